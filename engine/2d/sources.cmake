@@ -1,0 +1,5 @@
+target_sources(engine PRIVATE
+  2d/Node.cpp
+  2d/Scene.cpp
+  2d/Layer.cpp
+)

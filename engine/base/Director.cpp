@@ -1,0 +1,216 @@
+// The director's frame, scene stack and pause handling.
+#include "base/Director.h"
+
+#include "2d/Scene.h"
+#include "actions/ActionManager.h"
+#include "base/Scheduler.h"
+#include "platform/Application.h"
+#include "platform/GLView.h"
+#include "renderer/Renderer.h"
+
+#include <cfloat>
+
+namespace cocos2d {
+
+Director* Director::getInstance() {
+    // Lives for the whole process; reset() brings it back to a fresh state.
+    static Director* instance = new Director();
+    return instance;
+}
+
+Director::Director() {
+    _scheduler = new Scheduler();
+    _actionManager = new ActionManager();
+    _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
+    _unpausedScheduler = new Scheduler();
+    _lastUpdate = std::chrono::steady_clock::now();
+}
+
+Director::~Director() {
+    CC_SAFE_RELEASE(_scheduler);
+    CC_SAFE_RELEASE(_unpausedScheduler);
+    CC_SAFE_RELEASE(_actionManager);
+    CC_SAFE_RELEASE(_openGLView);
+}
+
+void Director::setOpenGLView(GLView* view) {
+    if (view == _openGLView) return;
+    CC_SAFE_RETAIN(view);
+    CC_SAFE_RELEASE(_openGLView);
+    _openGLView = view;
+    if (view) _winSizeInPoints = view->getDesignResolutionSize();
+}
+
+Size Director::getVisibleSize() const { return _openGLView ? _openGLView->getVisibleSize() : _winSizeInPoints; }
+
+Vec2 Director::getVisibleOrigin() const { return _openGLView ? _openGLView->getVisibleOrigin() : Vec2::ZERO; }
+
+// --- scenes ------------------------------------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    CC_GUARD(scene, , "runWithScene: the scene is null");
+    CC_GUARD(!_runningScene, , "runWithScene: a scene is already running; use replaceScene");
+    pushScene(scene);
+    startAnimation();
+}
+
+void Director::pushScene(Scene* scene) {
+    CC_GUARD(scene, , "pushScene: the scene is null");
+    _sendCleanupToScene = false;
+    _scenesStack.pushBack(scene);
+    _nextScene = scene;
+}
+
+void Director::popScene() {
+    CC_GUARD(_runningScene, , "popScene: no running scene");
+    _scenesStack.popBack();
+    if (_scenesStack.empty()) {
+        end();
+    } else {
+        _sendCleanupToScene = true;
+        _nextScene = _scenesStack.back();
+    }
+}
+
+void Director::replaceScene(Scene* scene) {
+    CC_GUARD(scene, , "replaceScene: the scene is null");
+    if (!_runningScene && _scenesStack.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    if (scene == _nextScene) return;
+    _sendCleanupToScene = true;
+    _scenesStack.replace(_scenesStack.size() - 1, scene);
+    _nextScene = scene;
+}
+
+void Director::setNextScene() {
+    Scene* leaving = _runningScene;
+    if (leaving) {
+        leaving->onExitTransitionDidStart();
+        leaving->onExit();
+        if (_sendCleanupToScene) leaving->cleanup();
+    }
+    _runningScene = _nextScene;
+    _nextScene = nullptr;
+    _runningScene->retain();
+    CC_SAFE_RELEASE(leaving);
+    _runningScene->onEnter();
+    _runningScene->onEnterTransitionDidFinish();
+}
+
+// --- pausing -------------------------------------------------------------------------------------------------
+
+void Director::pause() {
+    if (_paused) return;
+    _oldAnimationInterval = _animationInterval;
+    setAnimationInterval(0.25);
+    _paused = true;
+    if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+}
+
+void Director::resume() {
+    if (!_paused) return;
+    setAnimationInterval(_oldAnimationInterval);
+    _paused = false;
+    if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+    _deltaTime = 0.0f;
+    setNextDeltaTimeZero(true);
+}
+
+void Director::startAnimation() {
+    _lastUpdate = std::chrono::steady_clock::now();
+    _invalid = false;
+    // The first frame after a (re)start would otherwise carry the whole stopped time.
+    setNextDeltaTimeZero(true);
+}
+
+void Director::purgeCachedData() {}
+
+// --- the loop ----------------------------------------------------------------------------------------------------
+
+void Director::mainLoop() {
+    const auto now = std::chrono::steady_clock::now();
+    const float dt = std::chrono::duration<float>(now - _lastUpdate).count();
+    _lastUpdate = now;
+    mainLoop(dt < 0.0f ? 0.0f : dt);
+}
+
+void Director::mainLoop(float dt) {
+    if (_purgeDirectorInNextLoop) {
+        _purgeDirectorInNextLoop = false;
+        purgeDirector();
+    } else if (!_invalid) {
+        if (_nextDeltaTimeZero) {
+            _nextDeltaTimeZero = false;
+            dt = 0.0f;
+        }
+        _deltaTime = dt;
+        frame();
+    }
+    AutoreleasePool::getInstance()->clear();
+}
+
+void Director::runFrames(int count, float dt) {
+    for (int i = 0; i < count; ++i) mainLoop(dt);
+}
+
+void Director::frame() {
+    if (_deltaTime < FLT_EPSILON) return;
+    if (_deltaTime > kMaxDelta) _deltaTime = kClampedDelta;
+
+    if (_openGLView) _openGLView->pollEvents();
+    if (!_paused) _scheduler->update(_deltaTime);
+    _unpausedScheduler->update(_deltaTime);
+
+    if (_nextScene) setNextScene();
+
+    if (_renderer) {
+        _renderer->clear();
+        if (_runningScene) _runningScene->visit(_renderer, Mat4::IDENTITY, 0);
+        _renderer->render();
+    }
+    ++_totalFrames;
+    if (_openGLView) _openGLView->swapBuffers();
+}
+
+void Director::purgeDirector() {
+    if (_runningScene) {
+        _runningScene->onExitTransitionDidStart();
+        _runningScene->onExit();
+        _runningScene->cleanup();
+        _runningScene->release();
+    }
+    _runningScene = nullptr;
+    _nextScene = nullptr;
+    _scenesStack.clear();
+    stopAnimation();
+    if (_openGLView) _openGLView->end();
+    _ended = true;
+}
+
+void Director::reset() {
+    if (_runningScene) {
+        _runningScene->onExit();
+        _runningScene->cleanup();
+        _runningScene->release();
+    }
+    _runningScene = nullptr;
+    _nextScene = nullptr;
+    _scenesStack.clear();
+    _actionManager->removeAllActions();
+    _scheduler->unscheduleAll();
+    _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
+    _unpausedScheduler->unscheduleAll();
+    _paused = false;
+    _invalid = true;
+    _purgeDirectorInNextLoop = false;
+    _ended = false;
+    _animationInterval = _oldAnimationInterval = 1.0 / 60.0;
+    _deltaTime = 0.0f;
+    _nextDeltaTimeZero = false;
+    _totalFrames = 0;
+    AutoreleasePool::getInstance()->clear();
+}
+
+} // namespace cocos2d

@@ -1,0 +1,112 @@
+// The director: runs frames, owns the schedulers and the action manager, and switches scenes.
+//
+// One frame: a delta below FLT_EPSILON skips it; a delta above 0.1 s becomes 1/30 s (and is what
+// getDeltaTime reports); the view polls input; the main scheduler updates unless paused; the
+// unpaused scheduler always updates; a pending scene change happens; the scene is drawn.
+// The autorelease pool drains after every pass of the main loop.
+#pragma once
+
+#include "base/Ref.h"
+#include "base/Vector.h"
+#include "math/Geometry.h"
+
+#include <chrono>
+
+namespace cocos2d {
+
+class ActionManager;
+class GLView;
+class Renderer;
+class Scene;
+class Scheduler;
+
+class Director : public Ref {
+public:
+    // The largest delta a frame may use; longer frames advance by kClampedDelta instead.
+    static constexpr float kMaxDelta = 0.1f;
+    static constexpr float kClampedDelta = 1.0f / 30.0f;
+
+    static Director* getInstance();
+
+    Scheduler* getScheduler() const { return _scheduler; }
+    // Runs every drawn frame, also while the director is paused.
+    Scheduler* getUnpausedScheduler() const { return _unpausedScheduler; }
+    ActionManager* getActionManager() const { return _actionManager; }
+    Renderer* getRenderer() const { return _renderer; }
+    void setRenderer(Renderer* renderer) { _renderer = renderer; }
+
+    GLView* getOpenGLView() const { return _openGLView; }
+    void setOpenGLView(GLView* view);
+    Size getWinSize() const { return _winSizeInPoints; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+
+    // --- scenes ---
+    Scene* getRunningScene() const { return _runningScene; }
+    void runWithScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    void replaceScene(Scene* scene);
+    // Ends the run at the next pass of the main loop.
+    void end() { _purgeDirectorInNextLoop = true; }
+    bool isEnded() const { return _ended; }
+
+    // --- pausing and pacing ---
+    // Pausing calls the application's background hook, resuming its foreground hook.
+    void pause();
+    void resume();
+    bool isPaused() const { return _paused; }
+    void stopAnimation() { _invalid = true; }
+    void startAnimation();
+    bool isAnimating() const { return !_invalid; }
+    void setAnimationInterval(double interval) { _animationInterval = interval; }
+    double getAnimationInterval() const { return _animationInterval; }
+    void setNextDeltaTimeZero(bool zero) { _nextDeltaTimeZero = zero; }
+    float getDeltaTime() const { return _deltaTime; }
+    unsigned int getTotalFrames() const { return _totalFrames; }
+    void setDisplayStats(bool) {}
+    void purgeCachedData();
+
+    // --- the loop ---
+    // One pass of the real loop: the delta from the wall clock.
+    void mainLoop();
+    // One pass of the loop with a given delta: what tests and headless runs use.
+    void mainLoop(float dt);
+    // mainLoop(dt) count times.
+    void runFrames(int count, float dt);
+
+    // Back to a fresh state: no scenes, nothing scheduled, not paused, counters at zero (tests).
+    void reset();
+
+private:
+    Director();
+    ~Director() override;
+    void frame();
+    void setNextScene();
+    void purgeDirector();
+
+    Scheduler* _scheduler = nullptr;
+    Scheduler* _unpausedScheduler = nullptr;
+    ActionManager* _actionManager = nullptr;
+    Renderer* _renderer = nullptr;
+    GLView* _openGLView = nullptr;
+
+    Vector<Scene*> _scenesStack;
+    Scene* _runningScene = nullptr;
+    Scene* _nextScene = nullptr;
+    bool _sendCleanupToScene = false;
+
+    bool _paused = false;
+    bool _invalid = true;
+    bool _purgeDirectorInNextLoop = false;
+    bool _ended = false;
+    double _animationInterval = 1.0 / 60.0;
+    double _oldAnimationInterval = 1.0 / 60.0;
+    float _deltaTime = 0.0f;
+    bool _nextDeltaTimeZero = false;
+    unsigned int _totalFrames = 0;
+    std::chrono::steady_clock::time_point _lastUpdate;
+    Size _winSizeInPoints{480.0f, 270.0f};
+};
+
+} // namespace cocos2d

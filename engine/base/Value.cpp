@@ -1,0 +1,259 @@
+// Value conversions follow the property-list reading rules the game relies on.
+#include "base/Value.h"
+
+#include <cstdlib>
+#include <iomanip>
+#include <sstream>
+
+namespace cocos2d {
+
+const Value Value::Null;
+
+Value::Value() : _type(Type::NONE) { _field.intVal = 0; }
+Value::Value(unsigned char v) : Value() { *this = v; }
+Value::Value(int v) : Value() { *this = v; }
+Value::Value(float v) : Value() { *this = v; }
+Value::Value(double v) : Value() { *this = v; }
+Value::Value(bool v) : Value() { *this = v; }
+Value::Value(const char* v) : Value() { *this = v; }
+Value::Value(const std::string& v) : Value() { *this = v; }
+Value::Value(const ValueVector& v) : Value() { *this = v; }
+Value::Value(ValueVector&& v) : Value() { *this = std::move(v); }
+Value::Value(const ValueMap& v) : Value() { *this = v; }
+Value::Value(ValueMap&& v) : Value() { *this = std::move(v); }
+Value::Value(const ValueMapIntKey& v) : Value() { *this = v; }
+Value::Value(ValueMapIntKey&& v) : Value() { *this = std::move(v); }
+Value::Value(const Value& other) : Value() { *this = other; }
+Value::Value(Value&& other) noexcept : Value() { *this = std::move(other); }
+Value::~Value() { clear(); }
+
+void Value::clear() {
+    switch (_type) {
+    case Type::STRING: delete _field.strVal; break;
+    case Type::VECTOR: delete _field.vectorVal; break;
+    case Type::MAP: delete _field.mapVal; break;
+    case Type::INT_KEY_MAP: delete _field.intKeyMapVal; break;
+    default: break;
+    }
+    _type = Type::NONE;
+    _field.doubleVal = 0;
+}
+
+void Value::reset(Type type) {
+    if (_type == type) return;
+    clear();
+    _type = type;
+    switch (type) {
+    case Type::STRING: _field.strVal = new std::string(); break;
+    case Type::VECTOR: _field.vectorVal = new ValueVector(); break;
+    case Type::MAP: _field.mapVal = new ValueMap(); break;
+    case Type::INT_KEY_MAP: _field.intKeyMapVal = new ValueMapIntKey(); break;
+    default: break;
+    }
+}
+
+Value& Value::operator=(const Value& other) {
+    if (this == &other) return *this;
+    switch (other._type) {
+    case Type::NONE: clear(); break;
+    case Type::STRING: *this = *other._field.strVal; break;
+    case Type::VECTOR: *this = *other._field.vectorVal; break;
+    case Type::MAP: *this = *other._field.mapVal; break;
+    case Type::INT_KEY_MAP: *this = *other._field.intKeyMapVal; break;
+    default:
+        clear();
+        _type = other._type;
+        _field = other._field;
+        break;
+    }
+    return *this;
+}
+
+Value& Value::operator=(Value&& other) noexcept {
+    if (this == &other) return *this;
+    clear();
+    _type = other._type;
+    _field = other._field;
+    other._type = Type::NONE;
+    other._field.doubleVal = 0;
+    return *this;
+}
+
+Value& Value::operator=(unsigned char v) { reset(Type::BYTE); _field.byteVal = v; return *this; }
+Value& Value::operator=(int v) { reset(Type::INTEGER); _field.intVal = v; return *this; }
+Value& Value::operator=(float v) { reset(Type::FLOAT); _field.floatVal = v; return *this; }
+Value& Value::operator=(double v) { reset(Type::DOUBLE); _field.doubleVal = v; return *this; }
+Value& Value::operator=(bool v) { reset(Type::BOOLEAN); _field.boolVal = v; return *this; }
+Value& Value::operator=(const char* v) { return *this = std::string(v ? v : ""); }
+Value& Value::operator=(const std::string& v) { reset(Type::STRING); *_field.strVal = v; return *this; }
+Value& Value::operator=(const ValueVector& v) {
+    ValueVector copy(v); // v may live inside this value
+    reset(Type::VECTOR);
+    *_field.vectorVal = std::move(copy);
+    return *this;
+}
+Value& Value::operator=(ValueVector&& v) {
+    ValueVector moved(std::move(v));
+    reset(Type::VECTOR);
+    *_field.vectorVal = std::move(moved);
+    return *this;
+}
+Value& Value::operator=(const ValueMap& v) {
+    ValueMap copy(v);
+    reset(Type::MAP);
+    *_field.mapVal = std::move(copy);
+    return *this;
+}
+Value& Value::operator=(ValueMap&& v) {
+    ValueMap moved(std::move(v));
+    reset(Type::MAP);
+    *_field.mapVal = std::move(moved);
+    return *this;
+}
+Value& Value::operator=(const ValueMapIntKey& v) {
+    ValueMapIntKey copy(v);
+    reset(Type::INT_KEY_MAP);
+    *_field.intKeyMapVal = std::move(copy);
+    return *this;
+}
+Value& Value::operator=(ValueMapIntKey&& v) {
+    ValueMapIntKey moved(std::move(v));
+    reset(Type::INT_KEY_MAP);
+    *_field.intKeyMapVal = std::move(moved);
+    return *this;
+}
+
+bool Value::operator==(const Value& other) const {
+    if (_type != other._type) return false;
+    switch (_type) {
+    case Type::NONE: return true;
+    case Type::BYTE: return _field.byteVal == other._field.byteVal;
+    case Type::INTEGER: return _field.intVal == other._field.intVal;
+    case Type::FLOAT: return _field.floatVal == other._field.floatVal;
+    case Type::DOUBLE: return _field.doubleVal == other._field.doubleVal;
+    case Type::BOOLEAN: return _field.boolVal == other._field.boolVal;
+    case Type::STRING: return *_field.strVal == *other._field.strVal;
+    case Type::VECTOR: return *_field.vectorVal == *other._field.vectorVal;
+    case Type::MAP: return *_field.mapVal == *other._field.mapVal;
+    case Type::INT_KEY_MAP: return *_field.intKeyMapVal == *other._field.intKeyMapVal;
+    }
+    return false;
+}
+
+unsigned char Value::asByte() const { return static_cast<unsigned char>(asInt()); }
+
+int Value::asInt() const {
+    switch (_type) {
+    case Type::BYTE: return _field.byteVal;
+    case Type::INTEGER: return _field.intVal;
+    case Type::FLOAT: return static_cast<int>(_field.floatVal);
+    case Type::DOUBLE: return static_cast<int>(_field.doubleVal);
+    case Type::BOOLEAN: return _field.boolVal ? 1 : 0;
+    case Type::STRING: return std::atoi(_field.strVal->c_str());
+    default: return 0;
+    }
+}
+
+float Value::asFloat() const {
+    switch (_type) {
+    case Type::FLOAT: return _field.floatVal;
+    case Type::STRING: return std::strtof(_field.strVal->c_str(), nullptr);
+    default: return static_cast<float>(asDouble());
+    }
+}
+
+double Value::asDouble() const {
+    switch (_type) {
+    case Type::BYTE: return _field.byteVal;
+    case Type::INTEGER: return _field.intVal;
+    case Type::FLOAT: return _field.floatVal;
+    case Type::DOUBLE: return _field.doubleVal;
+    case Type::BOOLEAN: return _field.boolVal ? 1.0 : 0.0;
+    case Type::STRING: return std::strtod(_field.strVal->c_str(), nullptr);
+    default: return 0.0;
+    }
+}
+
+bool Value::asBool() const {
+    switch (_type) {
+    case Type::BYTE: return _field.byteVal != 0;
+    case Type::INTEGER: return _field.intVal != 0;
+    case Type::FLOAT: return _field.floatVal != 0.0f;
+    case Type::DOUBLE: return _field.doubleVal != 0.0;
+    case Type::BOOLEAN: return _field.boolVal;
+    case Type::STRING: return !(*_field.strVal == "0" || *_field.strVal == "false");
+    default: return false;
+    }
+}
+
+std::string Value::asString() const {
+    std::ostringstream out;
+    switch (_type) {
+    case Type::STRING: return *_field.strVal;
+    case Type::BYTE: out << static_cast<int>(_field.byteVal); break;
+    case Type::INTEGER: out << _field.intVal; break;
+    case Type::FLOAT: out << std::fixed << std::setprecision(7) << _field.floatVal; break;
+    case Type::DOUBLE: out << std::fixed << std::setprecision(16) << _field.doubleVal; break;
+    case Type::BOOLEAN: out << (_field.boolVal ? "true" : "false"); break;
+    default: break;
+    }
+    return out.str();
+}
+
+namespace {
+template <class C> C& scratch() {
+    static thread_local C empty;
+    empty.clear();
+    return empty;
+}
+template <class C> const C& emptyOf() {
+    static const C empty;
+    return empty;
+}
+} // namespace
+
+ValueVector& Value::asValueVector() {
+    if (_type == Type::NONE) reset(Type::VECTOR);
+    return _type == Type::VECTOR ? *_field.vectorVal : scratch<ValueVector>();
+}
+const ValueVector& Value::asValueVector() const {
+    return _type == Type::VECTOR ? *_field.vectorVal : emptyOf<ValueVector>();
+}
+ValueMap& Value::asValueMap() {
+    if (_type == Type::NONE) reset(Type::MAP);
+    return _type == Type::MAP ? *_field.mapVal : scratch<ValueMap>();
+}
+const ValueMap& Value::asValueMap() const { return _type == Type::MAP ? *_field.mapVal : emptyOf<ValueMap>(); }
+ValueMapIntKey& Value::asIntKeyMap() {
+    if (_type == Type::NONE) reset(Type::INT_KEY_MAP);
+    return _type == Type::INT_KEY_MAP ? *_field.intKeyMapVal : scratch<ValueMapIntKey>();
+}
+const ValueMapIntKey& Value::asIntKeyMap() const {
+    return _type == Type::INT_KEY_MAP ? *_field.intKeyMapVal : emptyOf<ValueMapIntKey>();
+}
+
+std::string Value::getDescription() const {
+    switch (_type) {
+    case Type::NONE: return "null";
+    case Type::STRING: return "\"" + *_field.strVal + "\"";
+    case Type::VECTOR: {
+        std::string out = "[";
+        for (const Value& v : *_field.vectorVal) out += v.getDescription() + ",";
+        return out + "]";
+    }
+    case Type::MAP: {
+        std::string out = "{";
+        for (const auto& entry : *_field.mapVal) out += entry.first + ":" + entry.second.getDescription() + ",";
+        return out + "}";
+    }
+    case Type::INT_KEY_MAP: {
+        std::string out = "{";
+        for (const auto& entry : *_field.intKeyMapVal)
+            out += std::to_string(entry.first) + ":" + entry.second.getDescription() + ",";
+        return out + "}";
+    }
+    default: return asString();
+    }
+}
+
+} // namespace cocos2d

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Install what is missing, build, and run every test through ctest. Exits non-zero on any failure.
+#   ./test.sh            the normal run
+#   ./test.sh --sanitize the same in a separate build with AddressSanitizer and UBSan
+#   ./test.sh --fuzz     also a short run of each fuzz target (needs clang)
+set -euo pipefail
+BW_ROOT=$(cd "$(dirname "$0")" && pwd)
+source "$BW_ROOT/scripts/setup.sh"
+bw_install_missing
+
+build_dir="$BW_ROOT/build"
+cmake_args=(-DBW_TESTS=ON)
+fuzz=0
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize) build_dir="$BW_ROOT/build-asan"; cmake_args+=(-DBW_SANITIZE=ON) ;;
+    --fuzz) fuzz=1 ;;
+    *) echo "unknown option: $arg" >&2; exit 2 ;;
+  esac
+done
+
+bw_build "$build_dir" "${cmake_args[@]}"
+export SDL_AUDIODRIVER=dummy
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+
+if [ "$fuzz" -eq 1 ] && [ -x "$BW_ROOT/scripts/fuzz.sh" ]; then
+  "$BW_ROOT/scripts/fuzz.sh" 30
+fi
