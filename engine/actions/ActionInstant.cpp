@@ -90,10 +90,13 @@ void CallFunc::setSelectorTarget(Ref* target) {
 }
 
 void CallFunc::execute() {
-    if (_function)
+    if (_function) {
         _function();
-    else if (_selectorTarget && _selector)
-        (_selectorTarget->*_selector)();
+    } else if (_selectorTarget && _selector) {
+        Ref* object = _selectorTarget;
+        const SEL_CallFunc selector = _selector;
+        (object->*selector)();
+    }
 }
 
 CallFunc* CallFunc::clone() const {
@@ -122,10 +125,13 @@ CallFuncN* CallFuncN::create(Ref* target, SEL_CallFuncN selector) {
 }
 
 void CallFuncN::execute() {
-    if (_functionN)
+    if (_functionN) {
         _functionN(_target);
-    else if (_selectorTarget && _selectorN)
-        (_selectorTarget->*_selectorN)(_target);
+    } else if (_selectorTarget && _selectorN) {
+        Ref* object = _selectorTarget;
+        const SEL_CallFuncN selector = _selectorN;
+        (object->*selector)(_target);
+    }
 }
 
 CallFuncN* CallFuncN::clone() const {
