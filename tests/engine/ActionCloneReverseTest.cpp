@@ -25,7 +25,8 @@ struct State {
 };
 
 State stateOf(Node* n) {
-    return {n->getPosition(), n->getScaleX(), n->getScaleY(), n->getRotation(), n->getOpacity(), n->isVisible()};
+    return {n->getPosition(), n->getScaleX(),  n->getScaleY(),
+            n->getRotation(), n->getOpacity(), n->isVisible()};
 }
 
 TEST_F(CloneReverseTest, ReverseUndoesAndCloneRepeats) {
@@ -40,11 +41,13 @@ TEST_F(CloneReverseTest, ReverseUndoesAndCloneRepeats) {
         {"RotateBy", [] { return RotateBy::create(kD, 270); }},
         {"FadeOut", [] { return FadeOut::create(kD); }},
         {"Hide", [] { return Hide::create(); }},
-        {"Sequence", [] {
+        {"Sequence",
+         [] {
              return Sequence::create(MoveBy::create(kD, Vec2(4, 0)), ScaleBy::create(kD, 2), Hide::create(),
                                      RotateBy::create(kD / 2, 45), nullptr);
          }},
-        {"Spawn", [] { return Spawn::create(MoveBy::create(kD, Vec2(0, 6)), RotateBy::create(kD / 2, 30), nullptr); }},
+        {"Spawn",
+         [] { return Spawn::create(MoveBy::create(kD, Vec2(0, 6)), RotateBy::create(kD / 2, 30), nullptr); }},
         {"Repeat", [] { return Repeat::create(MoveBy::create(kD / 2, Vec2(2, 2)), 3); }},
         {"EaseIn", [] { return EaseIn::create(MoveBy::create(kD, Vec2(8, 0)), 3); }},
         {"EaseOut", [] { return EaseOut::create(ScaleBy::create(kD, 0.5f), 2); }},
@@ -84,15 +87,18 @@ TEST_F(CloneReverseTest, FadeInAndFadeOutReverseIntoEachOther) {
 }
 
 TEST_F(CloneReverseTest, ActionsAimedAtAValueHaveNoReverse) {
-    const FiniteTimeAction* actions[] = {MoveTo::create(kD, Vec2(1, 1)), JumpTo::create(kD, Vec2(1, 1), 2, 1),
-                                         ScaleTo::create(kD, 2), ScaleYTo::create(kD, 2), RotateTo::create(kD, 90),
-                                         FadeTo::create(kD, 9), TintTo::create(kD, Color3B::RED)};
+    const FiniteTimeAction* actions[] = {
+        MoveTo::create(kD, Vec2(1, 1)),  JumpTo::create(kD, Vec2(1, 1), 2, 1),
+        ScaleTo::create(kD, 2),          ScaleYTo::create(kD, 2),
+        RotateTo::create(kD, 90),        FadeTo::create(kD, 9),
+        TintTo::create(kD, Color3B::RED)};
     for (const FiniteTimeAction* action : actions) {
         EXPECT_EQ(action->reverse(), nullptr);
         EXPECT_NE(action->clone(), nullptr);
     }
-    EXPECT_EQ(Sequence::create(MoveBy::create(kD, Vec2(1, 0)), MoveTo::create(kD, Vec2::ZERO), nullptr)->reverse(),
-              nullptr);
+    EXPECT_EQ(
+        Sequence::create(MoveBy::create(kD, Vec2(1, 0)), MoveTo::create(kD, Vec2::ZERO), nullptr)->reverse(),
+        nullptr);
 }
 
 TEST_F(CloneReverseTest, ClonedToValueActionsReadTheirOwnTargetAtStart) {

@@ -78,7 +78,8 @@ TEST_F(ManagerTest, ActionsOfANodeNotRunningWaitForOnEnter) {
 }
 
 TEST_F(ManagerTest, CallbackStopsAllActionsOfItsOwnNode) {
-    node->runAction(Sequence::create(DelayTime::create(kD / 2), CallFunc::create([this] { node->stopAllActions(); }),
+    node->runAction(Sequence::create(DelayTime::create(kD / 2),
+                                     CallFunc::create([this] { node->stopAllActions(); }),
                                      MoveBy::create(kD, Vec2(100, 0)), nullptr));
     node->runAction(RotateBy::create(kD, 40));
     frames(2);
@@ -92,7 +93,8 @@ TEST_F(ManagerTest, CallbackStopsAllActionsOfItsOwnNode) {
 
 TEST_F(ManagerTest, NodeRemovedByItsOwnActionGoesAwaySafely) {
     enum class Removal { CallbackWithCleanup, CallbackWithoutCleanup, RemoveSelfAction };
-    for (Removal removal : {Removal::CallbackWithCleanup, Removal::CallbackWithoutCleanup, Removal::RemoveSelfAction}) {
+    for (Removal removal :
+         {Removal::CallbackWithCleanup, Removal::CallbackWithoutCleanup, Removal::RemoveSelfAction}) {
         SCOPED_TRACE(static_cast<int>(removal));
         bool destroyed = false;
         ProbeNode* probe = ProbeNode::create(&destroyed);
@@ -133,7 +135,8 @@ TEST_F(ManagerTest, ActionsAddedDuringThePass) {
                                      }),
                                      nullptr));
     frames(2);
-    EXPECT_EQ(log, (std::vector<std::string>{"frame 2", "own node, same pass", "node not yet visited, same pass"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"frame 2", "own node, same pass", "node not yet visited, same pass"}));
     frames(1);
     EXPECT_EQ(log.back(), "node already visited, next frame");
 }

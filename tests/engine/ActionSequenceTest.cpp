@@ -84,8 +84,8 @@ TEST_F(SequenceTest, ListFormsIncludingOneElement) {
 }
 
 TEST_F(SequenceTest, SpawnRunsSideBySideForTheLongestDuration) {
-    Spawn* spawn = Spawn::create(MoveBy::create(kD, Vec2(8, 0)), RotateBy::create(kD / 2, 90), mark("spawned"),
-                                 nullptr);
+    Spawn* spawn =
+        Spawn::create(MoveBy::create(kD, Vec2(8, 0)), RotateBy::create(kD / 2, 90), mark("spawned"), nullptr);
     EXPECT_FLOAT_EQ(spawn->getDuration(), kD);
     node->runAction(spawn);
     run(3);
@@ -149,7 +149,8 @@ TEST_F(SequenceTest, RepeatForeverCarriesTheOvershootIntoTheNextRound) {
 }
 
 TEST_F(SequenceTest, RepeatForeverRoundBoundaries) {
-    node->runAction(RepeatForever::create(Sequence::create(MoveBy::create(kD / 2, Vec2(4, 0)), mark("lap"), nullptr)));
+    node->runAction(
+        RepeatForever::create(Sequence::create(MoveBy::create(kD / 2, Vec2(4, 0)), mark("lap"), nullptr)));
     run(7);
     EXPECT_EQ(log, (std::vector<Mark>{{"lap", 3, 4}, {"lap", 5, 8}, {"lap", 7, 12}}));
 
@@ -157,8 +158,8 @@ TEST_F(SequenceTest, RepeatForeverRoundBoundaries) {
     int calls = 0;
     Node* other = Node::create();
     scene->addChild(other);
-    other->runAction(RepeatForever::create(Sequence::create(CallFunc::create([&calls] { ++calls; }),
-                                                            DelayTime::create(0), nullptr)));
+    other->runAction(RepeatForever::create(
+        Sequence::create(CallFunc::create([&calls] { ++calls; }), DelayTime::create(0), nullptr)));
     run(3);
     EXPECT_EQ(calls, 3);
 }
@@ -169,7 +170,8 @@ TEST_F(SequenceTest, SpeedAndEaseWrapComposedActions) {
     EXPECT_FLOAT_EQ(node->getPositionX(), 8);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0);
 
-    node->runAction(EaseIn::create(Sequence::create(MoveBy::create(kD, Vec2(0, 16)), mark("eased"), nullptr), 2));
+    node->runAction(
+        EaseIn::create(Sequence::create(MoveBy::create(kD, Vec2(0, 16)), mark("eased"), nullptr), 2));
     run(8);
     EXPECT_EQ(log.size(), 1u);
     EXPECT_FLOAT_EQ(node->getPositionY(), 16);

@@ -14,7 +14,6 @@ public:
     static constexpr float kD = 4 * kDt;
 
 protected:
-
     void SetUp() override {
         cocos2d::Director* director = cocos2d::Director::getInstance();
         director->reset();
