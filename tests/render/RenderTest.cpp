@@ -181,6 +181,40 @@ TEST_F(RenderTest, SheetSpritesLandOnExactPixelsWithNearestFiltering) {
     EXPECT_NEAR(pink[2], 128, 2);
 }
 
+TEST_F(RenderTest, BatchTextureSwitchesEveryChildsPicture) {
+    OPEN_WINDOW_OR_SKIP(480, 270);
+    auto solid = [](const char* key, unsigned char r, unsigned char g, unsigned char b) {
+        unsigned char pixels[16];
+        for (int i = 0; i < 4; ++i) {
+            pixels[i * 4] = r;
+            pixels[i * 4 + 1] = g;
+            pixels[i * 4 + 2] = b;
+            pixels[i * 4 + 3] = 255;
+        }
+        Image* image = new Image();
+        image->initWithRawData(pixels, sizeof(pixels), 2, 2);
+        Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(image, key);
+        image->release();
+        return texture;
+    };
+    Texture2D* red = solid("red.png", 255, 0, 0);
+    Texture2D* blue = solid("blue.png", 0, 0, 255);
+    Scene* scene = Scene::create();
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(red);
+    scene->addChild(batch);
+    for (int i = 0; i < 2; ++i) {
+        Sprite* sprite = Sprite::createWithTexture(red);
+        sprite->setScale(10);
+        sprite->setPosition(100 + 100 * i, 100);
+        batch->addChild(sprite);
+    }
+    batch->setTexture(blue);
+    drawScene(scene);
+    EXPECT_EQ(at(100, 269 - 100), kBlue);
+    EXPECT_EQ(at(200, 269 - 100), kBlue);
+    EXPECT_EQ(at(150, 269 - 100), kBlack);
+}
+
 TEST_F(RenderTest, FocusCallbackPausesAndResumesTheDirector) {
     OPEN_WINDOW_OR_SKIP(480, 270);
     Director* director = Director::getInstance();
