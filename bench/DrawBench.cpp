@@ -67,7 +67,9 @@ void move(std::vector<Mover>& movers) {
     }
 }
 
-void pinThreads() { setenv("LP_NUM_THREADS", "4", 0); }
+void pinThreads() {
+    setenv("LP_NUM_THREADS", "4", 0);
+}
 
 // --- the engine ----------------------------------------------------------------------------------------
 
@@ -104,7 +106,8 @@ void BM_EngineSprites(benchmark::State& state) {
 
     for (auto _ : state) {
         move(movers);
-        for (size_t i = 0; i < sprites.size(); ++i) sprites[i]->setPosition(movers[i].x, movers[i].y);
+        for (size_t i = 0; i < sprites.size(); ++i)
+            sprites[i]->setPosition(movers[i].x, movers[i].y);
         director->mainLoop(1.0f / 60.0f);
         glFinish();
     }
@@ -117,7 +120,8 @@ void BM_EngineSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineSprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-// --- the peer: plain GLFW + OpenGL 2.1 ------------------------------------------------------------------------
+// --- the peer: plain GLFW + OpenGL 2.1
+// ------------------------------------------------------------------------
 
 struct PeerVertex {
     float x, y;
@@ -168,7 +172,8 @@ void BM_PeerQuads(benchmark::State& state) {
     glBindAttribLocation(program, 2, "a_texCoord");
     glLinkProgram(program);
     glUseProgram(program);
-    const float projection[16] = {2.0f / kDesignW, 0, 0, 0, 0, 2.0f / kDesignH, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+    const float projection[16] = {
+        2.0f / kDesignW, 0, 0, 0, 0, 2.0f / kDesignH, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
     glUniformMatrix4fv(glGetUniformLocation(program, "u_projection"), 1, GL_FALSE, projection);
     glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
 
@@ -179,20 +184,23 @@ void BM_PeerQuads(benchmark::State& state) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSheetSide, kSheetSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSheetSide, kSheetSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
 
     std::vector<GLuint> indices(kSprites * 6);
     for (GLuint i = 0; i < kSprites; ++i) {
         const GLuint b = i * 4;
         const GLuint quad[6] = {b, b + 1, b + 2, b + 3, b + 2, b + 1};
-        for (int k = 0; k < 6; ++k) indices[i * 6 + k] = quad[k];
+        for (int k = 0; k < 6; ++k)
+            indices[i * 6 + k] = quad[k];
     }
     GLuint buffers[2];
     glGenBuffers(2, buffers);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+    for (GLuint a = 0; a < 3; ++a)
+        glEnableVertexAttribArray(a);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(PeerVertex), reinterpret_cast<void*>(0));
     glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PeerVertex), reinterpret_cast<void*>(8));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(PeerVertex), reinterpret_cast<void*>(12));
