@@ -121,9 +121,8 @@ std::string soundPath(const std::string& name, const std::string& extension) {
     return path;
 }
 
-void registerGameRunSounds(std::vector<std::string>* loadingList) {
-    SoundEngine* engine = SoundEngine::getInstance();
-    if (!engine) return;
+void registerGameRunSounds(SoundEngine* engine, std::vector<std::string>* loadingList) {
+    CC_GUARD(engine, , "registerGameRunSounds: no sound engine");
     for (const char* name : musicNames)
         engine->addMusic(soundPath(name, ".ogg"));
     for (const char* name : soundEffectNames) {

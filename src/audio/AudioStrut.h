@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class SoundEngine;
+
 namespace AudioStrut {
 
 // Effect ids: positions in soundEffectNames.
@@ -142,7 +144,7 @@ std::string soundPath(const std::string& name, const std::string& extension);
 // A game run's registration: every music (name + ".ogg"), then every effect (name + ".wav"), in
 // table order, so that the ids equal the table positions. The effect file names (name + ".wav")
 // are appended to loadingList for the loading screen.
-void registerGameRunSounds(std::vector<std::string>* loadingList);
+void registerGameRunSounds(SoundEngine* engine, std::vector<std::string>* loadingList);
 
 } // namespace AudioStrut
 

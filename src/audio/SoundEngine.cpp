@@ -24,6 +24,19 @@ SoundEngine* SoundEngine::getInstance() {
     return s_instance;
 }
 
+void SoundEngine::destroyInstance() {
+    if (!s_instance) return;
+    SoundEngine* engine = s_instance;
+    s_instance = nullptr;
+    engine->stopAllChannels();
+    engine->stopMusic();
+    engine->clearMusics();
+    engine->unloadAllEffects();
+    engine->clearEffects();
+    engine->shutdown();
+    engine->release();
+}
+
 SoundEngine::~SoundEngine() {
     if (s_instance == this) s_instance = nullptr;
     Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);

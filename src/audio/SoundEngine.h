@@ -12,6 +12,9 @@ public:
     // The engine, made and initialised on first use; null only when initialisation failed
     // (the next call tries again).
     static SoundEngine* getInstance();
+    // Stops everything, closes the device and drops the instance; the next getInstance starts
+    // afresh (tests, whose director resets drop the engine's schedule).
+    static void destroyInstance();
 
     ~SoundEngine() override;
 

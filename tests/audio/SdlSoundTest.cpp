@@ -117,4 +117,23 @@ TEST_F(SdlSoundTest, OggMusicFromTheResourceTreePlays) {
     EXPECT_TRUE(engine->hasNoMusic());
 }
 
+TEST(SoundEngineInstance, MadeOnceAndSteppedByTheMainScheduler) {
+    Director* director = Director::getInstance();
+    director->reset();
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SoundEngine* engine = SoundEngine::getInstance();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(SoundEngine::getInstance(), engine);
+
+    engine->addEffect("never-loaded.wav");
+    engine->playEffect(0);
+    EXPECT_EQ(engine->replayCounters[0], 1);
+    director->startAnimation();
+    director->runFrames(8, 1.0f / 60.0f);
+    EXPECT_EQ(engine->replayCounters[0], 0);
+
+    SoundEngine::destroyInstance();
+    director->reset();
+}
+
 } // namespace
