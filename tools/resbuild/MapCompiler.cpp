@@ -201,8 +201,7 @@ bool MapCompiler::build(const std::string& path) {
         (void)line;
     };
 
-    bool inGrid = false;
-    int gridLine = 0;
+    int gridLine = 0, gridEnd = 0;
     std::vector<const ContentLine*> objectLines;
     auto placeObjects = [&] {
         for (const ContentLine* lp : objectLines) {
@@ -339,26 +338,7 @@ bool MapCompiler::build(const std::string& path) {
     std::vector<Plist*> rooms;
     for (const auto& l : f.lines()) {
         const auto& w = l.words;
-        if (inGrid) {
-            if (w[0] == "end" && w.size() == 1) {
-                inGrid = false;
-                for (int r = 0; r < grid.height(); ++r)
-                    for (int c = 0; c < grid.width(); ++c) {
-                        char ch = grid.at(c, r);
-                        if (std::string("#/\\pq=H. ").find(ch) == std::string::npos) {
-                            if (marks.count(ch)) f.error(gridLine, std::string("grid letter ") + ch + " appears twice");
-                            marks[ch] = {c, r};
-                            grid.rows[size_t(r)][size_t(c)] = '.';
-                        }
-                    }
-            } else {
-                // Grid rows are taken as written, after the indentation of the "grid" line's block.
-                std::string row = l.raw;
-                size_t start = row.find_first_not_of(" \t");
-                grid.rows.push_back(start == std::string::npos ? "" : row.substr(start));
-            }
-            continue;
-        }
+        if (l.number <= gridEnd) continue;  // rows of a grid already read
         if (w[0] == "map") {
             if (!need(l, 2, "map <name>")) continue;
             if (scope) f.error(l.number, "the map line comes first, once");
@@ -419,16 +399,40 @@ bool MapCompiler::build(const std::string& path) {
         } else if (scope == room && w[0] == "camera_limits") {
             cameraLimits = !(w.size() > 1 && w[1] == "off");
         } else if (scope == room && w[0] == "grid") {
-            inGrid = true;
+            // Grid rows are read raw (a row may start with "#"), up to a line holding only "end".
             gridLine = l.number;
             if (w.size() > 1) grid.cell = std::max(1, std::atoi(w[1].c_str()));
+            const auto& raw = f.rawLines();
+            size_t i = size_t(l.number);  // raw index of the line after "grid"
+            for (; i < raw.size(); ++i) {
+                std::string row = raw[i];
+                size_t start = row.find_first_not_of(" \t");
+                row = start == std::string::npos ? "" : row.substr(start);
+                while (!row.empty() && (row.back() == ' ' || row.back() == '\t' || row.back() == '\r')) row.pop_back();
+                if (row == "end") break;
+                grid.rows.push_back(row);
+            }
+            if (i == raw.size()) {
+                f.error(gridLine, "grid without end");
+                gridEnd = int(raw.size());
+                continue;
+            }
+            gridEnd = int(i) + 1;
+            for (int r = 0; r < grid.height(); ++r)
+                for (int c = 0; c < grid.width(); ++c) {
+                    char ch = grid.at(c, r);
+                    if (std::string("#/\\pq=H. ").find(ch) == std::string::npos) {
+                        if (marks.count(ch)) f.error(gridLine, std::string("grid letter ") + ch + " appears twice");
+                        marks[ch] = {c, r};
+                        grid.rows[size_t(r)][size_t(c)] = '.';
+                    }
+                }
         } else if (scope == room && w[0] == "object") {
             objectLines.push_back(&l);
         } else {
             f.error(l.number, "unknown line \"" + w[0] + "\"");
         }
     }
-    if (inGrid) f.error(gridLine, "grid without end");
     closeRoom(0);
     if (!scope) f.error(1, "empty map");
     if (rooms.empty()) f.error(1, "a map needs at least one room");
