@@ -851,6 +851,22 @@ void furniture(Ctx& k) {  // a table, a window, a lamp or a shelf for rooms
     }
 }
 
+void sky(Ctx& k) {
+    // A vertical gradient from body (top) to accent (bottom), with rolling hills in detail when
+    // "hills" is set: backdrops, title pictures, cut-scene panels.
+    Rgba top = k.col("body", Rgba{90, 150, 220, 255}), bottom = k.col("accent", Rgba{200, 230, 250, 255});
+    k.use();
+    for (int y = 0; y < int(k.h); ++y) k.c.fillRect(0, y, k.w, y + 1, mix(top, bottom, k.h > 1 ? y / (k.h - 1) : 0));
+    double hills = k.num("hills", 0);
+    if (hills > 0) {
+        Rgba land = k.col("detail", Rgba{70, 120, 70, 255});
+        for (int x = 0; x < int(k.w); ++x) {
+            double y = k.h * (1 - hills) + std::sin((x / k.w + k.p.phase + k.s.variant * 0.37) * 2 * kPi * 2) * k.h * 0.05;
+            k.c.fillRect(x, y, x + 1, k.h, land);
+        }
+    }
+}
+
 const std::map<std::string, ShapeFn>& shapeTable() {
     static const std::map<std::string, ShapeFn> table = {
         {"humanoid", humanoid}, {"blob", blob},       {"flyer", flyer},     {"frog", frog},
@@ -861,14 +877,15 @@ const std::map<std::string, ShapeFn>& shapeTable() {
         {"heart", heart},       {"particles", particles}, {"ring", ring},   {"puff", puff},
         {"spark", spark},       {"water", water},     {"fall", fall},       {"panel", panel},
         {"book", book},         {"light", light},     {"fill", fill},       {"button", button},
-        {"furniture", furniture},
+        {"furniture", furniture}, {"sky", sky},
     };
     return table;
 }
 
 // Shapes that paint their own soft edges and get no outline.
 bool outlined(const std::string& shape) {
-    return shape != "light" && shape != "fill" && shape != "tile" && shape != "water" && shape != "fall" && shape != "panel";
+    return shape != "light" && shape != "fill" && shape != "tile" && shape != "water" && shape != "fall" && shape != "panel" &&
+           shape != "sky";
 }
 
 } // namespace

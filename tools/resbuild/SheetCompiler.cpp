@@ -66,7 +66,9 @@ bool SheetCompiler::recipe(const ContentFile& f, const ContentLine& l, size_t fr
     spec.colors = st.colors;
     spec.params = st.params;
     for (const auto& [k, v] : keyValues(l.words, kv)) {
-        if (k == "w" || k == "h") {
+        if (k == "variant") {
+            spec.variant = std::atoi(v.c_str());
+        } else if (k == "w" || k == "h") {
             int n = 0;
             if (!toInt(v, n) || n <= 0 || n > 2048) {
                 f.error(l.number, "bad frame size " + k + "=" + v);
@@ -107,7 +109,16 @@ bool SheetCompiler::read(const std::string& path) {
         const auto& w = l.words;
         const std::string& cmd = w[0];
         Sheet* sheet = sheetIndex >= 0 ? &_sheets[size_t(sheetIndex)] : nullptr;
-        if (cmd == "archive") {
+        if (cmd == "folder") {
+            // Loose pictures: the following picture lines become files of this folder of the tree.
+            if (w.size() != 2 || w[1].empty() || w[1].find("..") != std::string::npos || w[1][0] == '/') {
+                f.error(l.number, "folder <path under the resource root>");
+                continue;
+            }
+            st = State{};
+            st.archive = "folder:" + w[1];
+            sheetIndex = -1;
+        } else if (cmd == "archive") {
             if (w.size() != 2 || w[1].size() < 5 || w[1].substr(w[1].size() - 4) != ".dat") {
                 f.error(l.number, "archive <name>.dat");
                 continue;
@@ -117,7 +128,7 @@ bool SheetCompiler::read(const std::string& path) {
             _archives.insert(w[1]);
             sheetIndex = -1;
         } else if (cmd == "sheet") {
-            if (w.size() != 2 || st.archive.empty()) {
+            if (w.size() != 2 || st.archive.empty() || st.archive.rfind("folder:", 0) == 0) {
                 f.error(l.number, "sheet <name>, after an archive line");
                 continue;
             }
@@ -156,7 +167,7 @@ bool SheetCompiler::read(const std::string& path) {
             for (int i = 0; i < count; ++i) {
                 Item item{frameName(w[1], i), spec};
                 item.spec.frame = i;
-                item.spec.variant = cmd == "tiles" ? i : 0;
+                if (cmd == "tiles") item.spec.variant = i;
                 addFrame(f, l.number, *sheet, std::move(item));
             }
         } else if (cmd == "frame") {
@@ -204,7 +215,7 @@ bool SheetCompiler::read(const std::string& path) {
                     if (p.name == name) f.error(l.number, "picture " + name + " appears twice in " + st.archive);
                 Item item{name, spec};
                 item.spec.frame = i;
-                item.spec.variant = i;
+                if (many) item.spec.variant = i;
                 list.push_back(std::move(item));
             }
             sheetIndex = -1;  // a picture line ends the sheet it follows
@@ -320,6 +331,19 @@ bool SheetCompiler::write() {
         ok = _out.write(std::string(folder()) + "/" + _sheets[si].name + ".plist", packed[si].plist) && ok;
     }
     for (const auto& [archive, items] : _pictures) {
+        if (archive.rfind("folder:", 0) == 0) {
+            for (const auto& item : items) {
+                Canvas c;
+                std::string err;
+                if (!ShapePainter::paint(item.spec, c, err)) {
+                    std::fprintf(stderr, "%s: %s\n", item.name.c_str(), err.c_str());
+                    ok = false;
+                    continue;
+                }
+                ok = _out.write(archive.substr(7) + "/" + item.name, PngWriter::encode(c)) && ok;
+            }
+            continue;
+        }
         ZipWriter& zip = zips[archive];
         for (const auto& item : items) {
             Canvas c;

@@ -10,6 +10,7 @@
 //   frame <name> <shape> [motion] [key=value ...]           one frame <name>.png
 //   tiles <name> <count> <shape> [key=value ...]            frames <name>_0000.png ..., variant = index
 //   variant <picture> [role=colour ...]    the sheet repainted in other colours, same frame list
+//   folder <path>                          following pictures are loose files of that folder instead
 //   picture <name>.png <w> <h> <shape> [motion] [key=value ...]   a single picture in the archive
 //   frames <name> <count> <w> <h> <shape> <motion> [...]    single pictures <name>_0000.png ... in the archive
 #pragma once
