@@ -6,8 +6,6 @@
 set -euo pipefail
 BW_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$BW_ROOT/scripts/setup.sh"
-bw_install_missing
-
 build_dir="$BW_ROOT/build"
 cmake_args=(-DBW_TESTS=ON)
 fuzz=0
@@ -19,6 +17,7 @@ for arg in "$@"; do
   esac
 done
 
+if [ "$fuzz" -eq 1 ]; then bw_install_missing "${BW_FUZZ_PACKAGES[@]}"; else bw_install_missing; fi
 bw_build "$build_dir" "${cmake_args[@]}"
 export SDL_AUDIODRIVER=dummy
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"

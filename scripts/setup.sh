@@ -8,14 +8,16 @@ BW_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglfw3-dev libglew-dev libgl-dev libpng-dev zlib1g-dev libminizip-dev libtinyxml2-dev libfreetype-dev
   libsdl2-dev libsdl2-mixer-dev libsfml-dev libvorbis-dev libogg-dev
-  fonts-dejavu-core xvfb xauth
-  clang libclang-rt-dev
+  fonts-dejavu-core xvfb xauth libx11-dev
 )
+# Only for `./test.sh --fuzz`: libFuzzer comes with clang.
+BW_FUZZ_PACKAGES=(clang libclang-rt-dev)
 
+# bw_install_missing [extra packages...]
 bw_install_missing() {
   local missing=()
   local p
-  for p in "${BW_PACKAGES[@]}"; do
+  for p in "${BW_PACKAGES[@]}" "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
