@@ -17,6 +17,15 @@
 
 #include "actions/Action.h"
 #include "actions/ActionManager.h"
+#include "actions/ActionEase.h"
+#include "actions/ActionFade.h"
+#include "actions/ActionInstant.h"
+#include "actions/ActionInterval.h"
+#include "actions/ActionMove.h"
+#include "actions/ActionRotate.h"
+#include "actions/ActionScale.h"
+#include "actions/ActionTint.h"
+#include "actions/Blink.h"
 
 #include "2d/Animation.h"
 #include "2d/AnimationCache.h"
