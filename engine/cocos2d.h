@@ -27,6 +27,7 @@
 #include "actions/ActionTint.h"
 #include "actions/Blink.h"
 
+#include "2d/Animate.h"
 #include "2d/Animation.h"
 #include "2d/AnimationCache.h"
 #include "2d/AnimationFrame.h"

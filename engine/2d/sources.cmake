@@ -10,4 +10,5 @@ target_sources(engine PRIVATE
   2d/AnimationFrame.cpp
   2d/Animation.cpp
   2d/AnimationCache.cpp
+  2d/Animate.cpp
 )
