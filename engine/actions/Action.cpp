@@ -10,9 +10,13 @@
 
 namespace cocos2d {
 
-void Action::startWithTarget(Node* target) { _originalTarget = _target = target; }
+void Action::startWithTarget(Node* target) {
+    _originalTarget = _target = target;
+}
 
-void Action::stop() { _target = nullptr; }
+void Action::stop() {
+    _target = nullptr;
+}
 
 void Action::step(float) {}
 
@@ -25,7 +29,9 @@ Speed* Speed::create(ActionInterval* action, float speed) {
     return autoreleaseIfInit(result, result && result->initWithAction(action, speed));
 }
 
-Speed::~Speed() { CC_SAFE_RELEASE(_innerAction); }
+Speed::~Speed() {
+    CC_SAFE_RELEASE(_innerAction);
+}
 
 bool Speed::initWithAction(ActionInterval* action, float speed) {
     CC_GUARD(action, false, "Speed needs an action");
@@ -42,14 +48,18 @@ void Speed::setInnerAction(ActionInterval* action) {
     _innerAction = action;
 }
 
-Speed* Speed::clone() const { return Speed::create(_innerAction->clone(), _speed); }
+Speed* Speed::clone() const {
+    return Speed::create(_innerAction->clone(), _speed);
+}
 
 Speed* Speed::reverse() const {
     ActionInterval* reversed = _innerAction->reverse();
     return reversed ? Speed::create(reversed, _speed) : nullptr;
 }
 
-bool Speed::isDone() const { return _innerAction->isDone(); }
+bool Speed::isDone() const {
+    return _innerAction->isDone();
+}
 
 void Speed::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -61,7 +71,9 @@ void Speed::stop() {
     Action::stop();
 }
 
-void Speed::step(float dt) { _innerAction->step(dt * _speed); }
+void Speed::step(float dt) {
+    _innerAction->step(dt * _speed);
+}
 
 // --- Follow ------------------------------------------------------------------------------------------------
 
@@ -70,7 +82,9 @@ Follow* Follow::create(Node* followedNode, const Rect& worldRect) {
     return autoreleaseIfInit(result, result && result->initWithTarget(followedNode, worldRect));
 }
 
-Follow::~Follow() { CC_SAFE_RELEASE(_followedNode); }
+Follow::~Follow() {
+    CC_SAFE_RELEASE(_followedNode);
+}
 
 bool Follow::initWithTarget(Node* followedNode, const Rect& worldRect) {
     CC_GUARD(followedNode, false, "Follow needs a node to follow");
@@ -89,18 +103,26 @@ bool Follow::initWithTarget(Node* followedNode, const Rect& worldRect) {
         _topBoundary = -worldRect.origin.y;
         _bottomBoundary = -((worldRect.origin.y + worldRect.size.height) - screen.height);
         // A world narrower than the screen is centred instead.
-        if (_rightBoundary < _leftBoundary) _rightBoundary = _leftBoundary = (_leftBoundary + _rightBoundary) / 2;
-        if (_topBoundary < _bottomBoundary) _topBoundary = _bottomBoundary = (_topBoundary + _bottomBoundary) / 2;
+        if (_rightBoundary < _leftBoundary)
+            _rightBoundary = _leftBoundary = (_leftBoundary + _rightBoundary) / 2;
+        if (_topBoundary < _bottomBoundary)
+            _topBoundary = _bottomBoundary = (_topBoundary + _bottomBoundary) / 2;
         if (_topBoundary == _bottomBoundary && _leftBoundary == _rightBoundary) _boundaryFullyCovered = true;
     }
     return true;
 }
 
-Follow* Follow::clone() const { return Follow::create(_followedNode, _worldRect); }
+Follow* Follow::clone() const {
+    return Follow::create(_followedNode, _worldRect);
+}
 
-Follow* Follow::reverse() const { return clone(); }
+Follow* Follow::reverse() const {
+    return clone();
+}
 
-bool Follow::isDone() const { return !_followedNode->isRunning(); }
+bool Follow::isDone() const {
+    return !_followedNode->isRunning();
+}
 
 void Follow::step(float) {
     if (!_target) return;

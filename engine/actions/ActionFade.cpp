@@ -19,9 +19,13 @@ bool FadeTo::initWithDuration(float duration, GLubyte opacity) {
     return true;
 }
 
-FadeTo* FadeTo::clone() const { return FadeTo::create(_duration, _toOpacity); }
+FadeTo* FadeTo::clone() const {
+    return FadeTo::create(_duration, _toOpacity);
+}
 
-FadeTo* FadeTo::reverse() const { return nullptr; }
+FadeTo* FadeTo::reverse() const {
+    return nullptr;
+}
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -41,9 +45,13 @@ FadeIn* FadeIn::create(float duration) {
     return autoreleaseIfInit(action, action && action->initWithDuration(duration));
 }
 
-FadeIn* FadeIn::clone() const { return FadeIn::create(_duration); }
+FadeIn* FadeIn::clone() const {
+    return FadeIn::create(_duration);
+}
 
-ActionInterval* FadeIn::reverse() const { return FadeOut::create(_duration); }
+ActionInterval* FadeIn::reverse() const {
+    return FadeOut::create(_duration);
+}
 
 void FadeIn::update(float t) {
     if (_target) _target->setOpacity(static_cast<GLubyte>(255.0f * t));
@@ -54,9 +62,13 @@ FadeOut* FadeOut::create(float duration) {
     return autoreleaseIfInit(action, action && action->initWithDuration(duration));
 }
 
-FadeOut* FadeOut::clone() const { return FadeOut::create(_duration); }
+FadeOut* FadeOut::clone() const {
+    return FadeOut::create(_duration);
+}
 
-ActionInterval* FadeOut::reverse() const { return FadeIn::create(_duration); }
+ActionInterval* FadeOut::reverse() const {
+    return FadeIn::create(_duration);
+}
 
 void FadeOut::update(float t) {
     if (_target) _target->setOpacity(static_cast<GLubyte>(255.0f * (1.0f - t)));

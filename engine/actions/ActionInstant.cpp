@@ -8,25 +8,39 @@
 
 namespace cocos2d {
 
-void ActionInstant::step(float) { update(1.0f); }
+void ActionInstant::step(float) {
+    update(1.0f);
+}
 
 // --- Show and Hide ---------------------------------------------------------------------------------------
 
-Show* Show::create() { return autoreleaseIfInit(new (std::nothrow) Show(), true); }
+Show* Show::create() {
+    return autoreleaseIfInit(new (std::nothrow) Show(), true);
+}
 
-Show* Show::clone() const { return Show::create(); }
+Show* Show::clone() const {
+    return Show::create();
+}
 
-ActionInstant* Show::reverse() const { return Hide::create(); }
+ActionInstant* Show::reverse() const {
+    return Hide::create();
+}
 
 void Show::update(float) {
     if (_target) _target->setVisible(true);
 }
 
-Hide* Hide::create() { return autoreleaseIfInit(new (std::nothrow) Hide(), true); }
+Hide* Hide::create() {
+    return autoreleaseIfInit(new (std::nothrow) Hide(), true);
+}
 
-Hide* Hide::clone() const { return Hide::create(); }
+Hide* Hide::clone() const {
+    return Hide::create();
+}
 
-ActionInstant* Hide::reverse() const { return Show::create(); }
+ActionInstant* Hide::reverse() const {
+    return Show::create();
+}
 
 void Hide::update(float) {
     if (_target) _target->setVisible(false);
@@ -40,9 +54,13 @@ Place* Place::create(const Vec2& position) {
     return autoreleaseIfInit(action, true);
 }
 
-Place* Place::clone() const { return Place::create(_position); }
+Place* Place::clone() const {
+    return Place::create(_position);
+}
 
-Place* Place::reverse() const { return clone(); }
+Place* Place::reverse() const {
+    return clone();
+}
 
 void Place::update(float) {
     if (_target) _target->setPosition(_position);
@@ -56,9 +74,13 @@ RemoveSelf* RemoveSelf::create(bool cleanup) {
     return autoreleaseIfInit(action, true);
 }
 
-RemoveSelf* RemoveSelf::clone() const { return RemoveSelf::create(_cleanup); }
+RemoveSelf* RemoveSelf::clone() const {
+    return RemoveSelf::create(_cleanup);
+}
 
-RemoveSelf* RemoveSelf::reverse() const { return clone(); }
+RemoveSelf* RemoveSelf::reverse() const {
+    return clone();
+}
 
 void RemoveSelf::update(float) {
     if (_target) _target->removeFromParentAndCleanup(_cleanup);
@@ -81,7 +103,9 @@ CallFunc* CallFunc::create(Ref* target, SEL_CallFunc selector) {
     return autoreleaseIfInit(action, true);
 }
 
-CallFunc::~CallFunc() { CC_SAFE_RELEASE(_selectorTarget); }
+CallFunc::~CallFunc() {
+    CC_SAFE_RELEASE(_selectorTarget);
+}
 
 void CallFunc::setSelectorTarget(Ref* target) {
     CC_SAFE_RETAIN(target);
@@ -90,19 +114,26 @@ void CallFunc::setSelectorTarget(Ref* target) {
 }
 
 void CallFunc::execute() {
-    if (_function)
+    if (_function) {
         _function();
-    else if (_selectorTarget && _selector)
-        (_selectorTarget->*_selector)();
+    } else if (_selectorTarget && _selector) {
+        Ref* object = _selectorTarget;
+        const SEL_CallFunc selector = _selector;
+        (object->*selector)();
+    }
 }
 
 CallFunc* CallFunc::clone() const {
     return _function ? CallFunc::create(_function) : CallFunc::create(_selectorTarget, _selector);
 }
 
-CallFunc* CallFunc::reverse() const { return clone(); }
+CallFunc* CallFunc::reverse() const {
+    return clone();
+}
 
-void CallFunc::update(float) { execute(); }
+void CallFunc::update(float) {
+    execute();
+}
 
 // --- CallFuncN -------------------------------------------------------------------------------------------
 
@@ -122,16 +153,21 @@ CallFuncN* CallFuncN::create(Ref* target, SEL_CallFuncN selector) {
 }
 
 void CallFuncN::execute() {
-    if (_functionN)
+    if (_functionN) {
         _functionN(_target);
-    else if (_selectorTarget && _selectorN)
-        (_selectorTarget->*_selectorN)(_target);
+    } else if (_selectorTarget && _selectorN) {
+        Ref* object = _selectorTarget;
+        const SEL_CallFuncN selector = _selectorN;
+        (object->*selector)(_target);
+    }
 }
 
 CallFuncN* CallFuncN::clone() const {
     return _functionN ? CallFuncN::create(_functionN) : CallFuncN::create(_selectorTarget, _selectorN);
 }
 
-CallFuncN* CallFuncN::reverse() const { return clone(); }
+CallFuncN* CallFuncN::reverse() const {
+    return clone();
+}
 
 } // namespace cocos2d

@@ -59,7 +59,7 @@ private:
 };
 
 // Takes the target out of its parent, by default also stopping its actions and schedules. The target
-// lives on to the end of the frame's action pass.
+// stays alive until its turn in the frame's action pass ends.
 class RemoveSelf final : public ActionInstant {
 public:
     static RemoveSelf* create(bool cleanup = true);

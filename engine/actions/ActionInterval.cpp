@@ -32,7 +32,9 @@ bool ActionInterval::initWithDuration(float duration) {
     return true;
 }
 
-bool ActionInterval::isDone() const { return _elapsed >= _duration; }
+bool ActionInterval::isDone() const {
+    return _elapsed >= _duration;
+}
 
 void ActionInterval::step(float dt) {
     if (_firstTick) {
@@ -58,9 +60,13 @@ DelayTime* DelayTime::create(float duration) {
     return autoreleaseIfInit(action, action && action->initWithDuration(duration));
 }
 
-DelayTime* DelayTime::clone() const { return DelayTime::create(_duration); }
+DelayTime* DelayTime::clone() const {
+    return DelayTime::create(_duration);
+}
 
-DelayTime* DelayTime::reverse() const { return DelayTime::create(_duration); }
+DelayTime* DelayTime::reverse() const {
+    return DelayTime::create(_duration);
+}
 
 void DelayTime::update(float) {}
 
@@ -84,7 +90,8 @@ Sequence* Sequence::createFromArray(FiniteTimeAction* const* actions, size_t cou
     CC_GUARD(count > 0, nullptr, "Sequence needs at least one action");
     if (count == 1) return createWithTwoActions(actions[0], ExtraAction::create());
     Sequence* sequence = createWithTwoActions(actions[0], actions[1]);
-    for (size_t i = 2; i < count && sequence; ++i) sequence = createWithTwoActions(sequence, actions[i]);
+    for (size_t i = 2; i < count && sequence; ++i)
+        sequence = createWithTwoActions(sequence, actions[i]);
     return sequence;
 }
 
@@ -103,7 +110,9 @@ bool Sequence::initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* sec
     return true;
 }
 
-Sequence* Sequence::clone() const { return createWithTwoActions(_actions[0]->clone(), _actions[1]->clone()); }
+Sequence* Sequence::clone() const {
+    return createWithTwoActions(_actions[0]->clone(), _actions[1]->clone());
+}
 
 Sequence* Sequence::reverse() const {
     FiniteTimeAction* second = _actions[1]->reverse();
@@ -176,7 +185,8 @@ Spawn* Spawn::createFromArray(FiniteTimeAction* const* actions, size_t count) {
     CC_GUARD(count > 0, nullptr, "Spawn needs at least one action");
     if (count == 1) return createWithTwoActions(actions[0], ExtraAction::create());
     Spawn* spawn = createWithTwoActions(actions[0], actions[1]);
-    for (size_t i = 2; i < count && spawn; ++i) spawn = createWithTwoActions(spawn, actions[i]);
+    for (size_t i = 2; i < count && spawn; ++i)
+        spawn = createWithTwoActions(spawn, actions[i]);
     return spawn;
 }
 
@@ -201,7 +211,9 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second
     return true;
 }
 
-Spawn* Spawn::clone() const { return createWithTwoActions(_one->clone(), _two->clone()); }
+Spawn* Spawn::clone() const {
+    return createWithTwoActions(_one->clone(), _two->clone());
+}
 
 Spawn* Spawn::reverse() const {
     FiniteTimeAction* one = _one->reverse();
@@ -233,7 +245,9 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
     return autoreleaseIfInit(repeat, repeat && repeat->initWithAction(action, times));
 }
 
-Repeat::~Repeat() { CC_SAFE_RELEASE(_innerAction); }
+Repeat::~Repeat() {
+    CC_SAFE_RELEASE(_innerAction);
+}
 
 bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
     CC_GUARD(action, false, "Repeat needs an action");
@@ -252,14 +266,18 @@ void Repeat::setInnerAction(FiniteTimeAction* action) {
     _innerAction = action;
 }
 
-Repeat* Repeat::clone() const { return Repeat::create(_innerAction->clone(), _times); }
+Repeat* Repeat::clone() const {
+    return Repeat::create(_innerAction->clone(), _times);
+}
 
 Repeat* Repeat::reverse() const {
     FiniteTimeAction* reversed = _innerAction->reverse();
     return reversed ? Repeat::create(reversed, _times) : nullptr;
 }
 
-bool Repeat::isDone() const { return _total >= _times; }
+bool Repeat::isDone() const {
+    return _total >= _times;
+}
 
 void Repeat::startWithTarget(Node* target) {
     _total = 0;
@@ -296,7 +314,9 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     return autoreleaseIfInit(repeat, repeat && repeat->initWithAction(action));
 }
 
-RepeatForever::~RepeatForever() { CC_SAFE_RELEASE(_innerAction); }
+RepeatForever::~RepeatForever() {
+    CC_SAFE_RELEASE(_innerAction);
+}
 
 bool RepeatForever::initWithAction(ActionInterval* action) {
     CC_GUARD(action, false, "RepeatForever needs an action");
@@ -312,7 +332,9 @@ void RepeatForever::setInnerAction(ActionInterval* action) {
     _innerAction = action;
 }
 
-RepeatForever* RepeatForever::clone() const { return RepeatForever::create(_innerAction->clone()); }
+RepeatForever* RepeatForever::clone() const {
+    return RepeatForever::create(_innerAction->clone());
+}
 
 RepeatForever* RepeatForever::reverse() const {
     ActionInterval* reversed = _innerAction->reverse();

@@ -14,7 +14,9 @@ namespace {
 constexpr ssize_t kEndOfTurn = std::numeric_limits<ssize_t>::max() / 2;
 } // namespace
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 ActionManager::ElementPtr ActionManager::findElement(const Node* target) const {
     auto it = _elements.find(target);
@@ -56,8 +58,10 @@ void ActionManager::dropElementIfEmpty(const ElementPtr& element) {
 
 void ActionManager::removeAllActions() {
     std::vector<Node*> targets;
-    for (auto& entry : _elements) targets.push_back(entry.second->target);
-    for (Node* target : targets) removeAllActionsFromTarget(target);
+    for (auto& entry : _elements)
+        targets.push_back(entry.second->target);
+    for (Node* target : targets)
+        removeAllActionsFromTarget(target);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -163,8 +167,9 @@ void ActionManager::update(float dt) {
     }
     if (outermost) {
         _updating = false;
-        _order.erase(std::remove_if(_order.begin(), _order.end(), [](const ElementPtr& e) { return !e->alive; }),
-                     _order.end());
+        _order.erase(
+            std::remove_if(_order.begin(), _order.end(), [](const ElementPtr& e) { return !e->alive; }),
+            _order.end());
     }
 }
 

@@ -22,9 +22,13 @@ bool MoveBy::initWithDuration(float duration, const Vec2& deltaPosition) {
     return true;
 }
 
-MoveBy* MoveBy::clone() const { return MoveBy::create(_duration, _positionDelta); }
+MoveBy* MoveBy::clone() const {
+    return MoveBy::create(_duration, _positionDelta);
+}
 
-MoveBy* MoveBy::reverse() const { return MoveBy::create(_duration, -_positionDelta); }
+MoveBy* MoveBy::reverse() const {
+    return MoveBy::create(_duration, -_positionDelta);
+}
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -53,9 +57,13 @@ bool MoveTo::initWithDuration(float duration, const Vec2& position) {
     return true;
 }
 
-MoveTo* MoveTo::clone() const { return MoveTo::create(_duration, _endPosition); }
+MoveTo* MoveTo::clone() const {
+    return MoveTo::create(_duration, _endPosition);
+}
 
-MoveTo* MoveTo::reverse() const { return nullptr; }
+MoveTo* MoveTo::reverse() const {
+    return nullptr;
+}
 
 void MoveTo::startWithTarget(Node* target) {
     MoveBy::startWithTarget(target);
@@ -66,7 +74,8 @@ void MoveTo::startWithTarget(Node* target) {
 
 JumpBy* JumpBy::create(float duration, const Vec2& deltaPosition, float height, int jumps) {
     JumpBy* action = new (std::nothrow) JumpBy();
-    return autoreleaseIfInit(action, action && action->initWithDuration(duration, deltaPosition, height, jumps));
+    return autoreleaseIfInit(action,
+                             action && action->initWithDuration(duration, deltaPosition, height, jumps));
 }
 
 bool JumpBy::initWithDuration(float duration, const Vec2& deltaPosition, float height, int jumps) {
@@ -78,9 +87,13 @@ bool JumpBy::initWithDuration(float duration, const Vec2& deltaPosition, float h
     return true;
 }
 
-JumpBy* JumpBy::clone() const { return JumpBy::create(_duration, _delta, _height, _jumps); }
+JumpBy* JumpBy::clone() const {
+    return JumpBy::create(_duration, _delta, _height, _jumps);
+}
 
-JumpBy* JumpBy::reverse() const { return JumpBy::create(_duration, -_delta, _height, _jumps); }
+JumpBy* JumpBy::reverse() const {
+    return JumpBy::create(_duration, -_delta, _height, _jumps);
+}
 
 void JumpBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -112,9 +125,13 @@ bool JumpTo::initWithDuration(float duration, const Vec2& position, float height
     return true;
 }
 
-JumpTo* JumpTo::clone() const { return JumpTo::create(_duration, _endPosition, _height, _jumps); }
+JumpTo* JumpTo::clone() const {
+    return JumpTo::create(_duration, _endPosition, _height, _jumps);
+}
 
-JumpTo* JumpTo::reverse() const { return nullptr; }
+JumpTo* JumpTo::reverse() const {
+    return nullptr;
+}
 
 void JumpTo::startWithTarget(Node* target) {
     JumpBy::startWithTarget(target);

@@ -21,9 +21,13 @@ bool RotateTo::initWithDuration(float duration, float angle) {
     return true;
 }
 
-RotateTo* RotateTo::clone() const { return RotateTo::create(_duration, _dstAngle); }
+RotateTo* RotateTo::clone() const {
+    return RotateTo::create(_duration, _dstAngle);
+}
 
-RotateTo* RotateTo::reverse() const { return nullptr; }
+RotateTo* RotateTo::reverse() const {
+    return nullptr;
+}
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -51,9 +55,13 @@ bool RotateBy::initWithDuration(float duration, float deltaAngle) {
     return true;
 }
 
-RotateBy* RotateBy::clone() const { return RotateBy::create(_duration, _deltaAngle); }
+RotateBy* RotateBy::clone() const {
+    return RotateBy::create(_duration, _deltaAngle);
+}
 
-RotateBy* RotateBy::reverse() const { return RotateBy::create(_duration, -_deltaAngle); }
+RotateBy* RotateBy::reverse() const {
+    return RotateBy::create(_duration, -_deltaAngle);
+}
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -8,7 +8,9 @@ namespace cocos2d {
 
 // --- ScaleTo ---------------------------------------------------------------------------------------------
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     ScaleTo* action = new (std::nothrow) ScaleTo();
@@ -22,9 +24,13 @@ bool ScaleTo::initWithDuration(float duration, float scaleX, float scaleY) {
     return true;
 }
 
-ScaleTo* ScaleTo::clone() const { return ScaleTo::create(_duration, _endScaleX, _endScaleY); }
+ScaleTo* ScaleTo::clone() const {
+    return ScaleTo::create(_duration, _endScaleX, _endScaleY);
+}
 
-ScaleTo* ScaleTo::reverse() const { return nullptr; }
+ScaleTo* ScaleTo::reverse() const {
+    return nullptr;
+}
 
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -42,16 +48,22 @@ void ScaleTo::update(float t) {
 
 // --- ScaleBy ---------------------------------------------------------------------------------------------
 
-ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleBy* ScaleBy::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     ScaleBy* action = new (std::nothrow) ScaleBy();
     return autoreleaseIfInit(action, action && action->initWithDuration(duration, scaleX, scaleY));
 }
 
-ScaleBy* ScaleBy::clone() const { return ScaleBy::create(_duration, _endScaleX, _endScaleY); }
+ScaleBy* ScaleBy::clone() const {
+    return ScaleBy::create(_duration, _endScaleX, _endScaleY);
+}
 
-ScaleBy* ScaleBy::reverse() const { return ScaleBy::create(_duration, 1.0f / _endScaleX, 1.0f / _endScaleY); }
+ScaleBy* ScaleBy::reverse() const {
+    return ScaleBy::create(_duration, 1.0f / _endScaleX, 1.0f / _endScaleY);
+}
 
 void ScaleBy::startWithTarget(Node* target) {
     ScaleTo::startWithTarget(target);
@@ -72,9 +84,13 @@ bool ScaleYTo::initWithDuration(float duration, float scaleY) {
     return true;
 }
 
-ScaleYTo* ScaleYTo::clone() const { return ScaleYTo::create(_duration, _endScaleY); }
+ScaleYTo* ScaleYTo::clone() const {
+    return ScaleYTo::create(_duration, _endScaleY);
+}
 
-ScaleYTo* ScaleYTo::reverse() const { return nullptr; }
+ScaleYTo* ScaleYTo::reverse() const {
+    return nullptr;
+}
 
 void ScaleYTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

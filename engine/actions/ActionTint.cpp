@@ -11,7 +11,9 @@ namespace cocos2d {
 namespace {
 
 // Between the two ends of a tint, or clamped for TintBy: the byte cast stays defined.
-GLubyte channel(float value) { return static_cast<GLubyte>(std::clamp(value, 0.0f, 255.0f)); }
+GLubyte channel(float value) {
+    return static_cast<GLubyte>(std::clamp(value, 0.0f, 255.0f));
+}
 
 } // namespace
 
@@ -32,9 +34,13 @@ bool TintTo::initWithDuration(float duration, const Color3B& color) {
     return true;
 }
 
-TintTo* TintTo::clone() const { return TintTo::create(_duration, _to); }
+TintTo* TintTo::clone() const {
+    return TintTo::create(_duration, _to);
+}
 
-TintTo* TintTo::reverse() const { return nullptr; }
+TintTo* TintTo::reverse() const {
+    return nullptr;
+}
 
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -43,7 +49,8 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
     if (!_target) return;
-    _target->setColor(Color3B(channel(_from.r + (_to.r - _from.r) * t), channel(_from.g + (_to.g - _from.g) * t),
+    _target->setColor(Color3B(channel(_from.r + (_to.r - _from.r) * t),
+                              channel(_from.g + (_to.g - _from.g) * t),
                               channel(_from.b + (_to.b - _from.b) * t)));
 }
 
@@ -51,7 +58,8 @@ void TintTo::update(float t) {
 
 TintBy* TintBy::create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue) {
     TintBy* action = new (std::nothrow) TintBy();
-    return autoreleaseIfInit(action, action && action->initWithDuration(duration, deltaRed, deltaGreen, deltaBlue));
+    return autoreleaseIfInit(action,
+                             action && action->initWithDuration(duration, deltaRed, deltaGreen, deltaBlue));
 }
 
 bool TintBy::initWithDuration(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue) {
@@ -62,7 +70,9 @@ bool TintBy::initWithDuration(float duration, int16_t deltaRed, int16_t deltaGre
     return true;
 }
 
-TintBy* TintBy::clone() const { return TintBy::create(_duration, _deltaR, _deltaG, _deltaB); }
+TintBy* TintBy::clone() const {
+    return TintBy::create(_duration, _deltaR, _deltaG, _deltaB);
+}
 
 TintBy* TintBy::reverse() const {
     return TintBy::create(_duration, static_cast<int16_t>(-_deltaR), static_cast<int16_t>(-_deltaG),
@@ -79,7 +89,8 @@ void TintBy::startWithTarget(Node* target) {
 
 void TintBy::update(float t) {
     if (!_target) return;
-    _target->setColor(Color3B(channel(_fromR + _deltaR * t), channel(_fromG + _deltaG * t), channel(_fromB + _deltaB * t)));
+    _target->setColor(
+        Color3B(channel(_fromR + _deltaR * t), channel(_fromG + _deltaG * t), channel(_fromB + _deltaB * t)));
 }
 
 } // namespace cocos2d

@@ -20,9 +20,13 @@ bool Blink::initWithDuration(float duration, int blinks) {
     return true;
 }
 
-Blink* Blink::clone() const { return Blink::create(_duration, _times); }
+Blink* Blink::clone() const {
+    return Blink::create(_duration, _times);
+}
 
-Blink* Blink::reverse() const { return clone(); }
+Blink* Blink::reverse() const {
+    return clone();
+}
 
 void Blink::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
