@@ -4,4 +4,5 @@ target_sources(game PRIVATE
 target_sources(game PRIVATE
   shell/ResourceArchives.cpp
   shell/AnimationBuilder.cpp
+  shell/OneShotEffects.cpp
 )
