@@ -30,7 +30,8 @@ const Value& lookup(const ValueMap& dictionary, const std::string& key) {
 } // namespace
 
 int GameObject::takeCodeId() {
-    while (claimedMapIds().count(nextId)) ++nextId;
+    while (claimedMapIds().count(nextId))
+        ++nextId;
     return nextId++;
 }
 
@@ -61,7 +62,8 @@ GameObject::~GameObject() {
         sprite->release();
     }
     CC_SAFE_RELEASE(currentAnimate);
-    for (auto& entry : animations) CC_SAFE_RELEASE(entry.second);
+    for (auto& entry : animations)
+        CC_SAFE_RELEASE(entry.second);
 }
 
 // --- engine node operations -------------------------------------------------------------------------
@@ -76,9 +78,13 @@ bool GameObject::isVisible() const {
     return objectVisible && getParent()->isVisible();
 }
 
-void GameObject::setRotation(float degrees) { rotationAngle = static_cast<int>(degrees); }
+void GameObject::setRotation(float degrees) {
+    rotationAngle = static_cast<int>(degrees);
+}
 
-float GameObject::getRotation() const { return static_cast<float>(rotationAngle); }
+float GameObject::getRotation() const {
+    return static_cast<float>(rotationAngle);
+}
 
 void GameObject::update(float) {
     if (!autoSync) return;
@@ -130,7 +136,8 @@ bool GameObject::initWithData(ValueMap& dictionary) {
 
 void GameObject::schedulePerFrameUpdate() {
     // Straight on the main scheduler, not paused: objects run whether or not they joined the scene.
-    Director::getInstance()->getScheduler()->schedulePerFrame([this](float dt) { update(dt); }, this, 0, false);
+    Director::getInstance()->getScheduler()->schedulePerFrame([this](float dt) { update(dt); }, this, 0,
+                                                              false);
 }
 
 // --- placement --------------------------------------------------------------------------------------
@@ -175,7 +182,9 @@ void GameObject::setObjectPosition(const Vec2& position) {
     if (getParent()) parentOffset = position - getParent()->getPosition();
 }
 
-void GameObject::setObjectPositionY(float y) { setObjectPosition(Vec2(getPosition().x, y)); }
+void GameObject::setObjectPositionY(float y) {
+    setObjectPosition(Vec2(getPosition().x, y));
+}
 
 void GameObject::setParentOffset(const Vec2& offset) {
     Node::setPosition(getPosition() + (offset - parentOffset));
@@ -215,7 +224,8 @@ void GameObject::detachFromOwner() {
 }
 
 void GameObject::detachAll() {
-    for (GameObject* attached : attachedObjects) attached->owner = nullptr;
+    for (GameObject* attached : attachedObjects)
+        attached->owner = nullptr;
     attachedObjects.clear();
 }
 
@@ -307,7 +317,9 @@ void GameObject::destroyObject() {
 
 // --- sprite and animations ---------------------------------------------------------------------------------
 
-void GameObject::setSpriteOffset(float x, float y) { spriteOffset.set(x, y); }
+void GameObject::setSpriteOffset(float x, float y) {
+    spriteOffset.set(x, y);
+}
 
 void GameObject::setSprite(Sprite* newSprite) {
     if (sprite || !newSprite) return;

@@ -99,10 +99,10 @@ public:
 
     // Fields, in the order other objects rely on. The object name is the node's own name
     // (setName / getName).
-    cocos2d::Sprite* sprite = nullptr;  // owning reference
-    Collider* collider = nullptr;       // owning reference; set by objects with a body
+    cocos2d::Sprite* sprite = nullptr;   // owning reference
+    Collider* collider = nullptr;        // owning reference; set by objects with a body
     Collider* triggerCollider = nullptr; // owning reference; set by objects with a body
-    RigidBody* body = nullptr;          // owning reference; set by objects with a body
+    RigidBody* body = nullptr;           // owning reference; set by objects with a body
     cocos2d::Vec2 spriteOffset;
     cocos2d::Animation* currentAnimation = nullptr;
     // One reference on each animation, so one the cache does not keep cannot go from under us.

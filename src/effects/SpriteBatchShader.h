@@ -6,11 +6,11 @@
 
 #include <string>
 
-class SpriteBatchShader : public cocos2d::SpriteBatchNode {
+class SpriteBatchShader final : public cocos2d::SpriteBatchNode {
 public:
     // A batch on the texture `texture` (a texture-cache key or file name); null when unavailable.
     static SpriteBatchShader* create(const std::string& texture);
 
-protected:
+private:
     SpriteBatchShader() = default;
 };

@@ -44,7 +44,8 @@ Animation* buildAnimation(std::string name, std::string sheet) {
     if (framesEntry == list.end()) return animation;
 
     std::vector<std::string> keys;
-    for (const auto& frame : framesEntry->second.asValueMap()) keys.push_back(frame.first);
+    for (const auto& frame : framesEntry->second.asValueMap())
+        keys.push_back(frame.first);
 
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     for (const std::string& key : animationFrameKeys(name, keys)) {

@@ -34,6 +34,7 @@ void playFx(std::string name, Vec2 position, int layer, float delayPerFrame) {
     playOnce(name, position, kEffectSheet, layer, false, delayPerFrame);
 }
 
-void playSheetFx(std::string name, Vec2 position, std::string sheet, int layer, bool flipX, float delayPerFrame) {
+void playSheetFx(std::string name, Vec2 position, std::string sheet, int layer, bool flipX,
+                 float delayPerFrame) {
     playOnce(name, position, sheet, layer, flipX, delayPerFrame);
 }

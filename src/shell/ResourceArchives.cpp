@@ -10,7 +10,8 @@ USING_NS_CC;
 namespace {
 
 bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // The texture cached under `key`, read out of `archive` first when it is not there yet.
@@ -45,9 +46,13 @@ Texture2D* textureFromArchive(const std::string& archive, const std::string& key
 
 } // namespace
 
-void cacheTextureFromArchive(std::string archive, std::string file) { textureFromArchive(archive, file); }
+void cacheTextureFromArchive(std::string archive, std::string file) {
+    textureFromArchive(archive, file);
+}
 
-Texture2D* getTextureFromArchive(std::string archive, std::string file) { return textureFromArchive(archive, file); }
+Texture2D* getTextureFromArchive(std::string archive, std::string file) {
+    return textureFromArchive(archive, file);
+}
 
 Sprite* createSpriteFromArchive(std::string archive, std::string file) {
     Texture2D* texture = textureFromArchive(archive, file);

@@ -22,7 +22,9 @@ LayersGesture::~LayersGesture() {
     if (current == this) current = nullptr;
 }
 
-bool LayersGesture::init() { return Layer::init(); }
+bool LayersGesture::init() {
+    return Layer::init();
+}
 
 SpriteBatchShader* LayersGesture::createBatchNode(const std::string& texture) {
     return SpriteBatchShader::create(texture);

@@ -52,7 +52,8 @@ protected:
         LayersGesture::current = world;
 
         std::vector<std::string> names = numberedFrames("hero_run", 4);
-        for (const std::string& name : numberedFrames("hero_idle", 2)) names.push_back(name);
+        for (const std::string& name : numberedFrames("hero_idle", 2))
+            names.push_back(name);
         sheetInArchive("player.dat", "playerSpriteSheet", names);
         loadSpriteSheetFromArchive("player.dat", "playerSpriteSheet");
     }

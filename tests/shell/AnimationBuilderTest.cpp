@@ -17,18 +17,24 @@ TEST(AnimationNamingRule, PicksNumberedFramesInIndexOrder) {
         Keys expected;
     } cases[] = {
         {"twelve frames, listed out of order",
-         {"walk_0011.png", "walk_0003.png", "walk_0000.png", "walk_0010.png", "walk_0001.png", "walk_0002.png",
-          "walk_0004.png", "walk_0005.png", "walk_0006.png", "walk_0007.png", "walk_0008.png", "walk_0009.png"},
-         {"walk_0000.png", "walk_0001.png", "walk_0002.png", "walk_0003.png", "walk_0004.png", "walk_0005.png",
-          "walk_0006.png", "walk_0007.png", "walk_0008.png", "walk_0009.png", "walk_0010.png", "walk_0011.png"}},
+         {"walk_0011.png", "walk_0003.png", "walk_0000.png", "walk_0010.png", "walk_0001.png",
+          "walk_0002.png", "walk_0004.png", "walk_0005.png", "walk_0006.png", "walk_0007.png",
+          "walk_0008.png", "walk_0009.png"},
+         {"walk_0000.png", "walk_0001.png", "walk_0002.png", "walk_0003.png", "walk_0004.png",
+          "walk_0005.png", "walk_0006.png", "walk_0007.png", "walk_0008.png", "walk_0009.png",
+          "walk_0010.png", "walk_0011.png"}},
         {"numbering that starts at 0001", {"walk_0001.png", "walk_0002.png", "walk_0003.png"}, {}},
-        {"a gap ends the animation", {"walk_0000.png", "walk_0001.png", "walk_0003.png"},
+        {"a gap ends the animation",
+         {"walk_0000.png", "walk_0001.png", "walk_0003.png"},
          {"walk_0000.png", "walk_0001.png"}},
         {"an extra zero is not frame 0", {"walk_00000.png", "walk_0000.png"}, {"walk_0000.png"}},
-        {"a longer name sharing the prefix", {"walking_0000.png", "walking_0001.png", "walk_0000.png"},
+        {"a longer name sharing the prefix",
+         {"walking_0000.png", "walking_0001.png", "walk_0000.png"},
          {"walk_0000.png"}},
         {"case counts", {"Walk_0000.png", "WALK_0001.png"}, {}},
-        {"any four-character extension", {"walk_0000.kds", "walk_0001.jpg"}, {"walk_0000.kds", "walk_0001.jpg"}},
+        {"any four-character extension",
+         {"walk_0000.kds", "walk_0001.jpg"},
+         {"walk_0000.kds", "walk_0001.jpg"}},
         {"keys too short to carry an extension", {"", "a", "abc"}, {}},
     };
     for (const auto& c : cases) {
@@ -45,7 +51,8 @@ TEST(AnimationNamingRule, FrameHundredTakesTwoZeros) {
     EXPECT_EQ(animationFrameStem("fx", 100), "fx_00100");
 
     Keys keys;
-    for (int i = 0; i <= 100; ++i) keys.push_back(animationFrameStem("fx", i) + ".png");
+    for (int i = 0; i <= 100; ++i)
+        keys.push_back(animationFrameStem("fx", i) + ".png");
     keys.push_back("fx_0100.png");
     const Keys frames = animationFrameKeys("fx", keys);
     ASSERT_EQ(frames.size(), 101u);

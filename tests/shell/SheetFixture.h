@@ -39,7 +39,8 @@ protected:
     std::string png(int width, int height, unsigned char grey = 200) {
         std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 4), grey);
         auto* image = new cocos2d::Image();
-        EXPECT_TRUE(image->initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), width, height));
+        EXPECT_TRUE(
+            image->initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), width, height));
         const std::string path = folder.path() + "scratch.png";
         EXPECT_TRUE(image->saveToFile(path));
         image->release();
@@ -59,8 +60,9 @@ protected:
             ASSERT_EQ(zipOpenNewFileInZip64(zip, entry.first.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                                             Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0),
                       ZIP_OK);
-            ASSERT_EQ(zipWriteInFileInZip(zip, entry.second.data(), static_cast<unsigned>(entry.second.size())),
-                      ZIP_OK);
+            ASSERT_EQ(
+                zipWriteInFileInZip(zip, entry.second.data(), static_cast<unsigned>(entry.second.size())),
+                ZIP_OK);
             ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
         }
         ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
@@ -68,7 +70,8 @@ protected:
     }
 
     // A frame list `file` naming `picture`, with square frames side by side in the given order.
-    void frameList(const std::string& file, const std::string& picture, const std::vector<std::string>& frames) {
+    void frameList(const std::string& file, const std::string& picture,
+                   const std::vector<std::string>& frames) {
         cocos2d::ValueMap records;
         for (size_t i = 0; i < frames.size(); ++i) {
             cocos2d::ValueMap record;
@@ -101,7 +104,8 @@ protected:
     // name_0000.png .. name_(count-1) with the builder's numbering.
     static std::vector<std::string> numberedFrames(const std::string& name, int count) {
         std::vector<std::string> frames;
-        for (int i = 0; i < count; ++i) frames.push_back(name + (i < 10 ? "_000" : "_00") + std::to_string(i) + ".png");
+        for (int i = 0; i < count; ++i)
+            frames.push_back(name + (i < 10 ? "_000" : "_00") + std::to_string(i) + ".png");
         return frames;
     }
 
