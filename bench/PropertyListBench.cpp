@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>
 
+#include <chrono>
 #include <string>
 
 using namespace cocos2d;
@@ -73,8 +74,37 @@ void BM_Tinyxml2BareParse(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
+// Both reads in each iteration, one after the other, so a busy machine slows them alike; the
+// counter is the goal's figure (read time over bare parse time).
+void BM_ReadOverBareParse(benchmark::State& state) {
+    const std::string& text = mapText();
+    warmUp(text);
+    using Clock = std::chrono::steady_clock;
+    double parseSeconds = 0;
+    double readSeconds = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        {
+            tinyxml2::XMLDocument doc;
+            doc.Parse(text.data(), text.size());
+            benchmark::DoNotOptimize(doc.RootElement());
+        }
+        auto parsed = Clock::now();
+        {
+            ValueMap map = PropertyList::readMap(text.data(), text.size(), "bench");
+            benchmark::DoNotOptimize(map);
+        }
+        auto read = Clock::now();
+        parseSeconds += std::chrono::duration<double>(parsed - start).count();
+        readSeconds += std::chrono::duration<double>(read - parsed).count();
+        state.SetIterationTime(std::chrono::duration<double>(read - start).count());
+    }
+    state.counters["read_over_parse"] = readSeconds / parseSeconds;
+}
+
 } // namespace
 
+BENCHMARK(BM_ReadOverBareParse)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tinyxml2BareParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadValueMap)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -149,13 +149,17 @@ public:
     }
 
 private:
-    static bool readText(const XMLElement* element, Value& out) {
+    bool readText(const XMLElement* element, Value& out) {
+        // Through a reused buffer: Value copies a std::string, and a fresh temporary per
+        // string would cost an allocation more each time.
         const char* text = element->GetText();
-        out = text ? text : "";
+        _text.assign(text ? text : "");
+        out = _text;
         return true;
     }
 
     const std::string& _source;
+    std::string _text;
 };
 
 // The root's first element of the wanted kind, or null (logged).
