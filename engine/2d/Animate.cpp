@@ -46,12 +46,15 @@ void Animate::setAnimation(Animation* animation) {
     _animation = animation;
 }
 
-Animate* Animate::clone() const { return Animate::create(_animation->clone()); }
+Animate* Animate::clone() const {
+    return Animate::create(_animation->clone());
+}
 
 Animate* Animate::reverse() const {
     Vector<AnimationFrame*> frames;
     const Vector<AnimationFrame*>& own = _animation->getFrames();
-    for (auto it = own.rbegin(); it != own.rend(); ++it) frames.pushBack((*it)->clone());
+    for (auto it = own.rbegin(); it != own.rend(); ++it)
+        frames.pushBack((*it)->clone());
     Animation* reversed = Animation::create(frames, _animation->getDelayPerUnit(), _animation->getLoops());
     reversed->setRestoreOriginalFrame(_animation->getRestoreOriginalFrame());
     return Animate::create(reversed);

@@ -28,7 +28,8 @@ Animation* Animation::create(const Vector<AnimationFrame*>& frames, float delayP
     return nullptr;
 }
 
-Animation* Animation::createWithSpriteFrames(const Vector<SpriteFrame*>& frames, float delay, unsigned int loops) {
+Animation* Animation::createWithSpriteFrames(const Vector<SpriteFrame*>& frames, float delay,
+                                             unsigned int loops) {
     Animation* animation = new (std::nothrow) Animation();
     if (animation && animation->initWithSpriteFrames(frames, delay, loops)) {
         animation->autorelease();
@@ -38,7 +39,9 @@ Animation* Animation::createWithSpriteFrames(const Vector<SpriteFrame*>& frames,
     return nullptr;
 }
 
-bool Animation::init() { return initWithSpriteFrames(Vector<SpriteFrame*>(), 0.0f, 1); }
+bool Animation::init() {
+    return initWithSpriteFrames(Vector<SpriteFrame*>(), 0.0f, 1);
+}
 
 bool Animation::initWithAnimationFrames(const Vector<AnimationFrame*>& frames, float delayPerUnit,
                                         unsigned int loops) {
@@ -53,14 +56,16 @@ bool Animation::initWithSpriteFrames(const Vector<SpriteFrame*>& frames, float d
     _loops = loops;
     _frames.clear();
     _totalDelayUnits = 0.0f;
-    for (SpriteFrame* frame : frames) addSpriteFrame(frame);
+    for (SpriteFrame* frame : frames)
+        addSpriteFrame(frame);
     return true;
 }
 
 void Animation::setFrames(const Vector<AnimationFrame*>& frames) {
     _frames = frames;
     _totalDelayUnits = 0.0f;
-    for (AnimationFrame* frame : _frames) _totalDelayUnits += frame->getDelayUnits();
+    for (AnimationFrame* frame : _frames)
+        _totalDelayUnits += frame->getDelayUnits();
 }
 
 void Animation::addSpriteFrame(SpriteFrame* frame) {
@@ -82,7 +87,8 @@ void Animation::addSpriteFrameWithTexture(Texture2D* texture, const Rect& rect) 
 
 Animation* Animation::clone() const {
     Vector<AnimationFrame*> frames;
-    for (AnimationFrame* frame : _frames) frames.pushBack(frame->clone());
+    for (AnimationFrame* frame : _frames)
+        frames.pushBack(frame->clone());
     Animation* copy = create(frames, _delayPerUnit, _loops);
     if (copy) copy->setRestoreOriginalFrame(_restoreOriginalFrame);
     return copy;

@@ -18,13 +18,15 @@ class Animation : public Ref {
 public:
     // No frames, delay per unit 0, one loop, the original frame not restored.
     static Animation* create();
-    static Animation* create(const Vector<AnimationFrame*>& frames, float delayPerUnit, unsigned int loops = 1);
+    static Animation* create(const Vector<AnimationFrame*>& frames, float delayPerUnit,
+                             unsigned int loops = 1);
     // One unit per frame.
     static Animation* createWithSpriteFrames(const Vector<SpriteFrame*>& frames, float delay = 0.0f,
                                              unsigned int loops = 1);
 
     bool init();
-    bool initWithAnimationFrames(const Vector<AnimationFrame*>& frames, float delayPerUnit, unsigned int loops);
+    bool initWithAnimationFrames(const Vector<AnimationFrame*>& frames, float delayPerUnit,
+                                 unsigned int loops);
     bool initWithSpriteFrames(const Vector<SpriteFrame*>& frames, float delay, unsigned int loops);
 
     // Appends a frame of one delay unit.

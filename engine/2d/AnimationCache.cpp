@@ -24,8 +24,12 @@ void AnimationCache::addAnimation(Animation* animation, const std::string& name)
     _animations.insert(name, animation);
 }
 
-void AnimationCache::removeAnimation(const std::string& name) { _animations.erase(name); }
+void AnimationCache::removeAnimation(const std::string& name) {
+    _animations.erase(name);
+}
 
-Animation* AnimationCache::getAnimation(const std::string& name) const { return _animations.at(name); }
+Animation* AnimationCache::getAnimation(const std::string& name) const {
+    return _animations.at(name);
+}
 
 } // namespace cocos2d

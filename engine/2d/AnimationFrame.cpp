@@ -15,9 +15,12 @@ AnimationFrame* AnimationFrame::create(SpriteFrame* spriteFrame, float delayUnit
     return nullptr;
 }
 
-AnimationFrame::~AnimationFrame() { CC_SAFE_RELEASE(_spriteFrame); }
+AnimationFrame::~AnimationFrame() {
+    CC_SAFE_RELEASE(_spriteFrame);
+}
 
-bool AnimationFrame::initWithSpriteFrame(SpriteFrame* spriteFrame, float delayUnits, const ValueMap& userInfo) {
+bool AnimationFrame::initWithSpriteFrame(SpriteFrame* spriteFrame, float delayUnits,
+                                         const ValueMap& userInfo) {
     setSpriteFrame(spriteFrame);
     _delayUnits = delayUnits;
     _userInfo = userInfo;

@@ -6,7 +6,9 @@
 
 namespace cocos2d {
 
-LayerColor* LayerColor::create() { return create(Color4B(0, 0, 0, 0)); }
+LayerColor* LayerColor::create() {
+    return create(Color4B(0, 0, 0, 0));
+}
 
 LayerColor* LayerColor::create(const Color4B& color) {
     const Size size = Director::getInstance()->getWinSize();
@@ -23,7 +25,9 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
     return nullptr;
 }
 
-bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+bool LayerColor::init() {
+    return initWithColor(Color4B(0, 0, 0, 0));
+}
 
 bool LayerColor::initWithColor(const Color4B& color) {
     const Size size = Director::getInstance()->getWinSize();
@@ -39,18 +43,26 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     return true;
 }
 
-void LayerColor::changeWidth(float width) { setContentSize(Size(width, _contentSize.height)); }
+void LayerColor::changeWidth(float width) {
+    setContentSize(Size(width, _contentSize.height));
+}
 
-void LayerColor::changeHeight(float height) { setContentSize(Size(_contentSize.width, height)); }
+void LayerColor::changeHeight(float height) {
+    setContentSize(Size(_contentSize.width, height));
+}
 
-void LayerColor::changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
+void LayerColor::changeWidthAndHeight(float width, float height) {
+    setContentSize(Size(width, height));
+}
 
 void LayerColor::draw(Renderer* renderer, const Mat4& t, uint32_t) {
     if (!renderer || _contentSize.width <= 0.0f || _contentSize.height <= 0.0f) return;
     // Straight (not premultiplied) colour: the layer blends with SRC_ALPHA by default.
     const Color4B color(_displayedColor.r, _displayedColor.g, _displayedColor.b, _displayedOpacity);
     V2F_C4B_T2F_Quad quad;
-    const float corners[4][2] = {{0.0f, 0.0f}, {_contentSize.width, 0.0f}, {0.0f, _contentSize.height},
+    const float corners[4][2] = {{0.0f, 0.0f},
+                                 {_contentSize.width, 0.0f},
+                                 {0.0f, _contentSize.height},
                                  {_contentSize.width, _contentSize.height}};
     V2F_C4B_T2F* vertices[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
     for (int i = 0; i < 4; ++i) {

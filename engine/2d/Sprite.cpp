@@ -23,7 +23,6 @@ template <class Init> Sprite* Sprite::make(Init init) {
     return nullptr;
 }
 
-
 Sprite* Sprite::create() {
     return make([](Sprite* s) { return s->init(); });
 }
@@ -52,16 +51,22 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
     return make([&](Sprite* s) { return s->initWithSpriteFrameName(frameName); });
 }
 
-Sprite::~Sprite() { CC_SAFE_RELEASE(_texture); }
+Sprite::~Sprite() {
+    CC_SAFE_RELEASE(_texture);
+}
 
-bool Sprite::init() { return initWithTexture(nullptr, Rect::ZERO, false); }
+bool Sprite::init() {
+    return initWithTexture(nullptr, Rect::ZERO, false);
+}
 
 bool Sprite::initWithTexture(Texture2D* texture) {
     CC_GUARD(texture, false, "Sprite::initWithTexture: the texture is null");
     return initWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()), false);
 }
 
-bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) { return initWithTexture(texture, rect, false); }
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
+    return initWithTexture(texture, rect, false);
+}
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     if (!Node::init()) return false;
@@ -109,7 +114,9 @@ void Sprite::setTexture(Texture2D* texture) {
     updateTextureCoords();
 }
 
-void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+void Sprite::setTextureRect(const Rect& rect) {
+    setTextureRect(rect, false, rect.size);
+}
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     _rectRotated = rotated;

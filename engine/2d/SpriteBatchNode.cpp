@@ -35,7 +35,9 @@ SpriteBatchNode::~SpriteBatchNode() {
     CC_SAFE_RELEASE(_program);
 }
 
-bool SpriteBatchNode::init() { return Node::init(); }
+bool SpriteBatchNode::init() {
+    return Node::init();
+}
 
 bool SpriteBatchNode::initWithTexture(Texture2D* texture, ssize_t capacity) {
     CC_GUARD(texture, false, "SpriteBatchNode: the texture is null");
@@ -99,11 +101,13 @@ void SpriteBatchNode::collectQuads(Node* node, const Mat4& parentTransform) {
     const Vector<Node*>& children = node->getChildren();
     const size_t count = static_cast<size_t>(children.size());
     size_t i = 0;
-    for (; i < count && children.at(i)->getLocalZOrder() < 0; ++i) collectQuads(children.at(i), transform);
+    for (; i < count && children.at(i)->getLocalZOrder() < 0; ++i)
+        collectQuads(children.at(i), transform);
     auto* sprite = dynamic_cast<Sprite*>(node);
     if (sprite && sprite->getTextureRect().size.width > 0.0f && sprite->getTextureRect().size.height > 0.0f)
         _quads.push_back(sprite->makeQuad(transform));
-    for (; i < count; ++i) collectQuads(children.at(i), transform);
+    for (; i < count; ++i)
+        collectQuads(children.at(i), transform);
 }
 
 void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t) {
@@ -111,7 +115,8 @@ void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uin
     const Mat4 transform = parentTransform * getNodeToParentTransform();
     sortAllChildren();
     _quads.clear();
-    for (Node* child : _children) collectQuads(child, transform);
+    for (Node* child : _children)
+        collectQuads(child, transform);
     if (_texture) renderer->addQuads(_texture, _blendFunc, _quads.data(), _quads.size(), _program);
 }
 

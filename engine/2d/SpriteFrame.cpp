@@ -22,23 +22,29 @@ SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect) 
     return create(filename, rect, false, Vec2::ZERO, rect.size);
 }
 
-SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect, bool rotated, const Vec2& offset,
-                                 const Size& originalSize) {
-    return make([&](SpriteFrame* f) { return f->initWithTextureFilename(filename, rect, rotated, offset, originalSize); },
-                new (std::nothrow) SpriteFrame());
+SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect, bool rotated,
+                                 const Vec2& offset, const Size& originalSize) {
+    return make(
+        [&](SpriteFrame* f) {
+            return f->initWithTextureFilename(filename, rect, rotated, offset, originalSize);
+        },
+        new (std::nothrow) SpriteFrame());
 }
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect) {
     return createWithTexture(texture, rect, false, Vec2::ZERO, rect.size);
 }
 
-SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                            const Size& originalSize) {
-    return make([&](SpriteFrame* f) { return f->initWithTexture(texture, rect, rotated, offset, originalSize); },
-                new (std::nothrow) SpriteFrame());
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                            const Vec2& offset, const Size& originalSize) {
+    return make(
+        [&](SpriteFrame* f) { return f->initWithTexture(texture, rect, rotated, offset, originalSize); },
+        new (std::nothrow) SpriteFrame());
 }
 
-SpriteFrame::~SpriteFrame() { CC_SAFE_RELEASE(_texture); }
+SpriteFrame::~SpriteFrame() {
+    CC_SAFE_RELEASE(_texture);
+}
 
 bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                   const Size& originalSize) {

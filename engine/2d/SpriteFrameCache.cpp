@@ -21,7 +21,9 @@ const Value& field(const ValueMap& map, const char* key) {
     return it == map.end() ? Value::Null : it->second;
 }
 
-bool has(const ValueMap& map, const char* key) { return map.find(key) != map.end(); }
+bool has(const ValueMap& map, const char* key) {
+    return map.find(key) != map.end();
+}
 
 // One frame record. The packer's formats differ only in their key names, so the keys decide:
 // "x"/"width"... (format 0), "frame"/"offset"/"rotated"/"sourceSize" (1 and 2),
@@ -40,8 +42,8 @@ SpriteFrame* frameFromRecord(const ValueMap& record, Texture2D* texture) {
                                               PointFromString(field(record, "offset").asString()),
                                               SizeFromString(field(record, "sourceSize").asString()));
     }
-    const Rect rect(field(record, "x").asFloat(), field(record, "y").asFloat(), field(record, "width").asFloat(),
-                    field(record, "height").asFloat());
+    const Rect rect(field(record, "x").asFloat(), field(record, "y").asFloat(),
+                    field(record, "width").asFloat(), field(record, "height").asFloat());
     const Vec2 offset(field(record, "offsetX").asFloat(), field(record, "offsetY").asFloat());
     const Size original(std::fabs(static_cast<float>(field(record, "originalWidth").asInt())),
                         std::fabs(static_cast<float>(field(record, "originalHeight").asInt())));
@@ -74,7 +76,9 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
     return _loadedLists.count(listKey(plist)) != 0;
 }
 
-void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { loadList(plist, nullptr, false); }
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    loadList(plist, nullptr, false);
+}
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
     CC_GUARD(texture, , "addSpriteFramesWithFile: no texture for %s", plist.c_str());
@@ -90,7 +94,8 @@ void SpriteFrameCache::loadList(const std::string& plist, Texture2D* texture, bo
         return;
     }
     if (!useGivenTexture) {
-        std::string textureName = field(field(dictionary, "metadata").asValueMap(), "textureFileName").asString();
+        std::string textureName =
+            field(field(dictionary, "metadata").asValueMap(), "textureFileName").asString();
         if (textureName.empty()) {
             const size_t dot = plist.find_last_of('.');
             const size_t slash = plist.find_last_of('/');
@@ -110,7 +115,8 @@ void SpriteFrameCache::loadList(const std::string& plist, Texture2D* texture, bo
                 texture = textures->addImage(textureName);
         }
         if (!texture) {
-            CCLOG("SpriteFrameCache: frame list %s: picture %s not found", plist.c_str(), textureName.c_str());
+            CCLOG("SpriteFrameCache: frame list %s: picture %s not found", plist.c_str(),
+                  textureName.c_str());
             return;
         }
     }
@@ -157,20 +163,24 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return frame;
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { _spriteFrames.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    _spriteFrames.erase(name);
+}
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     const std::string key = listKey(plist);
     auto loaded = _loadedLists.find(key);
     if (loaded != _loadedLists.end()) {
-        for (const std::string& name : loaded->second) _spriteFrames.erase(name);
+        for (const std::string& name : loaded->second)
+            _spriteFrames.erase(name);
         _loadedLists.erase(loaded);
         return;
     }
     // A list fed in as a dictionary: the file says which frames it holds.
     if (!FileUtils::getInstance()->isFileExist(plist)) return;
     const ValueMap dictionary = FileUtils::getInstance()->getValueMapFromFile(plist);
-    for (const auto& entry : field(dictionary, "frames").asValueMap()) _spriteFrames.erase(entry.first);
+    for (const auto& entry : field(dictionary, "frames").asValueMap())
+        _spriteFrames.erase(entry.first);
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
@@ -186,7 +196,8 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
     // A list that lost frames loads again when asked.
     for (auto it = _loadedLists.begin(); it != _loadedLists.end();) {
         bool lost = false;
-        for (const std::string& name : it->second) lost = lost || removed.count(name);
+        for (const std::string& name : it->second)
+            lost = lost || removed.count(name);
         it = lost ? _loadedLists.erase(it) : std::next(it);
     }
 }

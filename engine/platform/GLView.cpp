@@ -17,7 +17,9 @@ namespace {
 // Windows open at once; the library is shut down when the last one closes.
 int g_openWindows = 0;
 
-void logGlfwError(int code, const char* description) { CCLOG("GLFW error %d: %s", code, description); }
+void logGlfwError(int code, const char* description) {
+    CCLOG("GLFW error %d: %s", code, description);
+}
 
 } // namespace
 
@@ -58,7 +60,8 @@ GLView::~GLView() {
     if (--g_openWindows == 0) glfwTerminate();
 }
 
-bool GLView::initWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor, bool fullScreen) {
+bool GLView::initWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor,
+                          bool fullScreen) {
     CC_GUARD(!_window, false, "GLView::initWithRect: the view already has a window");
     CC_GUARD(frameZoomFactor > 0.0f, false, "GLView::initWithRect: the zoom factor must be positive");
     CC_GUARD(fullScreen || (rect.size.width > 0.0f && rect.size.height > 0.0f), false,
@@ -88,7 +91,8 @@ bool GLView::initWithRect(const std::string& viewName, const Rect& rect, float f
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
     _window = glfwCreateWindow(static_cast<int>(frame.width * frameZoomFactor),
-                               static_cast<int>(frame.height * frameZoomFactor), viewName.c_str(), monitor, nullptr);
+                               static_cast<int>(frame.height * frameZoomFactor), viewName.c_str(), monitor,
+                               nullptr);
     if (!_window) {
         CCLOG("GLView: the window \"%s\" cannot be created", viewName.c_str());
         if (--g_openWindows == 0) glfwTerminate();
@@ -150,7 +154,9 @@ void GLView::end() {
     if (_window) glfwSetWindowShouldClose(_window, GLFW_TRUE);
 }
 
-bool GLView::windowShouldClose() const { return _ended || (_window && glfwWindowShouldClose(_window)); }
+bool GLView::windowShouldClose() const {
+    return _ended || (_window && glfwWindowShouldClose(_window));
+}
 
 Size GLView::getFramebufferSize() const {
     if (!_window) return _frameSize * _frameZoomFactor;
@@ -181,8 +187,12 @@ void GLView::updateDesignResolution() {
     _viewPortRect.setRect((_frameSize.width - w) / 2.0f, (_frameSize.height - h) / 2.0f, w, h);
 }
 
-Size GLView::getVisibleSize() const { return _designResolutionSize; }
+Size GLView::getVisibleSize() const {
+    return _designResolutionSize;
+}
 
-Vec2 GLView::getVisibleOrigin() const { return Vec2::ZERO; }
+Vec2 GLView::getVisibleOrigin() const {
+    return Vec2::ZERO;
+}
 
 } // namespace cocos2d

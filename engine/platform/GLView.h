@@ -26,7 +26,8 @@ public:
     // A view with no window whose frame is the given size.
     static GLView* createHeadless(const Size& frameSize);
     // A window of rect's size times the zoom factor, not resizable; null when no window can be made.
-    static GLView* createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor = 1.0f);
+    static GLView* createWithRect(const std::string& viewName, const Rect& rect,
+                                  float frameZoomFactor = 1.0f);
     // A full-screen window on the primary monitor at its current video mode; null when none can be made.
     static GLView* createWithFullScreen(const std::string& viewName);
 

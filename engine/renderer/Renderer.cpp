@@ -12,7 +12,9 @@
 
 namespace cocos2d {
 
-Renderer::Renderer() { _projection = Mat4::orthographic(0.0f, 480.0f, 0.0f, 270.0f, -1024.0f, 1024.0f); }
+Renderer::Renderer() {
+    _projection = Mat4::orthographic(0.0f, 480.0f, 0.0f, 270.0f, -1024.0f, 1024.0f);
+}
 
 Renderer::~Renderer() {
     releaseQueue();
@@ -33,7 +35,8 @@ Texture2D* Renderer::getWhiteTexture() {
 }
 
 void Renderer::releaseQueue() {
-    for (Command& command : _commands) CC_SAFE_RELEASE(command.texture);
+    for (Command& command : _commands)
+        CC_SAFE_RELEASE(command.texture);
     _commands.clear();
     _quads.clear();
 }
@@ -57,11 +60,12 @@ void Renderer::clear() {
     const float sy = frame.height > 0.0f ? framebuffer.height / frame.height : 1.0f;
     const Rect& vp = view->getViewPortRect();
     glViewport(static_cast<GLint>(vp.origin.x * sx + 0.5f), static_cast<GLint>(vp.origin.y * sy + 0.5f),
-               static_cast<GLsizei>(vp.size.width * sx + 0.5f), static_cast<GLsizei>(vp.size.height * sy + 0.5f));
+               static_cast<GLsizei>(vp.size.width * sx + 0.5f),
+               static_cast<GLsizei>(vp.size.height * sy + 0.5f));
 }
 
-void Renderer::addQuads(Texture2D* texture, const BlendFunc& blend, const V2F_C4B_T2F_Quad* quads, size_t count,
-                        QuadProgram* program) {
+void Renderer::addQuads(Texture2D* texture, const BlendFunc& blend, const V2F_C4B_T2F_Quad* quads,
+                        size_t count, QuadProgram* program) {
     if (!texture || !quads || count == 0) return;
     if (!program) program = QuadProgram::getDefault();
     if (!_commands.empty()) {
@@ -107,7 +111,8 @@ void Renderer::render() {
     }
     std::vector<std::function<void()>> callbacks;
     callbacks.swap(_afterRender);
-    for (auto& callback : callbacks) callback();
+    for (auto& callback : callbacks)
+        callback();
 }
 
 void Renderer::prepareBuffers() {
@@ -125,7 +130,8 @@ void Renderer::prepareBuffers() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     if (_quads.size() > _indexCapacity) {
         size_t capacity = _indexCapacity ? _indexCapacity : 1024;
-        while (capacity < _quads.size()) capacity *= 2;
+        while (capacity < _quads.size())
+            capacity *= 2;
         std::vector<GLuint> indices(capacity * 6);
         for (size_t i = 0; i < capacity; ++i) {
             const GLuint base = static_cast<GLuint>(i * 4);

@@ -28,7 +28,8 @@ Image* captureFramebuffer() {
     // GL reads bottom-up; images are top-down.
     std::vector<unsigned char> flipped(pixels.size());
     for (int y = 0; y < height; ++y)
-        std::memcpy(&flipped[static_cast<size_t>(y) * row], &pixels[static_cast<size_t>(height - 1 - y) * row], row);
+        std::memcpy(&flipped[static_cast<size_t>(y) * row],
+                    &pixels[static_cast<size_t>(height - 1 - y) * row], row);
     Image* image = new Image();
     if (!image->initWithRawData(flipped.data(), static_cast<ssize_t>(flipped.size()), width, height)) {
         image->release();
@@ -38,7 +39,8 @@ Image* captureFramebuffer() {
     return image;
 }
 
-void captureScreen(const std::function<void(bool, const std::string&)>& afterCaptured, const std::string& filename) {
+void captureScreen(const std::function<void(bool, const std::string&)>& afterCaptured,
+                   const std::string& filename) {
     FileUtils* files = FileUtils::getInstance();
     const std::string path = files->isAbsolutePath(filename) ? filename : files->getWritablePath() + filename;
     Renderer* renderer = Director::getInstance()->getRenderer();

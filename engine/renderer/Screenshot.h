@@ -17,7 +17,8 @@ Image* captureFramebuffer();
 // After the next frame is drawn, writes it to a PNG file (a relative name goes into the writable
 // folder) and calls afterCaptured with the result and the path. Without a window or renderer the
 // callback reports failure at once.
-void captureScreen(const std::function<void(bool, const std::string&)>& afterCaptured, const std::string& filename);
+void captureScreen(const std::function<void(bool, const std::string&)>& afterCaptured,
+                   const std::string& filename);
 
 } // namespace utils
 } // namespace cocos2d

@@ -90,9 +90,11 @@ void TextureCache::loaderLoop() {
         Image* image = nullptr;
         if (!request.fullPath.empty()) {
             std::ifstream in(request.fullPath, std::ios::binary);
-            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>());
             image = new Image();
-            if (bytes.empty() || !image->initWithImageData(bytes.data(), static_cast<ssize_t>(bytes.size()))) {
+            if (bytes.empty() ||
+                !image->initWithImageData(bytes.data(), static_cast<ssize_t>(bytes.size()))) {
                 image->release();
                 image = nullptr;
             }
@@ -150,6 +152,8 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
-void TextureCache::removeAllTextures() { _textures.clear(); }
+void TextureCache::removeAllTextures() {
+    _textures.clear();
+}
 
 } // namespace cocos2d

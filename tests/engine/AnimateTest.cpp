@@ -24,7 +24,8 @@ protected:
         sprite->retain();
     }
     void TearDown() override {
-        for (SpriteFrame* f : frames) f->release();
+        for (SpriteFrame* f : frames)
+            f->release();
         original->release();
         sprite->release();
         resetEngine();
@@ -34,7 +35,8 @@ protected:
     Animation* unevenAnimation(unsigned int loops = 1) {
         Vector<AnimationFrame*> list;
         const float units[3] = {1, 2, 1};
-        for (int i = 0; i < 3; ++i) list.pushBack(AnimationFrame::create(frames[i], units[i], ValueMap()));
+        for (int i = 0; i < 3; ++i)
+            list.pushBack(AnimationFrame::create(frames[i], units[i], ValueMap()));
         return Animation::create(list, 0.1f, loops);
     }
 
@@ -86,12 +88,12 @@ TEST_F(AnimateTest, EachFrameShowsFromTheStartOfItsUnits) {
         int next;
         bool done;
     } steps[] = {
-        {0.5f, 0, 1, false},   // the first step ignores its dt
-        {0.05f, 0, 1, false},  // 0.05
-        {0.05f, 1, 2, false},  // 0.10: frame 1 starts
-        {0.15f, 1, 2, false},  // 0.25
-        {0.05f, 2, 3, false},  // 0.30: frame 2 starts
-        {0.10f, 2, 3, true},   // 0.40: done, the last frame stays
+        {0.5f, 0, 1, false},  // the first step ignores its dt
+        {0.05f, 0, 1, false}, // 0.05
+        {0.05f, 1, 2, false}, // 0.10: frame 1 starts
+        {0.15f, 1, 2, false}, // 0.25
+        {0.05f, 2, 3, false}, // 0.30: frame 2 starts
+        {0.10f, 2, 3, true},  // 0.40: done, the last frame stays
     };
     for (const auto& s : steps) {
         animate->step(s.dt);
@@ -163,9 +165,7 @@ TEST_F(AnimateTest, GotoFrameShowsTheFrameAtOnceAndCarriesOnFromIt) {
         int shownAfterStep; // after a further 0.1 s
         bool doneAfterStep;
     } cases[] = {
-        {1, 1, 2, 0.1f, 2, false},
-        {0, 0, 1, 0.0f, 1, false},
-        {3, 3, 4, 0.3f, 3, true},
+        {1, 1, 2, 0.1f, 2, false}, {0, 0, 1, 0.0f, 1, false}, {3, 3, 4, 0.3f, 3, true},
         {4, 3, 4, 0.4f, 3, true}, // n = count: the last frame, finished at the next step
         {9, 3, 4, 0.9f, 3, true},
     };

@@ -48,7 +48,8 @@ TEST_F(SpriteFrameCacheTest, EveryFormatReadsRectRotationOffsetAndOriginalSize) 
     Texture2D* texture = numberedTexture("sheet.png");
     auto record = [](std::initializer_list<std::pair<const char*, Value>> fields) {
         ValueMap map;
-        for (const auto& f : fields) map[f.first] = f.second;
+        for (const auto& f : fields)
+            map[f.first] = f.second;
         return Value(map);
     };
     const struct {
@@ -60,18 +61,30 @@ TEST_F(SpriteFrameCacheTest, EveryFormatReadsRectRotationOffsetAndOriginalSize) 
         Size original;
     } cases[] = {
         {0,
-         record({{"x", Value(1)}, {"y", Value(2)}, {"width", Value(3)}, {"height", Value(1)}, {"offsetX", Value(0.5f)},
-                 {"offsetY", Value(-1)}, {"originalWidth", Value(-5)}, {"originalHeight", Value(4)}}),
+         record({{"x", Value(1)},
+                 {"y", Value(2)},
+                 {"width", Value(3)},
+                 {"height", Value(1)},
+                 {"offsetX", Value(0.5f)},
+                 {"offsetY", Value(-1)},
+                 {"originalWidth", Value(-5)},
+                 {"originalHeight", Value(4)}}),
          Rect(1, 2, 3, 1), false, Vec2(0.5f, -1), Size(5, 4)},
-        {1, record({{"frame", Value("{{1,2},{3,1}}")}, {"offset", Value("{1,0}")}, {"sourceSize", Value("{5,3}")}}),
+        {1,
+         record(
+             {{"frame", Value("{{1,2},{3,1}}")}, {"offset", Value("{1,0}")}, {"sourceSize", Value("{5,3}")}}),
          Rect(1, 2, 3, 1), false, Vec2(1, 0), Size(5, 3)},
         {2,
-         record({{"frame", Value("{{4,0},{2,3}}")}, {"offset", Value("{0,-1}")}, {"rotated", Value(true)},
+         record({{"frame", Value("{{4,0},{2,3}}")},
+                 {"offset", Value("{0,-1}")},
+                 {"rotated", Value(true)},
                  {"sourceSize", Value("{2,5}")}}),
          Rect(4, 0, 2, 3), true, Vec2(0, -1), Size(2, 5)},
         {3,
-         record({{"textureRect", Value("{{4,0},{9,9}}")}, {"spriteSize", Value("{2,3}")},
-                 {"spriteOffset", Value("{1,1}")}, {"textureRotated", Value(true)},
+         record({{"textureRect", Value("{{4,0},{9,9}}")},
+                 {"spriteSize", Value("{2,3}")},
+                 {"spriteOffset", Value("{1,1}")},
+                 {"textureRotated", Value(true)},
                  {"spriteSourceSize", Value("{4,5}")}}),
          Rect(4, 0, 2, 3), true, Vec2(1, 1), Size(4, 5)},
     };

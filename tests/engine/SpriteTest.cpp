@@ -31,7 +31,8 @@ protected:
 TEST_F(SpriteTest, TrimmedFramePlacesThePictureInItsOriginalBoxAndFlipMirrorsIt) {
     Texture2D* texture = numberedTexture("sheet.png", 4, 2);
     // A 2 x 1 picture at (2,0), trimmed from a 6 x 3 original, moved 1 pixel right of centre.
-    SpriteFrame* frame = SpriteFrame::createWithTexture(texture, Rect(2, 0, 2, 1), false, Vec2(1, 0), Size(6, 3));
+    SpriteFrame* frame =
+        SpriteFrame::createWithTexture(texture, Rect(2, 0, 2, 1), false, Vec2(1, 0), Size(6, 3));
     SpriteFrameCache::getInstance()->addSpriteFrame(frame, "trim.png");
     Sprite* sprite = Sprite::createWithSpriteFrameName("trim.png");
     ASSERT_NE(sprite, nullptr);
@@ -125,12 +126,15 @@ TEST_F(SpriteTest, BatchDrawsItsChildrenInZOrderInOneCall) {
     ASSERT_EQ(quads.size(), 5u);
     // A child's position is relative to its parent (at 20).
     const float expectedX[] = {0, 30, 20, 50, 40};
-    for (size_t i = 0; i < quads.size(); ++i) EXPECT_FLOAT_EQ(quads[i].bl.x, expectedX[i]) << "quad " << i;
+    for (size_t i = 0; i < quads.size(); ++i)
+        EXPECT_FLOAT_EQ(quads[i].bl.x, expectedX[i]) << "quad " << i;
     EXPECT_EQ(renderer.getDrawCalls(), 1u);
     EXPECT_EQ(renderer.getQuadCount(), 5u);
 
+    parent->retain();
     batch->removeChild(parent, true);
     EXPECT_EQ(parent->getBatchNode(), nullptr);
+    parent->release();
 }
 
 TEST_F(SpriteTest, QuadsShareADrawCallWhileTextureAndBlendStayTheSame) {

@@ -55,7 +55,7 @@ protected:
     Image* _frame = nullptr;
 };
 
-#define OPEN_WINDOW_OR_SKIP(w, h)                                                                           \
+#define OPEN_WINDOW_OR_SKIP(w, h)                                                                            \
     if (!openWindow(w, h)) GTEST_SKIP() << "no display for a window"
 
 const RGB kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0};
@@ -81,12 +81,13 @@ TEST_F(RenderTest, WindowOfThreeDesignSizesScalesTheSceneThreeTimes) {
         int x, y;
         RGB expected;
     } cases[] = {
-        {0, 809, kGreen},    {29, 780, kGreen},  {30, 780, kRed},   {29, 779, kRed},   // 10 design px = 30 frame px
-        {1439, 0, kBlue},    {1410, 29, kBlue},  {1409, 29, kRed},  {1410, 30, kRed},
-        {720, 405, kRed},
+        {0, 809, kGreen}, {29, 780, kGreen}, {30, 780, kRed},  {29, 779, kRed}, // 10 design px = 30 frame px
+        {1439, 0, kBlue}, {1410, 29, kBlue}, {1409, 29, kRed}, {1410, 30, kRed}, {720, 405, kRed},
     };
-    for (const Case& c : cases) EXPECT_EQ(at(c.x, c.y), c.expected) << "at " << c.x << "," << c.y;
-    EXPECT_EQ(Director::getInstance()->getRenderer()->getDrawCalls(), 1u) << "three coloured layers, one batch";
+    for (const Case& c : cases)
+        EXPECT_EQ(at(c.x, c.y), c.expected) << "at " << c.x << "," << c.y;
+    EXPECT_EQ(Director::getInstance()->getRenderer()->getDrawCalls(), 1u)
+        << "three coloured layers, one batch";
 }
 
 TEST_F(RenderTest, WiderAspectIsLetterboxedWithBlackBars) {
@@ -97,11 +98,12 @@ TEST_F(RenderTest, WiderAspectIsLetterboxedWithBlackBars) {
         int x, y;
         RGB expected;
     } cases[] = {
-        {0, 0, kBlack},      {959, 29, kBlack},  {480, 29, kBlack}, {480, 570, kBlack}, {0, 599, kBlack},
-        {0, 569, kGreen},    {19, 550, kGreen},  {20, 550, kRed},   {19, 549, kRed},
-        {959, 30, kBlue},    {940, 49, kBlue},   {939, 49, kRed},   {480, 300, kRed},
+        {0, 0, kBlack},   {959, 29, kBlack}, {480, 29, kBlack}, {480, 570, kBlack}, {0, 599, kBlack},
+        {0, 569, kGreen}, {19, 550, kGreen}, {20, 550, kRed},   {19, 549, kRed},    {959, 30, kBlue},
+        {940, 49, kBlue}, {939, 49, kRed},   {480, 300, kRed},
     };
-    for (const Case& c : cases) EXPECT_EQ(at(c.x, c.y), c.expected) << "at " << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(at(c.x, c.y), c.expected) << "at " << c.x << "," << c.y;
 }
 
 TEST_F(RenderTest, SheetSpritesLandOnExactPixelsWithNearestFiltering) {
@@ -112,7 +114,8 @@ TEST_F(RenderTest, SheetSpritesLandOnExactPixelsWithNearestFiltering) {
     const unsigned char* texels[8] = {R, G, K, R, K, K, K, G};
     unsigned char pixels[32];
     for (int i = 0; i < 8; ++i)
-        for (int c = 0; c < 4; ++c) pixels[i * 4 + c] = texels[i][c];
+        for (int c = 0; c < 4; ++c)
+            pixels[i * 4 + c] = texels[i][c];
     Image* image = new Image();
     ASSERT_TRUE(image->initWithRawData(pixels, sizeof(pixels), 4, 2));
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(image, "sheet.png");
@@ -168,11 +171,12 @@ TEST_F(RenderTest, SheetSpritesLandOnExactPixelsWithNearestFiltering) {
         int x;
         RGB expected;
     } cases[] = {
-        {300, kRed},  {329, kRed},  {330, kGreen}, {359, kGreen}, {360, kRed},  // pair, sharp edges
-        {600, kRed},  {629, kRed},  {630, kGreen}, {659, kGreen},               // turned shows the same
-        {900, kGreen}, {929, kGreen}, {930, kRed}, {959, kRed},                 // flipped
+        {300, kRed},   {329, kRed},   {330, kGreen}, {359, kGreen}, {360, kRed}, // pair, sharp edges
+        {600, kRed},   {629, kRed},   {630, kGreen}, {659, kGreen},              // turned shows the same
+        {900, kGreen}, {929, kGreen}, {930, kRed},   {959, kRed},                // flipped
     };
-    for (const Case& c : cases) EXPECT_EQ(at(c.x, row), c.expected) << "at x " << c.x;
+    for (const Case& c : cases)
+        EXPECT_EQ(at(c.x, row), c.expected) << "at x " << c.x;
     EXPECT_EQ(at(300, 809 - 150), kRed) << "bottom row of the pair";
     EXPECT_EQ(at(300, 809 - 180), kRed) << "the layer above the one-texel-high pair";
     const RGB pink = at(1200, 809 - 600);
