@@ -15,4 +15,6 @@ target_sources(engine PRIVATE
   platform/FileUtils.cpp
   platform/Image.cpp
   base/Base64.cpp
+  platform/PropertyList.cpp
+  platform/ZipArchive.cpp
 )

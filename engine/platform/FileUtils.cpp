@@ -1,11 +1,85 @@
-// Placeholder: the file utilities arrive with the files-and-data work.
+// The engine's file layer on POSIX: search-path lookup with its cache, whole-file reads, property
+// lists, archive entries and the writable folder.
 #include "platform/FileUtils.h"
+
+#include "base/Macros.h"
+#include "platform/PropertyList.h"
+#include "platform/ZipArchive.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cocos2d {
 
 namespace {
+
 FileUtils* s_instance = nullptr;
+
+std::string withTrailingSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
 }
+
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The whole file, or false when it cannot be opened or read.
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& out) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    struct stat info {};
+    if (::fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(file);
+        return false;
+    }
+    out.resize(static_cast<size_t>(info.st_size));
+    size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), file);
+    bool ok = got == out.size() && !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+std::string homeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    if (const passwd* entry = ::getpwuid(::getuid())) {
+        if (entry->pw_dir && entry->pw_dir[0] == '/') return entry->pw_dir;
+    }
+    return "/tmp";
+}
+
+// Identifies one version of an archive on disk, so a replaced archive gets a fresh index.
+struct FileStamp {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    long long mtimeNs;
+};
+
+bool stampOf(const std::string& path, FileStamp& stamp) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    stamp = {info.st_dev, info.st_ino, info.st_size,
+             static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
+    return true;
+}
+
+} // namespace
+
+// An archive's index with the stamp of the file it was built from.
+struct ZipCacheEntry {
+    FileStamp stamp;
+    std::unique_ptr<ZipArchive> archive;
+};
 
 FileUtils* FileUtils::getInstance() {
     if (!s_instance) s_instance = new FileUtils();
@@ -17,32 +91,251 @@ void FileUtils::destroyInstance() {
     s_instance = nullptr;
 }
 
-FileUtils::FileUtils() {}
-FileUtils::~FileUtils() {}
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { _searchPaths = paths; }
-void FileUtils::addSearchPath(const std::string& path, bool) { _searchPaths.push_back(path); }
-void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& order) { _searchResolutionsOrder = order; }
-void FileUtils::addSearchResolutionsOrder(const std::string& order, bool) { _searchResolutionsOrder.push_back(order); }
-std::string FileUtils::fullPathForFilename(const std::string&) { return ""; }
-void FileUtils::purgeCachedEntries() { _fullPathCache.clear(); }
-bool FileUtils::isFileExist(const std::string&) { return false; }
-bool FileUtils::isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
-bool FileUtils::isDirectoryExist(const std::string&) const { return false; }
-Data FileUtils::getDataFromFile(const std::string&) { return Data(); }
-std::string FileUtils::getStringFromFile(const std::string&) { return ""; }
-ValueMap FileUtils::getValueMapFromFile(const std::string&) { return ValueMap(); }
-ValueMap FileUtils::getValueMapFromData(const char*, int) { return ValueMap(); }
-ValueVector FileUtils::getValueVectorFromFile(const std::string&) { return ValueVector(); }
-unsigned char* FileUtils::getFileDataFromZip(const std::string&, const std::string&, ssize_t* size) {
-    if (size) *size = 0;
-    return nullptr;
+FileUtils::FileUtils() {
+    std::error_code error;
+    std::filesystem::path cwd = std::filesystem::current_path(error);
+    _defaultResRootPath = withTrailingSlash(error ? std::string("./") : cwd.string());
+    _searchPaths.push_back(_defaultResRootPath);
+    _searchResolutionsOrder.push_back("");
 }
-bool FileUtils::writeToFile(const ValueMap&, const std::string&) { return false; }
-std::string FileUtils::getWritablePath() const { return _writablePath; }
-void FileUtils::setWritablePath(const std::string& path) { _writablePath = path; }
-bool FileUtils::removeFile(const std::string&) { return false; }
-bool FileUtils::renameFile(const std::string&, const std::string&, const std::string&) { return false; }
-bool FileUtils::createDirectory(const std::string&) { return false; }
-bool FileUtils::removeDirectory(const std::string&) { return false; }
+
+FileUtils::~FileUtils() = default;
+
+// --- lookup ---
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    bool hasRoot = false;
+    _searchPaths.clear();
+    for (const std::string& path : paths) {
+        std::string full = withTrailingSlash(isAbsolutePath(path) ? path : _defaultResRootPath + path);
+        if (full == _defaultResRootPath) hasRoot = true;
+        _searchPaths.push_back(full);
+    }
+    if (!hasRoot) _searchPaths.push_back(_defaultResRootPath);
+    purgeCachedEntries();
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::string full = withTrailingSlash(isAbsolutePath(path) ? path : _defaultResRootPath + path);
+    if (front)
+        _searchPaths.insert(_searchPaths.begin(), full);
+    else
+        _searchPaths.push_back(full);
+    purgeCachedEntries();
+}
+
+void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& order) {
+    bool hasBare = false;
+    _searchResolutionsOrder.clear();
+    for (const std::string& folder : order) {
+        std::string entry = withTrailingSlash(folder);
+        if (entry.empty()) hasBare = true;
+        _searchResolutionsOrder.push_back(entry);
+    }
+    if (!hasBare) _searchResolutionsOrder.push_back("");
+    purgeCachedEntries();
+}
+
+void FileUtils::addSearchResolutionsOrder(const std::string& order, bool front) {
+    std::string entry = withTrailingSlash(order);
+    if (front) {
+        _searchResolutionsOrder.insert(_searchResolutionsOrder.begin(), entry);
+    } else {
+        // New folders go before the bare search path, which always ends the order.
+        auto bare = std::find(_searchResolutionsOrder.begin(), _searchResolutionsOrder.end(), "");
+        _searchResolutionsOrder.insert(bare, entry);
+    }
+    purgeCachedEntries();
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) {
+    if (filename.empty()) return "";
+    if (isAbsolutePath(filename)) return filename;
+    {
+        std::lock_guard<std::mutex> lock(_cacheMutex);
+        auto cached = _fullPathCache.find(filename);
+        if (cached != _fullPathCache.end()) return cached->second;
+    }
+    for (const std::string& searchPath : _searchPaths) {
+        for (const std::string& folder : _searchResolutionsOrder) {
+            std::string candidate = searchPath + folder + filename;
+            if (isRegularFile(candidate)) {
+                std::lock_guard<std::mutex> lock(_cacheMutex);
+                _fullPathCache[filename] = candidate;
+                return candidate;
+            }
+        }
+    }
+    return "";
+}
+
+void FileUtils::purgeCachedEntries() {
+    std::lock_guard<std::mutex> lock(_cacheMutex);
+    _fullPathCache.clear();
+}
+
+bool FileUtils::isFileExist(const std::string& filename) {
+    if (isAbsolutePath(filename)) return isRegularFile(filename);
+    return !fullPathForFilename(filename).empty();
+}
+
+bool FileUtils::isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    auto isDirectory = [](const std::string& candidate) {
+        struct stat info {};
+        return ::stat(candidate.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    };
+    if (path.empty()) return false;
+    if (isAbsolutePath(path)) return isDirectory(path);
+    for (const std::string& searchPath : _searchPaths)
+        for (const std::string& folder : _searchResolutionsOrder)
+            if (isDirectory(searchPath + folder + path)) return true;
+    return false;
+}
+
+// --- reading ---
+
+Data FileUtils::getDataFromFile(const std::string& filename) {
+    Data data;
+    std::string path = fullPathForFilename(filename);
+    std::vector<unsigned char> bytes;
+    if (path.empty() || !readWholeFile(path, bytes)) {
+        CCLOG("FileUtils: cannot read %s", filename.c_str());
+        return data;
+    }
+    data.fastSet(std::move(bytes));
+    return data;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) {
+    Data data = getDataFromFile(filename);
+    if (data.isNull()) return "";
+    return std::string(reinterpret_cast<const char*>(data.getBytes()), static_cast<size_t>(data.getSize()));
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& filename) {
+    std::string path = fullPathForFilename(filename);
+    std::vector<unsigned char> bytes;
+    if (path.empty() || !readWholeFile(path, bytes)) {
+        CCLOG("FileUtils: cannot read %s", filename.c_str());
+        return ValueMap();
+    }
+    return PropertyList::readMap(reinterpret_cast<const char*>(bytes.data()), bytes.size(), path);
+}
+
+ValueMap FileUtils::getValueMapFromData(const char* data, int size) {
+    if (!data || size <= 0) {
+        CCLOG("FileUtils: no property-list data to read");
+        return ValueMap();
+    }
+    return PropertyList::readMap(data, static_cast<size_t>(size), "(data in memory)");
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) {
+    std::string path = fullPathForFilename(filename);
+    std::vector<unsigned char> bytes;
+    if (path.empty() || !readWholeFile(path, bytes)) {
+        CCLOG("FileUtils: cannot read %s", filename.c_str());
+        return ValueVector();
+    }
+    return PropertyList::readVector(reinterpret_cast<const char*>(bytes.data()), bytes.size(), path);
+}
+
+unsigned char* FileUtils::getFileDataFromZip(const std::string& zipFilePath, const std::string& filename,
+                                             ssize_t* size) {
+    if (size) *size = 0;
+    std::string path = fullPathForFilename(zipFilePath);
+    FileStamp stamp{};
+    if (path.empty() || !stampOf(path, stamp)) {
+        CCLOG("FileUtils: cannot find archive %s", zipFilePath.c_str());
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(_zipMutex);
+    std::unique_ptr<ZipCacheEntry>& slot = _zipArchives[path];
+    if (!slot) slot = std::make_unique<ZipCacheEntry>();
+    ZipCacheEntry& cached = *slot;
+    const FileStamp& old = cached.stamp;
+    if (!cached.archive || old.device != stamp.device || old.inode != stamp.inode || old.size != stamp.size ||
+        old.mtimeNs != stamp.mtimeNs) {
+        cached.archive = ZipArchive::openFile(path);
+        cached.stamp = stamp;
+    }
+    if (!cached.archive) {
+        _zipArchives.erase(path);
+        return nullptr;
+    }
+    return cached.archive->readEntry(filename, size);
+}
+
+// --- writing ---
+
+bool FileUtils::writeToFile(const ValueMap& dict, const std::string& fullPath) {
+    std::string text = PropertyList::write(dict);
+    FILE* file = std::fopen(fullPath.c_str(), "wb");
+    if (!file) {
+        CCLOG("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) CCLOG("FileUtils: writing %s failed", fullPath.c_str());
+    return ok;
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::string path = _writablePath;
+    if (path.empty()) {
+        // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
+        const char* dataHome = std::getenv("XDG_DATA_HOME");
+        std::string base = dataHome && dataHome[0] == '/' ? dataHome : homeDirectory() + "/.local/share";
+        path = withTrailingSlash(base) + "Brambleway2/";
+    }
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) CCLOG("FileUtils: cannot create the writable folder %s: %s", path.c_str(), error.message().c_str());
+    return path;
+}
+
+void FileUtils::setWritablePath(const std::string& path) { _writablePath = withTrailingSlash(path); }
+
+bool FileUtils::removeFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) {
+        CCLOG("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::renameFile(const std::string& path, const std::string& oldname, const std::string& name) {
+    std::string folder = withTrailingSlash(path);
+    std::string from = folder + oldname;
+    std::string to = folder + name;
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        CCLOG("FileUtils: cannot rename %s to %s: %s", from.c_str(), to.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::createDirectory(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error || !std::filesystem::is_directory(path, error)) {
+        CCLOG("FileUtils: cannot create %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::removeDirectory(const std::string& path) {
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+    if (error) {
+        CCLOG("FileUtils: cannot remove %s: %s", path.c_str(), error.message().c_str());
+        return false;
+    }
+    return true;
+}
 
 } // namespace cocos2d

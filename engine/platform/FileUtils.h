@@ -4,16 +4,23 @@
 // Lookup: a relative name is tried in each search-resolution folder under each search path, in
 // order, then in the search path itself; the first file that exists wins. Results are cached until
 // purgeCachedEntries. The default search path is the resource root, the current directory at start.
+//
+// Property lists read integers as Value(int) (saturated to the int range) and reals as
+// Value(double); see platform/PropertyList.h for the whole mapping.
 #pragma once
 
 #include "base/Data.h"
 #include "base/Value.h"
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace cocos2d {
+
+struct ZipCacheEntry;
 
 class FileUtils {
 public:
@@ -23,12 +30,16 @@ public:
     virtual ~FileUtils();
 
     // --- lookup ---
+    // Relative paths are taken under the resource root; the root itself stays last unless listed.
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+    // The bare search path ("") always ends the order unless listed.
     void setSearchResolutionsOrder(const std::vector<std::string>& order);
     void addSearchResolutionsOrder(const std::string& order, bool front = false);
     const std::vector<std::string>& getSearchResolutionsOrder() const { return _searchResolutionsOrder; }
+    // The resource root, with a trailing slash.
+    const std::string& getDefaultResourceRootPath() const { return _defaultResRootPath; }
     // The full path of the first match, or "" when the file is nowhere (absolute names pass through).
     std::string fullPathForFilename(const std::string& filename);
     void purgeCachedEntries();
@@ -67,6 +78,13 @@ protected:
     std::unordered_map<std::string, std::string> _fullPathCache;
     std::string _defaultResRootPath;
     std::string _writablePath;
+
+private:
+    // The texture loader thread may resolve names and read files while the main thread does too.
+    std::mutex _cacheMutex;
+    // Open archives with their entry index, by full path; guarded by _zipMutex.
+    std::mutex _zipMutex;
+    std::unordered_map<std::string, std::unique_ptr<ZipCacheEntry>> _zipArchives;
 };
 
 } // namespace cocos2d

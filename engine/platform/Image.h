@@ -3,8 +3,9 @@
 
 #include "base/Ref.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace cocos2d {
 
@@ -19,17 +20,25 @@ public:
     // Pixels already in RGBA8888 (tests, render targets).
     bool initWithRawData(const unsigned char* data, ssize_t dataLen, int width, int height);
 
-    unsigned char* getData() { return _data.empty() ? nullptr : _data.data(); }
-    const unsigned char* getData() const { return _data.empty() ? nullptr : _data.data(); }
-    ssize_t getDataLen() const { return static_cast<ssize_t>(_data.size()); }
+    unsigned char* getData() { return _data.get(); }
+    const unsigned char* getData() const { return _data.get(); }
+    ssize_t getDataLen() const { return static_cast<ssize_t>(_dataLen); }
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
     bool hasAlpha() const { return true; }
     // Writes a PNG (RGBA, or RGB when isToRGB).
     bool saveToFile(const std::string& filename, bool isToRGB = false) const;
 
+    // Larger pictures are refused: no texture of the game comes near, and a damaged header must
+    // not make the decoder ask for gigabytes.
+    static constexpr int kMaxSide = 8192;
+
 private:
-    std::vector<unsigned char> _data;
+    bool decodePng(const unsigned char* data, size_t dataLen, const std::string& source);
+
+    // Not a vector: a picture is written whole by the decoder, so zero-filling it first is waste.
+    std::unique_ptr<unsigned char[]> _data;
+    size_t _dataLen = 0;
     int _width = 0;
     int _height = 0;
 };

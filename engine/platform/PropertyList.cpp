@@ -1,0 +1,325 @@
+// Property-list reading walks the tinyxml2 document once, filling Values in place; writing builds
+// the text directly so the escaping is ours and round trips are exact.
+#include "platform/PropertyList.h"
+
+#include "base/Macros.h"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace cocos2d {
+
+namespace {
+
+using tinyxml2::XMLElement;
+
+// tinyxml2 bounds the element depth itself; this keeps our own recursion bounded whatever it does.
+constexpr int kMaxDepth = 512;
+
+const char* skipBlanks(const char* p) {
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+    return p;
+}
+
+// Integers are read like atoi (leading blanks, a sign, digits, the rest ignored) but saturate
+// instead of overflowing.
+int parseInteger(const char* text) {
+    if (!text) return 0;
+    const char* p = skipBlanks(text);
+    if (*p == '+') ++p;
+    long long value = 0;
+    const char* end = p + std::strlen(p);
+    auto result = std::from_chars(p, end, value);
+    if (result.ec == std::errc::result_out_of_range) return *p == '-' ? INT_MIN : INT_MAX;
+    if (result.ec != std::errc()) return 0;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// Reals are read without the C locale's help so a decimal comma locale cannot change them.
+double parseReal(const char* text) {
+    if (!text) return 0.0;
+    const char* p = skipBlanks(text);
+    if (*p == '+') ++p;
+    double value = 0.0;
+    const char* end = p + std::strlen(p);
+    auto result = std::from_chars(p, end, value);
+    if (result.ec == std::errc::result_out_of_range) return std::strtod(p, nullptr);
+    if (result.ec != std::errc()) return 0.0;
+    return value;
+}
+
+class Reader {
+public:
+    explicit Reader(const std::string& source) : _source(source) {}
+
+    // Fills `out` from a value element; false (with one log line) when the structure is wrong.
+    bool readValue(const XMLElement* element, Value& out, int depth) {
+        if (depth > kMaxDepth) return fail("nesting too deep");
+        const char* name = element->Name();
+        switch (name[0]) {
+        case 'd':
+            if (std::strcmp(name, "dict") == 0) {
+                out = ValueMap();
+                return readDict(element, out.asValueMap(), depth + 1);
+            }
+            if (std::strcmp(name, "data") == 0 || std::strcmp(name, "date") == 0) return readText(element, out);
+            break;
+        case 'a':
+            if (std::strcmp(name, "array") == 0) {
+                out = ValueVector();
+                return readArray(element, out.asValueVector(), depth + 1);
+            }
+            break;
+        case 's':
+            if (std::strcmp(name, "string") == 0) return readText(element, out);
+            break;
+        case 'i':
+            if (std::strcmp(name, "integer") == 0) {
+                out = parseInteger(element->GetText());
+                return true;
+            }
+            break;
+        case 'r':
+            if (std::strcmp(name, "real") == 0) {
+                out = parseReal(element->GetText());
+                return true;
+            }
+            break;
+        case 't':
+            if (std::strcmp(name, "true") == 0) {
+                out = true;
+                return true;
+            }
+            break;
+        case 'f':
+            if (std::strcmp(name, "false") == 0) {
+                out = false;
+                return true;
+            }
+            break;
+        default: break;
+        }
+        return fail("unexpected element <%s>", name);
+    }
+
+    bool readDict(const XMLElement* dict, ValueMap& out, int depth) {
+        const XMLElement* child = dict->FirstChildElement();
+        while (child) {
+            if (std::strcmp(child->Name(), "key") != 0) return fail("<%s> where a key was expected", child->Name());
+            const char* key = child->GetText();
+            const XMLElement* valueElement = child->NextSiblingElement();
+            if (!valueElement) return fail("key \"%s\" has no value", key ? key : "");
+            // The slot is filled in place: no copy of nested containers.
+            if (!readValue(valueElement, out[key ? key : ""], depth)) return false;
+            child = valueElement->NextSiblingElement();
+        }
+        return true;
+    }
+
+    bool readArray(const XMLElement* array, ValueVector& out, int depth) {
+        for (const XMLElement* child = array->FirstChildElement(); child; child = child->NextSiblingElement()) {
+            out.emplace_back();
+            if (!readValue(child, out.back(), depth)) return false;
+        }
+        return true;
+    }
+
+    bool fail(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        char message[256];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(message, sizeof(message), format, args);
+        va_end(args);
+        CCLOG("PropertyList: %s is not a valid property list: %s", _source.c_str(), message);
+        return false;
+    }
+
+private:
+    static bool readText(const XMLElement* element, Value& out) {
+        const char* text = element->GetText();
+        out = text ? text : "";
+        return true;
+    }
+
+    const std::string& _source;
+};
+
+// The root's first element of the wanted kind, or null (logged).
+const XMLElement* topElement(tinyxml2::XMLDocument& doc, const char* data, size_t size, const char* kind,
+                             Reader& reader) {
+    if (!data || size == 0) {
+        reader.fail("empty input");
+        return nullptr;
+    }
+    if (doc.Parse(data, size) != tinyxml2::XML_SUCCESS) {
+        reader.fail("%s", doc.ErrorStr());
+        return nullptr;
+    }
+    const XMLElement* root = doc.RootElement();
+    if (root && std::strcmp(root->Name(), "plist") == 0) root = root->FirstChildElement();
+    if (!root || std::strcmp(root->Name(), kind) != 0) {
+        reader.fail("the top element is <%s>, not <%s>", root ? root->Name() : "", kind);
+        return nullptr;
+    }
+    return root;
+}
+
+bool isXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+void appendCharacterReference(std::string& out, char c) {
+    out += "&#";
+    out += std::to_string(static_cast<int>(static_cast<unsigned char>(c)));
+    out += ';';
+}
+
+void appendEscaped(std::string& out, const std::string& text) {
+    // XML readers drop text that is only blanks; as references the blanks survive.
+    if (!text.empty() && std::all_of(text.begin(), text.end(), isXmlBlank)) {
+        for (char c : text) appendCharacterReference(out, c);
+        return;
+    }
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '\0': break; // XML has no form for it
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') {
+                // Carriage returns would be folded into newlines by any XML reader.
+                appendCharacterReference(out, c);
+            } else {
+                out += c;
+            }
+        }
+    }
+}
+
+void appendIndent(std::string& out, int depth) { out.append(static_cast<size_t>(depth), '\t'); }
+
+bool hasForm(const Value& value) {
+    return value.getType() != Value::Type::NONE && value.getType() != Value::Type::INT_KEY_MAP;
+}
+
+void writeValue(std::string& out, const Value& value, int depth);
+
+void writeDict(std::string& out, const ValueMap& dict, int depth) {
+    std::vector<const ValueMap::value_type*> entries;
+    entries.reserve(dict.size());
+    for (const auto& entry : dict)
+        if (hasForm(entry.second)) entries.push_back(&entry);
+    if (entries.empty()) {
+        appendIndent(out, depth);
+        out += "<dict/>\n";
+        return;
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    appendIndent(out, depth);
+    out += "<dict>\n";
+    for (const auto* entry : entries) {
+        appendIndent(out, depth + 1);
+        out += "<key>";
+        appendEscaped(out, entry->first);
+        out += "</key>\n";
+        writeValue(out, entry->second, depth + 1);
+    }
+    appendIndent(out, depth);
+    out += "</dict>\n";
+}
+
+void writeArray(std::string& out, const ValueVector& array, int depth) {
+    if (std::none_of(array.begin(), array.end(), hasForm)) {
+        appendIndent(out, depth);
+        out += "<array/>\n";
+        return;
+    }
+    appendIndent(out, depth);
+    out += "<array>\n";
+    for (const Value& item : array)
+        if (hasForm(item)) writeValue(out, item, depth + 1);
+    appendIndent(out, depth);
+    out += "</array>\n";
+}
+
+template <class T> void appendNumber(std::string& out, T number) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof(buffer), number);
+    out.append(buffer, result.ptr);
+}
+
+void writeValue(std::string& out, const Value& value, int depth) {
+    switch (value.getType()) {
+    case Value::Type::MAP: writeDict(out, value.asValueMap(), depth); return;
+    case Value::Type::VECTOR: writeArray(out, value.asValueVector(), depth); return;
+    default: break;
+    }
+    appendIndent(out, depth);
+    switch (value.getType()) {
+    case Value::Type::BYTE:
+    case Value::Type::INTEGER:
+        out += "<integer>";
+        appendNumber(out, value.asInt());
+        out += "</integer>\n";
+        break;
+    case Value::Type::FLOAT:
+        // The float's own shortest form: read back as a double it rounds to the same float.
+        out += "<real>";
+        appendNumber(out, value.asFloat());
+        out += "</real>\n";
+        break;
+    case Value::Type::DOUBLE:
+        out += "<real>";
+        appendNumber(out, value.asDouble());
+        out += "</real>\n";
+        break;
+    case Value::Type::BOOLEAN: out += value.asBool() ? "<true/>\n" : "<false/>\n"; break;
+    case Value::Type::STRING:
+        out += "<string>";
+        appendEscaped(out, value.asString());
+        out += "</string>\n";
+        break;
+    default: break;
+    }
+}
+
+} // namespace
+
+ValueMap PropertyList::readMap(const char* data, size_t size, const std::string& source) {
+    tinyxml2::XMLDocument doc;
+    Reader reader(source);
+    ValueMap result;
+    const XMLElement* dict = topElement(doc, data, size, "dict", reader);
+    if (dict && !reader.readDict(dict, result, 1)) result.clear();
+    return result;
+}
+
+ValueVector PropertyList::readVector(const char* data, size_t size, const std::string& source) {
+    tinyxml2::XMLDocument doc;
+    Reader reader(source);
+    ValueVector result;
+    const XMLElement* array = topElement(doc, data, size, "array", reader);
+    if (array && !reader.readArray(array, result, 1)) result.clear();
+    return result;
+}
+
+std::string PropertyList::write(const ValueMap& dict) {
+    std::string out;
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n";
+    writeDict(out, dict, 0);
+    out += "</plist>\n";
+    return out;
+}
+
+} // namespace cocos2d

@@ -1,0 +1,168 @@
+// The resource lookup (search paths, resolution folders, the cache), reads, the writable folder
+// and the small file operations.
+#include "TempFolder.h"
+#include "cocos2d.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+USING_NS_CC;
+
+namespace {
+
+// Runs each test with a fresh FileUtils whose resource root is a temporary folder.
+class FileUtilsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char cwd[4096];
+        ASSERT_NE(::getcwd(cwd, sizeof(cwd)), nullptr);
+        _oldCwd = cwd;
+        ASSERT_EQ(::chdir(root.path().c_str()), 0);
+        FileUtils::destroyInstance();
+        files = FileUtils::getInstance();
+    }
+    void TearDown() override {
+        FileUtils::destroyInstance();
+        EXPECT_EQ(::chdir(_oldCwd.c_str()), 0);
+    }
+
+    TempFolder root;
+    FileUtils* files = nullptr;
+
+private:
+    std::string _oldCwd;
+};
+
+TEST_F(FileUtilsTest, ResourceRootIsTheStartFolder) {
+    EXPECT_EQ(files->getDefaultResourceRootPath(), root.path());
+    EXPECT_EQ(files->getSearchPaths(), std::vector<std::string>{root.path()});
+}
+
+TEST_F(FileUtilsTest, FirstResolutionFolderHoldingTheNameWinsAndTheRootComesLast) {
+    root.write("Maps/a.plist", "maps");
+    root.write("Resources/Maps/a.plist", "resources maps");
+    root.write("Resources/Maps/b.plist", "resources maps");
+    root.write("b.plist", "root");
+    root.write("c.plist", "root");
+    root.write("Shaders/c.plist/placeholder", "a folder named like the file does not count");
+    files->setSearchResolutionsOrder({"Shaders", "Maps", "Resources/Maps"});
+
+    const struct {
+        const char* name;
+        std::string expected;
+        bool exists;
+    } cases[] = {
+        {"a.plist", root.path() + "Maps/a.plist", true},
+        {"b.plist", root.path() + "Resources/Maps/b.plist", true},
+        {"c.plist", root.path() + "c.plist", true},
+        {"missing.plist", "", false},
+        {"/abs/olute.png", "/abs/olute.png", false}, // absolute names pass through unchecked
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files->fullPathForFilename(c.name), c.expected);
+        EXPECT_EQ(files->isFileExist(c.name), c.exists);
+    }
+
+    // The order decides: with the folders swapped the other copy wins.
+    files->setSearchResolutionsOrder({"Resources/Maps", "Maps"});
+    EXPECT_EQ(files->fullPathForFilename("a.plist"), root.path() + "Resources/Maps/a.plist");
+    EXPECT_EQ(files->getDataFromFile("a.plist").getSize(), 14);
+    EXPECT_EQ(files->getStringFromFile("b.plist"), "resources maps");
+}
+
+TEST_F(FileUtilsTest, EachSearchPathIsSearchedWholeBeforeTheNext) {
+    root.write("Game/x.txt", "root game");
+    root.write("extra/x.txt", "extra bare");
+    root.write("extra/Game/y.txt", "extra game");
+    root.write("y.txt", "root bare");
+    files->setSearchResolutionsOrder({"Game"});
+    files->setSearchPaths({"extra"});
+    EXPECT_EQ(files->getSearchPaths(), (std::vector<std::string>{root.path() + "extra/", root.path()}));
+    EXPECT_EQ(files->getStringFromFile("x.txt"), "extra bare");
+    EXPECT_EQ(files->getStringFromFile("y.txt"), "extra game");
+}
+
+TEST_F(FileUtilsTest, CachedLookupsChangeOnlyAfterAPurge) {
+    files->setSearchResolutionsOrder({"Resources"});
+    root.write("configs.plist", "root");
+    const std::string inRoot = root.path() + "configs.plist";
+    const std::string inFolder = root.path() + "Resources/configs.plist";
+    EXPECT_EQ(files->fullPathForFilename("configs.plist"), inRoot);
+
+    root.write("Resources/configs.plist", "folder");
+    EXPECT_EQ(files->fullPathForFilename("configs.plist"), inRoot) << "a file that appears is seen after a purge";
+    files->purgeCachedEntries();
+    EXPECT_EQ(files->fullPathForFilename("configs.plist"), inFolder);
+
+    ASSERT_TRUE(files->removeFile(inFolder));
+    EXPECT_EQ(files->fullPathForFilename("configs.plist"), inFolder) << "a file that goes is forgotten after a purge";
+    files->purgeCachedEntries();
+    EXPECT_EQ(files->fullPathForFilename("configs.plist"), inRoot);
+
+    ASSERT_TRUE(files->removeFile(inRoot));
+    files->purgeCachedEntries();
+    EXPECT_FALSE(files->isFileExist("configs.plist"));
+    EXPECT_TRUE(files->getDataFromFile("configs.plist").isNull());
+}
+
+TEST_F(FileUtilsTest, WritableFolderFollowsXdgDataHome) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", (root.path() + "home").c_str(), 1);
+
+    const struct {
+        const char* xdg; // null: unset
+        std::string expected;
+    } cases[] = {
+        {"DATA", root.path() + "DATA/Brambleway2/"},
+        {nullptr, root.path() + "home/.local/share/Brambleway2/"},
+        {"", root.path() + "home/.local/share/Brambleway2/"},
+        {"relative/ignored", root.path() + "home/.local/share/Brambleway2/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+        if (!c.xdg)
+            ::unsetenv("XDG_DATA_HOME");
+        else if (std::string(c.xdg) == "DATA")
+            ::setenv("XDG_DATA_HOME", (root.path() + "DATA").c_str(), 1);
+        else
+            ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        EXPECT_EQ(files->getWritablePath(), c.expected);
+        EXPECT_TRUE(files->isDirectoryExist(c.expected)) << "created on first use";
+    }
+
+    files->setWritablePath(root.path() + "override");
+    EXPECT_EQ(files->getWritablePath(), root.path() + "override/");
+    files->setWritablePath("");
+    EXPECT_EQ(files->getWritablePath(), root.path() + "home/.local/share/Brambleway2/");
+
+    if (oldXdg)
+        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST_F(FileUtilsTest, FileOperations) {
+    const std::string folder = root.path() + "saves/deep/";
+    ASSERT_TRUE(files->createDirectory(folder));
+    EXPECT_TRUE(files->isDirectoryExist(folder));
+    EXPECT_TRUE(files->isDirectoryExist("saves/deep"));
+
+    root.write("saves/deep/savedStates1.tmp", "new");
+    root.write("saves/deep/savedStates1.bin", "old");
+    ASSERT_TRUE(files->renameFile(root.path() + "saves/deep", "savedStates1.tmp", "savedStates1.bin"));
+    EXPECT_FALSE(files->isFileExist(folder + "savedStates1.tmp"));
+    EXPECT_EQ(files->getStringFromFile(folder + "savedStates1.bin"), "new");
+
+    EXPECT_FALSE(files->renameFile(folder, "missing", "other"));
+    EXPECT_FALSE(files->removeFile(folder + "missing"));
+    EXPECT_TRUE(files->removeFile(folder + "savedStates1.bin"));
+    EXPECT_TRUE(files->removeDirectory(root.path() + "saves"));
+    EXPECT_FALSE(files->isDirectoryExist(folder));
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+// Property lists: what the writer emits reads back equal, odd but valid input reads as the
+// engine reads it, and broken input gives an empty map with one log line naming the file.
+#include "TempFolder.h"
+#include "cocos2d.h"
+#include "platform/PropertyList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+
+USING_NS_CC;
+
+namespace {
+
+ValueMap readBack(const ValueMap& written) {
+    std::string text = PropertyList::write(written);
+    return FileUtils::getInstance()->getValueMapFromData(text.data(), static_cast<int>(text.size()));
+}
+
+ValueMap parse(const std::string& text) {
+    return FileUtils::getInstance()->getValueMapFromData(text.data(), static_cast<int>(text.size()));
+}
+
+std::string repeated(const std::string& text, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += text;
+    return out;
+}
+
+std::string plist(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>";
+}
+
+TEST(PropertyListTest, RoundTripsReadBackEqual) {
+    ValueMap nested{{"level", Value(ValueMap{{"inner", Value(ValueVector{Value(1), Value("two"),
+                                                                          Value(ValueMap{{"deep", Value(true)}})})},
+                                             {"emptyDict", Value(ValueMap())}})},
+                    {"list", Value(ValueVector{Value(ValueVector{Value(ValueVector())}), Value(false)})}};
+    const struct {
+        const char* name;
+        ValueMap map;
+    } cases[] = {
+        {"nested dicts and arrays", nested},
+        {"escaped text", ValueMap{{"markup", Value("<a href=\"x\">&amp; 'q'</a> ]]> &#10;")},
+                                  {"a<&>key", Value("controls \t\n\r\x01\x1f end")},
+                                  {"crlf", Value("one\r\ntwo\r")}}},
+        {"blank and empty text", ValueMap{{"spaces", Value("   ")},
+                                          {"newline", Value("\n")},
+                                          {"padded", Value("  both sides  ")},
+                                          {"empty", Value("")},
+                                          {" ", Value("blank key")}}},
+        {"non-ASCII", ValueMap{{"clé", Value("déjà vu — 日本語 🙂")}, {"Ünïcödé", Value(ValueVector{Value("ß")})}}},
+        {"empty containers", ValueMap{{"dict", Value(ValueMap())}, {"array", Value(ValueVector())}}},
+        {"reals", ValueMap{{"tenth", Value(0.1)},
+                           {"third", Value(1.0 / 3.0)},
+                           {"whole", Value(3.0)},
+                           {"tiny", Value(-2.5e-300)},
+                           {"huge", Value(1.7976931348623157e308)},
+                           {"zero", Value(0.0)}}},
+        {"integers", ValueMap{{"max", Value(INT_MAX)}, {"min", Value(INT_MIN)}, {"zero", Value(0)}, {"neg", Value(-1)}}},
+        {"booleans", ValueMap{{"yes", Value(true)}, {"no", Value(false)}}},
+        {"empty map", ValueMap()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ValueMap back = readBack(c.map);
+        EXPECT_TRUE(back == c.map) << "wrote " << Value(c.map).getDescription() << "\nread " << Value(back).getDescription();
+    }
+}
+
+TEST(PropertyListTest, WriterEmitsDeclarationDoctypeAndOneDict) {
+    std::string text = PropertyList::write(ValueMap{{"b", Value(2)}, {"a", Value(1)}});
+    EXPECT_EQ(text,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+              "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+              "<plist version=\"1.0\">\n"
+              "<dict>\n"
+              "\t<key>a</key>\n"
+              "\t<integer>1</integer>\n"
+              "\t<key>b</key>\n"
+              "\t<integer>2</integer>\n"
+              "</dict>\n"
+              "</plist>\n");
+}
+
+TEST(PropertyListTest, FloatsBytesAndValuesWithoutAFormAreConverted) {
+    ValueMap written{{"volume", Value(0.7f)},
+                     {"byte", Value(static_cast<unsigned char>(200))},
+                     {"null", Value()},
+                     {"intKeys", Value(ValueMapIntKey{{1, Value(1)}})},
+                     {"list", Value(ValueVector{Value(), Value(4)})}};
+    ValueMap back = readBack(written);
+    EXPECT_EQ(back["volume"].getType(), Value::Type::DOUBLE);
+    EXPECT_EQ(back["volume"].asFloat(), 0.7f);
+    EXPECT_TRUE(back["byte"] == Value(200));
+    EXPECT_EQ(back.count("null"), 0u);
+    EXPECT_EQ(back.count("intKeys"), 0u);
+    EXPECT_TRUE(back["list"] == Value(ValueVector{Value(4)}));
+}
+
+TEST(PropertyListTest, ReadsValidInputAsTheEngineDoes) {
+    ValueMap map = parse(plist("<dict>"
+                               "<key>int</key><integer> 42 </integer>"
+                               "<key>plus</key><integer>+7</integer>"
+                               "<key>tooBig</key><integer>99999999999</integer>"
+                               "<key>tooSmall</key><integer>-99999999999</integer>"
+                               "<key>notANumber</key><integer>abc</integer>"
+                               "<key>real</key><real>-1.5e3</real>"
+                               "<key>realText</key><real>x</real>"
+                               "<key>date</key><date>2014-06-01T12:00:00Z</date>"
+                               "<key>data</key><data>SGVsbG8=</data>"
+                               "<key>emptyString</key><string/>"
+                               "<key>cdata</key><string><![CDATA[<raw>&]]></string>"
+                               "<key>entity</key><string>&#x41;&lt;&#66;</string>"
+                               "<key>dup</key><integer>1</integer>"
+                               "<key>dup</key><string>last</string>"
+                               "</dict>"));
+    EXPECT_TRUE(map["int"] == Value(42));
+    EXPECT_TRUE(map["plus"] == Value(7));
+    EXPECT_TRUE(map["tooBig"] == Value(INT_MAX));
+    EXPECT_TRUE(map["tooSmall"] == Value(INT_MIN));
+    EXPECT_TRUE(map["notANumber"] == Value(0));
+    EXPECT_TRUE(map["real"] == Value(-1500.0));
+    EXPECT_TRUE(map["realText"] == Value(0.0));
+    EXPECT_TRUE(map["date"] == Value("2014-06-01T12:00:00Z"));
+    EXPECT_TRUE(map["data"] == Value("SGVsbG8="));
+    EXPECT_TRUE(map["emptyString"] == Value(""));
+    EXPECT_TRUE(map["cdata"] == Value("<raw>&"));
+    EXPECT_TRUE(map["entity"] == Value("A<B"));
+    EXPECT_TRUE(map["dup"] == Value("last"));
+
+    // A document whose root is the dict itself, and an array document.
+    EXPECT_TRUE(parse("<dict><key>k</key><true/></dict>") == (ValueMap{{"k", Value(true)}}));
+    TempFolder folder;
+    std::string path = folder.write("list.plist", plist("<array><integer>1</integer><dict/></array>"));
+    EXPECT_TRUE(FileUtils::getInstance()->getValueVectorFromFile(path) == (ValueVector{Value(1), Value(ValueMap())}));
+}
+
+TEST(PropertyListTest, BrokenInputGivesAnEmptyMapAndOneLogLine) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty file", ""},
+        {"not XML", "hello world"},
+        {"truncated", plist("<dict><key>a</key><integer>1</integer>").substr(0, 60)},
+        {"binary property list", std::string("bplist00\xd1\x01\x02", 11)},
+        {"other XML", "<html><body/></html>"},
+        {"array at the top", plist("<array/>")},
+        {"key without value", plist("<dict><key>a</key></dict>")},
+        {"value without key", plist("<dict><integer>1</integer></dict>")},
+        {"unknown element", plist("<dict><key>a</key><float>1</float></dict>")},
+        {"unknown element deep inside", plist("<dict><key>a</key><array><dict><key>b</key><nope/></dict></array></dict>")},
+        {"nesting beyond reason", plist("<dict><key>a</key>" + repeated("<array>", 50000))},
+        {"mismatched tags", plist("<dict><key>a</key><string>x</integer></dict>")},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = folder.write("broken.plist", c.text);
+        testing::internal::CaptureStderr();
+        ValueMap map = FileUtils::getInstance()->getValueMapFromFile(path);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(map.empty());
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find(path), std::string::npos) << log;
+    }
+}
+
+TEST(PropertyListTest, WriteToFileReplacesTheFileAndReadsBack) {
+    TempFolder folder;
+    std::string path = folder.path() + "configs.plist";
+    FileUtils* files = FileUtils::getInstance();
+    ASSERT_TRUE(files->writeToFile(ValueMap{{"old", Value(1)}, {"long", Value(std::string(5000, 'x'))}}, path));
+    ValueMap settings{{"Fullscreen", Value(true)}, {"VolumeMusic", Value(50)}, {"Version", Value("1.1.4")}};
+    ASSERT_TRUE(files->writeToFile(settings, path));
+    EXPECT_TRUE(files->getValueMapFromFile(path) == settings);
+    EXPECT_FALSE(files->writeToFile(settings, folder.path() + "no/such/folder/x.plist"));
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+// A fresh folder under /tmp for one test, removed with everything in it when the test ends.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+class TempFolder {
+public:
+    TempFolder() {
+        char pattern[] = "/tmp/bw-test-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        _path = made ? std::string(made) + "/" : std::string();
+    }
+    ~TempFolder() {
+        std::error_code error;
+        if (!_path.empty()) std::filesystem::remove_all(_path, error);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // The folder with a trailing slash.
+    const std::string& path() const { return _path; }
+
+    // Writes `content` to path()/relative, making the folders on the way.
+    std::string write(const std::string& relative, const std::string& content) const {
+        std::string full = _path + relative;
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+        std::ofstream(full, std::ios::binary) << content;
+        return full;
+    }
+
+private:
+    std::string _path;
+};
