@@ -6,6 +6,7 @@
 
 #include "base/Base64.h"
 #include "platform/FileUtils.h"
+#include "platform/PropertyList.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -67,11 +68,15 @@ std::string saveSlotTempPath(int slot) { return slotPath(slot, ".tmp"); }
 Data readFileData(const std::string& path) { return FileUtils::getInstance()->getDataFromFile(path); }
 
 Data readBase64File(const std::string& path) {
-    Data text = readFileData(path);
     Data decoded;
-    if (text.isNull()) return decoded;
+    Data text = readFileData(path);
+    if (text.isNull()) {
+        // A missing or unreadable file was already reported by the read.
+        if (FileUtils::getInstance()->isFileExist(path)) CCLOG("%s: empty file", path.c_str());
+        return decoded;
+    }
     std::vector<unsigned char> bytes;
-    if (!decodeBase64Lenient(text.getBytes(), static_cast<size_t>(text.getSize()), bytes)) {
+    if (!decodeBase64Lenient(text.getBytes(), static_cast<size_t>(text.getSize()), bytes) || bytes.empty()) {
         CCLOG("%s: not Base64 text", path.c_str());
         return decoded;
     }
@@ -82,8 +87,9 @@ Data readBase64File(const std::string& path) {
 ValueMap readValueMapFromBase64File(const std::string& path) {
     Data bytes = readBase64File(path);
     if (bytes.isNull()) return ValueMap();
-    return FileUtils::getInstance()->getValueMapFromData(reinterpret_cast<const char*>(bytes.getBytes()),
-                                                         static_cast<int>(bytes.getSize()));
+    // The engine's property-list parser, naming the file when the bytes are not a property list.
+    return PropertyList::readMap(reinterpret_cast<const char*>(bytes.getBytes()), static_cast<size_t>(bytes.getSize()),
+                                 path);
 }
 
 ValueMap readValueMapFromFile(const std::string& path) { return FileUtils::getInstance()->getValueMapFromFile(path); }

@@ -73,11 +73,9 @@ void moveSaveSlot(int slot) {
     FileUtils* files = FileUtils::getInstance();
     const std::string found = files->fullPathForFilename("savedStates" + std::to_string(slot) + ".bin");
     if (found.empty() || !isNewerThan(found, saveSlotPath(slot))) return;
+    // A found file that is not a save (already reported by the reader) stays where it is.
     const ValueMap state = readValueMapFromBase64File(found);
-    if (state.empty()) {
-        CCLOG("%s: not a save slot; left where it is", found.c_str());
-        return;
-    }
+    if (state.empty()) return;
     // Through the temporary file, so a failed copy leaves the writable slot as it was.
     if (!writeSaveSlotVerified(slot, state) || loadSaveSlot(slot) != state) {
         CCLOG("%s: could not be copied to the writable folder; left where it is", found.c_str());

@@ -63,7 +63,8 @@ TEST_F(AppDelegateTest, FreshStartWritesTheSettingsAndRunsTheStartScene) {
     ASSERT_NE(director->getOpenGLView(), nullptr);
     EXPECT_EQ(director->getOpenGLView()->getDesignResolutionSize(), Size(480, 270));
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
-    director->runFrames(1, 1.0f / 60.0f);
+    // The first frame after the start carries no time; the scene comes in with the next.
+    director->runFrames(2, 1.0f / 60.0f);
     EXPECT_NE(director->getRunningScene(), nullptr);
     EXPECT_TRUE(steamAvailable);
     EXPECT_TRUE(steamScheduled());
