@@ -1,12 +1,18 @@
-// The action manager keeps each target's actions and steps them in the order targets first got one.
+// The action manager keeps each target's actions and steps them, target after target.
 #include "actions/ActionManager.h"
 
 #include "2d/Node.h"
 #include "actions/Action.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace cocos2d {
+
+namespace {
+// An action index past any list: ends the element's turn.
+constexpr ssize_t kEndOfTurn = std::numeric_limits<ssize_t>::max() / 2;
+} // namespace
 
 ActionManager::~ActionManager() { removeAllActions(); }
 
@@ -22,8 +28,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         element = std::make_shared<Element>();
         element->target = target;
         element->paused = paused;
-        element->order = _nextOrder++;
         _elements[target] = element;
+        _order.push_back(element);
     }
     CC_GUARD(std::find(element->actions.begin(), element->actions.end(), action) == element->actions.end(), ,
              "an action can run only once at a time on a target");
@@ -32,17 +38,20 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
-void ActionManager::detach(Element& element, size_t index) {
+void ActionManager::removeActionAt(Element& element, size_t index) {
     Action* action = element.actions[index];
-    element.actions.erase(element.actions.begin() + index);
-    if (action == _currentAction) _currentActionRemoved = true;
+    if (action == element.currentAction) element.currentActionRemoved = true;
+    element.actions.erase(element.actions.begin() + static_cast<ssize_t>(index));
+    // Keep the turn on the action that follows the one stepping.
+    if (element.stepping && element.actionIndex >= static_cast<ssize_t>(index)) --element.actionIndex;
     action->release();
 }
 
 void ActionManager::dropElementIfEmpty(const ElementPtr& element) {
-    if (!element->actions.empty()) return;
+    if (!element->alive || !element->actions.empty() || element->stepping) return;
     element->alive = false;
     _elements.erase(element->target);
+    if (!_updating) _order.erase(std::find(_order.begin(), _order.end(), element));
 }
 
 void ActionManager::removeAllActions() {
@@ -54,7 +63,13 @@ void ActionManager::removeAllActions() {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     ElementPtr element = findElement(target);
     if (!element) return;
-    while (!element->actions.empty()) detach(*element, element->actions.size() - 1);
+    std::vector<Action*> actions;
+    actions.swap(element->actions);
+    for (Action* action : actions) {
+        if (action == element->currentAction) element->currentActionRemoved = true;
+        action->release();
+    }
+    if (element->stepping) element->actionIndex = kEndOfTurn;
     dropElementIfEmpty(element);
 }
 
@@ -64,7 +79,7 @@ void ActionManager::removeAction(Action* action) {
     if (!element) return;
     auto it = std::find(element->actions.begin(), element->actions.end(), action);
     if (it == element->actions.end()) return;
-    detach(*element, it - element->actions.begin());
+    removeActionAt(*element, it - element->actions.begin());
     dropElementIfEmpty(element);
 }
 
@@ -73,7 +88,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!element) return;
     for (size_t i = 0; i < element->actions.size(); ++i) {
         if (element->actions[i]->getTag() == tag) {
-            detach(*element, i);
+            removeActionAt(*element, i);
             break;
         }
     }
@@ -84,7 +99,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     ElementPtr element = findElement(target);
     if (!element) return;
     for (size_t i = element->actions.size(); i-- > 0;)
-        if (element->actions[i]->getTag() == tag) detach(*element, i);
+        if (element->actions[i]->getTag() == tag) removeActionAt(*element, i);
     dropElementIfEmpty(element);
 }
 
@@ -115,36 +130,41 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float dt) {
-    std::vector<ElementPtr> elements;
-    elements.reserve(_elements.size());
-    for (auto& entry : _elements) elements.push_back(entry.second);
-    std::sort(elements.begin(), elements.end(),
-              [](const ElementPtr& a, const ElementPtr& b) { return a->order < b->order; });
-
-    for (const ElementPtr& element : elements) {
+    const bool outermost = !_updating;
+    _updating = true;
+    // By index: elements made during the pass are appended and visited in it.
+    for (size_t i = 0; i < _order.size(); ++i) {
+        ElementPtr element = _order[i];
         if (!element->alive || element->paused) continue;
-        // Actions added during this step wait for the next frame.
-        const std::vector<Action*> snapshot = element->actions;
-        for (Action* action : snapshot) {
-            if (!element->alive) break;
-            if (std::find(element->actions.begin(), element->actions.end(), action) == element->actions.end())
-                continue;
-            // Keep the action alive through its own step even if it is removed meanwhile.
+        Node* target = element->target;
+        target->retain();
+        element->stepping = true;
+        for (element->actionIndex = 0; element->actionIndex < static_cast<ssize_t>(element->actions.size());
+             ++element->actionIndex) {
+            Action* action = element->actions[element->actionIndex];
+            // The action lives through its own step even if a callback removes it.
             action->retain();
-            _currentAction = action;
-            _currentActionRemoved = false;
+            element->currentAction = action;
+            element->currentActionRemoved = false;
             action->step(dt);
-            if (!_currentActionRemoved && action->isDone()) {
+            if (!element->currentActionRemoved && action->isDone()) {
                 action->stop();
                 auto it = std::find(element->actions.begin(), element->actions.end(), action);
-                if (it != element->actions.end()) detach(*element, it - element->actions.begin());
-            } else if (_currentActionRemoved) {
-                action->stop();
+                if (it != element->actions.end()) removeActionAt(*element, it - element->actions.begin());
             }
-            _currentAction = nullptr;
+            element->currentAction = nullptr;
             action->release();
         }
-        if (element->alive) dropElementIfEmpty(element);
+        element->stepping = false;
+        element->actionIndex = 0;
+        dropElementIfEmpty(element);
+        // May destroy the node, which removes whatever actions it still has.
+        target->release();
+    }
+    if (outermost) {
+        _updating = false;
+        _order.erase(std::remove_if(_order.begin(), _order.end(), [](const ElementPtr& e) { return !e->alive; }),
+                     _order.end());
     }
 }
 

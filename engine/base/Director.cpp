@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/GLView.h"
 #include "renderer/Renderer.h"
+#include "renderer/TextureCache.h"
 
 #include <cfloat>
 
@@ -31,6 +32,13 @@ Director::~Director() {
     CC_SAFE_RELEASE(_unpausedScheduler);
     CC_SAFE_RELEASE(_actionManager);
     CC_SAFE_RELEASE(_openGLView);
+    CC_SAFE_RELEASE(_textureCache);
+    delete _ownRenderer;
+}
+
+TextureCache* Director::getTextureCache() {
+    if (!_textureCache) _textureCache = new TextureCache();
+    return _textureCache;
 }
 
 void Director::setOpenGLView(GLView* view) {
@@ -39,6 +47,14 @@ void Director::setOpenGLView(GLView* view) {
     CC_SAFE_RELEASE(_openGLView);
     _openGLView = view;
     if (view) _winSizeInPoints = view->getDesignResolutionSize();
+    if (view && view->isOpenGLReady() && !_renderer) {
+        if (!_ownRenderer) _ownRenderer = new Renderer();
+        _renderer = _ownRenderer;
+    }
+}
+
+Size Director::getWinSize() const {
+    return _openGLView ? _openGLView->getDesignResolutionSize() : _winSizeInPoints;
 }
 
 Size Director::getVisibleSize() const { return _openGLView ? _openGLView->getVisibleSize() : _winSizeInPoints; }
@@ -216,6 +232,7 @@ void Director::reset() {
     _deltaTime = 0.0f;
     _nextDeltaTimeZero = false;
     _totalFrames = 0;
+    if (_textureCache) _textureCache->removeAllTextures();
     AutoreleasePool::getInstance()->clear();
 }
 

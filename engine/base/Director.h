@@ -20,6 +20,7 @@ class GLView;
 class Renderer;
 class Scene;
 class Scheduler;
+class TextureCache;
 
 class Director : public Ref {
 public:
@@ -34,11 +35,19 @@ public:
     Scheduler* getUnpausedScheduler() const { return _unpausedScheduler; }
     ActionManager* getActionManager() const { return _actionManager; }
     Renderer* getRenderer() const { return _renderer; }
+    // The caller keeps ownership; null draws nothing.
     void setRenderer(Renderer* renderer) { _renderer = renderer; }
+    // Made on first use; lives as long as the director.
+    TextureCache* getTextureCache();
+    // The only projection is the 2D one of the design area; kept for the game's start-up call.
+    enum class Projection { _2D, DEFAULT = _2D };
+    void setProjection(Projection) {}
 
     GLView* getOpenGLView() const { return _openGLView; }
+    // A view with a window gets a renderer of the director's own when none was set.
     void setOpenGLView(GLView* view);
-    Size getWinSize() const { return _winSizeInPoints; }
+    // The design size of the view (480 x 270 without one).
+    Size getWinSize() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
 
@@ -94,6 +103,8 @@ private:
     Scheduler* _unpausedScheduler = nullptr;
     ActionManager* _actionManager = nullptr;
     Renderer* _renderer = nullptr;
+    Renderer* _ownRenderer = nullptr;
+    TextureCache* _textureCache = nullptr;
     GLView* _openGLView = nullptr;
 
     Vector<Scene*> _scenesStack;

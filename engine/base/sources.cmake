@@ -10,6 +10,15 @@ target_sources(engine PRIVATE
   math/Mat4.cpp
   actions/Action.cpp
   actions/ActionManager.cpp
+  actions/ActionInterval.cpp
+  actions/ActionInstant.cpp
+  actions/ActionMove.cpp
+  actions/ActionScale.cpp
+  actions/ActionRotate.cpp
+  actions/ActionFade.cpp
+  actions/ActionTint.cpp
+  actions/ActionEase.cpp
+  actions/Blink.cpp
   platform/GLView.cpp
   platform/Application.cpp
   platform/FileUtils.cpp

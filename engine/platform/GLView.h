@@ -1,11 +1,16 @@
-// The view: frame size, design resolution and the visible part of the design area.
-// This base has no window: it is what tests and headless runs use; a windowed view adds the rest.
+// The view: frame size, design resolution and the visible part of the design area, and, when it
+// was made with a window, the GLFW window with its OpenGL 2.1 context.
+//
+// A headless view (tests, CI) has no window and draws nothing; everything else works the same.
+// Window creation fails cleanly (null) when no display can be opened.
 #pragma once
 
 #include "base/Ref.h"
 #include "math/Geometry.h"
 
 #include <string>
+
+struct GLFWwindow;
 
 namespace cocos2d {
 
@@ -20,14 +25,34 @@ class GLView : public Ref {
 public:
     // A view with no window whose frame is the given size.
     static GLView* createHeadless(const Size& frameSize);
+    // A window of rect's size times the zoom factor, not resizable; null when no window can be made.
+    static GLView* createWithRect(const std::string& viewName, const Rect& rect,
+                                  float frameZoomFactor = 1.0f);
+    // A full-screen window on the primary monitor at its current video mode; null when none can be made.
+    static GLView* createWithFullScreen(const std::string& viewName);
 
-    virtual void pollEvents() {}
-    virtual void swapBuffers() {}
-    virtual void end() { _ended = true; }
-    virtual bool windowShouldClose() const { return _ended; }
-    virtual bool isOpenGLReady() const { return false; }
+    ~GLView() override;
+
+    // Opens the window (primary monitor when fullScreen), makes its context current, loads the GL
+    // entry points, installs the window callbacks and hides the cursor.
+    bool initWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor,
+                      bool fullScreen = false);
+
+    // Focus gained resumes the director, focus lost pauses it; only while the director has a view.
+    static void onWindowFocusChanged(GLFWwindow* window, int focused);
+
+    virtual void pollEvents();
+    virtual void swapBuffers();
+    // Asks the window to close; the run loop then ends.
+    virtual void end();
+    virtual bool windowShouldClose() const;
+    virtual bool isOpenGLReady() const { return _window != nullptr; }
+    GLFWwindow* getWindow() const { return _window; }
 
     virtual const Size& getFrameSize() const { return _frameSize; }
+    // Pixels of the frame buffer (the frame size times the zoom factor).
+    Size getFramebufferSize() const;
+    float getFrameZoomFactor() const { return _frameZoomFactor; }
     virtual void setFrameSize(float width, float height);
     virtual void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return _designResolutionSize; }
@@ -51,6 +76,11 @@ protected:
     float _scaleY = 1.0f;
     Rect _viewPortRect;
     bool _ended = false;
+    GLFWwindow* _window = nullptr;
+    float _frameZoomFactor = 1.0f;
+
+private:
+    static void onFramebufferSize(GLFWwindow* window, int width, int height);
 };
 
 } // namespace cocos2d

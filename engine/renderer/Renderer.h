@@ -1,15 +1,82 @@
-// The renderer the director hands the scene to. With no window nothing is drawn.
+// The renderer the director hands the scene to.
+//
+// During the visit, nodes queue textured quads (and, for drawing of their own, custom commands) in
+// painter's order. Consecutive quads that share texture, blend function and program join one run,
+// drawn by one call. render() sends every quad of the frame to the GPU in one buffer, then draws the
+// runs and the custom commands in order. With no window (headless runs) the queue is built and
+// counted the same way, but no GL call is made.
 #pragma once
+
+#include "base/Types.h"
+#include "math/Mat4.h"
+#include "renderer/Quad.h"
+
+#include <functional>
+#include <vector>
 
 namespace cocos2d {
 
+class QuadProgram;
+class Texture2D;
+
 class Renderer {
 public:
-    virtual ~Renderer() = default;
-    // Starts a frame.
-    virtual void clear() {}
+    Renderer();
+    virtual ~Renderer();
+
+    // Starts a frame: empties the queue and, with a window, clears the frame buffer (bars included)
+    // and sets the viewport and projection of the design area.
+    virtual void clear();
     // Draws what the visit queued.
-    virtual void render() {}
+    virtual void render();
+
+    // Queues count quads; a null program means the built-in one.
+    void addQuads(Texture2D* texture, const BlendFunc& blend, const V2F_C4B_T2F_Quad* quads, size_t count,
+                  QuadProgram* program = nullptr);
+    // Queues drawing of a node's own, run at its place in the order. It may change any GL state; the
+    // renderer sets its own again afterwards.
+    void addCustomCommand(const std::function<void(Renderer*)>& draw);
+    // Runs once, right after the next frame has been drawn and before the buffers swap.
+    void addAfterRenderCallback(const std::function<void()>& callback);
+
+    // Design pixels to clip space.
+    const Mat4& getProjection() const { return _projection; }
+    // A 1 x 1 white texture for untextured quads (coloured layers).
+    Texture2D* getWhiteTexture();
+
+    // --- counters of the last rendered frame ---
+    unsigned int getDrawCalls() const { return _drawCalls; }
+    unsigned int getQuadCount() const { return _quadCount; }
+    // The quads queued this frame, in drawing order (kept until the next clear).
+    const std::vector<V2F_C4B_T2F_Quad>& getQueuedQuads() const { return _quads; }
+
+private:
+    struct Command {
+        // A run of quads, or a custom command when draw is set.
+        Texture2D* texture = nullptr;
+        BlendFunc blend;
+        QuadProgram* program = nullptr;
+        size_t firstQuad = 0;
+        size_t quadCount = 0;
+        std::function<void(Renderer*)> draw;
+    };
+
+    void releaseQueue();
+    void drawWithGL();
+    void prepareBuffers();
+
+    std::vector<V2F_C4B_T2F_Quad> _quads;
+    std::vector<Command> _commands;
+    std::vector<std::function<void()>> _afterRender;
+    Mat4 _projection;
+    Texture2D* _whiteTexture = nullptr;
+    unsigned int _drawCalls = 0;
+    unsigned int _quadCount = 0;
+
+    unsigned int _contextGeneration = 0;
+    unsigned int _vertexBuffer = 0;
+    unsigned int _indexBuffer = 0;
+    size_t _indexCapacity = 0; // in quads
 };
 
 } // namespace cocos2d

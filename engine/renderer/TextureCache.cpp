@@ -1,0 +1,159 @@
+// The texture cache and its loader thread.
+#include "renderer/TextureCache.h"
+
+#include "base/Director.h"
+#include "base/Scheduler.h"
+#include "platform/FileUtils.h"
+#include "platform/Image.h"
+#include "renderer/Texture2D.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace cocos2d {
+
+TextureCache::TextureCache() = default;
+
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _quit = true;
+    }
+    _wake.notify_all();
+    if (_loader.joinable()) _loader.join();
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+    if (Texture2D* texture = _textures.at(key)) return texture;
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(key);
+    return fullPath.empty() ? nullptr : _textures.at(fullPath);
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    if (Texture2D* texture = _textures.at(path)) return texture;
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    if (fullPath.empty()) {
+        CCLOG("TextureCache: %s not found", path.c_str());
+        return nullptr;
+    }
+    if (Texture2D* texture = _textures.at(fullPath)) return texture;
+    Image* image = new Image();
+    Texture2D* texture = nullptr;
+    if (image->initWithImageFile(fullPath)) {
+        texture = addImage(image, path);
+    } else {
+        CCLOG("TextureCache: %s is not a readable picture", path.c_str());
+    }
+    image->release();
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
+    if (Texture2D* texture = _textures.at(key)) return texture;
+    CC_GUARD(image, nullptr, "TextureCache::addImage: the image for %s is null", key.c_str());
+    Texture2D* texture = new Texture2D();
+    if (!texture->initWithImage(image)) {
+        CCLOG("TextureCache: the image for %s is empty", key.c_str());
+        texture->release();
+        return nullptr;
+    }
+    _textures.insert(key, texture);
+    texture->release();
+    return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& path, const std::function<void(Texture2D*)>& callback) {
+    if (Texture2D* texture = getTextureForKey(path)) {
+        if (callback) callback(texture);
+        return;
+    }
+    AsyncRequest request{path, FileUtils::getInstance()->fullPathForFilename(path), callback};
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!_loader.joinable()) _loader = std::thread(&TextureCache::loaderLoop, this);
+    _requests.push_back(std::move(request));
+    _wake.notify_one();
+}
+
+void TextureCache::loaderLoop() {
+    for (;;) {
+        AsyncRequest request;
+        {
+            std::unique_lock<std::mutex> lock(_mutex);
+            _wake.wait(lock, [this] { return _quit || !_requests.empty(); });
+            if (_quit) return;
+            request = std::move(_requests.front());
+            _requests.pop_front();
+            ++_busy;
+        }
+        // Plain file reading and decoding only: the file lookup happened on the main thread.
+        Image* image = nullptr;
+        if (!request.fullPath.empty()) {
+            std::ifstream in(request.fullPath, std::ios::binary);
+            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>());
+            image = new Image();
+            if (bytes.empty() ||
+                !image->initWithImageData(bytes.data(), static_cast<ssize_t>(bytes.size()))) {
+                image->release();
+                image = nullptr;
+            }
+        }
+        // The cache stays alive until the completion has run.
+        retain();
+        Director::getInstance()->getScheduler()->performFunctionInCocosThread([this, request, image]() {
+            Texture2D* texture = nullptr;
+            if (image) {
+                texture = addImage(image, request.key);
+                image->release();
+            } else {
+                // A request for a key that another load has meanwhile filled still succeeds.
+                texture = _textures.at(request.key);
+                if (!texture) CCLOG("TextureCache: cannot load %s", request.key.c_str());
+            }
+            if (request.callback) request.callback(texture);
+            release();
+        });
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            --_busy;
+        }
+        _idle.notify_all();
+    }
+}
+
+void TextureCache::waitForPendingLoads() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    _idle.wait(lock, [this] { return _requests.empty() && _busy == 0; });
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    if (_textures.erase(key)) return;
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(key);
+    if (!fullPath.empty()) _textures.erase(fullPath);
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    if (!texture) return;
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second == texture)
+            it = _textures.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second->getReferenceCount() == 1)
+            it = _textures.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    _textures.clear();
+}
+
+} // namespace cocos2d
