@@ -13,12 +13,13 @@ extern char** environ;
 namespace platform {
 
 pid_t spawnProcess(const std::string& absolutePath, const std::vector<std::string>& args) {
-    CC_GUARD(!absolutePath.empty() && absolutePath[0] == '/', -1, "spawnProcess: '%s' is not an absolute path",
-             absolutePath.c_str());
+    CC_GUARD(!absolutePath.empty() && absolutePath[0] == '/', -1,
+             "spawnProcess: '%s' is not an absolute path", absolutePath.c_str());
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(absolutePath.c_str()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -47,6 +48,8 @@ pid_t spawnProcess(const std::string& absolutePath, const std::vector<std::strin
     return pid;
 }
 
-bool relaunchSelf() { return spawnProcess("/proc/self/exe", {"-fs"}) > 0; }
+bool relaunchSelf() {
+    return spawnProcess("/proc/self/exe", {"-fs"}) > 0;
+}
 
 } // namespace platform

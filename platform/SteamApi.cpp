@@ -3,15 +3,25 @@
 
 #include "SteamStore.h"
 
-bool SteamAPI_Init() { return SteamStore::getInstance()->start(); }
+bool SteamAPI_Init() {
+    return SteamStore::getInstance()->start();
+}
 
-void SteamAPI_Shutdown() { SteamStore::getInstance()->shutdown(); }
+void SteamAPI_Shutdown() {
+    SteamStore::getInstance()->shutdown();
+}
 
-void SteamAPI_RunCallbacks() { SteamStore::getInstance()->runCallbacks(); }
+void SteamAPI_RunCallbacks() {
+    SteamStore::getInstance()->runCallbacks();
+}
 
-void SteamAPI_RegisterCallback(CCallbackBase* callback, int) { SteamStore::getInstance()->registerCallback(callback); }
+void SteamAPI_RegisterCallback(CCallbackBase* callback, int) {
+    SteamStore::getInstance()->registerCallback(callback);
+}
 
-void SteamAPI_UnregisterCallback(CCallbackBase* callback) { SteamStore::getInstance()->unregisterCallback(callback); }
+void SteamAPI_UnregisterCallback(CCallbackBase* callback) {
+    SteamStore::getInstance()->unregisterCallback(callback);
+}
 
 ISteamUserStats* SteamUserStats() {
     SteamStore* store = SteamStore::getInstance();

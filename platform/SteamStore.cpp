@@ -72,7 +72,8 @@ void SteamStore::unregisterCallback(CCallbackBase* callback) {
     _callbacks.erase(std::remove(_callbacks.begin(), _callbacks.end(), callback), _callbacks.end());
 }
 
-// --- statistics ---------------------------------------------------------------------------------------------
+// --- statistics
+// ---------------------------------------------------------------------------------------------
 
 bool SteamStore::RequestCurrentStats() {
     if (!BLoggedOn()) return false;
@@ -129,15 +130,19 @@ bool SteamStore::StoreStats() {
         if (!entry.second || !_storedAchievements.insert(entry.first).second) continue;
         UserAchievementStored_t unlocked{};
         unlocked.m_nGameID = kAppId;
-        std::strncpy(unlocked.m_rgchAchievementName, entry.first.c_str(), sizeof(unlocked.m_rgchAchievementName) - 1);
+        std::strncpy(unlocked.m_rgchAchievementName, entry.first.c_str(),
+                     sizeof(unlocked.m_rgchAchievementName) - 1);
         post(unlocked);
     }
     return true;
 }
 
-// --- the file -----------------------------------------------------------------------------------------------
+// --- the file
+// -----------------------------------------------------------------------------------------------
 
-std::string SteamStore::filePath() const { return FileUtils::getInstance()->getWritablePath() + kFileName; }
+std::string SteamStore::filePath() const {
+    return FileUtils::getInstance()->getWritablePath() + kFileName;
+}
 
 void SteamStore::load() {
     _stats.clear();
@@ -147,7 +152,8 @@ void SteamStore::load() {
     const std::string path = filePath();
     if (!files->isFileExist(path)) return;
     ValueMap data = files->getValueMapFromFile(path);
-    for (const auto& stat : data[kStatsKey].asValueMap()) _stats[stat.first] = stat.second.asInt();
+    for (const auto& stat : data[kStatsKey].asValueMap())
+        _stats[stat.first] = stat.second.asInt();
     for (const auto& achievement : data[kAchievementsKey].asValueMap()) {
         if (!achievement.second.asBool()) continue;
         _achievements[achievement.first] = true;
@@ -157,9 +163,11 @@ void SteamStore::load() {
 
 bool SteamStore::save() const {
     ValueMap stats;
-    for (const auto& stat : _stats) stats[stat.first] = Value(stat.second);
+    for (const auto& stat : _stats)
+        stats[stat.first] = Value(stat.second);
     ValueMap achievements;
-    for (const auto& achievement : _achievements) achievements[achievement.first] = Value(achievement.second);
+    for (const auto& achievement : _achievements)
+        achievements[achievement.first] = Value(achievement.second);
     ValueMap data;
     data[kStatsKey] = Value(std::move(stats));
     data[kAchievementsKey] = Value(std::move(achievements));

@@ -104,8 +104,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         if (!steam->achievements) steam->achievements = new CSteamAchievements();
         // On the normal scheduler: both stand still while the director is paused.
         Scheduler* scheduler = director->getScheduler();
-        scheduler->schedule(&SteamManager::updateSteam, this, kSteamCallbacksInterval, kRepeatForever, 0.0f, false,
-                            "UpdateSteam");
+        scheduler->schedule(&SteamManager::updateSteam, this, kSteamCallbacksInterval, kRepeatForever, 0.0f,
+                            false, "UpdateSteam");
         scheduler->schedule(&SteamManager::storeStats, this, kStoreStatsInterval, kRepeatForever, 0.0f, false,
                             "Store Stats");
     }
@@ -116,7 +116,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const bool fullscreen = gameSettings["Fullscreen"].asBool();
 
     if (!director->getOpenGLView()) director->setOpenGLView(createGameView(fullscreen));
-    director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::SHOW_ALL);
+    director->setProjection(Director::Projection::_2D);
+    director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                                       ResolutionPolicy::SHOW_ALL);
     director->setAnimationInterval(kFrameInterval);
     director->setRelauncher(&platform::relaunchSelf);
 

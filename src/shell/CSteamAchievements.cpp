@@ -123,7 +123,8 @@ void CSteamAchievements::onUserStatsReceived(UserStatsReceived_t* callback) {
     for (int i = 0; i < count; ++i) {
         Achievement_t& achievement = table[i];
         stats->GetAchievement(achievement.m_pchAchievementID, &achievement.m_bAchieved);
-        copyText(achievement.m_rgchName, stats->GetAchievementDisplayAttribute(achievement.m_pchAchievementID, "name"));
+        copyText(achievement.m_rgchName,
+                 stats->GetAchievementDisplayAttribute(achievement.m_pchAchievementID, "name"));
         copyText(achievement.m_rgchDescription,
                  stats->GetAchievementDisplayAttribute(achievement.m_pchAchievementID, "desc"));
     }

@@ -1,6 +1,7 @@
 // The game's view and its size rule.
 #include "shell/GameWindow.h"
 
+#include "base/Director.h"
 #include "platform/GLView.h"
 
 #include <GLFW/glfw3.h>
@@ -12,6 +13,7 @@ namespace {
 constexpr float kDesignWidth = 480.0f;
 constexpr float kDesignHeight = 270.0f;
 constexpr float kLargestScale = 3.0f;
+const char* const kTitle = "Brambleway 2";
 
 // The primary monitor's current video mode, or false when there is no display.
 bool primaryMonitorSize(Size& size) {
@@ -46,11 +48,20 @@ Size windowSizeForMonitor(const Size& monitor) {
 GLView* createGameView(bool fullscreen) {
     Size monitor;
     const bool hasDisplay = primaryMonitorSize(monitor);
-    const Size frame = fullscreen && hasDisplay ? monitor : windowSizeForMonitor(hasDisplay ? monitor : Size());
-    // The windowed view arrives with the drawing work; until then every run is headless.
-    return GLView::createHeadless(frame);
+    const Size window = windowSizeForMonitor(hasDisplay ? monitor : Size());
+    GLView* view = nullptr;
+    if (hasDisplay) {
+        view = fullscreen
+                   ? GLView::createWithFullScreen(kTitle)
+                   : GLView::createWithRect(kTitle, Rect(0.0f, 0.0f, window.width, window.height), 1.0f);
+    }
+    // No display (a server, CI): the game runs all the same, drawing nothing.
+    if (!view) view = GLView::createHeadless(window);
+    return view;
 }
 
-void setGameCursorVisible(bool) {
-    // Nothing to show or hide while the view has no window.
+void setGameCursorVisible(bool visible) {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (view && view->getWindow())
+        glfwSetInputMode(view->getWindow(), GLFW_CURSOR, visible ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_HIDDEN);
 }

@@ -61,11 +61,17 @@ bool writeSaveSlotVerified(int slot, const ValueMap& state) {
     return false;
 }
 
-std::string saveSlotPath(int slot) { return slotPath(slot, ".bin"); }
+std::string saveSlotPath(int slot) {
+    return slotPath(slot, ".bin");
+}
 
-std::string saveSlotTempPath(int slot) { return slotPath(slot, ".tmp"); }
+std::string saveSlotTempPath(int slot) {
+    return slotPath(slot, ".tmp");
+}
 
-Data readFileData(const std::string& path) { return FileUtils::getInstance()->getDataFromFile(path); }
+Data readFileData(const std::string& path) {
+    return FileUtils::getInstance()->getDataFromFile(path);
+}
 
 Data readBase64File(const std::string& path) {
     Data decoded;
@@ -88,11 +94,13 @@ ValueMap readValueMapFromBase64File(const std::string& path) {
     Data bytes = readBase64File(path);
     if (bytes.isNull()) return ValueMap();
     // The engine's property-list parser, naming the file when the bytes are not a property list.
-    return PropertyList::readMap(reinterpret_cast<const char*>(bytes.getBytes()), static_cast<size_t>(bytes.getSize()),
-                                 path);
+    return PropertyList::readMap(reinterpret_cast<const char*>(bytes.getBytes()),
+                                 static_cast<size_t>(bytes.getSize()), path);
 }
 
-ValueMap readValueMapFromFile(const std::string& path) { return FileUtils::getInstance()->getValueMapFromFile(path); }
+ValueMap readValueMapFromFile(const std::string& path) {
+    return FileUtils::getInstance()->getValueMapFromFile(path);
+}
 
 bool writeValueMapToFile(const ValueMap& dict, const std::string& path) {
     return FileUtils::getInstance()->writeToFile(dict, path);
@@ -100,8 +108,9 @@ bool writeValueMapToFile(const ValueMap& dict, const std::string& path) {
 
 bool writeBase64File(const std::string& path, const Data& data) {
     char* encoded = nullptr;
-    const int length = data.isNull() ? 0
-                                     : base64Encode(data.getBytes(), static_cast<unsigned int>(data.getSize()), &encoded);
+    const int length =
+        data.isNull() ? 0
+                      : base64Encode(data.getBytes(), static_cast<unsigned int>(data.getSize()), &encoded);
     Data text;
     if (encoded && length > 0) text.copy(reinterpret_cast<const unsigned char*>(encoded), length);
     std::free(encoded);

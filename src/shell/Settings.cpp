@@ -22,29 +22,51 @@ namespace {
 // A settings file found among the resources and adopted, deleted once its copy is safely written.
 std::string s_foundSettingsToDelete;
 
-std::string writableSettingsPath() { return FileUtils::getInstance()->getWritablePath() + kSettingsFileName; }
+std::string writableSettingsPath() {
+    return FileUtils::getInstance()->getWritablePath() + kSettingsFileName;
+}
 
 ValueMap makeDictionary(const std::vector<std::pair<const char*, int>>& entries) {
     ValueMap dict;
-    for (const auto& entry : entries) dict[entry.first] = Value(entry.second);
+    for (const auto& entry : entries)
+        dict[entry.first] = Value(entry.second);
     return dict;
 }
 
 // The defaults, in the order they are filled in.
 std::vector<std::pair<std::string, Value>> defaultSettings() {
     // Pad button numbers per action ("Enter" for the pad where the keyboard has "Start").
-    const ValueMap pad = makeDictionary({{"Ok", 0}, {"Enter", 7}, {"Cancel", 1}, {"Back", 6}, {"Copy", 2},
-                                         {"Erase", 3}, {"PauseResume", 7}, {"PauseQuitGame", 3}, {"PauseSave", 2},
-                                         {"Jump", 0}, {"Attack", 2}, {"Musicom", 3}, {"Lexicom", 2}});
+    const ValueMap pad = makeDictionary({{"Ok", 0},
+                                         {"Enter", 7},
+                                         {"Cancel", 1},
+                                         {"Back", 6},
+                                         {"Copy", 2},
+                                         {"Erase", 3},
+                                         {"PauseResume", 7},
+                                         {"PauseQuitGame", 3},
+                                         {"PauseSave", 2},
+                                         {"Jump", 0},
+                                         {"Attack", 2},
+                                         {"Musicom", 3},
+                                         {"Lexicom", 2}});
     // SFML key codes: 20 U, 58 Return, 15 P, 36 Escape, 2 C, 66 Delete, 14 O, 8 I.
-    const ValueMap keyboard = makeDictionary({{"Ok", 20}, {"Start", 58}, {"Cancel", 15}, {"Back", 36}, {"Copy", 2},
-                                              {"Erase", 66}, {"PauseResume", 36}, {"PauseQuitGame", 14},
-                                              {"PauseSave", 8}, {"Jump", 20}, {"Attack", 8}, {"Musicom", 14},
+    const ValueMap keyboard = makeDictionary({{"Ok", 20},
+                                              {"Start", 58},
+                                              {"Cancel", 15},
+                                              {"Back", 36},
+                                              {"Copy", 2},
+                                              {"Erase", 66},
+                                              {"PauseResume", 36},
+                                              {"PauseQuitGame", 14},
+                                              {"PauseSave", 8},
+                                              {"Jump", 20},
+                                              {"Attack", 8},
+                                              {"Musicom", 14},
                                               {"Lexicom", 8}});
     return {
-        {"GPControls", Value(0)},    {"GPCustom", Value(pad)},     {"KBControls", Value(0)},
-        {"KBCustom", Value(keyboard)}, {"VolumeGlobal", Value(50)}, {"VolumeMusic", Value(50)},
-        {"VolumeSFX", Value(50)},    {"VolumeMusicom", Value(50)}, {"Fullscreen", Value(false)},
+        {"GPControls", Value(0)},      {"GPCustom", Value(pad)},     {"KBControls", Value(0)},
+        {"KBCustom", Value(keyboard)}, {"VolumeGlobal", Value(50)},  {"VolumeMusic", Value(50)},
+        {"VolumeSFX", Value(50)},      {"VolumeMusicom", Value(50)}, {"Fullscreen", Value(false)},
         {"Langage", Value(0)},
     };
 }
@@ -85,7 +107,8 @@ void moveSaveSlot(int slot) {
 }
 
 void moveSaveSlots() {
-    for (int slot = 0; slot < kSaveSlotCount; ++slot) moveSaveSlot(slot);
+    for (int slot = 0; slot < kSaveSlotCount; ++slot)
+        moveSaveSlot(slot);
 }
 
 ValueMap readWritableSettings() {

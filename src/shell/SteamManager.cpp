@@ -53,7 +53,7 @@ void SteamManager::onGameOverlayActivated(GameOverlayActivated_t* callback) {
         director->startAnimation();
         director->setAnimationInterval(kFrameInterval);
         director->getUnpausedScheduler()->schedule(&SteamManager::updateSteam, this, kOverlayServiceInterval,
-                                                    kRepeatForever, 0.0f, false, "UpdateSteamBis");
+                                                   kRepeatForever, 0.0f, false, "UpdateSteamBis");
     } else {
         setGameCursorVisible(false);
         director->resume();

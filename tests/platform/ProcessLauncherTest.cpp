@@ -40,7 +40,8 @@ TEST(ProcessLauncherTest, TheNewProcessGetsTheArgumentsButNoInheritedFiles) {
     EXPECT_EQ(argument, "-fs");
     std::string listed;
     bool inherited = false;
-    while (std::getline(in, listed)) inherited = inherited || listed == std::to_string(fd);
+    while (std::getline(in, listed))
+        inherited = inherited || listed == std::to_string(fd);
     EXPECT_FALSE(inherited);
     std::filesystem::remove_all(folder);
 }

@@ -1,7 +1,7 @@
 // The local store's callback servicing: queued records reach their receivers on RunCallbacks only.
+#include "SteamStore.h"
 #include "CCallback.h"
 #include "SteamApi.h"
-#include "SteamStore.h"
 
 #include <gtest/gtest.h>
 

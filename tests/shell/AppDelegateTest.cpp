@@ -48,7 +48,8 @@ protected:
 
     bool steamScheduled() const {
         Scheduler* scheduler = Director::getInstance()->getScheduler();
-        return scheduler->isScheduled("UpdateSteam", app.get()) && scheduler->isScheduled("Store Stats", app.get());
+        return scheduler->isScheduled("UpdateSteam", app.get()) &&
+               scheduler->isScheduled("Store Stats", app.get());
     }
 
     std::unique_ptr<AppDelegate> app;

@@ -15,14 +15,16 @@ namespace {
 
 std::string decode(const std::string& text, bool* ok = nullptr) {
     std::vector<unsigned char> bytes;
-    const bool decoded = decodeBase64Lenient(reinterpret_cast<const unsigned char*>(text.data()), text.size(), bytes);
+    const bool decoded =
+        decodeBase64Lenient(reinterpret_cast<const unsigned char*>(text.data()), text.size(), bytes);
     if (ok) *ok = decoded;
     return std::string(bytes.begin(), bytes.end());
 }
 
 std::string encode(const std::string& bytes) {
     char* out = nullptr;
-    base64Encode(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned int>(bytes.size()), &out);
+    base64Encode(reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned int>(bytes.size()), &out);
     std::string text = out ? out : "";
     free(out);
     return text;
@@ -96,7 +98,8 @@ TEST_F(SaveSlotsTest, WrappedBase64StillLoads) {
     writeSaveSlot(2, sampleState(), false);
     const std::string text = readText(saveSlotPath(2));
     std::string wrapped;
-    for (size_t i = 0; i < text.size(); i += 76) wrapped += text.substr(i, 76) + "\r\n";
+    for (size_t i = 0; i < text.size(); i += 76)
+        wrapped += text.substr(i, 76) + "\r\n";
     writeText(saveSlotPath(2), wrapped);
     EXPECT_EQ(loadSaveSlot(2), sampleState());
 }
@@ -104,12 +107,12 @@ TEST_F(SaveSlotsTest, WrappedBase64StillLoads) {
 TEST_F(SaveSlotsTest, DamagedSlotsReadEmptyAndStayOnDisk) {
     writeSaveSlot(0, sampleState(), false);
     const std::string good = readText(saveSlotPath(0));
-    const std::string plainXml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>a</key><integer>1</integer>"
-        "</dict></plist>\n";
-    const std::string arrayPlist =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array><integer>1</integer></array>"
-        "</plist>\n";
+    const std::string plainXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+                                 "version=\"1.0\"><dict><key>a</key><integer>1</integer>"
+                                 "</dict></plist>\n";
+    const std::string arrayPlist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+                                   "version=\"1.0\"><array><integer>1</integer></array>"
+                                   "</plist>\n";
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"empty", ""},
         {"truncated", good.substr(0, good.size() / 2)},
@@ -159,7 +162,8 @@ TEST_F(SaveSlotsTest, AnEmptyStateNeverReplacesASlotThroughTheVerifiedWrite) {
 
 TEST_F(SaveSlotsTest, StraightWriteIsUsedWithoutAGameRunOrWithoutASlotFile) {
     // With the temporary file blocked, only the straight write can succeed.
-    for (int slot = 0; slot < kSaveSlotCount; ++slot) writeText(saveSlotTempPath(slot) + "/blocker", "x");
+    for (int slot = 0; slot < kSaveSlotCount; ++slot)
+        writeText(saveSlotTempPath(slot) + "/blocker", "x");
     writeSaveSlot(0, sampleState(), true); // no game run
     startGameRun();
     writeSaveSlot(1, sampleState(), true); // first save of the slot

@@ -124,12 +124,24 @@ TEST_F(SettingsTest, IndexSettingsOutsideTheirTablesReadAsZero) {
 
 TEST(SettingsVersionTest, OnlyReleasesFrom120To137AreMoved) {
     const std::vector<std::pair<const char*, bool>> cases = {
-        {"1.2.0", true},  {"1.2.9", true}, {"1.3.0", true}, {"1.3.7", true}, {"0.2.1", true},
-        {"1.3.8", false}, {"1.1.4", false}, {"1.4.0", false}, {"2.2.0", false},
+        {"1.2.0", true},
+        {"1.2.9", true},
+        {"1.3.0", true},
+        {"1.3.7", true},
+        {"0.2.1", true},
+        {"1.3.8", false},
+        {"1.1.4", false},
+        {"1.4.0", false},
+        {"2.2.0", false},
         // Short strings are judged on the characters they have.
-        {"1.2", true},    {"1.3", false},  {"1.3.", false}, {"1", false}, {"", false},
+        {"1.2", true},
+        {"1.3", false},
+        {"1.3.", false},
+        {"1", false},
+        {"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(isMovableSettingsVersion(c.first), c.second) << '"' << c.first << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(isMovableSettingsVersion(c.first), c.second) << '"' << c.first << '"';
 }
 
 TEST_F(SettingsTest, SettingsAndSavesOfAMovableReleaseMoveToTheWritableFolder) {

@@ -47,7 +47,8 @@ protected:
 
     // Moves a file's modification time back, as if written long before the other files.
     static void makeOld(const std::string& path) {
-        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
+                                                   std::chrono::hours(24));
     }
 
     std::string base;

@@ -22,12 +22,17 @@ TEST(StartupRulesTest, WindowIsTheLargestWholeMultipleThatFitsTheMonitor) {
         Size window;
     };
     const std::vector<Case> cases = {
-        {{1920, 1080}, {1440, 810}}, {{1440, 810}, {1440, 810}}, {{1366, 768}, {960, 540}},
-        {{1280, 720}, {960, 540}},   {{960, 540}, {960, 540}},   {{800, 600}, {480, 270}},
+        {{1920, 1080}, {1440, 810}},
+        {{1440, 810}, {1440, 810}},
+        {{1366, 768}, {960, 540}},
+        {{1280, 720}, {960, 540}},
+        {{960, 540}, {960, 540}},
+        {{800, 600}, {480, 270}},
         // The width allows 960 x 540, the height takes it down.
         {{1000, 500}, {480, 270}},
         // Smaller than the design size: never below it.
-        {{400, 300}, {480, 270}},    {{0, 0}, {480, 270}},
+        {{400, 300}, {480, 270}},
+        {{0, 0}, {480, 270}},
     };
     for (const Case& c : cases) {
         const Size window = windowSizeForMonitor(c.monitor);
@@ -61,7 +66,8 @@ TEST(StartupRulesTest, OnlyTheExactWholeLineSelectsAnOption) {
 TEST(StartupRulesTest, LanguageTablesAgreeAndNameTheTextFiles) {
     for (int i = 0; i < kLanguageCount; ++i) {
         std::string lower = languageCodes[i];
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         EXPECT_EQ(lower, languageFileCodes[i]);
     }
     EXPECT_EQ("textes-" + languageFileCodes[0] + ".plist", "textes-en.plist");

@@ -47,7 +47,8 @@ protected:
     static const Achievement_t* find(const char* apiName) {
         CSteamAchievements* achievements = manager()->achievements;
         for (int i = 0; i < achievements->count; ++i) {
-            if (std::strcmp(achievements->table[i].m_pchAchievementID, apiName) == 0) return &achievements->table[i];
+            if (std::strcmp(achievements->table[i].m_pchAchievementID, apiName) == 0)
+                return &achievements->table[i];
         }
         return nullptr;
     }
@@ -143,7 +144,8 @@ TEST_F(SteamTest, OverlayFreezesTheGameButKeepsDrawingUntilItCloses) {
     const unsigned int framesBefore = director->getTotalFrames();
     director->runFrames(10, 1.0f / 60.0f);
     EXPECT_EQ(gameTicks, ticksBefore);
-    EXPECT_EQ(director->getTotalFrames(), framesBefore + 9); // the first frame after the start carries no time
+    EXPECT_EQ(director->getTotalFrames(),
+              framesBefore + 9); // the first frame after the start carries no time
 
     // Closing is noticed by the unpaused scheduler's servicing, since "UpdateSteam" stands still.
     SteamStore::getInstance()->setOverlayShown(false);
