@@ -23,7 +23,8 @@ protected:
         ShellFolders::SetUp();
         SteamStore::getInstance()->reset();
         Director::getInstance()->reset();
-        Director::getInstance()->setOpenGLView(nullptr);
+        // A view made beforehand keeps start-up from opening a window.
+        Director::getInstance()->setOpenGLView(GLView::createHeadless(Size(960, 540)));
         gameSettings.clear();
         commandLine.clear();
     }
