@@ -33,14 +33,15 @@ const char* skipBlanks(const char* p) {
 int parseInteger(const char* text) {
     if (!text) return 0;
     const char* p = skipBlanks(text);
-    if (*p == '+') ++p;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
     long long value = 0;
-    const char* end = p + std::strlen(p);
-    auto result = std::from_chars(p, end, value);
-    if (result.ec == std::errc::result_out_of_range) return *p == '-' ? INT_MIN : INT_MAX;
-    if (result.ec != std::errc()) return 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) return negative ? INT_MIN : INT_MAX;
+    }
+    if (negative) value = -value;
     if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
     return static_cast<int>(value);
 }
 
@@ -126,6 +127,10 @@ public:
     }
 
     bool readArray(const XMLElement* array, ValueVector& out, int depth) {
+        // Sized once: growing would move every Value already read.
+        size_t count = 0;
+        for (const XMLElement* child = array->FirstChildElement(); child; child = child->NextSiblingElement()) ++count;
+        out.reserve(count);
         for (const XMLElement* child = array->FirstChildElement(); child; child = child->NextSiblingElement()) {
             out.emplace_back();
             if (!readValue(child, out.back(), depth)) return false;
@@ -144,13 +149,17 @@ public:
     }
 
 private:
-    static bool readText(const XMLElement* element, Value& out) {
+    bool readText(const XMLElement* element, Value& out) {
+        // Through a reused buffer: Value copies a std::string, and a fresh temporary per
+        // string would cost an allocation more each time.
         const char* text = element->GetText();
-        out = text ? text : "";
+        _text.assign(text ? text : "");
+        out = _text;
         return true;
     }
 
     const std::string& _source;
+    std::string _text;
 };
 
 // The root's first element of the wanted kind, or null (logged).

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
-#include <vector>
 
 namespace cocos2d {
 
@@ -137,6 +136,13 @@ bool ZipArchive::buildIndex() {
         return false;
     }
     return true;
+}
+
+std::vector<std::string> ZipArchive::getEntryNames() const {
+    std::vector<std::string> names;
+    names.reserve(_entries.size());
+    for (const auto& entry : _entries) names.push_back(entry.first);
+    return names;
 }
 
 unsigned char* ZipArchive::readEntry(const std::string& name, ssize_t* size) {

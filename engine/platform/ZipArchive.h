@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/types.h>
 #include <unordered_map>
+#include <vector>
 
 namespace cocos2d {
 
@@ -24,6 +25,8 @@ public:
 
     bool hasEntry(const std::string& name) const { return _entries.count(name) != 0; }
     size_t getEntryCount() const { return _entries.size(); }
+    // Every entry name, in no particular order.
+    std::vector<std::string> getEntryNames() const;
     // The entry's bytes, malloc'ed (the caller frees them), or null (logged) when the entry is
     // missing, encrypted or damaged. An empty entry gives a non-null block and *size 0.
     unsigned char* readEntry(const std::string& name, ssize_t* size);
