@@ -3,54 +3,14 @@
 #include "audio/SoundEngineImplDesktop.h"
 
 #include "2d/Scene.h"
-#include "actions/Action.h"
+#include "actions/ActionInstant.h"
+#include "actions/ActionInterval.h"
 #include "audio/SdlAudioMixer.h"
 #include "base/Director.h"
 
 #include <new>
 
 USING_NS_CC;
-
-namespace {
-
-// Waits a delay on the scene's clock, then calls once. The first step only starts the clock,
-// as with every timed action.
-class DelayedCall final : public Action {
-public:
-    static DelayedCall* create(float delay, std::function<void()> fn) {
-        auto* action = new (std::nothrow) DelayedCall(delay, std::move(fn));
-        if (action) action->autorelease();
-        return action;
-    }
-    Action* clone() const override { return create(_delay, _fn); }
-    Action* reverse() const override { return nullptr; }
-    bool isDone() const override { return _called; }
-    void startWithTarget(Node* target) override {
-        Action::startWithTarget(target);
-        _elapsed = 0.0f;
-        _started = false;
-        _called = false;
-    }
-    void step(float dt) override {
-        if (_started) _elapsed += dt;
-        _started = true;
-        if (!_called && _elapsed >= _delay) {
-            _called = true;
-            _fn();
-        }
-    }
-
-private:
-    DelayedCall(float delay, std::function<void()> fn) : _delay(delay), _fn(std::move(fn)) {}
-
-    float _delay;
-    std::function<void()> _fn;
-    float _elapsed = 0.0f;
-    bool _started = false;
-    bool _called = false;
-};
-
-} // namespace
 
 SoundEngineImplDesktop* SoundEngineImplDesktop::createWithMixer(std::unique_ptr<AudioMixer> mixer) {
     if (!mixer) mixer = std::make_unique<SdlAudioMixer>();
@@ -212,7 +172,7 @@ float SoundEngineImplDesktop::getEffectVolume(int id) {
 
 void SoundEngineImplDesktop::runOnScene(float delay, const std::function<void()>& fn) {
     Scene* scene = Director::getInstance()->getRunningScene();
-    if (scene) scene->runAction(DelayedCall::create(delay, fn));
+    if (scene) scene->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create(fn), nullptr));
 }
 
 void SoundEngineImplDesktop::fadeInChannel(int channel, float duration) {

@@ -1,4 +1,5 @@
 // The desktop engine on the real SDL2_mixer (dummy audio driver under ctest): files load and play.
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngineImplDesktop.h"
 #include "cocos2d.h"
 
@@ -44,15 +45,6 @@ void writeToneWav(const fs::path& path) {
     for (uint32_t i = 0; i < samples; ++i)
         put16(out,
               static_cast<uint16_t>(static_cast<int16_t>(8000.0 * std::sin(i * 2.0 * M_PI * 440.0 / rate))));
-}
-
-// Any Ogg music of the built resource tree (the tests run beside it).
-fs::path findOgg() {
-    std::error_code error;
-    if (!fs::is_directory("Resources", error)) return {};
-    for (const auto& entry : fs::recursive_directory_iterator("Resources", error))
-        if (entry.is_regular_file() && entry.path().extension() == ".ogg") return fs::absolute(entry.path());
-    return {};
 }
 
 class SdlSoundTest : public ::testing::Test {
@@ -102,11 +94,28 @@ TEST_F(SdlSoundTest, GeneratedWavLoadsPlaysAndTakesItsVolume) {
     EXPECT_EQ(engine->playEffectLooped(1), -1); // nothing to play, nothing breaks
 }
 
-TEST_F(SdlSoundTest, OggMusicFromTheResourceTreePlays) {
-    const fs::path ogg = findOgg();
-    if (ogg.empty()) GTEST_SKIP() << "no Ogg file in the built Resources tree";
-    engine->addMusic(ogg.string());
-    engine->playMusic(0);
+// The built demo tree, looked up as the game does: every registered sound loads, and the ids
+// reach the files of their names.
+TEST_F(SdlSoundTest, GameRunSoundsOfTheResourceTreeLoadAndPlay) {
+    if (!fs::exists("Resources/Audio/BGM/x-Morning.ogg")) GTEST_SKIP() << "the Resources tree is not built";
+    FileUtils* files = FileUtils::getInstance();
+    files->setSearchPaths({fs::current_path().string() + "/"});
+    files->setSearchResolutionsOrder({"Resources/Audio/", "Resources/Audio/BGM/", "Resources/Audio/SFX/",
+                                      "Resources/Audio/SFX/material/", "Resources/Audio/SFX/player/",
+                                      "Resources/Audio/SFX/monsters/", "Resources/Audio/SFX/misc/"});
+    std::vector<std::string> loading;
+    AudioStrut::registerGameRunSounds(engine, &loading);
+    for (const std::string& name : loading)
+        engine->loadEffect(files->fullPathForFilename(name));
+    FileUtils::destroyInstance();
+
+    for (size_t id = 0; id < engine->chunks.size(); ++id)
+        EXPECT_NE(engine->chunks[id], nullptr) << loading[id];
+    EXPECT_EQ(fs::path(engine->effectPaths[AudioStrut::openchest]).filename(), "openchest.wav");
+    EXPECT_GE(engine->playEffectLooped(AudioStrut::openchest), 0);
+
+    engine->playMusic(AudioStrut::Morning);
+    EXPECT_EQ(fs::path(engine->musicPaths[engine->currentMusic]).filename(), "x-Morning.ogg");
     EXPECT_NE(engine->music, nullptr);
     EXPECT_TRUE(engine->isMusicPlaying());
     engine->pauseMusic();

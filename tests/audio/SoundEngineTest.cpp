@@ -3,6 +3,7 @@
 #include "audio/RecordingMixer.h"
 #include "audio/SoundEngineImplDesktop.h"
 #include "cocos2d.h"
+#include "engine/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -444,6 +445,42 @@ TEST_F(SoundEngineTest, UnreadableFileIsReportedOnceAndPlaysNothing) {
 
     EXPECT_EQ(engine->playEffectLooped(0), -1);
     EXPECT_EQ(engine->getEffectVolume(0), 0.0f);
+}
+
+TEST_F(SoundEngineTest, GameRunRegistersMusicsThenEffectsThroughTheResourceLookup) {
+    TempFolder root;
+    const std::string chest = root.write("Audio/SFX/openchest.wav", "x");
+    const std::string morning = root.write("Audio/BGM/x-Morning.ogg", "x");
+    const std::string cursor = root.write("Audio/SFX/material/musicom_cursor.wav", "x");
+    FileUtils* files = FileUtils::getInstance();
+    files->setSearchPaths({root.path()});
+    files->setSearchResolutionsOrder({"Audio/", "Audio/BGM/", "Audio/SFX/", "Audio/SFX/material/"});
+    engine->addEffect("left over");
+
+    engine->clearEffects();
+    std::vector<std::string> loading;
+    testing::internal::CaptureStderr();
+    AudioStrut::registerGameRunSounds(engine, &loading);
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(engine->musicPaths.size(), 25u);
+    ASSERT_EQ(engine->effectPaths.size(), 92u);
+    EXPECT_EQ(engine->chunks.size(), 92u);
+    EXPECT_EQ(engine->musicPaths[AudioStrut::Morning], morning);
+    EXPECT_EQ(engine->effectPaths[AudioStrut::openchest], chest);
+    EXPECT_EQ(engine->effectPaths[AudioStrut::musicom_cursor], cursor);
+    EXPECT_EQ(engine->effectPaths[AudioStrut::unlock], ""); // absent, and named in the log
+    EXPECT_NE(log.find("unlock.wav"), std::string::npos);
+    EXPECT_NE(log.find("x-Forest.ogg"), std::string::npos);
+    ASSERT_EQ(loading.size(), 92u);
+    EXPECT_EQ(loading[AudioStrut::openchest], "openchest.wav");
+
+    // The loading screen then loads by full path; a file the lookup did not find loads nothing.
+    mixer->take();
+    for (const std::string& name : loading)
+        engine->loadEffect(files->fullPathForFilename(name));
+    EXPECT_EQ(mixer->argsOf("loadChunk"), (std::vector<std::string>{cursor, chest}));
+    FileUtils::destroyInstance();
 }
 
 TEST(SoundNameTables, IdsMatchTheNames) {

@@ -1,0 +1,172 @@
+// Archives and sprite sheets of the built tree: every archive opens and holds pictures, every frame
+// lies inside its sheet's picture, animations are numbered without gaps and move, and everything a
+// game run preloads is there.
+#include "ResourceTree.h"
+
+#include "cocos2d.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+using namespace restest;
+
+namespace {
+
+class ContentTree : public ::testing::Test {
+protected:
+    void SetUp() override { useGameLookup(); }
+    void TearDown() override { cocos2d::FileUtils::destroyInstance(); }
+
+    // Decodes a picture from whichever archive holds it (null image size when none does).
+    static bool decode(const std::string& entry, cocos2d::Image& image, std::string* holder = nullptr) {
+        std::vector<std::string> names;
+        for (const auto& a : archives()) names.push_back(a.substr(a.rfind('/') + 1));
+        std::string a = archiveHolding(entry, names);
+        if (a.empty()) return false;
+        if (holder) *holder = a;
+        auto bytes = readEntry(a, entry);
+        return image.initWithImageData(bytes.data(), ssize_t(bytes.size()));
+    }
+};
+
+const std::vector<std::string> kLoadingArchives = {"player.dat", "npcs.dat",  "materials.dat",
+                                                   "musicom.dat", "interface.dat", "fxs.dat",
+                                                   "plimbo.dat", "assets.dat", "divers.dat"};
+
+} // namespace
+
+TEST_F(ContentTree, EveryArchiveOpensAndHoldsDecodablePictures) {
+    auto list = archives();
+    ASSERT_FALSE(list.empty()) << "no archive in the run folder";
+    for (const auto& a : list) {
+        auto entries = archiveEntries(a);
+        EXPECT_FALSE(entries.empty()) << a << " does not open or is empty";
+        for (const auto& e : entries) {
+            auto bytes = readEntry(a.substr(a.rfind('/') + 1), e);
+            cocos2d::Image image;
+            EXPECT_TRUE(!bytes.empty() && image.initWithImageData(bytes.data(), ssize_t(bytes.size())))
+                << e << " in " << a;
+        }
+    }
+}
+
+TEST_F(ContentTree, FramesLieInsideTheirPictureAndAnimationsAreWhole) {
+    auto sheets = sheetNames();
+    ASSERT_FALSE(sheets.empty());
+    for (const auto& sheet : sheets) {
+        FrameList list = readFrameList(sheet);
+        ASSERT_FALSE(list.frames.empty()) << sheet;
+        EXPECT_EQ(list.picture, sheet + ".png");
+        cocos2d::Image image;
+        ASSERT_TRUE(decode(list.picture, image)) << list.picture << " is in no archive";
+        for (const auto& [name, r] : list.frames) {
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= image.getWidth() &&
+                        r.y + r.h <= image.getHeight())
+                << name << " of " << sheet;
+            // The game keeps frame names between 4 and 43 characters.
+            EXPECT_TRUE(name.size() >= 4 && name.size() <= 43) << name;
+        }
+        for (const auto& [anim, indexes] : animations(list)) {
+            for (size_t i = 0; i < indexes.size(); ++i)
+                EXPECT_EQ(indexes[i], int(i)) << anim << " of " << sheet << " has a gap or does not start at 0";
+            if (indexes.size() < 2) continue;
+            // An animation shows movement: not every frame is the same picture.
+            auto pixels = [&](int i) {
+                const FrameRect& r = list.frames.at(anim + (i < 10 ? "_000" : "_00") + std::to_string(i) + ".png");
+                std::vector<unsigned char> out;
+                for (int y = 0; y < r.h; ++y) {
+                    const unsigned char* row = image.getData() + (size_t(r.y + y) * image.getWidth() + r.x) * 4;
+                    out.insert(out.end(), row, row + r.w * 4);
+                }
+                return out;
+            };
+            auto first = pixels(0);
+            bool moves = false;
+            for (size_t i = 1; i < indexes.size() && !moves; ++i) moves = pixels(int(i)) != first;
+            EXPECT_TRUE(moves) << anim << " of " << sheet << " never changes";
+        }
+    }
+}
+
+TEST_F(ContentTree, EverythingAGameRunPreloadsIsThere) {
+    const std::vector<std::string> sheets = {
+        "uiSpriteSheet", "ui_musicom", "materialsSpriteSheet", "fxsSpriteSheet", "lightsSpriteSheet",
+        "blueSpriteSheet", "playerSpriteSheet", "luciole", "plimbo", "nuties", "froggs", "sapins", "lizies",
+        "explorers", "blobzs", "bats", "crows", "ghosts", "fishes", "heads", "bigcrystals", "icetowers", "hornets",
+        "icehornets", "crobzs", "spiders", "watersnakes", "firesnakes", "redmouths", "magmaflowers",
+        "deathflowers", "fieldfrogus", "fishkids", "blueknights", "redknights", "fishmans", "fishmans2", "goblins",
+        "goblins2", "knights", "knights2", "lizards", "lizards2", "wizards", "wizards2", "gargoles", "skullshells",
+        "skullshells2", "acidfrogus", "flyingblobs"};
+    std::vector<std::string> anims = {
+        "ame", "ame_stars", "coffres_open", "miniame", "key", "spark1", "lifeorbsmall", "lifeorb", "lifeup",
+        "door_metal", "door_basic", "door_boss", "door_lock_ice", "door_spike_lock", "door_spike_unlock",
+        "waterground1", "waterground2", "waterwall1", "waterwall2", "waterwall_top", "waterwall_foot",
+        "waterwall_middle", "projectile", "death_big", "death_medium", "death_small", "waterimpact", "hitmonstre",
+        "dash", "neutralimpact", "walljump", "fog", "fog2", "bloc_up", "bloc_down", "bloc_fall", "bloc_fallon",
+        "bluebloc_on", "bluebloc_off", "greenbloc_on", "greenbloc_off", "redbloc_on", "redbloc_off",
+        "yellowbloc_on", "yellowbloc_off", "bloc_spike_lock", "bloc_spike_unlock", "frost_flower", "fire_flower",
+        "lazerball", "firehole", "lavabook_open", "snowbook_open", "swampbook_open", "forestbook_open"};
+    for (int i = 1; i <= 8; ++i) {
+        anims.push_back("bille" + std::to_string(i));
+        anims.push_back("calo" + std::to_string(i));
+    }
+    std::set<std::string> loadedFrames;
+    for (const auto& sheet : sheets) {
+        // The frame list by lookup, the picture in one of the archives the loading screen searches:
+        // a missing one would keep the loading screen waiting for ever.
+        EXPECT_TRUE(cocos2d::FileUtils::getInstance()->isFileExist(sheet + ".plist")) << sheet;
+        EXPECT_NE(archiveHolding(sheet + ".png", kLoadingArchives), "") << sheet << ".png";
+        for (const auto& [name, r] : readFrameList(sheet).frames) loadedFrames.insert(name);
+    }
+    for (const auto& a : anims)
+        EXPECT_TRUE(loadedFrames.count(a + "_0000.png") || loadedFrames.count(a + "_0001.png")) << a;
+}
+
+TEST_F(ContentTree, HeroineSheetHasEveryAnimationWithTheFramesItsTimingNeeds) {
+    const char* names[] = {
+        "player_stand", "player_marche", "player_run", "player_crouchwalk", "player_jump", "player_zenith",
+        "player_fall", "player_doublejumpfall", "player_doublejump", "player_mid", "player_crouch", "player_straff",
+        "player_hitup", "player_hitup2", "player_hitup3", "player_hitcrouch", "player_jumpattack", "player_hitjump",
+        "player_hitfall", "player_straffattack", "player_hitdash", "player_vigorattack", "player_crouchvigorattack",
+        "player_vigorattackjump", "player_vigor_straffattack", "player_damage", "player_fallhard",
+        "player_preclimb", "player_climb", "player_climbstay", "player_push", "player_rodeo", "player_rodeohit",
+        "player_slide", "player_turn1", "player_out", "player_in", "player_look", "player_openchest",
+        "player_death", "player_musicom", "player_fear", "player_equip", "player_play", "player_turnunequip"};
+    // Frame indexes the heroine's code waits for (steps, sword windows, the chest show, the fall loop).
+    const std::map<std::string, int> minimum = {
+        {"player_openchest", 32}, {"player_marche", 11}, {"player_run", 6}, {"player_hitdash", 17},
+        {"player_fall", 4}, {"player_hitup", 6}, {"player_hitup2", 6}, {"player_hitup3", 6},
+        {"player_jumpattack", 6}, {"player_hitcrouch", 6}, {"player_vigorattack", 6},
+        {"player_crouchvigorattack", 6}, {"player_vigorattackjump", 6}, {"player_vigor_straffattack", 6}};
+    FrameList list = readFrameList("playerSpriteSheet");
+    auto anims = animations(list);
+    for (const char* n : names) {
+        ASSERT_TRUE(anims.count(n)) << n;
+        auto m = minimum.find(n);
+        if (m != minimum.end()) {
+            EXPECT_GE(int(anims[n].size()), m->second) << n;
+        }
+    }
+    EXPECT_TRUE(list.frames.count("bouee_0000.png"));
+
+    // Twelve equipment repaints share the sheet's frame list, so they share its size.
+    cocos2d::Image sheet;
+    ASSERT_TRUE(decode("playerSpriteSheet.png", sheet));
+    for (int t = 0; t <= 3; ++t)
+        for (int s = 0; s <= 2; ++s) {
+            std::string name = "playerSpriteSheet_armor" + std::to_string(t) + "_sword" + std::to_string(s) + ".png";
+            cocos2d::Image image;
+            std::string holder;
+            ASSERT_TRUE(decode(name, image, &holder)) << name;
+            EXPECT_NE(holder.find("player.dat"), std::string::npos) << name;
+            EXPECT_EQ(image.getWidth(), sheet.getWidth()) << name;
+            EXPECT_EQ(image.getHeight(), sheet.getHeight()) << name;
+        }
+}
+
+TEST_F(ContentTree, SharedSinglePicturesAreInTheirArchives) {
+    for (const char* p : {"WhiteBackground.png", "lightBlend2.png"}) EXPECT_FALSE(readEntry("divers.dat", p).empty()) << p;
+}

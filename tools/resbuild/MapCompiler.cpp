@@ -1,0 +1,451 @@
+// The map form to the map property list.
+#include "MapCompiler.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace resbuild {
+
+namespace {
+
+bool isInteger(const std::string& s) {
+    if (s.empty()) return false;
+    size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    if (i == s.size()) return false;
+    for (; i < s.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    return true;
+}
+
+bool isDecimal(const std::string& s) {
+    char* end = nullptr;
+    std::strtod(s.c_str(), &end);
+    return !s.empty() && *end == 0 && s.find_first_of("0123456789") != std::string::npos;
+}
+
+std::string fmt(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+std::string point(double x, double y) { return "{" + fmt(x) + "," + fmt(y) + "}"; }
+
+struct Grid {
+    std::vector<std::string> rows;  // as written, top row first
+    int cell = 12;
+    int width() const {
+        size_t w = 0;
+        for (const auto& r : rows) w = std::max(w, r.size());
+        return int(w);
+    }
+    int height() const { return int(rows.size()); }
+    char at(int c, int r) const {  // r counted from the top
+        if (r < 0 || r >= height() || c < 0 || c >= int(rows[size_t(r)].size())) return '.';
+        return rows[size_t(r)][size_t(c)];
+    }
+    // Centre of a cell in room coordinates (y up, origin at the grid's lower left corner).
+    double cx(double c) const { return (c + 0.5) * cell; }
+    double cy(double r) const { return (height() - r - 0.5) * cell; }
+};
+
+bool solid(char ch) { return ch == '#' || ch == '/' || ch == '\\' || ch == 'p' || ch == 'q'; }
+
+} // namespace
+
+Plist mapValue(const std::string& word) {
+    if (word.size() >= 2 && word[1] == ':') {
+        std::string rest = word.substr(2);
+        switch (word[0]) {
+        case 's': return Plist::string(rest);
+        case 'i': return Plist::integer(std::atoll(rest.c_str()));
+        case 'r': return Plist::real(std::atof(rest.c_str()));
+        case 'b': return Plist::boolean(rest == "true" || rest == "1");
+        default: break;
+        }
+    }
+    if (word == "true" || word == "false") return Plist::boolean(word == "true");
+    if (isInteger(word)) return Plist::integer(std::atoll(word.c_str()));
+    if (isDecimal(word)) return Plist::real(std::atof(word.c_str()));
+    return Plist::string(word);
+}
+
+bool MapCompiler::build(const std::string& path) {
+    ContentFile f;
+    if (!f.load(path)) return false;
+    std::string mapName = std::filesystem::path(path).stem().string();
+    Plist doc;
+    Plist* scope = nullptr;  // the map or the current room
+    Plist* room = nullptr;
+    Grid grid;
+    std::string tileset;
+    int roomId = -1, autoId = 0, blockZ = 3;
+    bool cameraLimits = true;
+    std::set<long long> ids;
+    std::set<int> roomIds;
+    std::map<char, std::pair<int, int>> marks;  // grid letters where objects are placed
+
+    auto need = [&](const ContentLine& l, size_t n, const char* form) {
+        if (l.words.size() < n) {
+            f.error(l.number, std::string("expected: ") + form);
+            return false;
+        }
+        return true;
+    };
+    auto addObject = [&](const ContentLine& l, Plist obj) {
+        long long id = std::atoll(obj["ID"].text().c_str());
+        if (!ids.insert(id).second) f.error(l.number, "object id " + std::to_string(id) + " is used twice in this map");
+        (*room)["Objects"]["Object_" + std::to_string(id)] = std::move(obj);
+    };
+    // Turns the room's grid into level pieces once the room is complete.
+    auto finishRoom = [&](int line) {
+        if (!room) return;
+        int W = grid.width(), H = grid.height(), cell = grid.cell;
+        if (W > 0 && tileset.empty()) f.error(line, "room " + std::to_string(roomId) + " has a grid but no tileset line");
+        auto piece = [&](const std::string& bloc, const std::string& editor, int c0, int r0, int cols, int rows,
+                         const std::vector<int>& tileIds, int initial) {
+            // c0, r0: the upper left cell; ids listed column by column, each from the bottom up.
+            Plist o;
+            o["Type"] = Plist::string("Editable");
+            o["EditorName"] = Plist::string(editor);
+            o["BlocType"] = Plist::string(bloc);
+            o["InitialID"] = Plist::integer(initial);
+            o["Deco"] = Plist::boolean(false);
+            o["ZDepth"] = Plist::integer(blockZ);
+            long long id = 10000 + roomId * 1000 + autoId++;
+            o["ID"] = Plist::integer(id);
+            o["Position"] = Plist::string(point((c0 + cols / 2.0) * cell, (H - r0 - rows / 2.0) * cell));
+            o["TiledSize"] = Plist::string(point(cols, rows));
+            o["TileSize"] = Plist::string(point(cell, cell));
+            o["SpriteSize"] = Plist::string(point(cols * cell, rows * cell));
+            o["TiledTileName"] = Plist::string(tileset + "_" + bloc);
+            std::string text;
+            for (size_t i = 0; i < tileIds.size(); ++i) text += (i ? "-" : "") + std::to_string(tileIds[i]);
+            o["TilesIDs"] = Plist::string(text);
+            o["NewMethod"] = Plist::boolean(true);
+            o["FlipX"] = Plist::boolean(false);
+            o["FlipY"] = Plist::boolean(false);
+            o["Rotation"] = Plist::integer(0);
+            ids.insert(id);
+            (*room)["Objects"]["Object_" + std::to_string(id)] = std::move(o);
+        };
+        std::vector<std::vector<bool>> used(size_t(H), std::vector<bool>(size_t(W), false));
+        for (int r = 0; r < H; ++r)
+            for (int c = 0; c < W; ++c) {
+                char ch = grid.at(c, r);
+                if (used[size_t(r)][size_t(c)]) continue;
+                if (ch == '#') {
+                    // Greedy rectangle: the run along the row, then down while the run continues.
+                    int c1 = c;
+                    while (c1 + 1 < W && grid.at(c1 + 1, r) == '#' && !used[size_t(r)][size_t(c1 + 1)]) ++c1;
+                    int r1 = r;
+                    for (;;) {
+                        bool full = r1 + 1 < H;
+                        for (int x = c; full && x <= c1; ++x)
+                            full = grid.at(x, r1 + 1) == '#' && !used[size_t(r1 + 1)][size_t(x)];
+                        if (!full) break;
+                        ++r1;
+                    }
+                    std::vector<int> tiles;
+                    for (int x = c; x <= c1; ++x)
+                        for (int y = r1; y >= r; --y) {
+                            used[size_t(y)][size_t(x)] = true;
+                            int mask = (!solid(grid.at(x, y - 1)) ? 1 : 0) | (!solid(grid.at(x, y + 1)) ? 2 : 0) |
+                                       (!solid(grid.at(x - 1, y)) ? 4 : 0) | (!solid(grid.at(x + 1, y)) ? 8 : 0);
+                            tiles.push_back(mask);
+                        }
+                    piece("bloc", "bloc", c, r, c1 - c + 1, r1 - r + 1, tiles, 1);
+                } else if (ch == '/' || ch == '\\' || ch == 'p' || ch == 'q') {
+                    int initial = ch == '/' ? 2 : ch == '\\' ? 3 : ch == 'p' ? 4 : 5;
+                    used[size_t(r)][size_t(c)] = true;
+                    piece("bloc", "bloc", c, r, 1, 1, {14 + initial}, initial);
+                } else if (ch == '=') {
+                    int c1 = c;
+                    while (c1 + 1 < W && grid.at(c1 + 1, r) == '=') ++c1;
+                    std::vector<int> tiles;
+                    for (int x = c; x <= c1; ++x) {
+                        used[size_t(r)][size_t(x)] = true;
+                        tiles.push_back(c == c1 ? 3 : x == c ? 0 : x == c1 ? 2 : 1);
+                    }
+                    piece("blocuni", "blocuni", c, r, c1 - c + 1, 1, tiles, 0);
+                } else if (ch == 'H') {
+                    int r1 = r;
+                    while (r1 + 1 < H && grid.at(c, r1 + 1) == 'H') ++r1;
+                    std::vector<int> tiles;
+                    for (int y = r1; y >= r; --y) {
+                        used[size_t(y)][size_t(c)] = true;
+                        tiles.push_back(y == r ? 1 : 0);
+                    }
+                    piece("rope", "rope", c, r, 1, r1 - r + 1, tiles, 0);
+                }
+            }
+        if (cameraLimits && W > 0 && H > 0) {
+            // The camera reads the origin as the lower corner and the size as the upper one, so a
+            // limits object describes its area with a negative size.
+            Plist o;
+            o["Type"] = Plist::string("Scalable");
+            o["EditorName"] = Plist::string("camera_limits");
+            long long id = 10000 + roomId * 1000 + 999;
+            o["ID"] = Plist::integer(id);
+            o["ZDepth"] = Plist::integer(0);
+            o["Position"] = Plist::string(point(W * cell / 2.0, H * cell / 2.0));
+            o["SpriteSize"] = Plist::string(point(-W * cell, -H * cell));
+            ids.insert(id);
+            (*room)["Objects"]["Object_" + std::to_string(id)] = std::move(o);
+        }
+        (void)line;
+    };
+
+    int gridLine = 0, gridEnd = 0;
+    std::vector<const ContentLine*> objectLines;
+    auto placeObjects = [&] {
+        for (const ContentLine* lp : objectLines) {
+            const ContentLine& l = *lp;
+            // object <Type> <EditorName> <ID> [pos=x,y | cell=<letter> | cell=c,r] [z=n] [Key=Value ...]
+            if (!need(l, 4, "object <Type> <EditorName> <ID> ...") || !isInteger(l.words[3])) {
+                if (l.words.size() >= 4) f.error(l.number, "the object id must be an integer");
+                continue;
+            }
+            Plist o;
+            o["Type"] = Plist::string(l.words[1]);
+            o["EditorName"] = Plist::string(l.words[2]);
+            long long id = std::atoll(l.words[3].c_str());
+            if (id >= 10000) f.error(l.number, "object ids from 10000 on are kept for the grid's pieces");
+            o["ID"] = Plist::integer(id);
+            o["ZDepth"] = Plist::integer(4);
+            o["FlipX"] = Plist::boolean(false);
+            o["FlipY"] = Plist::boolean(false);
+            o["Rotation"] = Plist::integer(0);
+            bool placed = false;
+            for (size_t i = 4; i < l.words.size(); ++i) {
+                const std::string& w = l.words[i];
+                size_t eq = w.find('=');
+                if (eq == std::string::npos || eq == 0) {
+                    f.error(l.number, "expected Key=Value, got " + w);
+                    continue;
+                }
+                std::string k = w.substr(0, eq), v = w.substr(eq + 1);
+                if (k == "pos") {
+                    double x = 0, y = 0;
+                    if (std::sscanf(v.c_str(), "%lf,%lf", &x, &y) != 2) f.error(l.number, "pos=<x>,<y>");
+                    o["Position"] = Plist::string(point(x, y));
+                    placed = true;
+                } else if (k == "cell") {
+                    int c = 0, r = 0;
+                    double dx = 0, dy = 0;
+                    size_t plus = v.find('+');
+                    std::string where = v.substr(0, plus);
+                    if (plus != std::string::npos) std::sscanf(v.c_str() + plus + 1, "%lf,%lf", &dx, &dy);
+                    if (where.size() == 1 && marks.count(where[0])) {
+                        c = marks[where[0]].first;
+                        r = marks[where[0]].second;
+                    } else if (std::sscanf(where.c_str(), "%d,%d", &c, &r) != 2) {
+                        f.error(l.number, "cell=<grid letter> or cell=<column>,<row> (optionally +dx,dy)");
+                        continue;
+                    }
+                    o["Position"] = Plist::string(point(grid.cx(c) + dx, grid.cy(r) + dy));
+                    placed = true;
+                } else if (k == "z") {
+                    o["ZDepth"] = Plist::integer(std::atoi(v.c_str()));
+                } else {
+                    o[k] = mapValue(v);
+                }
+            }
+            if (!placed) f.error(l.number, "the object needs pos= or cell=");
+            addObject(l, std::move(o));
+        }
+        objectLines.clear();
+    };
+    auto closeRoom = [&](int line) {
+        if (!room) return;
+        placeObjects();
+        finishRoom(line);
+    };
+
+    auto environment = [&](const ContentLine& l, Plist& into, bool mapWide) -> bool {
+        const auto& w = l.words;
+        if (w[0] == "music") {
+            if (!need(l, 2, "music <name|-> [volume]")) return true;
+            Plist& b = into["BGM"];
+            b["BackgroundMusic"] = Plist::string(w[1] == "-" ? "" : w[1]);
+            b["BackgroundMusicVolume"] = Plist::real(w.size() > 2 ? std::atof(w[2].c_str()) : 1.0);
+        } else if (w[0] == "camera") {
+            if (!need(l, 3, "camera <zoom from> <zoom to>")) return true;
+            Plist& c = into["Camera"];
+            c["CameraZoomFrom"] = Plist::real(std::atof(w[1].c_str()));
+            c["CameraZoomTo"] = Plist::real(std::atof(w[2].c_str()));
+            if (mapWide) c["CameraZoom"] = Plist::string("no");
+        } else if (w[0] == "meteo") {
+            if (!need(l, 2, "meteo <no|rain|snow> [intensity] [wind no|left|right] [wind intensity]")) return true;
+            Plist& m = into["Meteo"];
+            m["Meteo"] = Plist::string(w[1]);
+            m["MeteoIntensity"] = Plist::real(w.size() > 2 ? std::atof(w[2].c_str()) : 0.0);
+            m["WindDirection"] = Plist::string(w.size() > 3 ? w[3] : "no");
+            m["WindIntensity"] = Plist::real(w.size() > 4 ? std::atof(w[4].c_str()) : 0.0);
+            // The map-wide block and the room block spell the two flags differently.
+            m[mapWide ? "MeteoConstant" : "ConstantMeteo"] = Plist::boolean(true);
+            m[mapWide ? "WindConstant" : "ConstantWind"] = Plist::boolean(true);
+        } else if (w[0] == "light") {
+            if (!need(l, 6, "light <on|no> <intensity 0..1> <red> <green> <blue>")) return true;
+            Plist& g = into["Light"];
+            g["GlobalLight"] = Plist::string(w[1]);
+            g["GlobalLightIntensity"] = Plist::real(std::atof(w[2].c_str()));
+            g["GlobalLightRed"] = Plist::integer(std::atoi(w[3].c_str()));
+            g["GlobalLightGreen"] = Plist::integer(std::atoi(w[4].c_str()));
+            g["GlobalLightBlue"] = Plist::integer(std::atoi(w[5].c_str()));
+        } else if (w[0] == "background") {
+            into["Background"] = Plist::string(w.size() > 1 && w[1] != "-" ? w[1] : "");
+        } else {
+            return false;
+        }
+        return true;
+    };
+    auto defaults = [](Plist& into, bool mapWide) {
+        // Every map and room carries these blocks; the form may leave them out.
+        if (!into.entries().count("BGM")) {
+            into["BGM"]["BackgroundMusic"] = Plist::string("");
+            into["BGM"]["BackgroundMusicVolume"] = Plist::real(1.0);
+        }
+        if (!into.entries().count("Camera")) {
+            into["Camera"]["CameraZoomFrom"] = Plist::real(1.0);
+            into["Camera"]["CameraZoomTo"] = Plist::real(1.0);
+            if (mapWide) into["Camera"]["CameraZoom"] = Plist::string("no");
+        }
+        if (!into.entries().count("Meteo")) {
+            Plist& m = into["Meteo"];
+            m["Meteo"] = Plist::string("no");
+            m["MeteoIntensity"] = Plist::real(0);
+            m["WindDirection"] = Plist::string("no");
+            m["WindIntensity"] = Plist::real(0);
+            m[mapWide ? "MeteoConstant" : "ConstantMeteo"] = Plist::boolean(true);
+            m[mapWide ? "WindConstant" : "ConstantWind"] = Plist::boolean(true);
+        }
+        if (!into.entries().count("Light")) {
+            Plist& g = into["Light"];
+            g["GlobalLight"] = Plist::string("no");
+            g["GlobalLightIntensity"] = Plist::real(1.0);
+            g["GlobalLightRed"] = Plist::integer(255);
+            g["GlobalLightGreen"] = Plist::integer(255);
+            g["GlobalLightBlue"] = Plist::integer(255);
+        }
+    };
+
+    std::vector<Plist*> rooms;
+    for (const auto& l : f.lines()) {
+        const auto& w = l.words;
+        if (l.number <= gridEnd) continue;  // rows of a grid already read
+        if (w[0] == "map") {
+            if (!need(l, 2, "map <name>")) continue;
+            if (scope) f.error(l.number, "the map line comes first, once");
+            scope = &doc;
+            doc["Metadata"]["MapName"] = Plist::string(mapName + ".plist");
+            if (w[1] != mapName) f.error(l.number, "the map's name must be its file name, " + mapName);
+        } else if (!scope) {
+            f.error(l.number, "the file starts with: map <name>");
+        } else if (w[0] == "room") {
+            if (!need(l, 2, "room <id>") || !isInteger(w[1])) continue;
+            closeRoom(l.number);
+            roomId = std::atoi(w[1].c_str());
+            if (!roomIds.insert(roomId).second) f.error(l.number, "room " + w[1] + " is defined twice");
+            room = &doc["Rooms"]["Room_" + w[1]];
+            (*room)["RoomID"] = Plist::integer(roomId);
+            (*room)["Objects"] = Plist::dict();
+            rooms.push_back(room);
+            scope = room;
+            grid = Grid{};
+            tileset.clear();
+            autoId = 0;
+            cameraLimits = true;
+            marks.clear();
+        } else if (environment(l, *scope, scope == &doc)) {
+        } else if (scope == &doc && w[0] == "repop") {
+            if (!need(l, 4, "repop <map> <room id> <object id>")) continue;
+            doc["RepopDatas"]["RepopMapName"] = Plist::string(w[1]);
+            doc["RepopDatas"]["RepopRoomID"] = Plist::integer(std::atoi(w[2].c_str()));
+            doc["RepopDatas"]["RepopObjectID"] = Plist::integer(std::atoi(w[3].c_str()));
+        } else if (scope == &doc && (w[0] == "tiles" || w[0] == "decos")) {
+            Plist& list = doc[w[0] == "tiles" ? "NeededTilesSpriteSheets" : "NeededDecosSpriteSheets"];
+            if (list.kind() != Plist::Kind::Array) list = Plist::array();
+            for (size_t i = 1; i < w.size(); ++i) list.push(Plist::string(w[i]));
+        } else if (scope == &doc && w[0] == "player") {
+            // player Key=Value ...: the start block of a map opened directly.
+            Plist& p = doc["Player"];
+            for (size_t i = 1; i < w.size(); ++i) {
+                size_t eq = w[i].find('=');
+                if (eq == std::string::npos) {
+                    f.error(l.number, "player Key=Value ...");
+                    continue;
+                }
+                std::string k = w[i].substr(0, eq), v = w[i].substr(eq + 1);
+                if (k == "Position") {
+                    double x = 0, y = 0;
+                    std::sscanf(v.c_str(), "%lf,%lf", &x, &y);
+                    p[k] = Plist::string(point(x, y));
+                } else {
+                    p[k] = mapValue(v);
+                }
+            }
+        } else if (scope == room && w[0] == "lucioles") {
+            (*room)["Others"]["Lucioles"] = Plist::boolean(w.size() > 1 && w[1] == "1");
+        } else if (scope == room && w[0] == "tileset") {
+            if (need(l, 2, "tileset <name>")) tileset = w[1];
+        } else if (scope == room && w[0] == "blockz") {
+            if (need(l, 2, "blockz <z depth>")) blockZ = std::atoi(w[1].c_str());
+        } else if (scope == room && w[0] == "camera_limits") {
+            cameraLimits = !(w.size() > 1 && w[1] == "off");
+        } else if (scope == room && w[0] == "grid") {
+            // Grid rows are read raw (a row may start with "#"), up to a line holding only "end".
+            gridLine = l.number;
+            if (w.size() > 1) grid.cell = std::max(1, std::atoi(w[1].c_str()));
+            const auto& raw = f.rawLines();
+            size_t i = size_t(l.number);  // raw index of the line after "grid"
+            for (; i < raw.size(); ++i) {
+                std::string row = raw[i];
+                size_t start = row.find_first_not_of(" \t");
+                row = start == std::string::npos ? "" : row.substr(start);
+                while (!row.empty() && (row.back() == ' ' || row.back() == '\t' || row.back() == '\r')) row.pop_back();
+                if (row == "end") break;
+                grid.rows.push_back(row);
+            }
+            if (i == raw.size()) {
+                f.error(gridLine, "grid without end");
+                gridEnd = int(raw.size());
+                continue;
+            }
+            gridEnd = int(i) + 1;
+            for (int r = 0; r < grid.height(); ++r)
+                for (int c = 0; c < grid.width(); ++c) {
+                    char ch = grid.at(c, r);
+                    if (std::string("#/\\pq=H. ").find(ch) == std::string::npos) {
+                        if (marks.count(ch)) f.error(gridLine, std::string("grid letter ") + ch + " appears twice");
+                        marks[ch] = {c, r};
+                        grid.rows[size_t(r)][size_t(c)] = '.';
+                    }
+                }
+        } else if (scope == room && w[0] == "object") {
+            objectLines.push_back(&l);
+        } else {
+            f.error(l.number, "unknown line \"" + w[0] + "\"");
+        }
+    }
+    closeRoom(0);
+    if (!scope) f.error(1, "empty map");
+    if (rooms.empty()) f.error(1, "a map needs at least one room");
+    defaults(doc, true);
+    for (Plist* r : rooms) defaults(*r, false);
+    if (doc.entries().count("RepopDatas")) {
+        // The respawn point must name an object of this map when it respawns here.
+        Plist& rp = doc["RepopDatas"];
+        if (rp["RepopMapName"].text() == mapName && !ids.count(std::atoll(rp["RepopObjectID"].text().c_str())))
+            f.error(1, "repop names object " + rp["RepopObjectID"].text() + ", which this map does not have");
+    }
+    if (f.failed()) return false;
+    return _out.write(std::string(folder()) + "/" + mapName + ".plist", doc.toXml());
+}
+
+} // namespace resbuild
