@@ -122,10 +122,9 @@ ValueMap readWritableSettings() {
 } // namespace
 
 bool isMovableSettingsVersion(const std::string& version) {
-    auto at = [&version](size_t i) { return i < version.size() ? version[i] : '\0'; };
-    if (version.size() < 3 || at(0) > '1') return false;
-    if (at(2) == '2') return true;
-    return at(2) == '3' && version.size() >= 5 && at(4) < '8';
+    if (version.size() < 3 || version[0] > '1') return false;
+    if (version[2] == '2') return true;
+    return version[2] == '3' && version.size() >= 5 && version[4] < '8';
 }
 
 ValueMap& loadConfigs() {
