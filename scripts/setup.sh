@@ -9,6 +9,7 @@ BW_PACKAGES=(
   libglfw3-dev libglew-dev libgl-dev libpng-dev zlib1g-dev libminizip-dev libtinyxml2-dev libfreetype-dev
   libsdl2-dev libsdl2-mixer-dev libsfml-dev libvorbis-dev libogg-dev
   fonts-dejavu-core xvfb xauth
+  libx11-dev
 )
 
 bw_install_missing() {
