@@ -8,13 +8,16 @@
 
 namespace platform {
 
+SfmlInputDevice::~SfmlInputDevice() {
+    if (_display) XCloseDisplay(static_cast<::Display*>(_display));
+}
+
 bool SfmlInputDevice::hasDisplay() {
-    if (_displayState < 0) {
-        ::Display* display = XOpenDisplay(nullptr);
-        _displayState = display ? 1 : 0;
-        if (display) XCloseDisplay(display);
+    if (!_displayAsked) {
+        _displayAsked = true;
+        _display = XOpenDisplay(nullptr);
     }
-    return _displayState == 1;
+    return _display != nullptr;
 }
 
 bool SfmlInputDevice::isKeyPressed(int key) {

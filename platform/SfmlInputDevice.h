@@ -7,6 +7,11 @@ namespace platform {
 
 class SfmlInputDevice final : public InputDevice {
 public:
+    SfmlInputDevice() = default;
+    SfmlInputDevice(const SfmlInputDevice&) = delete;
+    SfmlInputDevice& operator=(const SfmlInputDevice&) = delete;
+    ~SfmlInputDevice() override;
+
     bool isKeyPressed(int key) override;
     void poll() override;
     bool readJoystick(int slot, JoystickReading& out) override;
@@ -16,7 +21,10 @@ private:
     // display every key reads as up. Asked once, on the first key query.
     bool hasDisplay();
 
-    int _displayState = -1; // -1 not asked yet, 0 none, 1 reachable
+    bool _displayAsked = false;
+    // Our own connection, kept open while the device lives: SFML connects and disconnects on every
+    // key query, and a server whose last client leaves resets, refusing the next connection.
+    void* _display = nullptr;
 };
 
 } // namespace platform

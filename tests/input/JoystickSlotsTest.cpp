@@ -167,4 +167,16 @@ TEST(SfmlInputDeviceTest, WithoutADisplayEveryKeyIsUp) {
     if (display) setenv("DISPLAY", saved.c_str(), 1);
 }
 
+// SFML connects to the X server on every key query; a server left without clients resets and
+// refuses the next one, which SFML answers by aborting. Runs where a display exists (Xvfb).
+TEST(SfmlInputDeviceTest, WithADisplayKeysCanBeQueriedFrameAfterFrame) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    platform::SfmlInputDevice device;
+    for (int frame = 0; frame < 5; ++frame) {
+        for (int key = 0; key < platform::InputDevice::kKeyCount; ++key) device.isKeyPressed(key);
+    }
+    SUCCEED();
+}
+
 } // namespace
