@@ -4,16 +4,14 @@
 #include "InputDevice.h"
 #include "JoystickSlots.h"
 #include "input/PadProfile.h"
+#include "shell/GameGlobals.h"
+#include "shell/Settings.h"
 
 #include <algorithm>
 
 USING_NS_CC;
 using platform::InputDevice;
 using platform::JoystickSlots;
-
-// The settings map and the pad layout copied from it at start-up; owned by the settings code.
-extern cocos2d::ValueMap gameSettings;
-extern int gamepadLayout;
 
 std::vector<GameController*> GameController::controllers;
 int GameController::controllerCount = 0;
@@ -174,12 +172,12 @@ bool GameController::init() {
 // --- settings -----------------------------------------------------------------------------------------------
 
 int GameController::padLayout() {
+    // Checked at start-up, but the options screen writes it too.
     return gamepadLayout >= 0 && gamepadLayout <= 2 ? gamepadLayout : 0;
 }
 
 int GameController::keyboardLayout() {
-    const int layout = gameSettings["KBControls"].asInt();
-    return layout >= 0 && layout <= 1 ? layout : 0;
+    return settingIndex("KBControls", 2);
 }
 
 // --- bindings -----------------------------------------------------------------------------------------------

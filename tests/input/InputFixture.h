@@ -4,15 +4,13 @@
 #include "cocos2d.h"
 #include "input/FakeInputDevice.h"
 #include "input/GameController.h"
+#include "shell/GameGlobals.h"
+#include "shell/Settings.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
-
-// Owned by the settings code.
-extern cocos2d::ValueMap gameSettings;
-extern int gamepadLayout;
 
 class InputFixture : public ::testing::Test {
 protected:
