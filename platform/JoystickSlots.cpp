@@ -30,7 +30,8 @@ void JoystickSlots::read(int slot) {
 
 void JoystickSlots::scanAndUpdate() {
     InputDevice::current()->poll();
-    for (int slot = 0; slot < kCount; ++slot) read(slot);
+    for (int slot = 0; slot < kCount; ++slot)
+        read(slot);
 }
 
 void JoystickSlots::update() {
@@ -49,7 +50,8 @@ unsigned int JoystickSlots::getButtonCount(int slot) {
 }
 
 bool JoystickSlots::hasAxis(int slot, int axis) {
-    return isConnected(slot) && axis >= 0 && axis < JoystickReading::kAxisCount && slots[slot].state.hasAxis[axis];
+    return isConnected(slot) && axis >= 0 && axis < JoystickReading::kAxisCount &&
+           slots[slot].state.hasAxis[axis];
 }
 
 float JoystickSlots::getAxisPosition(int slot, int axis) {
@@ -58,7 +60,8 @@ float JoystickSlots::getAxisPosition(int slot, int axis) {
 
 bool JoystickSlots::isButtonPressed(int slot, int button) {
     return isConnected(slot) && button >= 0 && button < JoystickReading::kButtonCount &&
-           static_cast<unsigned int>(button) < slots[slot].state.buttonCount && slots[slot].state.buttonPressed[button];
+           static_cast<unsigned int>(button) < slots[slot].state.buttonCount &&
+           slots[slot].state.buttonPressed[button];
 }
 
 JoystickIdentification JoystickSlots::getIdentification(int slot) {
@@ -66,7 +69,8 @@ JoystickIdentification JoystickSlots::getIdentification(int slot) {
 }
 
 void JoystickSlots::closeAll() {
-    for (Slot& slot : slots) slot = Slot();
+    for (Slot& slot : slots)
+        slot = Slot();
 }
 
 } // namespace platform

@@ -42,7 +42,8 @@ bool SfmlInputDevice::readJoystick(int slot, JoystickReading& out) {
         out.hasAxis[axis] = sf::Joystick::hasAxis(joystick, sfAxis);
         out.axisPosition[axis] = out.hasAxis[axis] ? sf::Joystick::getAxisPosition(joystick, sfAxis) : 0.0f;
     }
-    for (unsigned int button = 0; button < out.buttonCount && button < JoystickReading::kButtonCount; ++button)
+    for (unsigned int button = 0; button < out.buttonCount && button < JoystickReading::kButtonCount;
+         ++button)
         out.buttonPressed[button] = sf::Joystick::isButtonPressed(joystick, button);
 
     const sf::Joystick::Identification id = sf::Joystick::getIdentification(joystick);

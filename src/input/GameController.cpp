@@ -52,18 +52,12 @@ struct PadButtonRow {
 };
 
 const PadButtonRow kPadButtons[] = {
-    {InputAction::Ok, {0, 2, 1}},
-    {InputAction::Enter, {7, 9, 9}},
-    {InputAction::Back, {1, 1, 2}},
-    {InputAction::Cancel, {6, 8, 8}},
-    {InputAction::Copy, {2, 3, 0}},
-    {InputAction::Erase, {3, 0, 3}},
-    {InputAction::PauseResume, {7, 9, 9}},
-    {InputAction::PauseQuitGame, {3, 0, 3}},
-    {InputAction::PauseSave, {2, 3, 0}},
-    {InputAction::Jump, {0, 2, 1}},
-    {InputAction::Attack, {2, 3, 0}},
-    {InputAction::Musicom, {3, 0, 3}},
+    {InputAction::Ok, {0, 2, 1}},          {InputAction::Enter, {7, 9, 9}},
+    {InputAction::Back, {1, 1, 2}},        {InputAction::Cancel, {6, 8, 8}},
+    {InputAction::Copy, {2, 3, 0}},        {InputAction::Erase, {3, 0, 3}},
+    {InputAction::PauseResume, {7, 9, 9}}, {InputAction::PauseQuitGame, {3, 0, 3}},
+    {InputAction::PauseSave, {2, 3, 0}},   {InputAction::Jump, {0, 2, 1}},
+    {InputAction::Attack, {2, 3, 0}},      {InputAction::Musicom, {3, 0, 3}},
     {InputAction::Lexicom, {2, 3, 0}},
 };
 
@@ -89,19 +83,30 @@ struct KeyRow {
 };
 
 const KeyRow kKeys[] = {
-    {InputAction::Ok, Key::L},          {InputAction::Enter, Key::Return},
-    {InputAction::Cancel, Key::Escape}, {InputAction::Back, Key::K},
-    {InputAction::Copy, Key::P},        {InputAction::Erase, Key::O},
-    {InputAction::PauseResume, Key::Escape}, {InputAction::PauseQuitGame, Key::O},
-    {InputAction::PauseSave, Key::P},   {InputAction::Jump, Key::L},
-    {InputAction::Attack, Key::P},      {InputAction::Musicom, Key::O},
+    {InputAction::Ok, Key::L},
+    {InputAction::Enter, Key::Return},
+    {InputAction::Cancel, Key::Escape},
+    {InputAction::Back, Key::K},
+    {InputAction::Copy, Key::P},
+    {InputAction::Erase, Key::O},
+    {InputAction::PauseResume, Key::Escape},
+    {InputAction::PauseQuitGame, Key::O},
+    {InputAction::PauseSave, Key::P},
+    {InputAction::Jump, Key::L},
+    {InputAction::Attack, Key::P},
+    {InputAction::Musicom, Key::O},
     {InputAction::Lexicom, Key::I},
     // Arrows, then the ZQSD and WASD direction keys.
-    {InputAction::Left, Key::LeftArrow}, {InputAction::Right, Key::RightArrow},
-    {InputAction::Up, Key::UpArrow},    {InputAction::Down, Key::DownArrow},
-    {InputAction::Left, Key::Q},        {InputAction::Right, Key::D},
-    {InputAction::Up, Key::Z},          {InputAction::Down, Key::S},
-    {InputAction::Left, Key::A},        {InputAction::Up, Key::W},
+    {InputAction::Left, Key::LeftArrow},
+    {InputAction::Right, Key::RightArrow},
+    {InputAction::Up, Key::UpArrow},
+    {InputAction::Down, Key::DownArrow},
+    {InputAction::Left, Key::Q},
+    {InputAction::Right, Key::D},
+    {InputAction::Up, Key::Z},
+    {InputAction::Down, Key::S},
+    {InputAction::Left, Key::A},
+    {InputAction::Up, Key::W},
 };
 
 // A double press: the second press starts less than this after a first press that lasted less than it.
@@ -121,7 +126,8 @@ bool contains(const std::vector<int>& list, int value) {
 
 } // namespace
 
-// --- life cycle ---------------------------------------------------------------------------------------------
+// --- life cycle
+// ---------------------------------------------------------------------------------------------
 
 GameController* GameController::create() {
     auto* controller = new (std::nothrow) GameController();
@@ -140,7 +146,8 @@ void GameController::purgeAll() {
     controllers.clear();
     connectedJoysticks.clear();
     controllerCount = 0;
-    for (GameController* controller : purged) controller->release();
+    for (GameController* controller : purged)
+        controller->release();
 }
 
 GameController* GameController::first() {
@@ -169,7 +176,8 @@ bool GameController::init() {
     return true;
 }
 
-// --- settings -----------------------------------------------------------------------------------------------
+// --- settings
+// -----------------------------------------------------------------------------------------------
 
 int GameController::padLayout() {
     // Checked at start-up, but the options screen writes it too.
@@ -180,7 +188,8 @@ int GameController::keyboardLayout() {
     return settingIndex("KBControls", 2);
 }
 
-// --- bindings -----------------------------------------------------------------------------------------------
+// --- bindings
+// -----------------------------------------------------------------------------------------------
 
 void GameController::addKey(int action, int key) {
     InputBinding binding;
@@ -225,7 +234,8 @@ void GameController::loadBindings() {
     const int padProfiles[3] = {InputProfile::Xbox, InputProfile::PS3, InputProfile::PS4};
     for (int i = 0; i < 3; ++i) {
         const int profile = padProfiles[i];
-        for (const PadButtonRow& row : kPadButtons) addButton(row.action, row.button[i], profile);
+        for (const PadButtonRow& row : kPadButtons)
+            addButton(row.action, row.button[i], profile);
         addButton(InputAction::Shoulder, 4, profile);
         addButton(InputAction::Shoulder, 5, profile);
         for (const PadDirectionRow& row : kPadDirections) {
@@ -235,7 +245,8 @@ void GameController::loadBindings() {
     }
     // One keyboard layout only for now; the setting is read all the same.
     (void)keyboardLayout();
-    for (const KeyRow& row : kKeys) addKey(row.action, row.key);
+    for (const KeyRow& row : kKeys)
+        addKey(row.action, row.key);
 }
 
 void GameController::clearBindings() {
@@ -247,7 +258,8 @@ void GameController::clearBindings() {
     lastHoldTime.clear();
 }
 
-// --- polling ------------------------------------------------------------------------------------------------
+// --- polling
+// ------------------------------------------------------------------------------------------------
 
 void GameController::scanJoysticks() {
     for (int slot = 0; slot < JoystickSlots::kCount; ++slot) {
@@ -333,6 +345,8 @@ void GameController::update(float dt) {
             pressed = false;
         }
     }
-    for (auto& [action, time] : releasedTime) time = heldFrames[action] < 1 ? time + dt : 0.0f;
-    for (auto& [action, time] : heldTime) time = heldFrames[action] != 0 ? time + dt : 0.0f;
+    for (auto& [action, time] : releasedTime)
+        time = heldFrames[action] < 1 ? time + dt : 0.0f;
+    for (auto& [action, time] : heldTime)
+        time = heldFrames[action] != 0 ? time + dt : 0.0f;
 }

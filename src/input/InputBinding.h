@@ -46,9 +46,9 @@ enum : int { X = 0, Y = 1, Z = 2, R = 3, U = 4, V = 5, PovX = 6, PovY = 7 };
 
 struct InputBinding {
     int action = 0;
-    int key = -1;    // keyboard key code (SFML order), -1 for pad bindings
-    int button = 0;  // pad button, 0 for the other kinds
-    int axis = 6;    // pad axis, 6 for the other kinds
+    int key = -1;      // keyboard key code (SFML order), -1 for pad bindings
+    int button = 0;    // pad button, 0 for the other kinds
+    int axis = 6;      // pad axis, 6 for the other kinds
     int direction = 0; // +1 or -1 for an axis binding
     bool isAxis = false;
     bool isButton = false;

@@ -20,7 +20,8 @@ public:
     static platform::JoystickReading pad(unsigned int vendorId, unsigned int productId) {
         platform::JoystickReading reading;
         reading.buttonCount = 12;
-        for (bool& has : reading.hasAxis) has = true;
+        for (bool& has : reading.hasAxis)
+            has = true;
         reading.identification.name = "Test pad";
         reading.identification.vendorId = vendorId;
         reading.identification.productId = productId;

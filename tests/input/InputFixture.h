@@ -43,7 +43,8 @@ protected:
     // purgeAll, then the screens' own references.
     void releaseControllers() {
         GameController::purgeAll();
-        for (GameController* controller : owned) controller->release();
+        for (GameController* controller : owned)
+            controller->release();
         owned.clear();
     }
 

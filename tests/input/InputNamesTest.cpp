@@ -12,11 +12,12 @@ TEST(InputNamesTest, KeyNamesCoverBothKeyboardHalvesAndCapPastTheTable) {
         int code;
         const char* name;
     } cases[] = {
-        {0, "A"},   {36, "Esc"},  {56, "-"},    {58, "Ret"},     {66, "Supr"},    {68, "-"},
-        {70, "/"},  {74, "Down"}, {84, "Num9"}, {99, "F15"},     {100, "Pause"},  {101, "Unknown"},
-        {102, "Unknown"}, {500, "Unknown"}, {-1, "Unknown"},
+        {0, "A"},       {36, "Esc"},      {56, "-"},        {58, "Ret"},      {66, "Supr"},
+        {68, "-"},      {70, "/"},        {74, "Down"},     {84, "Num9"},     {99, "F15"},
+        {100, "Pause"}, {101, "Unknown"}, {102, "Unknown"}, {500, "Unknown"}, {-1, "Unknown"},
     };
-    for (const auto& c : cases) EXPECT_EQ(std::string(keyName(c.code)), c.name) << "code " << c.code;
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(keyName(c.code)), c.name) << "code " << c.code;
 }
 
 TEST(InputNamesTest, ShoulderActionHasNoName) {

@@ -71,7 +71,7 @@ TEST_F(JoystickSlotsTest, FirstConnectedSlotIsTheControllersButEveryPadIsPolled)
 TEST_F(JoystickSlotsTest, PadWhoseAxesAllRestAtAnExtremeIsIgnored) {
     const struct {
         const char* what;
-        int axes;  // axes 0..axes-1 present
+        int axes;   // axes 0..axes-1 present
         float rest; // where every present axis rests
         int inside; // an axis moved to `insideAt`, -1 none
         float insideAt;
@@ -107,7 +107,8 @@ TEST_F(JoystickSlotsTest, PadWhoseAxesAllRestAtAnExtremeIsIgnored) {
 
 TEST_F(JoystickSlotsTest, IgnoredPadComesBackOnceAnAxisMovesInside) {
     device.pads[0] = FakeInputDevice::pad(0x045E, 0x028E);
-    for (float& position : device.pads[0].axisPosition) position = 100.0f;
+    for (float& position : device.pads[0].axisPosition)
+        position = 100.0f;
     device.pads[0].buttonPressed[0] = true;
     platform::InputDevice::setCurrent(&device);
     GameController* controller = makeController();
@@ -159,7 +160,8 @@ TEST(SfmlInputDeviceTest, WithoutADisplayEveryKeyIsUp) {
     const std::string saved = display ? display : "";
     unsetenv("DISPLAY");
     platform::SfmlInputDevice device;
-    for (int key = -1; key <= platform::InputDevice::kKeyCount; ++key) EXPECT_FALSE(device.isKeyPressed(key));
+    for (int key = -1; key <= platform::InputDevice::kKeyCount; ++key)
+        EXPECT_FALSE(device.isKeyPressed(key));
     device.poll();
     platform::JoystickReading reading;
     EXPECT_FALSE(device.readJoystick(-1, reading));
@@ -174,7 +176,8 @@ TEST(SfmlInputDeviceTest, WithADisplayKeysCanBeQueriedFrameAfterFrame) {
     if (!display || !*display) GTEST_SKIP() << "no display";
     platform::SfmlInputDevice device;
     for (int frame = 0; frame < 5; ++frame) {
-        for (int key = 0; key < platform::InputDevice::kKeyCount; ++key) device.isKeyPressed(key);
+        for (int key = 0; key < platform::InputDevice::kKeyCount; ++key)
+            device.isKeyPressed(key);
     }
     SUCCEED();
 }
