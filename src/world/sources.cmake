@@ -1,0 +1,6 @@
+target_sources(game PRIVATE
+  world/ObjectFactory.cpp
+  world/TiledSprite.cpp
+  world/TiledStandardSprite.cpp
+  world/WorldServices.cpp
+)
