@@ -1,4 +1,6 @@
 target_sources(game PRIVATE
+  world/Camera2D.cpp
+  world/LayersGesture.cpp
   world/ObjectFactory.cpp
   world/TiledSprite.cpp
   world/TiledStandardSprite.cpp
