@@ -1,0 +1,4 @@
+// The input controllers.
+#include "input/GameController.h"
+
+void GameController::purgeAll() {}
