@@ -1,3 +1,8 @@
 target_sources(game PRIVATE
   shell/GameRandom.cpp
 )
+target_sources(game PRIVATE
+  shell/ResourceArchives.cpp
+  shell/AnimationBuilder.cpp
+  shell/OneShotEffects.cpp
+)

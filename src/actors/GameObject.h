@@ -1,0 +1,157 @@
+// The root of every object that lives in a room: identity, registry entry, life cycle, and the body
+// sprite with its named animations.
+//
+// The node itself draws nothing. Its body sprite lives in a batch node or layer of the current world
+// layer (LayersGesture) and follows the node's position every frame.
+//
+// Who keeps an object alive: while it is listed in `allObjects` the registry holds one reference on
+// it. When it leaves the registry without being destroyed (deactivated with its room) that reference
+// stays with the object, so it survives until its room brings it back; `destroyObject` drops it.
+// An object destroyed while listed is taken out of the registry and the caller releases the
+// registry's reference, as the map's deferred removal does.
+#pragma once
+
+#include "cocos2d.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class Collider;
+class PlayerObject;
+class RigidBody;
+
+class GameObject : public cocos2d::Node {
+public:
+    // Runs on the sprite the object's current animation.
+    static constexpr int kAnimationActionTag = 1313;
+    // The first id the counter gives to objects made by code.
+    static constexpr int kFirstCodeId = 100000;
+
+    // The object registry, in order of registration; each entry holds one reference.
+    static std::vector<GameObject*> allObjects;
+    // The next id for an object made by code; only grows.
+    static int nextId;
+
+    static GameObject* create();
+    ~GameObject() override;
+
+    // --- engine node operations ---
+    void setVisible(bool visible) override;
+    bool isVisible() const override;
+    // Stored as whole degrees; neither the node nor the sprite turns.
+    void setRotation(float degrees) override;
+    float getRotation() const override;
+    void update(float dt) override;
+    bool init() override;
+
+    // --- own operations ---
+    virtual void setFlipX(bool flip);
+    virtual void setFlipY(bool flip);
+    // The common set-up of an object made from a map-object dictionary; every override calls it first.
+    virtual bool initWithData(cocos2d::ValueMap& dictionary);
+    virtual void snapToPixel();
+    virtual void syncPosition();
+    virtual void destroyObject();
+    virtual void reset();
+    virtual void pauseObject();
+    virtual void resumeObject();
+    virtual void activate();
+    virtual void deactivate();
+    virtual void customUpdate() {}
+
+    // Joins the registry (nothing when listed already) / leaves it and drops the attachment links.
+    void addToWorld();
+    void removeFromWorld();
+    bool isInWorld() const;
+
+    cocos2d::Vec2 getInitialPosition() const { return initialPosition; }
+    // The heroine answers with herself; every other object with null.
+    virtual PlayerObject* toPlayerObject() { return nullptr; }
+
+    // --- position ---
+    cocos2d::Vec2 getObjectPosition() const { return getPosition(); }
+    void setObjectPosition(const cocos2d::Vec2& position);
+    void setObjectPositionY(float y);
+    void setParentOffset(const cocos2d::Vec2& offset);
+    // Moves by delta, rounding the position to two decimals; the sprite follows at once.
+    void moveBy(const cocos2d::Vec2& delta);
+    void detachFromOwner();
+    void detachAll();
+
+    // --- sprite and animations ---
+    cocos2d::Sprite* getSprite() const { return sprite; }
+    void setSpriteOffset(float x, float y);
+    // Gives the object its body sprite, once; later calls are ignored.
+    void setSprite(cocos2d::Sprite* newSprite);
+    void removeSprite();
+    // Puts the sprite into its batch node or layer of the current world layer.
+    void attachSprite();
+    void setSpriteSheet(bool batch, const std::string& sheet, const std::string& texture);
+    // Keeps the first animation given under a name.
+    void addAnimation(cocos2d::Animation* animation, const std::string& animationName);
+    void playAnimation(const std::string& animationName, float fps, bool loop, bool reverse);
+    void runAnimation(cocos2d::Animation* animation, float fps, bool loop, bool reverse);
+    void setAnimation(cocos2d::Animation* animation, float fps, bool reverse);
+    void stopAnimation();
+    // The shown frame's index in the animation's own order; 0 without an animation.
+    int getCurrentFrameIndex() const;
+
+    // Fields, in the order other objects rely on. The object name is the node's own name
+    // (setName / getName).
+    cocos2d::Sprite* sprite = nullptr;   // owning reference
+    Collider* collider = nullptr;        // owning reference; set by objects with a body
+    Collider* triggerCollider = nullptr; // owning reference; set by objects with a body
+    RigidBody* body = nullptr;           // owning reference; set by objects with a body
+    cocos2d::Vec2 spriteOffset;
+    cocos2d::Animation* currentAnimation = nullptr;
+    // One reference on each animation, so one the cache does not keep cannot go from under us.
+    std::map<std::string, cocos2d::Animation*> animations;
+    std::string spriteSheet;
+    bool inBatch = false;
+    std::string batchTexture;
+    bool autoSync = true;
+    bool objectVisible = true;
+    cocos2d::Vec2 parentOffset;
+    cocos2d::Size objectSize;
+    bool flipX = false;
+    bool flipY = false;
+    int rotationAngle = 0;
+    std::string type;
+    cocos2d::Animate* currentAnimate = nullptr; // owning reference
+    bool markedForRemoval = false;
+    float slopeFactor = 0.0f;
+    std::vector<std::string> types;
+    cocos2d::ValueMap data;
+    int id = 0;
+    int zDepth = 0;
+    bool paused = false;
+    cocos2d::Vec2 initialPosition;
+    std::vector<GameObject*> attachedObjects;
+    GameObject* owner = nullptr;
+    bool disabled = false;
+    bool cullable = true;
+    int roomId = -1;
+    bool destroyed = false;
+    bool animationReversed = false;
+    bool pausedSpriteVisible = false;
+    bool pausedTriggerEnabled = false;
+    bool pausedColliderEnabled = false;
+    bool pausedBodyActive = false;
+
+protected:
+    GameObject() = default;
+
+private:
+    static int takeCodeId();
+    static void claimMapId(int mapId);
+
+    void schedulePerFrameUpdate();
+    // The sprite's container for the current sheet settings; null without a current world layer.
+    cocos2d::Node* spriteContainer() const;
+    void placeSprite(bool mirrored);
+    void roundPosition();
+
+    // The registry's reference, kept by the object itself while it is out of the registry.
+    bool _holdsOwnReference = false;
+};

@@ -1,0 +1,14 @@
+// SpriteBatchShader: a sprite batch node on a sheet's texture.
+#include "effects/SpriteBatchShader.h"
+
+USING_NS_CC;
+
+SpriteBatchShader* SpriteBatchShader::create(const std::string& texture) {
+    auto* batch = new (std::nothrow) SpriteBatchShader();
+    if (batch && batch->initWithFile(texture)) {
+        batch->autorelease();
+        return batch;
+    }
+    delete batch;
+    return nullptr;
+}
