@@ -193,9 +193,16 @@ void PhysicEngine::releaseSlot(Collider* c) {
     }
 }
 
+void PhysicEngine::cutPlatformsOnto(const std::unordered_set<GameObject*>& gone) {
+    for (GameObject* o : objects)
+        if (o->body && o->body->platform && gone.count(o->body->platform)) cutPlatform(o->body);
+}
+
 void PhysicEngine::takeOwnerOut(GameObject* owner, bool release) {
     if (!owner || !listedObjects.erase(owner)) return;
     objects.erase(std::find(objects.begin(), objects.end(), owner));
+    // Nobody may keep standing on an object that left the engine: it may be gone by the next frame.
+    cutPlatformsOnto({owner});
     if (release)
         owner->release();
     else
@@ -231,6 +238,7 @@ void PhysicEngine::removeAll() {
     const std::vector<GameObject*> owners = engine->objects;
     for (Collider* c : registered)
         engine->releaseSlot(c);
+    engine->cutPlatformsOnto(engine->listedObjects);
     engine->colliders.clear();
     engine->objects.clear();
     engine->listedObjects.clear();
@@ -264,8 +272,12 @@ void PhysicEngine::removeAllExcept(const std::string& tag) {
     for (GameObject* o : objects)
         (o->isType("Player") ? stay : leave).push_back(o);
     objects = stay;
-    for (GameObject* o : leave)
+    std::unordered_set<GameObject*> gone;
+    for (GameObject* o : leave) {
         listedObjects.erase(o);
+        gone.insert(o);
+    }
+    cutPlatformsOnto(gone);
 
     for (Collider* c : dropped)
         c->release();
@@ -682,7 +694,9 @@ void PhysicEngine::resolveOverlaps(std::vector<ContactInfo>& list) {
     float left = sMinX, right = sMaxX, bottom = sMinY, top = sMaxY;
 
     auto land = [&](GameObject* on) {
-        if (!body) return;
+        // A partner that left the engine in this move's callbacks still stops the body, but is
+        // not stood on: it may be freed before the next frame.
+        if (!body || (on && !listedObjects.count(on))) return;
         body->platform = on;
         body->grounded = on != nullptr;
     };

@@ -99,6 +99,7 @@ private:
     void unfileFromGrid(int slotIndex);
     void releaseSlot(Collider* c);
     void takeOwnerOut(GameObject* owner, bool release);
+    void cutPlatformsOnto(const std::unordered_set<GameObject*>& gone);
 
     std::vector<Collider*> colliders;
     std::vector<GameObject*> objects;
