@@ -6,6 +6,7 @@
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
 #include "physics/RigidBody.h"
+#include "world/GameRoom.h"
 #include "world/LayersGesture.h"
 
 #include <algorithm>
@@ -117,7 +118,8 @@ bool GameObject::init() {
     owner = nullptr;
     cullable = true;
 
-    // The room id comes from the current room once rooms exist; until then objects belong to none.
+    // Objects made while a room is current belong to it; made outside any room they keep -1.
+    if (auto* room = dynamic_cast<GameRoom*>(LayersGesture::current)) roomId = room->roomId;
 
     addToWorld();
     schedulePerFrameUpdate();

@@ -262,3 +262,151 @@ void ObjectFactory::addCameraLimits(Rect& limits, int& count, const Vec2& p, con
     }
     ++count;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Building.
+
+#include "actors/GameObject.h"
+#include "effects/SpriteBatchShader.h"
+#include "objects/DiagoObject.h"
+#include "objects/EdenFloor.h"
+#include "objects/OnewayDownbloc.h"
+#include "objects/OnewayUpbloc.h"
+#include "objects/Rope.h"
+#include "objects/SquareObject.h"
+#include "objects/TwowayUpdownBloc.h"
+#include "shell/GameRandom.h"
+#include "world/GameRoom.h"
+#include "world/LayersGesture.h"
+#include "world/RepopArea.h"
+#include "world/RoomDeco.h"
+#include "world/TiledSprite.h"
+
+namespace {
+
+template <class T> ObjectFactory::Creator plain() {
+    return [](ValueMap& data, LightingShader*) -> GameObject* { return T::create(data); };
+}
+
+Vec2 pointAt(const ValueMap& data, const char* key) {
+    return PointFromString(valueOr(data, key).asString());
+}
+
+Size sizeAt(const ValueMap& data, const char* key) {
+    return SizeFromString(valueOr(data, key).asString());
+}
+
+void addDecoSprite(const ValueMap& data, int zDepth, const std::string& editorName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(editorName + ".png");
+    if (!frame) return;
+    Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+    sprite->setPosition(pointAt(data, "Position"));
+    if (data.count("FlipX")) sprite->setFlippedX(valueOr(data, "FlipX").asBool());
+    if (data.count("FlipY")) sprite->setFlippedY(valueOr(data, "FlipY").asBool());
+    std::string sheet = editorName.substr(0, editorName.find('_')) + "Deco";
+    if (SpriteBatchShader* batch = LayersGesture::getBatchNode(zDepth, sheet + std::to_string(zDepth), sheet))
+        batch->addChild(sprite);
+}
+
+void addTiledDeco(const ValueMap& data, int zDepth) {
+    std::string tile = valueOr(data, "TiledTileName").asString();
+    if (!Director::getInstance()->getTextureCache()->getTextureForKey(tile + ".png")) return;
+    TiledSprite* piece = TiledSprite::create(data);
+    if (!piece) return;
+    piece->setPosition(pointAt(data, "Position"));
+    std::string sheet = tile.compare(0, 5, "blue_") == 0 ? "blueSpriteSheet" : tile;
+    if (SpriteBatchShader* batch = LayersGesture::getBatchNode(zDepth, sheet + std::to_string(zDepth), sheet))
+        batch->addChild(piece);
+}
+
+void addAnimatedTiles(const ValueMap& data, int zDepth, const std::string& editorName) {
+    Size tiled = sizeAt(data, "TiledSize"), tile = sizeAt(data, "TileSize");
+    TiledSprite* piece = TiledSprite::createWithFrame(editorName + "_0000", tiled, tile);
+    if (!piece) return;
+    if (Animation* animation = AnimationCache::getInstance()->getAnimation(editorName)) {
+        animation->setDelayPerUnit(0.09f);
+        for (Node* child : piece->getChildren()) child->runAction(RepeatForever::create(Animate::create(animation)));
+    }
+    Vec2 at = pointAt(data, "Position") - Vec2(tile.width * tiled.width / 2, tile.height * tiled.height / 2);
+    piece->setPosition(at);
+    if (SpriteBatchShader* batch = LayersGesture::getBatchNode(zDepth, "materialsSpriteSheet" + std::to_string(zDepth),
+                                                               "materialsSpriteSheet"))
+        batch->addChild(piece);
+}
+
+} // namespace
+
+const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
+    // The classes built so far; a class of the table missing here is skipped with a log line.
+    static const std::map<std::string, Creator> table = {
+        {"DiagoObject", plain<DiagoObject>()},
+        {"EdenFloor", plain<EdenFloor>()},
+        {"OnewayDownbloc", plain<OnewayDownbloc>()},
+        {"OnewayUpbloc", plain<OnewayUpbloc>()},
+        {"RepopArea", plain<RepopArea>()},
+        {"RoomDeco", plain<RoomDeco>()},
+        {"Rope", plain<Rope>()},
+        {"SquareObject", plain<SquareObject>()},
+        {"TwowayUpdownBloc", plain<TwowayUpdownBloc>()},
+    };
+    return table;
+}
+
+GameObject* ObjectFactory::buildObject(GameRoom* room, ValueMap& data) {
+    int zDepth = valueOr(data, "ZDepth").asInt();
+    std::string editorName = valueOr(data, "EditorName").asString();
+    Choice choice = choose(data);
+    switch (choice.result) {
+    case Result::Nothing: return nullptr;
+    case Result::DecoSprite: addDecoSprite(data, zDepth, editorName); return nullptr;
+    case Result::TiledDeco: addTiledDeco(data, zDepth); return nullptr;
+    case Result::AnimatedTiles: addAnimatedTiles(data, zDepth, editorName); return nullptr;
+    case Result::CameraLimits:
+    case Result::CameraLimitsBis: return nullptr; // gathered by buildObjects
+    case Result::Object: break;
+    }
+    auto found = creators().find(choice.className);
+    if (found == creators().end()) {
+        CCLOG("ObjectFactory: %s is not built yet; \"%s\" of room %d skipped", choice.className.c_str(),
+              editorName.c_str(), room ? room->roomId : -1);
+        return nullptr;
+    }
+    GameObject* object = found->second(data, nullptr);
+    if (!object) return nullptr;
+    object->syncPosition();
+    if (room) {
+        // The room keeps its own reference, so its list never points at a freed object.
+        object->retain();
+        room->objects.push_back(object);
+    }
+    return object;
+}
+
+void ObjectFactory::buildObjects(GameRoom* room) {
+    LayersGesture* previous = LayersGesture::current;
+    LayersGesture::current = room; // decorations and objects go into this room's batch nodes
+    int limitsCount = 0, limitsBisCount = 0;
+    ValueMap& objects = room->roomDictionary["Objects"].asValueMap();
+    for (auto& entry : objects) {
+        ValueMap& data = entry.second.asValueMap();
+        Choice choice = choose(data);
+        if (choice.result == Result::CameraLimits || choice.result == Result::CameraLimitsBis) {
+            bool bis = choice.result == Result::CameraLimitsBis;
+            addCameraLimits(bis ? room->cameraLimitsBis : room->cameraLimits, bis ? limitsBisCount : limitsCount,
+                            pointAt(data, "Position"), sizeAt(data, "SpriteSize"));
+            continue;
+        }
+        buildObject(room, data);
+    }
+    if (room->lucioles) {
+        const Rect& l = room->cameraLimits;
+        float columns = (l.size.width - l.origin.x) / 200 + 1, rows = (l.size.height - l.origin.y) / 200 + 1;
+        for (float i = 0; i < columns; ++i)
+            for (float j = 0; j < rows; ++j) {
+                float x = l.origin.x + 200 * i + float(GameRandom::next() % 200);
+                float y = l.origin.y + 200 * j + float(GameRandom::next() % 200);
+                room->addLucioleDeco(true, Vec2(x, y));
+            }
+    }
+    LayersGesture::current = previous == room ? room : previous;
+}
