@@ -24,3 +24,8 @@ bool RepopArea::init() {
     addType("RepopArea");
     return true;
 }
+
+void RepopArea::syncPosition() {
+    MapTP::syncPosition();
+    objectSize = Size(48, 48);
+}

@@ -11,6 +11,8 @@ public:
     bool initWithData(cocos2d::ValueMap& data) override;
     // The marker's own set-up: size, name and type.
     bool init() override;
+    // Placed like any object, but keeps its 48 x 48: it has no sprite or collider to measure.
+    void syncPosition() override;
 
 private:
     RepopArea() = default;

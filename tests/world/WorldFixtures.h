@@ -4,6 +4,12 @@
 #include "cocos2d.h"
 #include "support/RecordingNode.h"
 
+#include "actors/GameObject.h"
+#include "physics/PhysicEngine.h"
+#include "world/Camera2D.h"
+#include "world/LayersGesture.h"
+#include "world/WorldServices.h"
+
 #include <string>
 #include <vector>
 
@@ -47,8 +53,18 @@ protected:
         DirectorTestBase::SetUp();
         cocos2d::SpriteFrameCache::destroyInstance();
         cocos2d::AnimationCache::destroyInstance();
+        PhysicEngine::getInstance()->init();
+        WorldServices::clear();
     }
     void TearDown() override {
+        const std::vector<GameObject*> listed = GameObject::allObjects;
+        for (GameObject* object : listed) {
+            object->destroyObject();
+            object->release();
+        }
+        PhysicEngine::removeAll();
+        LayersGesture::current = nullptr;
+        Camera2D::current = nullptr;
         cocos2d::AutoreleasePool::getInstance()->clear();
         cocos2d::SpriteFrameCache::destroyInstance();
         cocos2d::AnimationCache::destroyInstance();
