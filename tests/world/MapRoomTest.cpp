@@ -319,6 +319,20 @@ TEST_F(MapRoomTest, WeatherFollowsTheRoom) {
     EXPECT_FALSE(WorldServices::rainActive);
 }
 
+TEST_F(MapRoomTest, FirefliesCoverTheCameraLimitsInSquaresOfTwoHundred) {
+    ValueMap data = room(5, "", "no",
+                         {object("Scalable", "camera_limits", 1, "{225,75}", {{"SpriteSize", Value("{-450,-150}")}})});
+    data["Others"] = ValueMap{{"Lucioles", Value(true)}};
+    GameRoom* r = GameRoom::create(data);
+    r->buildRoom();
+    EXPECT_TRUE(r->built);
+    EXPECT_EQ(r->getCameraLimits(), Rect(0, 0, 450, 150));
+    // i = 0 .. 3 (3 < 450 / 200 + 1), j = 0, 1 (1 < 150 / 200 + 1).
+    EXPECT_EQ(std::count_if(WorldServices::calls().begin(), WorldServices::calls().end(),
+                            [](const std::string& call) { return call.rfind("luciole", 0) == 0; }),
+              8);
+}
+
 TEST(RoomCulling, MarginsOfThreeHundredTwentyByOneHundredEighty) {
     struct Case {
         Vec2 object;
