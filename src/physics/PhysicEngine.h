@@ -120,6 +120,8 @@ private:
     ContactGrid solidGrid;
     ContactGrid triggerGrid;
     std::uint64_t nextOrder = 0;
+    std::vector<ContactGrid::Entry> gathered;
     std::vector<ContactGrid::Entry> candidates;
+    std::uint32_t queryStamp = 0;
     IdList knownScratch;
 };
