@@ -6,6 +6,7 @@
 #include "physics/RigidBody.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 USING_NS_CC;
@@ -14,30 +15,15 @@ namespace {
 
 PhysicEngine* instance = nullptr;
 
-// Grid cells of 64 px hold most bodies and blocks in one to four cells.
-constexpr float kCellSize = 64.0f;
-// A rectangle spanning more cells than this is kept aside and offered to every query.
-constexpr long long kMaxFiledCells = 64;
-
-int cellOf(float v) {
-    const float c = std::floor(v / kCellSize);
-    if (!(c > -1.0e9f)) return -1000000000;
-    if (!(c < 1.0e9f)) return 1000000000;
-    return static_cast<int>(c);
-}
-
-std::uint64_t cellKey(int x, int y) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
-}
-
-bool finiteRect(const Rect& r) {
-    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-           std::isfinite(r.size.height);
-}
-
 const std::vector<int>* listOf(const std::unordered_map<int, std::vector<int>>& map, int id) {
     auto found = map.find(id);
     return found == map.end() ? nullptr : &found->second;
+}
+
+// Rect equality as the engine's Rect::equals has it (within FLT_EPSILON), against all zero.
+bool isZeroRect(const Rect& r) {
+    return std::fabs(r.origin.x) < FLT_EPSILON && std::fabs(r.origin.y) < FLT_EPSILON &&
+           std::fabs(r.size.width) < FLT_EPSILON && std::fabs(r.size.height) < FLT_EPSILON;
 }
 
 bool listHolds(const std::vector<int>* list, int id) {
@@ -77,7 +63,6 @@ void cutPlatform(RigidBody* body) {
 class HoldDuring {
 public:
     explicit HoldDuring(const std::vector<ContactInfo>& list) {
-        held.reserve(list.size() * 4);
         for (const ContactInfo& c : list) {
             hold(c.colliderA);
             hold(c.colliderA ? c.colliderA->owner : nullptr);
@@ -86,7 +71,9 @@ public:
         }
     }
     ~HoldDuring() {
-        for (Ref* r : held)
+        for (size_t i = 0; i < count && i < kInline; ++i)
+            inline_[i]->release();
+        for (Ref* r : spill)
             r->release();
     }
     HoldDuring(const HoldDuring&) = delete;
@@ -96,9 +83,17 @@ private:
     void hold(Ref* r) {
         if (!r) return;
         r->retain();
-        held.push_back(r);
+        if (count < kInline)
+            inline_[count] = r;
+        else
+            spill.push_back(r);
+        ++count;
     }
-    std::vector<Ref*> held;
+    // Most lists are short: no allocation for them.
+    static constexpr size_t kInline = 16;
+    Ref* inline_[kInline] = {};
+    size_t count = 0;
+    std::vector<Ref*> spill;
 };
 
 } // namespace
@@ -134,8 +129,8 @@ bool PhysicEngine::init() {
     slots.clear();
     freeSlots.clear();
     slotById.clear();
-    cells.clear();
-    oversized.clear();
+    solidGrid.clear();
+    triggerGrid.clear();
     // The engine keeps itself to the end of the process; a second init only schedules the step again.
     if (!initialised) retain();
     initialised = true;
@@ -289,116 +284,56 @@ void PhysicEngine::removeAllExcept(const std::string& tag) {
 
 void PhysicEngine::fileInGrid(int index) {
     Slot& slot = slots[static_cast<size_t>(index)];
-    const Rect& r = slot.collider->rectRef();
-    if (!finiteRect(r)) {
-        slot.filed = true;
-        slot.oversize = true;
-        oversized.push_back(index);
-        return;
-    }
-    const int x0 = cellOf(r.getMinX()), x1 = cellOf(r.getMaxX());
-    const int y0 = cellOf(r.getMinY()), y1 = cellOf(r.getMaxY());
-    slot.minCellX = x0;
-    slot.maxCellX = x1;
-    slot.minCellY = y0;
-    slot.maxCellY = y1;
-    slot.filed = true;
-    const long long span = (static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(y1) - y0 + 1);
-    if (span > kMaxFiledCells) {
-        slot.oversize = true;
-        oversized.push_back(index);
-        return;
-    }
-    slot.oversize = false;
-    for (int x = x0; x <= x1; ++x)
-        for (int y = y0; y <= y1; ++y)
-            cells[cellKey(x, y)].push_back(index);
+    slot.inTriggers = slot.collider->trigger;
+    gridOf(slot).insert(slot.collider, slot.order, slot.filing);
 }
 
 void PhysicEngine::unfileFromGrid(int index) {
     Slot& slot = slots[static_cast<size_t>(index)];
-    if (!slot.filed) return;
-    slot.filed = false;
-    if (slot.oversize) {
-        oversized.erase(std::find(oversized.begin(), oversized.end(), index));
-        return;
-    }
-    for (int x = slot.minCellX; x <= slot.maxCellX; ++x) {
-        for (int y = slot.minCellY; y <= slot.maxCellY; ++y) {
-            auto cell = cells.find(cellKey(x, y));
-            if (cell == cells.end()) continue;
-            auto& list = cell->second;
-            auto at = std::find(list.begin(), list.end(), index);
-            if (at != list.end()) {
-                *at = list.back();
-                list.pop_back();
-            }
-        }
-    }
+    gridOf(slot).remove(slot.collider, slot.filing);
 }
 
 void PhysicEngine::colliderMoved(Collider* c) {
-    const int index = c->engineSlot;
-    if (index < 0) return;
-    Slot& slot = slots[static_cast<size_t>(index)];
-    const Rect& r = c->rectRef();
-    if (slot.filed && !slot.oversize && cellOf(r.getMinX()) == slot.minCellX &&
-        cellOf(r.getMaxX()) == slot.maxCellX && cellOf(r.getMinY()) == slot.minCellY &&
-        cellOf(r.getMaxY()) == slot.maxCellY && finiteRect(r))
-        return;
-    unfileFromGrid(index);
-    fileInGrid(index);
+    if (c->engineSlot < 0) return;
+    Slot& slot = slots[static_cast<size_t>(c->engineSlot)];
+    gridOf(slot).update(c, slot.order, slot.filing);
 }
 
-void PhysicEngine::gatherCandidates(Collider* self) {
-    candidates.clear();
-    if (++stamp == 0) {
-        for (Slot& s : slots)
-            s.stamp = 0;
-        stamp = 1;
-    }
-    auto offer = [this](int index) {
-        Slot& s = slots[static_cast<size_t>(index)];
-        if (s.stamp == stamp) return;
-        s.stamp = stamp;
-        candidates.push_back(index);
-    };
+void PhysicEngine::colliderChangedKind(Collider* c) {
+    if (c->engineSlot < 0) return;
+    unfileFromGrid(c->engineSlot);
+    fileInGrid(c->engineSlot);
+}
 
+void PhysicEngine::gatherCandidates(Collider* self, int filter) {
+    candidates.clear();
+    gathered.clear();
     const Rect& r = self->rectRef();
-    bool scanAll = !finiteRect(r);
-    int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
-    if (!scanAll) {
-        x0 = cellOf(r.getMinX());
-        x1 = cellOf(r.getMaxX());
-        y0 = cellOf(r.getMinY());
-        y1 = cellOf(r.getMaxY());
-        const long long span = (static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(y1) - y0 + 1);
-        scanAll = span > static_cast<long long>(cells.size()) + kMaxFiledCells;
+    if (filter != ContactFilterTriggers) solidGrid.gather(r, gathered);
+    if (filter != ContactFilterSolids) triggerGrid.gather(r, gathered);
+    // Each collider once: a collider filed in several cells comes once per cell.
+    if (++queryStamp == 0) {
+        for (Collider* c : colliders)
+            c->queryStamp = 0;
+        queryStamp = 1;
     }
-    if (scanAll) {
-        for (size_t i = 0; i < slots.size(); ++i)
-            if (slots[i].collider) offer(static_cast<int>(i));
-    } else {
-        for (int x = x0; x <= x1; ++x) {
-            for (int y = y0; y <= y1; ++y) {
-                auto cell = cells.find(cellKey(x, y));
-                if (cell == cells.end()) continue;
-                for (int index : cell->second)
-                    offer(index);
-            }
-        }
-        for (int index : oversized)
-            offer(index);
-        // Partners still in contact may have moved away: they are due an exit.
-        for (int id : knownScratch) {
-            auto found = slotById.find(id);
-            if (found != slotById.end()) offer(found->second);
-        }
+    for (const ContactGrid::Entry& e : gathered) {
+        if (e.collider->queryStamp == queryStamp) continue;
+        e.collider->queryStamp = queryStamp;
+        candidates.push_back(e);
+    }
+    // Partners still in contact may have moved away: they are due an exit.
+    for (int id : knownScratch) {
+        auto found = slotById.find(id);
+        if (found == slotById.end()) continue;
+        const Slot& slot = slots[static_cast<size_t>(found->second)];
+        if (slot.collider->queryStamp == queryStamp) continue;
+        slot.collider->queryStamp = queryStamp;
+        candidates.push_back({slot.order, slot.collider});
     }
     // Last registered first, as the scan of the whole list goes.
-    std::sort(candidates.begin(), candidates.end(), [this](int a, int b) {
-        return slots[static_cast<size_t>(a)].order > slots[static_cast<size_t>(b)].order;
-    });
+    std::sort(candidates.begin(), candidates.end(),
+              [](const ContactGrid::Entry& a, const ContactGrid::Entry& b) { return a.order > b.order; });
 }
 
 // --- queries --------------------------------------------------------------------------------------------------
@@ -411,9 +346,9 @@ std::vector<ContactInfo> PhysicEngine::getContacts(Collider* self, int filter) {
     if (mine) knownScratch.assign(mine->begin(), mine->end());
 
     if (broadPhase) {
-        gatherCandidates(self);
-        for (int index : candidates)
-            examine(self, slots[static_cast<size_t>(index)].collider, filter, mine, out);
+        gatherCandidates(self, filter);
+        for (const ContactGrid::Entry& e : candidates)
+            examine(self, e.collider, filter, mine, out);
     } else {
         for (size_t i = colliders.size(); i-- > 0;)
             examine(self, colliders[i], filter, mine, out);
@@ -434,8 +369,9 @@ void PhysicEngine::examine(Collider* self, Collider* other, int filter, const Id
         const Rect r = intersection(self, other);
         // self's list keeps its address while this query runs: only self's own pairs change.
         const bool was = listHolds(mine, other->id);
-        if (!r.equals(Rect::ZERO)) {
+        if (!isZeroRect(r)) {
             if (ignores(self, other)) return;
+            if (out.capacity() == 0) out.reserve(4);
             ContactInfo record(self, other);
             record.rect = r;
             record.state = was ? Stay : Enter;
@@ -485,7 +421,10 @@ std::vector<ContactInfo> PhysicEngine::getObjectContacts(GameObject* o) {
     if (o->triggerCollider && o->triggerCollider->enabled) list = getContacts(o->triggerCollider, ContactFilterBoth);
     if (o->collider && o->collider->enabled) {
         std::vector<ContactInfo> more = getContacts(o->collider, ContactFilterTriggers);
-        list.insert(list.end(), more.begin(), more.end());
+        if (list.empty())
+            list = std::move(more);
+        else
+            list.insert(list.end(), more.begin(), more.end());
     }
     return list;
 }
