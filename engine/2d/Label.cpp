@@ -257,7 +257,7 @@ void Label::draw(Renderer* renderer, const Mat4& t, uint32_t) {
             }
             if (!quads.empty())
                 renderer->addQuads(_atlas->getTexture(page), _blendFunc, quads.data(), quads.size(),
-                                   nullptr);
+                                   _glProgramState);
         }
     };
     // The shadow's offset is in design pixels, so a scaled-down label keeps a visible shadow.
