@@ -14,4 +14,5 @@ target_sources(engine PRIVATE
   2d/FontAtlas.cpp
   2d/FontAtlasCache.cpp
   2d/Label.cpp
+  2d/RenderTexture.cpp
 )
