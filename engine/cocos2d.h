@@ -31,6 +31,7 @@
 #include "2d/Animation.h"
 #include "2d/AnimationCache.h"
 #include "2d/AnimationFrame.h"
+#include "2d/DrawNode.h"
 #include "2d/Label.h"
 #include "2d/Layer.h"
 #include "2d/LayerColor.h"

@@ -15,4 +15,5 @@ target_sources(engine PRIVATE
   2d/FontAtlasCache.cpp
   2d/Label.cpp
   2d/RenderTexture.cpp
+  2d/DrawNode.cpp
 )
