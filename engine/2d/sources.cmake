@@ -16,4 +16,7 @@ target_sources(engine PRIVATE
   2d/Label.cpp
   2d/RenderTexture.cpp
   2d/DrawNode.cpp
+  2d/ParticleSystem.cpp
+  2d/ParticleSystemQuad.cpp
+  2d/ParticleSnow.cpp
 )
