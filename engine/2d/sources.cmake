@@ -19,4 +19,7 @@ target_sources(engine PRIVATE
   2d/ParticleSystem.cpp
   2d/ParticleSystemQuad.cpp
   2d/ParticleSnow.cpp
+  2d/GridBase.cpp
+  2d/TiledGrid3D.cpp
+  2d/NodeGrid.cpp
 )
