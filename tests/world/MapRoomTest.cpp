@@ -2,6 +2,7 @@
 // registry as rooms are entered and left, the heroine's placement, saved state across room
 // changes, deferred removal, culling, weather, and the one-way blocks against a mover.
 #include "WorldFixtures.h"
+#include "engine/TempFolder.h"
 
 #include "objects/OnewayUpbloc.h"
 #include "physics/Collider.h"
@@ -132,7 +133,8 @@ protected:
         FileUtils::destroyInstance();
         FileUtils::getInstance()->setSearchResolutionsOrder(AppDelegate::resourceFolders());
         loadSpriteSheetFromArchive("materials.dat", "materialsSpriteSheet");
-        path = FileUtils::getInstance()->getWritablePath() + "fixture.plist";
+        // A folder of this test's own: tests run in parallel processes and must not share the file.
+        path = folder.path() + "fixture.plist";
         ASSERT_TRUE(FileUtils::getInstance()->writeToFile(fixtureMap(), path));
         GameMap::applyMapStartData = true;
         camera = Camera2D::create();
@@ -152,6 +154,7 @@ protected:
         GameMap::applyMapStartData = true;
         WorldTest::TearDown();
     }
+    TempFolder folder;
     GameMap* load() {
         map = GameMap::create(path);
         map->retain();
