@@ -218,6 +218,7 @@ void PhysicEngine::removeCollider(Collider* c) {
 
 void PhysicEngine::forgetContacts(Collider* c) {
     if (!c) return;
+    if (c->id >= 0 && static_cast<size_t>(c->id) < contactKeys.size()) contactKeys[static_cast<size_t>(c->id)] = false;
     for (auto* map : {&contacts, &suppressedContacts}) {
         map->erase(c->id);
         for (auto& entry : *map) {
@@ -248,6 +249,7 @@ void PhysicEngine::removeAll() {
 void PhysicEngine::clearContacts() {
     PhysicEngine* engine = getInstance();
     engine->contacts.clear();
+    engine->contactKeys.clear();
     engine->suppressedContacts.clear();
 }
 
@@ -323,7 +325,13 @@ void PhysicEngine::gatherCandidates(Collider* self, int filter) {
         candidates.push_back(e);
     }
     // Partners still in contact may have moved away: they are due an exit.
+    const size_t near = candidates.size();
     for (int id : knownScratch) {
+        // Usually still touching, so already among the candidates: no lookup then.
+        bool seen = false;
+        for (size_t i = 0; i < near && !seen; ++i)
+            seen = candidates[i].collider->id == id;
+        if (seen) continue;
         auto found = slotById.find(id);
         if (found == slotById.end()) continue;
         const Slot& slot = slots[static_cast<size_t>(found->second)];
@@ -341,7 +349,7 @@ void PhysicEngine::gatherCandidates(Collider* self, int filter) {
 std::vector<ContactInfo> PhysicEngine::getContacts(Collider* self, int filter) {
     std::vector<ContactInfo> out;
     if (!self) return out;
-    const IdList* mine = listOf(contacts, self->id);
+    const IdList* mine = contactsOf(self->id);
     knownScratch.clear();
     if (mine) knownScratch.assign(mine->begin(), mine->end());
 
@@ -437,16 +445,28 @@ bool PhysicEngine::ignores(Collider* a, Collider* b) const {
     return false;
 }
 
+const PhysicEngine::IdList* PhysicEngine::contactsOf(int id) const {
+    // Most colliders have never been in contact: the bit spares them the lookup.
+    if (id >= 0 && (static_cast<size_t>(id) >= contactKeys.size() || !contactKeys[static_cast<size_t>(id)]))
+        return nullptr;
+    return listOf(contacts, id);
+}
+
 // --- pairs ------------------------------------------------------------------------------------------------------
 
 void PhysicEngine::addContact(Collider* a, Collider* b) {
     addPair(contacts, a->id, b->id);
+    if (a->id >= 0) {
+        const size_t at = static_cast<size_t>(a->id);
+        if (at >= contactKeys.size()) contactKeys.resize(at + 1 + at / 2, false);
+        contactKeys[at] = true;
+    }
 }
 void PhysicEngine::removeContact(Collider* a, Collider* b) {
     removePair(contacts, a->id, b->id);
 }
 bool PhysicEngine::isInContact(Collider* a, Collider* b) const {
-    return listHolds(listOf(contacts, a->id), b->id);
+    return listHolds(contactsOf(a->id), b->id);
 }
 void PhysicEngine::suppressContact(Collider* a, Collider* b) {
     addPair(suppressedContacts, a->id, b->id);
