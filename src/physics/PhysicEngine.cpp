@@ -142,7 +142,7 @@ void PhysicEngine::update(float dt) {
     step(dt);
 }
 
-// --- registration --------------------------------------------------------------------------------------
+// --- registration --------------------------------------------------------------------------------
 
 void PhysicEngine::addCollider(Collider* c) {
     if (!c || c->engineSlot >= 0) return;
@@ -218,6 +218,8 @@ void PhysicEngine::removeCollider(Collider* c) {
 
 void PhysicEngine::forgetContacts(Collider* c) {
     if (!c) return;
+    if (c->id >= 0 && static_cast<size_t>(c->id) < contactKeys.size())
+        contactKeys[static_cast<size_t>(c->id)] = false;
     for (auto* map : {&contacts, &suppressedContacts}) {
         map->erase(c->id);
         for (auto& entry : *map) {
@@ -248,6 +250,7 @@ void PhysicEngine::removeAll() {
 void PhysicEngine::clearContacts() {
     PhysicEngine* engine = getInstance();
     engine->contacts.clear();
+    engine->contactKeys.clear();
     engine->suppressedContacts.clear();
 }
 
@@ -280,7 +283,7 @@ void PhysicEngine::removeAllExcept(const std::string& tag) {
         o->release();
 }
 
-// --- grid ------------------------------------------------------------------------------------------------
+// --- grid ----------------------------------------------------------------------------------------
 
 void PhysicEngine::fileInGrid(int index) {
     Slot& slot = slots[static_cast<size_t>(index)];
@@ -323,7 +326,13 @@ void PhysicEngine::gatherCandidates(Collider* self, int filter) {
         candidates.push_back(e);
     }
     // Partners still in contact may have moved away: they are due an exit.
+    const size_t near = candidates.size();
     for (int id : knownScratch) {
+        // Usually still touching, so already among the candidates: no lookup then.
+        bool seen = false;
+        for (size_t i = 0; i < near && !seen; ++i)
+            seen = candidates[i].collider->id == id;
+        if (seen) continue;
         auto found = slotById.find(id);
         if (found == slotById.end()) continue;
         const Slot& slot = slots[static_cast<size_t>(found->second)];
@@ -336,12 +345,12 @@ void PhysicEngine::gatherCandidates(Collider* self, int filter) {
               [](const ContactGrid::Entry& a, const ContactGrid::Entry& b) { return a.order > b.order; });
 }
 
-// --- queries --------------------------------------------------------------------------------------------------
+// --- queries -------------------------------------------------------------------------------------
 
 std::vector<ContactInfo> PhysicEngine::getContacts(Collider* self, int filter) {
     std::vector<ContactInfo> out;
     if (!self) return out;
-    const IdList* mine = listOf(contacts, self->id);
+    const IdList* mine = contactsOf(self->id);
     knownScratch.clear();
     if (mine) knownScratch.assign(mine->begin(), mine->end());
 
@@ -363,8 +372,8 @@ void PhysicEngine::examine(Collider* self, Collider* other, int filter, const Id
     if (!other->trigger && filter == ContactFilterTriggers) return;
 
     GameObject* partner = other->owner;
-    const bool live = other->enabled && (!partner || !partner->body ||
-                                         (partner->body->active && partner->body->enabled));
+    const bool live =
+        other->enabled && (!partner || !partner->body || (partner->body->active && partner->body->enabled));
     if (live) {
         const Rect r = intersection(self, other);
         // self's list keeps its address while this query runs: only self's own pairs change.
@@ -418,7 +427,8 @@ std::vector<ContactInfo> PhysicEngine::getSolidContacts(GameObject* o) {
 std::vector<ContactInfo> PhysicEngine::getObjectContacts(GameObject* o) {
     std::vector<ContactInfo> list;
     if (!o) return list;
-    if (o->triggerCollider && o->triggerCollider->enabled) list = getContacts(o->triggerCollider, ContactFilterBoth);
+    if (o->triggerCollider && o->triggerCollider->enabled)
+        list = getContacts(o->triggerCollider, ContactFilterBoth);
     if (o->collider && o->collider->enabled) {
         std::vector<ContactInfo> more = getContacts(o->collider, ContactFilterTriggers);
         if (list.empty())
@@ -437,16 +447,28 @@ bool PhysicEngine::ignores(Collider* a, Collider* b) const {
     return false;
 }
 
-// --- pairs ------------------------------------------------------------------------------------------------------
+const PhysicEngine::IdList* PhysicEngine::contactsOf(int id) const {
+    // Most colliders have never been in contact: the bit spares them the lookup.
+    if (id >= 0 && (static_cast<size_t>(id) >= contactKeys.size() || !contactKeys[static_cast<size_t>(id)]))
+        return nullptr;
+    return listOf(contacts, id);
+}
+
+// --- pairs ---------------------------------------------------------------------------------------
 
 void PhysicEngine::addContact(Collider* a, Collider* b) {
     addPair(contacts, a->id, b->id);
+    if (a->id >= 0) {
+        const size_t at = static_cast<size_t>(a->id);
+        if (at >= contactKeys.size()) contactKeys.resize(at + 1 + at / 2, false);
+        contactKeys[at] = true;
+    }
 }
 void PhysicEngine::removeContact(Collider* a, Collider* b) {
     removePair(contacts, a->id, b->id);
 }
 bool PhysicEngine::isInContact(Collider* a, Collider* b) const {
-    return listHolds(listOf(contacts, a->id), b->id);
+    return listHolds(contactsOf(a->id), b->id);
 }
 void PhysicEngine::suppressContact(Collider* a, Collider* b) {
     addPair(suppressedContacts, a->id, b->id);
@@ -458,7 +480,7 @@ void PhysicEngine::unsuppressContact(Collider* a, Collider* b) {
     removePair(suppressedContacts, a->id, b->id);
 }
 
-// --- dispatch -----------------------------------------------------------------------------------------------------
+// --- dispatch ------------------------------------------------------------------------------------
 
 void PhysicEngine::dispatchContact(ContactInfo& c) {
     Collider* a = c.colliderA;
@@ -568,7 +590,7 @@ void PhysicEngine::step(float dt) {
         o->release();
 }
 
-// --- geometry ----------------------------------------------------------------------------------------------------------
+// --- geometry ------------------------------------------------------------------------------------
 
 Rect PhysicEngine::intersection(Collider* a, Collider* b) {
     const Rect& ra = a->rectRef();

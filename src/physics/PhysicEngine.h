@@ -92,7 +92,8 @@ private:
     using IdList = std::vector<int>;
 
     // Tests one partner as the all-pairs scan does and appends what it reports.
-    void examine(Collider* self, Collider* other, int filter, const IdList* live, std::vector<ContactInfo>& out);
+    void examine(Collider* self, Collider* other, int filter, const IdList* live,
+                 std::vector<ContactInfo>& out);
     void dropSilently(Collider* self, Collider* other);
     void gatherCandidates(Collider* self, int filter);
     // Dispatches the records in the given order, holding the colliders and their owners meanwhile.
@@ -102,12 +103,15 @@ private:
     ContactGrid& gridOf(const Slot& slot) { return slot.inTriggers ? triggerGrid : solidGrid; }
     void releaseSlot(Collider* c);
     void takeOwnerOut(GameObject* owner, bool release);
+    const IdList* contactsOf(int id) const;
     void cutPlatformsOnto(const std::unordered_set<GameObject*>& gone);
 
     std::vector<Collider*> colliders;
     std::vector<GameObject*> objects;
     std::unordered_map<int, IdList> contacts;
     std::unordered_map<int, IdList> suppressedContacts;
+    // Ids that have a list in contacts.
+    std::vector<bool> contactKeys;
 
     std::unordered_set<GameObject*> listedObjects;
     std::unordered_map<GameObject*, int> registeredPerOwner;
