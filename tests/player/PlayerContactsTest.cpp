@@ -66,6 +66,23 @@ TEST_F(PlayerContactsTest, DropsThroughATwoWayBlockWithDownAndJumpOnlyAtRest) {
     EXPECT_TRUE(player->body->grounded);
 }
 
+TEST_F(PlayerContactsTest, ADownwardOneWayBlockHoldsFromBelowOnly) {
+    box(-30, 44, 60, 6, {"OneWayBloc", "OneWayDownBloc"}, "OneWayBloc");
+    heroine(0);
+    hold({Key::L});
+    float highestTop = 0;
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        highestTop = std::max(highestTop, player->collider->getRect().getMaxY());
+    }
+    EXPECT_LE(highestTop, 44.0f);
+    releaseAll();
+    // From above she falls through it to the floor.
+    player->setObjectPosition(Vec2(0, 110));
+    frames(60);
+    EXPECT_FLOAT_EQ(bottom(), 0);
+}
+
 TEST_F(PlayerContactsTest, OneWayBlockWithoutAKindStaysSolid) {
     box(-30, 40, 60, 6, {"OneWayBloc"}, "OneWayBloc");
     heroine(0);

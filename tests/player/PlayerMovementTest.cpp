@@ -208,6 +208,56 @@ TEST_F(PlayerMovementTest, UnderALowCeilingSheStaysCrouched) {
     EXPECT_TRUE(sizeIs(player->collider, 14, 32));
 }
 
+TEST_F(PlayerMovementTest, LandingsHardAndHurtingTakeControlForTheirPose) {
+    // Dropped from well above the floor: 80 px is a hard landing, 300 px a hurting one.
+    struct Case {
+        float drop;
+        bool hard;
+        int lifeAfter;
+    };
+    for (Case c : {Case{20, false, 6}, Case{80, true, 6}, Case{300, true, 5}}) {
+        heroine(c.drop * 5);
+        player->setObjectPosition(Vec2(c.drop * 5, y() + c.drop));
+        for (int i = 0; i < 200 && !(player->body->grounded && i > 2); ++i)
+            frames(1);
+        frames(1);
+        EXPECT_EQ(player->hardLanding, c.hard) << c.drop;
+        EXPECT_EQ(player->controllable, !c.hard) << c.drop;
+        EXPECT_EQ(Interface::life, c.lifeAfter) << c.drop;
+        frames(45);
+        EXPECT_FALSE(player->hardLanding) << c.drop;
+        EXPECT_TRUE(player->controllable) << c.drop;
+        EXPECT_FALSE(player->crouching) << c.drop;
+    }
+}
+
+TEST_F(PlayerMovementTest, AHurtingLandingThatEmptiesLifeKillsWhenThePoseEnds) {
+    Interface::life = 1;
+    heroine(0);
+    int died = 0;
+    player->onDied = [&] { ++died; };
+    player->setObjectPosition(Vec2(0, y() + 300));
+    for (int i = 0; i < 200 && !player->hardLanding; ++i)
+        frames(1);
+    ASSERT_TRUE(player->hardLanding);
+    EXPECT_EQ(Interface::life, 0);
+    EXPECT_EQ(died, 0);
+    frames(40);
+    EXPECT_EQ(died, 1);
+}
+
+TEST_F(PlayerMovementTest, RodeoStartedTwiceKeepsItsCounters) {
+    heroine(0);
+    player->setRodeo(true);
+    player->objectStomps = 3;
+    player->setRodeo(true);
+    EXPECT_EQ(player->objectStomps, 3);
+    EXPECT_FALSE(player->controllable);
+    player->setRodeo(false);
+    EXPECT_TRUE(player->controllable);
+    EXPECT_FALSE(player->rodeo);
+}
+
 TEST_F(PlayerMovementTest, StrikesInTheAirFromUpOrDownAlone) {
     struct Case {
         int key;
@@ -220,6 +270,9 @@ TEST_F(PlayerMovementTest, StrikesInTheAirFromUpOrDownAlone) {
         frames(1);
         EXPECT_TRUE(player->attacking);
         EXPECT_EQ(player->attackKind, c.kind);
+        frames(1);
+        // The down strike takes the crouched shape for its whole length.
+        EXPECT_TRUE(sizeIs(player->collider, 14, c.kind == 4 ? 22 : 32));
         frames(120);
         releaseAll();
         frames(30);
