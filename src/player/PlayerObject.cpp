@@ -29,6 +29,8 @@ namespace {
 constexpr const char* kSheet = "playerSpriteSheet";
 constexpr const char* kFxSheet = "fxsSpriteSheet";
 constexpr int kGlowTag = 234;
+// The delayed end of a dash swing.
+constexpr int kDashEndTag = 5454;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // Sound effect ids of the game's effect table.
@@ -377,11 +379,33 @@ void PlayerObject::updateControl(float dt) {
     showDashDust();
     updateStateTimers(dt);
 
-    // The swing's own timing comes with the sword; here a finished swing ends.
+    // The swing's own timing: a finished swing ends; the sword's frames and placement come with the sword.
+    timeSinceAttack += kFrame;
     if (!attacking) {
-        if (swordCollider) swordCollider->setEnabled(false);
-    } else if (animationFinished() || (grounded() && (attackKind == 3 || attackKind == 4))) {
-        if (attackKind == 5) controllable = true;
+        if (swordCollider && swordCollider->enabled) {
+            swordCollider->setEnabled(false);
+            PhysicEngine::getInstance()->forgetContacts(swordCollider);
+        }
+    } else if (animationFinished()) {
+        if (attackKind == 5) {
+            if (!getActionByTag(kDashEndTag)) {
+                if (!swingStruck) {
+                    body->direction.x = 0;
+                    running = runByButton = false;
+                    body->maxVelocity.x = walkSpeed;
+                }
+                Action* end = Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] {
+                                                   controllable = true;
+                                                   setAttacking(false);
+                                               }),
+                                               nullptr);
+                end->setTag(kDashEndTag);
+                runAction(end);
+            }
+        } else {
+            setAttacking(false);
+        }
+    } else if (grounded() && (attackKind == 3 || attackKind == 4)) {
         setAttacking(false);
     }
 
@@ -567,7 +591,6 @@ void PlayerObject::updateMovement() {
                 running = runByButton = false;
                 body->maxVelocity.x = walkSpeed;
             }
-            attackReleased = false;
             setAttacking(true);
         }
     }
@@ -601,20 +624,48 @@ void PlayerObject::updateMovement() {
 }
 
 void PlayerObject::setAttacking(bool on) {
-    // The sword's hit boxes and strikes come with the sword; here the swing's state only.
-    if (on) {
-        attacking = true;
-        timeSinceAttack = 0;
-        swingCanStrike = true;
+    if (!on) {
+        stopAnimation();
+        if (swordCollider) {
+            PhysicEngine::getInstance()->forgetContacts(swordCollider);
+            swordCollider->setEnabled(false);
+        }
+        vigorAttack = false;
+        attacking = false;
         return;
     }
-    stopAnimation();
+    comboStep = timeSinceAttack > 0.5f ? 0 : (comboStep + 1) % 3;
+    timeSinceAttack = 0;
+    turning = skidding = false;
+    const bool gaugeKind = attackKind == 0 || attackKind == 1 || attackKind == 2;
+    vigorAttack = vigorTimer >= vigorFillTime && gaugeKind;
+    if (gaugeKind || attackKind == 5) vigorTimer = 0;
     if (swordCollider) {
-        swordCollider->setEnabled(false);
-        PhysicEngine::getInstance()->forgetContacts(swordCollider);
+        // The hit box of the swing; where it sits and when it cuts come with the sword.
+        Rect rect = swordRect;
+        switch (attackKind) {
+        case 1:
+            rect = comboStep == 2 ? swordRectFinisher : swordRect;
+            break;
+        case 2:
+            rect = swordRectFinisher;
+            break;
+        case 3:
+            rect = swordRectUp;
+            break;
+        case 5:
+            rect = swordRectDash;
+            break;
+        case 6:
+            rect = swordRectSmash;
+            break;
+        default:
+            break;
+        }
+        if (vigorAttack) rect = swordRectVigor;
+        swordCollider->setRect(rect);
     }
-    vigorAttack = false;
-    attacking = false;
+    attacking = true;
 }
 
 // --- acceleration, friction and skids --------------------------------------------------------------------

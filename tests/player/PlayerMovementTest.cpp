@@ -294,6 +294,20 @@ TEST_F(PlayerMovementTest, GroundSwingStopsHerAndEnds) {
     EXPECT_FALSE(player->attacking);
 }
 
+TEST_F(PlayerMovementTest, QuickGroundSwingsRunTheComboAndASlowOneRestartsIt) {
+    heroine(0);
+    const char* expected[] = {"player_hitup", "player_hitup2", "player_hitup3", "player_hitup"};
+    for (int swing = 0; swing < 4; ++swing) {
+        if (swing == 3) frames(40); // more than 0.5 s since the last swing began
+        press({Key::P}, 1);
+        ASSERT_TRUE(player->attacking) << swing;
+        EXPECT_EQ(player->comboStep, swing % 3) << swing;
+        EXPECT_EQ(player->currentAnimation, player->animations[expected[swing]]) << swing;
+        frames(18);
+        EXPECT_FALSE(player->attacking) << swing;
+    }
+}
+
 TEST_F(PlayerMovementTest, DashSwingSlidesAtRunSpeedWithoutControl) {
     heroine(0);
     hold({Key::RightArrow, Key::RunKey});
@@ -307,6 +321,12 @@ TEST_F(PlayerMovementTest, DashSwingSlidesAtRunSpeedWithoutControl) {
     releaseAll();
     frames(2);
     EXPECT_GT(vx(), 2.0f);
+    // Control comes back 0.4 s after the dash animation (18 frames at 40 a second) has ended.
+    frames(30);
+    EXPECT_FALSE(player->controllable);
+    frames(24);
+    EXPECT_TRUE(player->controllable);
+    EXPECT_FALSE(player->attacking);
 }
 
 TEST_F(PlayerMovementTest, LookingUpMovesTheCameraAfterASecond) {
