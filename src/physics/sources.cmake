@@ -1,0 +1,5 @@
+target_sources(game PRIVATE
+  physics/Collider.cpp
+  physics/RigidBody.cpp
+  physics/PhysicEngine.cpp
+)
