@@ -1,0 +1,4 @@
+target_sources(game PRIVATE
+  ui/Inventory.cpp
+  ui/LevelSelection.cpp
+)
