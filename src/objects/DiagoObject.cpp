@@ -41,9 +41,14 @@ bool DiagoObject::initWithData(ValueMap& data) {
         setCollider(Collider::createSlope(0, 0, w, h, "Sol", "Sol", this, 2));
         slopeFactor = -1.0f;
         break;
-    case 4: setCollider(Collider::createSlope(0, h, w, -h, "Diago", "Diago", this, 0)); break;
-    case 5: setCollider(Collider::createSlope(w, h, -w, -h, "Diago", "Diago", this, 1)); break;
-    default: break; // no collider: actors pass through
+    case 4:
+        setCollider(Collider::createSlope(0, h, w, -h, "Diago", "Diago", this, 0));
+        break;
+    case 5:
+        setCollider(Collider::createSlope(w, h, -w, -h, "Diago", "Diago", this, 1));
+        break;
+    default:
+        break; // no collider: actors pass through
     }
     init();
     return true;

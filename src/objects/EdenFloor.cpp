@@ -33,7 +33,8 @@ bool EdenFloor::initWithData(ValueMap& data) {
                                                         "eden_sol_loop.png");
     }
     TiledSprite* strip = TiledSprite::createWithFrame("eden_sol_loop", tiles, Size(66, 205));
-    for (Node* tile : strip->getChildren()) tile->setPosition(tile->getPosition() - Vec2(size.width / 2, size.height / 2));
+    for (Node* tile : strip->getChildren())
+        tile->setPosition(tile->getPosition() - Vec2(size.width / 2, size.height / 2));
     setSprite(strip);
     init();
     return true;

@@ -32,6 +32,7 @@ bool TwowayUpdownBloc::initWithData(ValueMap& data) {
     std::string sheet = tile.compare(0, 5, "blue_") == 0 ? "blueSpriteSheet" : tile;
     setSpriteSheet(true, sheet + std::to_string(zDepth), sheet);
     setSprite(TiledSprite::create(data));
-    setCollider(Collider::create(12 * tiles.width, 12 * tiles.height, "TwoWayUpDownBloc", "TwoWayUpDownBloc", this));
+    setCollider(
+        Collider::create(12 * tiles.width, 12 * tiles.height, "TwoWayUpDownBloc", "TwoWayUpDownBloc", this));
     return true;
 }

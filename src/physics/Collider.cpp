@@ -116,6 +116,13 @@ void Collider::rectChanged() {
     if (engineSlot >= 0) PhysicEngine::getInstance()->colliderMoved(this);
 }
 
+TriggerFlag& TriggerFlag::operator=(bool v) {
+    if (v == value) return *this;
+    value = v;
+    if (collider->engineSlot >= 0) PhysicEngine::getInstance()->colliderChangedKind(collider);
+    return *this;
+}
+
 ContactInfo::ContactInfo(Collider* a, Collider* b)
     : colliderA(a), positionA(a ? a->getPosition() : Vec2::ZERO), colliderB(b),
       positionB(b ? b->getPosition() : Vec2::ZERO) {}

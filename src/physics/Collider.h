@@ -25,6 +25,23 @@ enum ContactState { Enter = 0, Stay = 1, Exit = 2 };
 // Which partners a contact query reports.
 enum ContactFilter { ContactFilterTriggers = 0, ContactFilterSolids = 1, ContactFilterBoth = 2 };
 
+class Collider;
+
+// The trigger switch: reads and assigns as a bool, and tells the engine when a registered
+// collider changes kind, so its queries keep looking in the right place.
+class TriggerFlag {
+public:
+    explicit TriggerFlag(Collider* c) : collider(c) {}
+    TriggerFlag(const TriggerFlag&) = delete;
+    TriggerFlag& operator=(const TriggerFlag& other) { return *this = other.value; }
+    TriggerFlag& operator=(bool v);
+    operator bool() const { return value; }
+
+private:
+    bool value = false;
+    Collider* collider;
+};
+
 class Collider : public cocos2d::Ref {
 public:
     // A box of the given size centred on its position.
@@ -67,7 +84,7 @@ public:
     // Tags or owner types whose colliders this one never reports.
     std::vector<std::string> ignoreList;
     bool enabled = true;
-    bool trigger = false;
+    TriggerFlag trigger{this};
     int id = 0;
     int shape = ColliderShapeBox;
     int orientation = 4;
@@ -81,6 +98,7 @@ protected:
 private:
     static int nextId;
 
+    friend class TriggerFlag;
     void rectChanged();
 
     cocos2d::Vec2 position;

@@ -14,27 +14,6 @@ namespace {
 
 PhysicEngine* instance = nullptr;
 
-// Grid cells of 64 px hold most bodies and blocks in one to four cells.
-constexpr float kCellSize = 64.0f;
-// A rectangle spanning more cells than this is kept aside and offered to every query.
-constexpr long long kMaxFiledCells = 64;
-
-int cellOf(float v) {
-    const float c = std::floor(v / kCellSize);
-    if (!(c > -1.0e9f)) return -1000000000;
-    if (!(c < 1.0e9f)) return 1000000000;
-    return static_cast<int>(c);
-}
-
-std::uint64_t cellKey(int x, int y) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
-}
-
-bool finiteRect(const Rect& r) {
-    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-           std::isfinite(r.size.height);
-}
-
 const std::vector<int>* listOf(const std::unordered_map<int, std::vector<int>>& map, int id) {
     auto found = map.find(id);
     return found == map.end() ? nullptr : &found->second;
@@ -134,8 +113,8 @@ bool PhysicEngine::init() {
     slots.clear();
     freeSlots.clear();
     slotById.clear();
-    cells.clear();
-    oversized.clear();
+    solidGrid.clear();
+    triggerGrid.clear();
     // The engine keeps itself to the end of the process; a second init only schedules the step again.
     if (!initialised) retain();
     initialised = true;
@@ -289,116 +268,52 @@ void PhysicEngine::removeAllExcept(const std::string& tag) {
 
 void PhysicEngine::fileInGrid(int index) {
     Slot& slot = slots[static_cast<size_t>(index)];
-    const Rect& r = slot.collider->rectRef();
-    if (!finiteRect(r)) {
-        slot.filed = true;
-        slot.oversize = true;
-        oversized.push_back(index);
-        return;
-    }
-    const int x0 = cellOf(r.getMinX()), x1 = cellOf(r.getMaxX());
-    const int y0 = cellOf(r.getMinY()), y1 = cellOf(r.getMaxY());
-    slot.minCellX = x0;
-    slot.maxCellX = x1;
-    slot.minCellY = y0;
-    slot.maxCellY = y1;
-    slot.filed = true;
-    const long long span = (static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(y1) - y0 + 1);
-    if (span > kMaxFiledCells) {
-        slot.oversize = true;
-        oversized.push_back(index);
-        return;
-    }
-    slot.oversize = false;
-    for (int x = x0; x <= x1; ++x)
-        for (int y = y0; y <= y1; ++y)
-            cells[cellKey(x, y)].push_back(index);
+    slot.inTriggers = slot.collider->trigger;
+    gridOf(slot).insert(slot.collider, slot.order, slot.filing);
 }
 
 void PhysicEngine::unfileFromGrid(int index) {
     Slot& slot = slots[static_cast<size_t>(index)];
-    if (!slot.filed) return;
-    slot.filed = false;
-    if (slot.oversize) {
-        oversized.erase(std::find(oversized.begin(), oversized.end(), index));
-        return;
-    }
-    for (int x = slot.minCellX; x <= slot.maxCellX; ++x) {
-        for (int y = slot.minCellY; y <= slot.maxCellY; ++y) {
-            auto cell = cells.find(cellKey(x, y));
-            if (cell == cells.end()) continue;
-            auto& list = cell->second;
-            auto at = std::find(list.begin(), list.end(), index);
-            if (at != list.end()) {
-                *at = list.back();
-                list.pop_back();
-            }
-        }
-    }
+    gridOf(slot).remove(slot.collider, slot.filing);
 }
 
 void PhysicEngine::colliderMoved(Collider* c) {
-    const int index = c->engineSlot;
-    if (index < 0) return;
-    Slot& slot = slots[static_cast<size_t>(index)];
-    const Rect& r = c->rectRef();
-    if (slot.filed && !slot.oversize && cellOf(r.getMinX()) == slot.minCellX &&
-        cellOf(r.getMaxX()) == slot.maxCellX && cellOf(r.getMinY()) == slot.minCellY &&
-        cellOf(r.getMaxY()) == slot.maxCellY && finiteRect(r))
-        return;
-    unfileFromGrid(index);
-    fileInGrid(index);
+    if (c->engineSlot < 0) return;
+    Slot& slot = slots[static_cast<size_t>(c->engineSlot)];
+    gridOf(slot).update(c, slot.order, slot.filing);
 }
 
-void PhysicEngine::gatherCandidates(Collider* self) {
-    candidates.clear();
-    if (++stamp == 0) {
-        for (Slot& s : slots)
-            s.stamp = 0;
-        stamp = 1;
-    }
-    auto offer = [this](int index) {
-        Slot& s = slots[static_cast<size_t>(index)];
-        if (s.stamp == stamp) return;
-        s.stamp = stamp;
-        candidates.push_back(index);
-    };
+void PhysicEngine::colliderChangedKind(Collider* c) {
+    if (c->engineSlot < 0) return;
+    unfileFromGrid(c->engineSlot);
+    fileInGrid(c->engineSlot);
+}
 
+void PhysicEngine::gatherCandidates(Collider* self, int filter) {
+    candidates.clear();
     const Rect& r = self->rectRef();
-    bool scanAll = !finiteRect(r);
-    int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
-    if (!scanAll) {
-        x0 = cellOf(r.getMinX());
-        x1 = cellOf(r.getMaxX());
-        y0 = cellOf(r.getMinY());
-        y1 = cellOf(r.getMaxY());
-        const long long span = (static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(y1) - y0 + 1);
-        scanAll = span > static_cast<long long>(cells.size()) + kMaxFiledCells;
+    if (filter != ContactFilterTriggers) solidGrid.gather(r, candidates);
+    if (filter != ContactFilterSolids) triggerGrid.gather(r, candidates);
+    // Partners still in contact may have moved away: they are due an exit.
+    const size_t near = candidates.size();
+    for (int id : knownScratch) {
+        bool seen = false;
+        for (size_t i = 0; i < near && !seen; ++i)
+            seen = candidates[i].collider->id == id;
+        if (seen) continue;
+        auto found = slotById.find(id);
+        if (found == slotById.end()) continue;
+        const Slot& slot = slots[static_cast<size_t>(found->second)];
+        candidates.push_back({slot.order, slot.collider});
     }
-    if (scanAll) {
-        for (size_t i = 0; i < slots.size(); ++i)
-            if (slots[i].collider) offer(static_cast<int>(i));
-    } else {
-        for (int x = x0; x <= x1; ++x) {
-            for (int y = y0; y <= y1; ++y) {
-                auto cell = cells.find(cellKey(x, y));
-                if (cell == cells.end()) continue;
-                for (int index : cell->second)
-                    offer(index);
-            }
-        }
-        for (int index : oversized)
-            offer(index);
-        // Partners still in contact may have moved away: they are due an exit.
-        for (int id : knownScratch) {
-            auto found = slotById.find(id);
-            if (found != slotById.end()) offer(found->second);
-        }
-    }
-    // Last registered first, as the scan of the whole list goes.
-    std::sort(candidates.begin(), candidates.end(), [this](int a, int b) {
-        return slots[static_cast<size_t>(a)].order > slots[static_cast<size_t>(b)].order;
-    });
+    // Last registered first, as the scan of the whole list goes; each collider once.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const ContactGrid::Entry& a, const ContactGrid::Entry& b) { return a.order > b.order; });
+    candidates.erase(std::unique(candidates.begin(), candidates.end(),
+                                 [](const ContactGrid::Entry& a, const ContactGrid::Entry& b) {
+                                     return a.collider == b.collider;
+                                 }),
+                     candidates.end());
 }
 
 // --- queries --------------------------------------------------------------------------------------------------
@@ -406,14 +321,15 @@ void PhysicEngine::gatherCandidates(Collider* self) {
 std::vector<ContactInfo> PhysicEngine::getContacts(Collider* self, int filter) {
     std::vector<ContactInfo> out;
     if (!self) return out;
+    out.reserve(4);
     const IdList* mine = listOf(contacts, self->id);
     knownScratch.clear();
     if (mine) knownScratch.assign(mine->begin(), mine->end());
 
     if (broadPhase) {
-        gatherCandidates(self);
-        for (int index : candidates)
-            examine(self, slots[static_cast<size_t>(index)].collider, filter, mine, out);
+        gatherCandidates(self, filter);
+        for (const ContactGrid::Entry& e : candidates)
+            examine(self, e.collider, filter, mine, out);
     } else {
         for (size_t i = colliders.size(); i-- > 0;)
             examine(self, colliders[i], filter, mine, out);

@@ -13,6 +13,7 @@
 
 #include "cocos2d.h"
 #include "physics/Collider.h"
+#include "physics/ContactGrid.h"
 
 #include <cstdint>
 #include <string>
@@ -71,8 +72,10 @@ public:
     // The grid (true, the default) or the plain scan of every registered collider.
     void setBroadPhase(bool on) { broadPhase = on; }
     bool usesBroadPhase() const { return broadPhase; }
-    // A registered collider's rectangle changed; called by the collider itself.
+    // A registered collider's rectangle changed, or it became or stopped being a trigger; called by
+    // the collider itself.
     void colliderMoved(Collider* c);
+    void colliderChangedKind(Collider* c);
 
 protected:
     PhysicEngine() = default;
@@ -82,21 +85,21 @@ private:
         Collider* collider = nullptr;
         // Registration order: a later registration has a larger number.
         std::uint64_t order = 0;
-        int minCellX = 0, minCellY = 0, maxCellX = 0, maxCellY = 0;
-        bool filed = false;
-        bool oversize = false;
-        std::uint32_t stamp = 0;
+        ContactGrid::Filing filing;
+        // Filed with the triggers rather than the solids.
+        bool inTriggers = false;
     };
     using IdList = std::vector<int>;
 
     // Tests one partner as the all-pairs scan does and appends what it reports.
     void examine(Collider* self, Collider* other, int filter, const IdList* live, std::vector<ContactInfo>& out);
     void dropSilently(Collider* self, Collider* other);
-    void gatherCandidates(Collider* self);
+    void gatherCandidates(Collider* self, int filter);
     // Dispatches the records in the given order, holding the colliders and their owners meanwhile.
     void dispatchAll(std::vector<ContactInfo>& list, bool exitsFirst);
     void fileInGrid(int slotIndex);
     void unfileFromGrid(int slotIndex);
+    ContactGrid& gridOf(const Slot& slot) { return slot.inTriggers ? triggerGrid : solidGrid; }
     void releaseSlot(Collider* c);
     void takeOwnerOut(GameObject* owner, bool release);
     void cutPlatformsOnto(const std::unordered_set<GameObject*>& gone);
@@ -114,10 +117,9 @@ private:
     std::vector<Slot> slots;
     std::vector<int> freeSlots;
     std::unordered_map<int, int> slotById;
-    std::unordered_map<std::uint64_t, std::vector<int>> cells;
-    std::vector<int> oversized;
+    ContactGrid solidGrid;
+    ContactGrid triggerGrid;
     std::uint64_t nextOrder = 0;
-    std::uint32_t stamp = 0;
-    std::vector<int> candidates;
+    std::vector<ContactGrid::Entry> candidates;
     IdList knownScratch;
 };

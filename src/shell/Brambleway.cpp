@@ -7,6 +7,7 @@
 #include "effects/SpriteBatchShader.h"
 #include "actors/GameObject.h"
 #include "input/GameController.h"
+#include "player/PlayerObject.h"
 #include "shell/GameRandom.h"
 #include "shell/LanguageCodes.h"
 #include "shell/LoadingScreen.h"
@@ -15,6 +16,7 @@
 #include "shell/ResourceArchives.h"
 #include "shell/RunStandIns.h"
 #include "shell/SaveSlots.h"
+#include "ui/Interface.h"
 #include "ui/Inventory.h"
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
@@ -51,6 +53,7 @@ Brambleway* Brambleway::create(const std::string& entry) {
 
 Brambleway::~Brambleway() {
     if (player) player->release();
+    if (playerBatch) playerBatch->release();
     if (camera) camera->release();
     if (companion) companion->release();
     if (controller) controller->release();
@@ -76,7 +79,7 @@ bool Brambleway::initWithEntry(const std::string& runEntry) {
     addChild(fadeOverlay, 1000);
 
     Inventory::clearCounts();
-    RunStandIns::setHeartContainers(0);
+    Interface::setHeartContainers(0);
 
     entry = runEntry;
     difficultyBonus = 0;
@@ -118,18 +121,21 @@ void Brambleway::createWorld() {
     if (controller) controller->retain();
     attachHud();
 
-    // The heroine's camera and controller join her once she is a PlayerObject.
+    player->camera = camera;
+    player->controller = controller;
     camera->setTarget(player);
 }
 
 void Brambleway::createPlayer() {
-    // The heroine's class arrives with the player's own work; a plain object named "Player" holds
-    // her place, position and saved state meanwhile.
-    player = GameObject::create();
-    player->setName("Player");
+    player = PlayerObject::create(Vec2(0, 0));
     player->roomId = -1;
-    if (auto* batch = LayersGesture::getBatchNode(kPlayerZ, "playerSpriteSheet6", "playerSpriteSheet"))
-        batch->retain();
+    // The map keeps the heroine's batch node across map changes. Her door and death hooks come
+    // with the door and death handling of the run.
+    if (auto* batch = LayersGesture::getBatchNode(player->zDepth, "playerSpriteSheet" + std::to_string(kPlayerZ),
+                                                  "playerSpriteSheet")) {
+        playerBatch = batch;
+        playerBatch->retain();
+    }
     player->retain();
 }
 
@@ -174,11 +180,11 @@ void Brambleway::loadMap(const std::string& mapFile) {
         currentSaveSlot = parsed.slot;
         GameMap::applyMapStartData = false;
         map = GameMap::create(newGameMapName + ".plist");
-        Inventory::setItemCount(StackableItem::Tunic, 0, 1);
-        Inventory::setItemCount(StackableItem::Sword, 0, 1);
+        Inventory::setItemCount(ItemTunic, 0, 1);
+        Inventory::setItemCount(ItemSword, 0, 1);
         loadProgress();
         if (progress.count("EndGame"))
-            Inventory::setItemCount(StackableItem::Purse, 0, progress["EndGame"].asValueMap()["Marbles"].asInt());
+            Inventory::setItemCount(ItemPurse, 0, progress["EndGame"].asValueMap()["Marbles"].asInt());
         break;
     case RunEntry::Kind::Map: map = GameMap::create(mapFile); break;
     }
@@ -199,7 +205,7 @@ void Brambleway::loadMap(const std::string& mapFile) {
             ValueMap& heroine = progress["Player"].asValueMap();
             heroine["Life"] = Value(2 * heroine["MaxLife"].asInt());
             progress["EndGame"].asValueMap()["EndSave"] = Value(false);
-            RunStandIns::life = heroine["Life"].asInt();
+            Interface::life = heroine["Life"].asInt();
         } else {
             map->enterRoomAt(at["EntryRoom"].asInt(), at["EntryObject"].asInt());
         }
@@ -210,7 +216,7 @@ void Brambleway::loadMap(const std::string& mapFile) {
         map->enterRoomAt(0, -2);
         if (player) player->setObjectPosition(kNewGameStart);
         if (camera && player) camera->position = player->getPosition();
-        RunStandIns::life = 2 * RunStandIns::heartContainers;
+        Interface::life = 2 * Interface::heartContainers;
         RunStandIns::record("IntroHouseCS::start");
         break;
     case RunEntry::Kind::Map: map->startFromMapData(); break;

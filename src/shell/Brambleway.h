@@ -11,6 +11,7 @@ class Camera2D;
 class GameController;
 class GameMap;
 class GameObject;
+class PlayerObject;
 
 class Brambleway final : public cocos2d::Layer {
 public:
@@ -43,9 +44,10 @@ public:
     GameMap* map = nullptr;
     cocos2d::Node* hud = nullptr; // the HUD layer's place, at z 99
     GameController* controller = nullptr;
-    GameObject* player = nullptr;    // retained
+    PlayerObject* player = nullptr;  // retained
     Camera2D* camera = nullptr;      // retained
     GameObject* companion = nullptr; // retained; none until the companion exists
+    cocos2d::Node* playerBatch = nullptr; // retained across map changes
     std::string entry;
     cocos2d::ValueMap progress;
     cocos2d::Sprite* fadeOverlay = nullptr;

@@ -2,8 +2,8 @@
 #include "shell/PlayerSavedState.h"
 
 #include "shell/GameGlobals.h"
-#include "shell/RunStandIns.h"
 #include "shell/SteamManager.h"
+#include "ui/Interface.h"
 #include "ui/Inventory.h"
 #include "world/WorldServices.h"
 
@@ -34,8 +34,8 @@ void PlayerSavedState::save(ValueMap& progress) {
     for (size_t i = 0; i < 12; ++i)
         entry[std::string("Rune_") + kRuneSyllables[i]] = Value(WorldServices::runeAvailable[i]);
     // The word book comes with the rune wheel; its words are written here once it exists.
-    entry["Life"] = Value(RunStandIns::life);
-    entry["MaxLife"] = Value(RunStandIns::heartContainers);
+    entry["Life"] = Value(Interface::life);
+    entry["MaxLife"] = Value(Interface::heartContainers);
     Inventory::writeTo(entry);
 
     auto chests = entry.find("CoffresOpened");
@@ -55,7 +55,7 @@ void PlayerSavedState::load(const ValueMap& progress) {
 
     for (size_t i = 0; i < 12; ++i)
         WorldServices::runeAvailable[i] = readBool(entry, std::string("Rune_") + kRuneSyllables[i]);
-    RunStandIns::setHeartContainers(readInt(entry, "MaxLife"));
-    RunStandIns::life = readInt(entry, "Life");
+    Interface::setHeartContainers(readInt(entry, "MaxLife"));
+    Interface::life = readInt(entry, "Life");
     Inventory::readFrom(entry);
 }

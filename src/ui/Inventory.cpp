@@ -46,7 +46,7 @@ std::map<std::string, int> itemMaxCounts;
 std::function<void(StackableItem, int)> Inventory::showItemBox;
 
 std::string Inventory::itemName(StackableItem category, int index) {
-    CC_GUARD(int(category) >= 0 && category < StackableItem::StackableItemCount, std::string(), "inventory: no category %d",
+    CC_GUARD(int(category) >= 0 && category < StackableItemCount, std::string(), "inventory: no category %d",
              int(category));
     const std::vector<std::string>& names = stackableItemNames[size_t(category)];
     CC_GUARD(index >= 0 && size_t(index) < names.size(), std::string(), "inventory: no item %d in category %d",
@@ -55,10 +55,10 @@ std::string Inventory::itemName(StackableItem category, int index) {
 }
 
 std::string Inventory::achievementFor(StackableItem category, int index) {
-    if (category == StackableItem::Sword && index == 1) return "ACH_EPEE_2";
-    if (category == StackableItem::Sword && index == 2) return "ACH_EPEE_3";
-    if (category == StackableItem::Tunic && index >= 1 && index <= 3) return "ACH_TUNIQUE_" + std::to_string(index + 1);
-    if (category == StackableItem::Ring && (index == 0 || index == 1)) return "ACH_RING_" + std::to_string(index + 1);
+    if (category == ItemSword && index == 1) return "ACH_EPEE_2";
+    if (category == ItemSword && index == 2) return "ACH_EPEE_3";
+    if (category == ItemTunic && index >= 1 && index <= 3) return "ACH_TUNIQUE_" + std::to_string(index + 1);
+    if (category == ItemRing && (index == 0 || index == 1)) return "ACH_RING_" + std::to_string(index + 1);
     return "";
 }
 
@@ -67,12 +67,12 @@ void Inventory::addItem(StackableItem category, int index, int amount) {
     if (name.empty()) return;
     int& count = itemCounts[name];
     count += amount;
-    if (category == StackableItem::Purse) count = std::min(count, kPurseCap);
-    if (category == StackableItem::Crystal) count = std::min(count, kCrystalCap);
+    if (category == ItemPurse) count = std::min(count, kPurseCap);
+    if (category == ItemCrystal) count = std::min(count, kCrystalCap);
     int& peak = itemMaxCounts[name];
     peak = std::max(peak, count);
 
-    if ((category == StackableItem::Key || category == StackableItem::Purse || category == StackableItem::Firefly || category == StackableItem::Trinket) && showItemBox)
+    if ((category == ItemKey || category == ItemPurse || category == ItemFirefly || category == ItemCollection) && showItemBox)
         showItemBox(category, index);
     const std::string achievement = achievementFor(category, index);
     if (!achievement.empty()) SteamManager::getInstance()->setAchievement(achievement.c_str());
@@ -133,6 +133,6 @@ void Inventory::readFrom(const ValueMap& entry) {
             auto peak = entry.find("Max" + name);
             itemMaxCounts[name] = peak != entry.end() ? peak->second.asInt() : count;
         }
-    setItemCount(StackableItem::Tunic, 0, 1);
-    setItemCount(StackableItem::Sword, 0, 1);
+    setItemCount(ItemTunic, 0, 1);
+    setItemCount(ItemSword, 0, 1);
 }

@@ -12,26 +12,26 @@
 #include <string>
 #include <vector>
 
-// The 17 item categories, numbered 0 to 16 in table order. Scoped, so that the short category
-// names stay out of the global namespace.
-enum class StackableItem : int {
-    Key,
-    Purse,
-    QuestItem,
-    Book,
-    Firefly,
-    RuneWheel,
-    Sword,
-    Tunic,
-    Ring,
-    Egg,
-    Orb,
-    Skill,
-    LifeOrbs,
-    LifeUp,
-    Crystal,
-    Runes,
-    Trinket,
+// The 17 item categories, numbered 0 to 16 in table order. The prefix keeps the short category
+// names out of the global namespace.
+enum StackableItem : int {
+    ItemKey = 0,
+    ItemPurse = 1,
+    ItemQuest = 2,
+    ItemBook = 3,
+    ItemFirefly = 4,
+    ItemMusicom = 5,
+    ItemSword = 6,
+    ItemTunic = 7,
+    ItemRing = 8,
+    ItemEgg = 9,
+    ItemOrb = 10,
+    ItemSkill = 11,
+    ItemLifeOrb = 12,
+    ItemLifeUp = 13,
+    ItemCrystal = 14,
+    ItemRune = 15,
+    ItemCollection = 16,
     StackableItemCount
 };
 

@@ -20,8 +20,9 @@ bool GameMap::applyMapStartData = true;
 namespace {
 
 const char* const kRuneSyllables[12] = {"ra", "ha", "u", "o", "ka", "da", "i", "e", "za", "fa", "ta", "n"};
-const char* const kQuestItems[12] = {"gem",       "violin",     "contrebasse", "balls",      "garland",    "glasses",
-                                     "lavakey",   "lavakeyrestored", "lavastone1", "lavastone2", "lavastone3", "fish"};
+const char* const kQuestItems[12] = {"gem",        "violin",     "contrebasse", "balls",
+                                     "garland",    "glasses",    "lavakey",     "lavakeyrestored",
+                                     "lavastone1", "lavastone2", "lavastone3",  "fish"};
 
 // Moves a batch node from the current world layer onto `destination` under the same key.
 void moveBatchNode(LayersGesture* destination, const std::string& key, const std::string& texture) {
@@ -48,7 +49,8 @@ GameMap* GameMap::create(const std::string& fileName) {
 }
 
 GameMap::~GameMap() {
-    for (GameRoom* room : rooms) room->release();
+    for (GameRoom* room : rooms)
+        room->release();
     CC_SAFE_RELEASE(lightBackground);
 }
 
@@ -66,7 +68,8 @@ bool GameMap::initWithFile(const std::string& name) {
     if (!init()) return false;
     fileName = name;
     mapDictionary = FileUtils::getInstance()->getValueMapFromFile(name);
-    if (mapDictionary.empty()) CCLOG("GameMap: %s is missing or unreadable; the map has no rooms", name.c_str());
+    if (mapDictionary.empty())
+        CCLOG("GameMap: %s is missing or unreadable; the map has no rooms", name.c_str());
     parseMap();
     return true;
 }
@@ -74,8 +77,8 @@ bool GameMap::initWithFile(const std::string& name) {
 ValueMap& GameMap::section(ValueMap& where, const std::string& key, const std::string& what) {
     auto it = where.find(key);
     if (it == where.end() || it->second.getType() != Value::Type::MAP) {
-        CCLOG("GameMap: %s: %s has no \"%s\" dictionary; its defaults are used", fileName.c_str(), what.c_str(),
-              key.c_str());
+        CCLOG("GameMap: %s: %s has no \"%s\" dictionary; its defaults are used", fileName.c_str(),
+              what.c_str(), key.c_str());
         where[key] = Value(ValueMap());
     }
     return where[key].asValueMap();
@@ -123,12 +126,14 @@ void GameMap::parseMap() {
 
     for (auto& entry : section(mapDictionary, "Rooms", "the map")) {
         if (entry.second.getType() != Value::Type::MAP) {
-            CCLOG("GameMap: %s: the room entry %s is not a dictionary", fileName.c_str(), entry.first.c_str());
+            CCLOG("GameMap: %s: the room entry %s is not a dictionary", fileName.c_str(),
+                  entry.first.c_str());
             continue;
         }
         ValueMap& roomData = entry.second.asValueMap();
         std::string what = "room " + std::to_string(roomData["RoomID"].asInt());
-        for (const char* key : {"BGM", "Camera", "Meteo", "Light", "Objects"}) section(roomData, key, what);
+        for (const char* key : {"BGM", "Camera", "Meteo", "Light", "Objects"})
+            section(roomData, key, what);
         if (GameRoom* room = GameRoom::create(roomData)) {
             room->retain();
             rooms.push_back(room);
@@ -150,12 +155,14 @@ void GameMap::readStartBlock(ValueMap& start) {
     for (const auto& s : skills)
         if (flag(s.first)) WorldServices::setItemCount(11, s.second, 1);
     if (start.count("OrbBlue")) {
-        const std::pair<const char*, int> orbs[] = {{"OrbBlue", 0}, {"OrbGreen", 1}, {"OrbRed", 2}, {"OrbYellow", 3}};
+        const std::pair<const char*, int> orbs[] = {
+            {"OrbBlue", 0}, {"OrbGreen", 1}, {"OrbRed", 2}, {"OrbYellow", 3}};
         for (const auto& o : orbs)
             if (flag(o.first)) WorldServices::setItemCount(10, o.second, 1);
     }
     if (start.count("EggBlue")) {
-        const std::pair<const char*, int> eggs[] = {{"EggBlue", 0}, {"EggGreen", 1}, {"EggRed", 3}, {"EggYellow", 2}};
+        const std::pair<const char*, int> eggs[] = {
+            {"EggBlue", 0}, {"EggGreen", 1}, {"EggRed", 3}, {"EggYellow", 2}};
         for (const auto& e : eggs)
             if (flag(e.first)) WorldServices::setItemCount(9, e.second, 1);
     }
@@ -178,16 +185,20 @@ void GameMap::readStartBlock(ValueMap& start) {
     if (start.count("ItemsQuest")) {
         ValueMap& quest = start["ItemsQuest"].asValueMap();
         for (int i = 0; i < 12; ++i)
-            WorldServices::setItemCount(2, i, quest.count(kQuestItems[i]) && quest[kQuestItems[i]].asBool() ? 1 : 0);
+            WorldServices::setItemCount(
+                2, i, quest.count(kQuestItems[i]) && quest[kQuestItems[i]].asBool() ? 1 : 0);
     }
     WorldServices::addItem(7, 0, 1);
     WorldServices::addItem(6, 0, 1);
     if (start.count("ClothLvl"))
-        for (int i = 1; i < start["ClothLvl"].asInt(); ++i) WorldServices::addItem(7, i, 1);
+        for (int i = 1; i < start["ClothLvl"].asInt(); ++i)
+            WorldServices::addItem(7, i, 1);
     if (start.count("RingLvl"))
-        for (int i = 0; i < start["RingLvl"].asInt(); ++i) WorldServices::addItem(8, i, 1);
+        for (int i = 0; i < start["RingLvl"].asInt(); ++i)
+            WorldServices::addItem(8, i, 1);
     if (start.count("SwordLvl"))
-        for (int i = 1; i < start["SwordLvl"].asInt(); ++i) WorldServices::addItem(6, i, 1);
+        for (int i = 1; i < start["SwordLvl"].asInt(); ++i)
+            WorldServices::addItem(6, i, 1);
 }
 
 void GameMap::loadSheetTextures() {

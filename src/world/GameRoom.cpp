@@ -85,7 +85,8 @@ void GameRoom::buildRoom() {
                                GLubyte(light["GlobalLightBlue"].asInt() & 0xff));
     lightingOn = globalLight != "no";
 
-    if (roomDictionary.count("Others")) lucioles = dictionaryAt(roomDictionary, "Others")["Lucioles"].asBool();
+    if (roomDictionary.count("Others"))
+        lucioles = dictionaryAt(roomDictionary, "Others")["Lucioles"].asBool();
 
     ObjectFactory::buildObjects(this);
     built = true;
@@ -124,6 +125,10 @@ void GameRoom::enter() {
     WorldServices::setLighting(lightingOn, globalLightColor, globalLightIntensity);
     startMusic();
 
+    // A companion remembered from an earlier entry counts only while the registry still lists it:
+    // a finished game run may have freed it.
+    const auto& all = GameObject::allObjects;
+    if (companion && std::find(all.begin(), all.end(), companion) == all.end()) companion = nullptr;
     if (!companion) companion = ObjectRegistry::findObjectByName("Plimbo");
     if (companion) {
         companion->onEnter();
@@ -159,7 +164,8 @@ void GameRoom::leave() {
         if (!object->destroyed) object->deactivate();
 
     // Shots, loose marbles and bombs belong to no room.
-    static const char* const roomless[] = {"Projectile", "SoulProjectile", "AcidProjectile", "Bille", "HaraoBomb"};
+    static const char* const roomless[] = {"Projectile", "SoulProjectile", "AcidProjectile", "Bille",
+                                           "HaraoBomb"};
     for (size_t i = GameObject::allObjects.size(); i-- > 0;) {
         if (i >= GameObject::allObjects.size()) continue;
         GameObject* object = GameObject::allObjects[i];
@@ -190,7 +196,8 @@ void GameRoom::update(float) {
         if (object->destroyed) continue;
         if (!outOfView(object->getObjectPosition(), object->objectSize, cam->position, cam->zoom)) {
             object->resumeObject();
-        } else if ((object->cullable && object->body && !object->body->frozen) || object->getName() == "Urchin") {
+        } else if ((object->cullable && object->body && !object->body->frozen) ||
+                   object->getName() == "Urchin") {
             object->pauseObject();
         }
     }
@@ -200,14 +207,16 @@ void GameRoom::saveState(ValueMap& mapState) {
     std::string key = stateKey();
     if (!mapState.count(key)) mapState[key] = Value(ValueMap());
     ValueMap& state = mapState[key].asValueMap();
-    for (GameObject* object : objects) object->saveState(state);
+    for (GameObject* object : objects)
+        object->saveState(state);
 }
 
 void GameRoom::loadState(ValueMap& mapState) {
     auto it = mapState.find(stateKey());
     if (it == mapState.end()) return;
     ValueMap& state = it->second.asValueMap();
-    for (GameObject* object : objects) object->loadState(state);
+    for (GameObject* object : objects)
+        object->loadState(state);
 }
 
 void GameRoom::destroyObjects() {

@@ -1,6 +1,24 @@
 // The object factory and its class table.
 #include "world/ObjectFactory.h"
 
+#include "actors/GameObject.h"
+#include "effects/SpriteBatchShader.h"
+#include "objects/DiagoObject.h"
+#include "objects/EdenFloor.h"
+#include "objects/OnewayDownbloc.h"
+#include "objects/OnewayUpbloc.h"
+#include "objects/Rope.h"
+#include "objects/SquareObject.h"
+#include "objects/TwowayUpdownBloc.h"
+#include "shell/GameRandom.h"
+#include "world/GameRoom.h"
+#include "world/LayersGesture.h"
+#include "world/RepopArea.h"
+#include "world/RoomDeco.h"
+#include "world/TiledSprite.h"
+
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 USING_NS_CC;
@@ -28,20 +46,40 @@ struct Row {
     ObjectFactory::Result result = ObjectFactory::Result::Object;
 };
 
-Cond is(const char* s) { return {Field::EditorName, Test::Is, s}; }
-Cond startsWith(const char* s) { return {Field::EditorName, Test::StartsWith, s}; }
-Cond contains(const char* s) { return {Field::EditorName, Test::Contains, s}; }
-Cond lockIs(const char* s) { return {Field::LockerName, Test::Is, s}; }
-Cond keyTrue(const char* key) { return {Field::KeyTrue, Test::Is, key}; }
-Cond blocTypeIs(const char* s) { return {Field::BlocType, Test::Is, s}; }
-Cond initialIdIs(const char* s) { return {Field::InitialId, Test::Is, s}; }
+Cond is(const char* s) {
+    return {Field::EditorName, Test::Is, s};
+}
+Cond startsWith(const char* s) {
+    return {Field::EditorName, Test::StartsWith, s};
+}
+Cond contains(const char* s) {
+    return {Field::EditorName, Test::Contains, s};
+}
+Cond lockIs(const char* s) {
+    return {Field::LockerName, Test::Is, s};
+}
+Cond keyTrue(const char* key) {
+    return {Field::KeyTrue, Test::Is, key};
+}
+Cond blocTypeIs(const char* s) {
+    return {Field::BlocType, Test::Is, s};
+}
+Cond initialIdIs(const char* s) {
+    return {Field::InitialId, Test::Is, s};
+}
 
-Row obj(std::vector<Cond> any, const char* cls) { return Row{std::move(any), {}, cls}; }
-Row lit(std::vector<Cond> any, const char* cls) { return Row{std::move(any), {}, cls, true}; }
+Row obj(std::vector<Cond> any, const char* cls) {
+    return Row{std::move(any), {}, cls};
+}
+Row lit(std::vector<Cond> any, const char* cls) {
+    return Row{std::move(any), {}, cls, true};
+}
 Row objAll(std::vector<Cond> any, std::vector<Cond> all, const char* cls) {
     return Row{std::move(any), std::move(all), cls};
 }
-Row special(std::vector<Cond> any, ObjectFactory::Result result) { return Row{std::move(any), {}, "", false, result}; }
+Row special(std::vector<Cond> any, ObjectFactory::Result result) {
+    return Row{std::move(any), {}, "", false, result};
+}
 
 // Enemies, bosses and characters.
 const std::vector<Row> kEnnemi = {
@@ -159,7 +197,8 @@ const std::vector<Row> kCommon = {
     obj({is("door_bosslair")}, "MagicalDoor"),
     obj({is("rainimpact")}, "DropImpact"),
     obj({is("bloc_fall"), is("bloc_weak")}, "FallBloc"),
-    obj({contains("egg_green"), contains("egg_blue"), contains("egg_red"), contains("egg_yellow")}, "CristalEgg"),
+    obj({contains("egg_green"), contains("egg_blue"), contains("egg_red"), contains("egg_yellow")},
+        "CristalEgg"),
     lit({contains("torche")}, "LightObject"),
     lit({is("point_light")}, "ColorLight"),
     obj({is("bloc_ice")}, "IcedBloc"),
@@ -188,7 +227,8 @@ const std::vector<Row> kMapTP = {
     obj({is("teleport")}, "Teleporter"),
     obj({is("door_opened")}, "DoorOpened"),
     objAll({}, {contains("door"), lockIs("")}, "DoorObject"),
-    objAll({lockIs("door_lock_blue"), lockIs("door_lock_green"), lockIs("door_lock_red"), lockIs("door_lock_yellow")},
+    objAll({lockIs("door_lock_blue"), lockIs("door_lock_green"), lockIs("door_lock_red"),
+            lockIs("door_lock_yellow")},
            {contains("door")}, "DoorOrbLocked"),
     objAll({}, {contains("door"), lockIs("door_lock_ice")}, "DoorIced"),
     objAll({}, {contains("door"), lockIs("door_lock_spike")}, "DoorSpiked"),
@@ -208,16 +248,27 @@ const Value& valueOr(const ValueMap& data, const std::string& key) {
 bool holds(const Cond& c, const ValueMap& data) {
     std::string subject;
     switch (c.field) {
-    case Field::KeyTrue: return data.count(c.literal) && valueOr(data, c.literal).asBool();
-    case Field::InitialId: return valueOr(data, "InitialID").asInt() == std::atoi(c.literal);
-    case Field::EditorName: subject = valueOr(data, "EditorName").asString(); break;
-    case Field::LockerName: subject = valueOr(data, "LockerName").asString(); break;
-    case Field::BlocType: subject = valueOr(data, "BlocType").asString(); break;
+    case Field::KeyTrue:
+        return data.count(c.literal) && valueOr(data, c.literal).asBool();
+    case Field::InitialId:
+        return valueOr(data, "InitialID").asInt() == std::atoi(c.literal);
+    case Field::EditorName:
+        subject = valueOr(data, "EditorName").asString();
+        break;
+    case Field::LockerName:
+        subject = valueOr(data, "LockerName").asString();
+        break;
+    case Field::BlocType:
+        subject = valueOr(data, "BlocType").asString();
+        break;
     }
     switch (c.test) {
-    case Test::Is: return subject == c.literal;
-    case Test::StartsWith: return subject.compare(0, std::string(c.literal).size(), c.literal) == 0;
-    case Test::Contains: return subject.find(c.literal) != std::string::npos;
+    case Test::Is:
+        return subject == c.literal;
+    case Test::StartsWith:
+        return subject.compare(0, std::string(c.literal).size(), c.literal) == 0;
+    case Test::Contains:
+        return subject.find(c.literal) != std::string::npos;
     }
     return false;
 }
@@ -225,9 +276,11 @@ bool holds(const Cond& c, const ValueMap& data) {
 ObjectFactory::Choice pick(const std::vector<Row>& rows, const ValueMap& data) {
     for (const Row& row : rows) {
         bool anyOk = row.any.empty();
-        for (const Cond& c : row.any) anyOk = anyOk || holds(c, data);
+        for (const Cond& c : row.any)
+            anyOk = anyOk || holds(c, data);
         bool allOk = true;
-        for (const Cond& c : row.all) allOk = allOk && holds(c, data);
+        for (const Cond& c : row.all)
+            allOk = allOk && holds(c, data);
         if (anyOk && allOk) return {row.result, row.className, row.withLighting};
     }
     return {};
@@ -265,22 +318,6 @@ void ObjectFactory::addCameraLimits(Rect& limits, int& count, const Vec2& p, con
 
 // ---------------------------------------------------------------------------------------------
 // Building.
-
-#include "actors/GameObject.h"
-#include "effects/SpriteBatchShader.h"
-#include "objects/DiagoObject.h"
-#include "objects/EdenFloor.h"
-#include "objects/OnewayDownbloc.h"
-#include "objects/OnewayUpbloc.h"
-#include "objects/Rope.h"
-#include "objects/SquareObject.h"
-#include "objects/TwowayUpdownBloc.h"
-#include "shell/GameRandom.h"
-#include "world/GameRoom.h"
-#include "world/LayersGesture.h"
-#include "world/RepopArea.h"
-#include "world/RoomDeco.h"
-#include "world/TiledSprite.h"
 
 namespace {
 
@@ -325,12 +362,13 @@ void addAnimatedTiles(const ValueMap& data, int zDepth, const std::string& edito
     if (!piece) return;
     if (Animation* animation = AnimationCache::getInstance()->getAnimation(editorName)) {
         animation->setDelayPerUnit(0.09f);
-        for (Node* child : piece->getChildren()) child->runAction(RepeatForever::create(Animate::create(animation)));
+        for (Node* child : piece->getChildren())
+            child->runAction(RepeatForever::create(Animate::create(animation)));
     }
     Vec2 at = pointAt(data, "Position") - Vec2(tile.width * tiled.width / 2, tile.height * tiled.height / 2);
     piece->setPosition(at);
-    if (SpriteBatchShader* batch = LayersGesture::getBatchNode(zDepth, "materialsSpriteSheet" + std::to_string(zDepth),
-                                                               "materialsSpriteSheet"))
+    if (SpriteBatchShader* batch = LayersGesture::getBatchNode(
+            zDepth, "materialsSpriteSheet" + std::to_string(zDepth), "materialsSpriteSheet"))
         batch->addChild(piece);
 }
 
@@ -357,13 +395,22 @@ GameObject* ObjectFactory::buildObject(GameRoom* room, ValueMap& data) {
     std::string editorName = valueOr(data, "EditorName").asString();
     Choice choice = choose(data);
     switch (choice.result) {
-    case Result::Nothing: return nullptr;
-    case Result::DecoSprite: addDecoSprite(data, zDepth, editorName); return nullptr;
-    case Result::TiledDeco: addTiledDeco(data, zDepth); return nullptr;
-    case Result::AnimatedTiles: addAnimatedTiles(data, zDepth, editorName); return nullptr;
+    case Result::Nothing:
+        return nullptr;
+    case Result::DecoSprite:
+        addDecoSprite(data, zDepth, editorName);
+        return nullptr;
+    case Result::TiledDeco:
+        addTiledDeco(data, zDepth);
+        return nullptr;
+    case Result::AnimatedTiles:
+        addAnimatedTiles(data, zDepth, editorName);
+        return nullptr;
     case Result::CameraLimits:
-    case Result::CameraLimitsBis: return nullptr; // gathered by buildObjects
-    case Result::Object: break;
+    case Result::CameraLimitsBis:
+        return nullptr; // gathered by buildObjects
+    case Result::Object:
+        break;
     }
     auto found = creators().find(choice.className);
     if (found == creators().end()) {
@@ -392,8 +439,9 @@ void ObjectFactory::buildObjects(GameRoom* room) {
         Choice choice = choose(data);
         if (choice.result == Result::CameraLimits || choice.result == Result::CameraLimitsBis) {
             bool bis = choice.result == Result::CameraLimitsBis;
-            addCameraLimits(bis ? room->cameraLimitsBis : room->cameraLimits, bis ? limitsBisCount : limitsCount,
-                            pointAt(data, "Position"), sizeAt(data, "SpriteSize"));
+            addCameraLimits(bis ? room->cameraLimitsBis : room->cameraLimits,
+                            bis ? limitsBisCount : limitsCount, pointAt(data, "Position"),
+                            sizeAt(data, "SpriteSize"));
             continue;
         }
         buildObject(room, data);

@@ -53,5 +53,6 @@ void RoomDeco::activate() {
     if (!disabled) GameObject::activate();
     // The batch node still holds the picture of the last entry; it draws the one just read.
     if (sprite)
-        if (auto* batch = dynamic_cast<SpriteBatchNode*>(sprite->getParent())) batch->setTexture(sprite->getTexture());
+        if (auto* batch = dynamic_cast<SpriteBatchNode*>(sprite->getParent()))
+            batch->setTexture(sprite->getTexture());
 }

@@ -99,7 +99,8 @@ void SpriteBackgrounds::loadLayerFrames() {
 }
 
 void SpriteBackgrounds::unloadLayerFrames() {
-    for (const char* suffix : kLayerSuffix) AnimationCache::getInstance()->removeAnimation(backgroundName + suffix);
+    for (const char* suffix : kLayerSuffix)
+        AnimationCache::getInstance()->removeAnimation(backgroundName + suffix);
     // The pictures came from the archive only for this background: they go with it.
     for (const std::string& file : loadedFiles) {
         SpriteFrameCache::getInstance()->removeSpriteFrameByName(file);

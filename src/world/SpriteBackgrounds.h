@@ -24,7 +24,8 @@ public:
     // The picture file of frame k of layer L: L_0000.png ... L_0099.png, L_00100.png.
     static std::string frameFile(const std::string& layer, int k);
     // Where layer i of n goes for a camera at `camera`, with a first panel of w x h.
-    static cocos2d::Vec2 layerPosition(const cocos2d::Vec2& camera, int i, int n, float w, float h, float factor);
+    static cocos2d::Vec2 layerPosition(const cocos2d::Vec2& camera, int i, int n, float w, float h,
+                                       float factor);
 
     const std::string& getBackgroundName() const { return backgroundName; }
     void loadLayerFrames();

@@ -26,7 +26,8 @@ TiledSprite* TiledSprite::create(const ValueMap& data) {
     return piece;
 }
 
-TiledSprite* TiledSprite::createWithFrame(const std::string& frameName, const Size& tiledSize, const Size& tileSize) {
+TiledSprite* TiledSprite::createWithFrame(const std::string& frameName, const Size& tiledSize,
+                                          const Size& tileSize) {
     auto* piece = new TiledSprite();
     if (!piece->initWithFrame(frameName, tiledSize, tileSize, true, true, 0)) {
         delete piece;
@@ -57,7 +58,8 @@ TiledSprite::IdGrid TiledSprite::decodeTileIds(const std::string& text, bool num
                     id = 0; // the text is used up
                 } else {
                     size_t dash = text.find('-', at);
-                    std::string entry = text.substr(at, dash == std::string::npos ? std::string::npos : dash - at);
+                    std::string entry =
+                        text.substr(at, dash == std::string::npos ? std::string::npos : dash - at);
                     at = dash == std::string::npos ? text.size() : dash + 1;
                     id = std::atoi(entry.c_str());
                     if (id == 9999) id = -1;
@@ -79,8 +81,8 @@ Sprite* TiledSprite::spriteOfFrame(const std::string& frameName) {
     return frame ? Sprite::createWithSpriteFrame(frame) : nullptr;
 }
 
-bool TiledSprite::initWithFrame(const std::string& name, const Size& tiled, const Size& tile, bool fixed, bool single,
-                                int id) {
+bool TiledSprite::initWithFrame(const std::string& name, const Size& tiled, const Size& tile, bool fixed,
+                                bool single, int id) {
     if (!Sprite::init()) return false;
     fixedTileName = fixed;
     singleFrame = single;
@@ -93,7 +95,8 @@ bool TiledSprite::initWithFrame(const std::string& name, const Size& tiled, cons
     clearTiles();
     shapeGrid(tileCount(tiled.width), tileCount(tiled.height));
     for (size_t c = 0; c < tiles.size(); ++c)
-        for (size_t r = 0; r < tiles[c].size(); ++r) setTileSprite(int(c), int(r), spriteOfFrame(key));
+        for (size_t r = 0; r < tiles[c].size(); ++r)
+            setTileSprite(int(c), int(r), spriteOfFrame(key));
     setCascadeOpacityEnabled(true);
     setCascadeColorEnabled(true);
     return true;
@@ -134,7 +137,8 @@ bool TiledSprite::initWithData(const ValueMap& data) {
 void TiledSprite::shapeGrid(int columns, int rows) {
     tiledSize = Size(float(columns), float(rows));
     tiles.resize(size_t(columns));
-    for (auto& column : tiles) column.resize(size_t(rows), nullptr);
+    for (auto& column : tiles)
+        column.resize(size_t(rows), nullptr);
 }
 
 void TiledSprite::fillFromIds(const IdGrid& ids) {
@@ -164,7 +168,8 @@ bool TiledSprite::acceptsTileName(const std::string& name) const {
 }
 
 void TiledSprite::setTileSprite(int column, int row, Sprite* sprite) {
-    if (column < 0 || row < 0 || size_t(column) >= tiles.size() || size_t(row) >= tiles[size_t(column)].size())
+    if (column < 0 || row < 0 || size_t(column) >= tiles.size() ||
+        size_t(row) >= tiles[size_t(column)].size())
         return;
     removeTile(column, row);
     tiles[size_t(column)][size_t(row)] = sprite;
@@ -182,13 +187,15 @@ void TiledSprite::setTileId(int column, int row, int id) {
 }
 
 Sprite* TiledSprite::getTileSprite(int column, int row) const {
-    if (column < 0 || row < 0 || size_t(column) >= tiles.size() || size_t(row) >= tiles[size_t(column)].size())
+    if (column < 0 || row < 0 || size_t(column) >= tiles.size() ||
+        size_t(row) >= tiles[size_t(column)].size())
         return nullptr;
     return tiles[size_t(column)][size_t(row)];
 }
 
 void TiledSprite::removeTile(int column, int row) {
-    if (column < 0 || row < 0 || size_t(column) >= tiles.size() || size_t(row) >= tiles[size_t(column)].size())
+    if (column < 0 || row < 0 || size_t(column) >= tiles.size() ||
+        size_t(row) >= tiles[size_t(column)].size())
         return;
     Sprite*& cell = tiles[size_t(column)][size_t(row)];
     if (!cell) return;
@@ -198,13 +205,15 @@ void TiledSprite::removeTile(int column, int row) {
 
 void TiledSprite::clearTiles() {
     for (size_t c = 0; c < tiles.size(); ++c)
-        for (size_t r = 0; r < tiles[c].size(); ++r) removeTile(int(c), int(r));
+        for (size_t r = 0; r < tiles[c].size(); ++r)
+            removeTile(int(c), int(r));
     tiles.clear();
 }
 
 void TiledSprite::fillTiles(int id) {
     for (size_t c = 0; c < tiles.size(); ++c)
-        for (size_t r = 0; r < tiles[c].size(); ++r) setTileId(int(c), int(r), id);
+        for (size_t r = 0; r < tiles[c].size(); ++r)
+            setTileId(int(c), int(r), id);
 }
 
 void TiledSprite::resizeTiles(const Size& newTiledSize, int fillId) {

@@ -5,8 +5,8 @@
 
 USING_NS_CC;
 
-TiledStandardSprite* TiledStandardSprite::create(const Size& tiledSize, const std::string& tileName, bool animated,
-                                                 bool autoPlay, float frameDelay) {
+TiledStandardSprite* TiledStandardSprite::create(const Size& tiledSize, const std::string& tileName,
+                                                 bool animated, bool autoPlay, float frameDelay) {
     auto* piece = new TiledStandardSprite();
     if (!piece->init(tiledSize, tileName, animated, autoPlay, frameDelay)) {
         delete piece;
@@ -56,7 +56,8 @@ bool TiledStandardSprite::init(const Size& tiled, const std::string& tileName, b
 void TiledStandardSprite::startTileAnimation(float delay, bool loop, int tile) {
     if (autoPlay || tile >= int(tiles.size())) return;
     if (tile == -1) {
-        for (int i = 0; i < int(tiles.size()); ++i) startTileAnimation(delay, loop, i);
+        for (int i = 0; i < int(tiles.size()); ++i)
+            startTileAnimation(delay, loop, i);
         return;
     }
     if (tile < 0 || size_t(tile) >= animations.size()) return;

@@ -8,6 +8,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/Brambleway.h"
 #include "shell/RunStandIns.h"
+#include "ui/Interface.h"
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
 #include "world/LayersGesture.h"
@@ -26,6 +27,7 @@ protected:
         PhysicEngine::getInstance()->init();
         WorldServices::clear();
         RunStandIns::reset();
+        Interface::setHeartContainers(0);
         GameMap::applyMapStartData = true;
     }
     void TearDown() override {

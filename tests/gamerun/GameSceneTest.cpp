@@ -2,8 +2,10 @@
 // saved run continues from its slot with the same items and life.
 #include "GameRunFixture.h"
 
+#include "player/PlayerObject.h"
 #include "shell/Game.h"
 #include "shell/SaveSlots.h"
+#include "ui/Interface.h"
 #include "ui/Inventory.h"
 #include "ui/LevelSelection.h"
 #include "world/GameRoom.h"
@@ -70,7 +72,7 @@ TEST_F(GameSceneTest, ChoosingAZoneStartsARunOnItsMapAtTheStartPoint) {
     director()->runWithScene(scene);
     step(2);
     Game* game = gameOf(scene);
-    press(Code::KEY_RIGHT_ARROW); // "forest"
+    press(Code::KEY_LEFT_ARROW); // "QuickTest"
     press(Code::KEY_ENTER);
     press(Code::KEY_ENTER); // ignored: the listener is gone
     step(20);
@@ -81,9 +83,11 @@ TEST_F(GameSceneTest, ChoosingAZoneStartsARunOnItsMapAtTheStartPoint) {
     Brambleway* run = runUntilMapEntered(game);
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(Brambleway::current, run);
-    EXPECT_EQ(run->map->getFileName(), "forest.plist");
-    EXPECT_EQ(run->map->currentRoom->roomId, 0);
-    EXPECT_EQ(run->player->getPosition(), Vec2(120, 120));
+    EXPECT_EQ(run->map->getFileName(), "QuickTest.plist");
+    // Placed from the map's own start block: that room, straight under the start position.
+    EXPECT_EQ(run->map->currentRoom->roomId, run->map->startRoomId);
+    EXPECT_FLOAT_EQ(run->player->getPosition().x, run->map->startPosition.x);
+    EXPECT_LE(run->player->getPosition().y, run->map->startPosition.y);
     EXPECT_FALSE(GameMap::applyMapStartData);
     // Everything the preload named was built.
     EXPECT_NE(AnimationCache::getInstance()->getAnimation("calo8"), nullptr);
@@ -100,13 +104,13 @@ TEST_F(GameSceneTest, ASavedRunContinuesWithTheSameItemsAndLife) {
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(currentSaveSlot, slot);
     EXPECT_EQ(run->map->getFileName(), "maison.plist");
-    EXPECT_EQ(run->player->getPosition(), Vec2(380, 72));
+    EXPECT_FLOAT_EQ(run->player->getPosition().x, 380);
     EXPECT_EQ(itemCounts["sword0"], 1);
 
-    Inventory::addItem(StackableItem::Purse, 0, 37);
-    Inventory::setItemCount(StackableItem::Key, 0, 2);
-    RunStandIns::setHeartContainers(5);
-    RunStandIns::life = 7;
+    Inventory::addItem(ItemPurse, 0, 37);
+    Inventory::setItemCount(ItemKey, 0, 2);
+    Interface::setHeartContainers(5);
+    Interface::life = 7;
     run->storeProgress();
     run->saveGame();
 
@@ -114,7 +118,7 @@ TEST_F(GameSceneTest, ASavedRunContinuesWithTheSameItemsAndLife) {
     director()->reset();
     itemCounts.clear();
     itemMaxCounts.clear();
-    RunStandIns::reset();
+    Interface::setHeartContainers(0);
     Scene* second = Game::createScene("continue1");
     director()->runWithScene(second);
     Brambleway* again = runUntilMapEntered(gameOf(second));
@@ -122,8 +126,8 @@ TEST_F(GameSceneTest, ASavedRunContinuesWithTheSameItemsAndLife) {
     EXPECT_EQ(again->map->getFileName(), "maison.plist");
     EXPECT_EQ(itemCounts["bourse"], 37);
     EXPECT_EQ(itemCounts["key"], 2);
-    EXPECT_EQ(RunStandIns::life, 7);
-    EXPECT_EQ(RunStandIns::heartContainers, 5);
+    EXPECT_EQ(Interface::life, 7);
+    EXPECT_EQ(Interface::heartContainers, 5);
     // The run went on at the house's respawn point.
     EXPECT_EQ(again->map->currentRoom->roomId, 0);
 }

@@ -1,6 +1,6 @@
 // The inventory's table and counting rules, and the heroine's saved entry round trip.
 #include "shell/PlayerSavedState.h"
-#include "shell/RunStandIns.h"
+#include "ui/Interface.h"
 #include "ui/Inventory.h"
 #include "world/WorldServices.h"
 
@@ -17,13 +17,13 @@ protected:
     void SetUp() override {
         itemCounts.clear();
         itemMaxCounts.clear();
-        RunStandIns::reset();
+        Interface::setHeartContainers(0);
         WorldServices::runeAvailable.fill(false);
     }
 };
 
 TEST_F(InventoryTest, TableHoldsSeventeenCategoriesOfDistinctNames) {
-    ASSERT_EQ(stackableItemNames.size(), size_t(StackableItem::StackableItemCount));
+    ASSERT_EQ(stackableItemNames.size(), size_t(StackableItemCount));
     std::set<std::string> names;
     size_t total = 0;
     for (const auto& category : stackableItemNames) {
@@ -32,67 +32,67 @@ TEST_F(InventoryTest, TableHoldsSeventeenCategoriesOfDistinctNames) {
     }
     EXPECT_EQ(total, 62u);
     EXPECT_EQ(names.size(), 62u);
-    EXPECT_EQ(Inventory::itemName(StackableItem::QuestItem, 7), "lavakey_restored");
-    EXPECT_EQ(Inventory::itemName(StackableItem::Trinket, 4), "token");
+    EXPECT_EQ(Inventory::itemName(ItemQuest, 7), "lavakey_restored");
+    EXPECT_EQ(Inventory::itemName(ItemCollection, 4), "token");
     // Outside the table: no name, and nothing is counted.
-    EXPECT_EQ(Inventory::itemName(StackableItem::Key, 1), "");
-    Inventory::addItem(StackableItem::Key, 1, 3);
-    EXPECT_FALSE(Inventory::hasItem(StackableItem::Key, 1, 0));
+    EXPECT_EQ(Inventory::itemName(ItemKey, 1), "");
+    Inventory::addItem(ItemKey, 1, 3);
+    EXPECT_FALSE(Inventory::hasItem(ItemKey, 1, 0));
 }
 
 TEST_F(InventoryTest, AddCapsThePurseAndTheCrystalAndRaisesThePeak) {
-    Inventory::setItemCount(StackableItem::Purse, 0, 9998);
-    Inventory::addItem(StackableItem::Purse, 0, 5);
+    Inventory::setItemCount(ItemPurse, 0, 9998);
+    Inventory::addItem(ItemPurse, 0, 5);
     EXPECT_EQ(itemCounts["bourse"], 9999);
     EXPECT_EQ(itemMaxCounts["bourse"], 9999);
 
-    Inventory::addItem(StackableItem::Crystal, 0, 1);
-    Inventory::addItem(StackableItem::Crystal, 0, 1);
+    Inventory::addItem(ItemCrystal, 0, 1);
+    Inventory::addItem(ItemCrystal, 0, 1);
     EXPECT_EQ(itemCounts["crystal"], 1);
 
     // A set is not capped.
-    Inventory::setItemCount(StackableItem::Purse, 0, 12000);
+    Inventory::setItemCount(ItemPurse, 0, 12000);
     EXPECT_EQ(itemCounts["bourse"], 12000);
 }
 
 TEST_F(InventoryTest, RemoveNeedsEnoughAndKeepsThePeak) {
-    Inventory::setItemCount(StackableItem::Trinket, 1, 24);
-    EXPECT_FALSE(Inventory::removeItem(StackableItem::Trinket, 1, 25));
+    Inventory::setItemCount(ItemCollection, 1, 24);
+    EXPECT_FALSE(Inventory::removeItem(ItemCollection, 1, 25));
     EXPECT_EQ(itemCounts["berry"], 24);
-    Inventory::addItem(StackableItem::Trinket, 1, 1);
-    EXPECT_TRUE(Inventory::removeItem(StackableItem::Trinket, 1, 25));
+    Inventory::addItem(ItemCollection, 1, 1);
+    EXPECT_TRUE(Inventory::removeItem(ItemCollection, 1, 25));
     EXPECT_EQ(itemCounts["berry"], 0);
     EXPECT_EQ(itemMaxCounts["berry"], 25);
 
-    Inventory::setItemCount(StackableItem::Key, 0, 4);
-    Inventory::setItemCount(StackableItem::Key, 0, 2);
+    Inventory::setItemCount(ItemKey, 0, 4);
+    Inventory::setItemCount(ItemKey, 0, 2);
     EXPECT_EQ(itemMaxCounts["key"], 4);
 }
 
 TEST_F(InventoryTest, ItemBoxAndAchievementsFollowTheCategory) {
     std::vector<int> boxes;
     Inventory::showItemBox = [&](StackableItem category, int) { boxes.push_back(int(category)); };
-    Inventory::addItem(StackableItem::Orb, 2, 1);
-    Inventory::addItem(StackableItem::Trinket, 3, 1);
-    Inventory::addItem(StackableItem::Purse, 0, 10);
+    Inventory::addItem(ItemOrb, 2, 1);
+    Inventory::addItem(ItemCollection, 3, 1);
+    Inventory::addItem(ItemPurse, 0, 10);
     Inventory::showItemBox = nullptr;
-    EXPECT_EQ(boxes, (std::vector<int>{int(StackableItem::Trinket), int(StackableItem::Purse)}));
+    EXPECT_EQ(boxes, (std::vector<int>{int(ItemCollection), int(ItemPurse)}));
     EXPECT_EQ(itemCounts["orb_red"], 1);
 
-    EXPECT_EQ(Inventory::achievementFor(StackableItem::Sword, 1), "ACH_EPEE_2");
-    EXPECT_EQ(Inventory::achievementFor(StackableItem::Sword, 0), "");
-    EXPECT_EQ(Inventory::achievementFor(StackableItem::Tunic, 3), "ACH_TUNIQUE_4");
-    EXPECT_EQ(Inventory::achievementFor(StackableItem::Ring, 0), "ACH_RING_1");
-    EXPECT_EQ(Inventory::achievementFor(StackableItem::Orb, 1), "");
+    EXPECT_EQ(Inventory::achievementFor(ItemSword, 1), "ACH_EPEE_2");
+    EXPECT_EQ(Inventory::achievementFor(ItemSword, 0), "");
+    EXPECT_EQ(Inventory::achievementFor(ItemTunic, 3), "ACH_TUNIQUE_4");
+    EXPECT_EQ(Inventory::achievementFor(ItemRing, 0), "ACH_RING_1");
+    EXPECT_EQ(Inventory::achievementFor(ItemOrb, 1), "");
 }
 
 TEST_F(InventoryTest, SavedEntryRoundTripsCountsPeaksLifeAndRunes) {
-    Inventory::setItemCount(StackableItem::Trinket, 4, 7);
-    Inventory::removeItem(StackableItem::Trinket, 4, 5);
-    Inventory::setItemCount(StackableItem::Sword, 1, 1);
-    Inventory::setItemCount(StackableItem::Purse, 0, 250);
-    RunStandIns::setHeartContainers(6);
-    RunStandIns::life = 9;
+    Inventory::setItemCount(ItemCollection, 4, 7);
+    Inventory::removeItem(ItemCollection, 4, 5);
+    Inventory::setItemCount(ItemSword, 1, 1);
+    Inventory::setItemCount(ItemPurse, 0, 250);
+    Interface::setHeartContainers(6);
+    Interface::life = 9;
     WorldServices::runeAvailable[4] = true;
 
     ValueMap progress;
@@ -105,15 +105,15 @@ TEST_F(InventoryTest, SavedEntryRoundTripsCountsPeaksLifeAndRunes) {
 
     itemCounts.clear();
     itemMaxCounts.clear();
-    RunStandIns::reset();
+    Interface::setHeartContainers(0);
     WorldServices::runeAvailable.fill(false);
     PlayerSavedState::load(progress);
     EXPECT_EQ(itemCounts["token"], 2);
     EXPECT_EQ(itemMaxCounts["token"], 7);
     EXPECT_EQ(itemCounts["sword1"], 1);
     EXPECT_EQ(itemCounts["bourse"], 250);
-    EXPECT_EQ(RunStandIns::life, 9);
-    EXPECT_EQ(RunStandIns::heartContainers, 6);
+    EXPECT_EQ(Interface::life, 9);
+    EXPECT_EQ(Interface::heartContainers, 6);
     EXPECT_TRUE(WorldServices::runeAvailable[4]);
     EXPECT_FALSE(WorldServices::runeAvailable[0]);
 }
@@ -128,9 +128,9 @@ TEST_F(InventoryTest, LoadingFillsMissingPeaksAndAlwaysGivesTheBasicGear) {
     EXPECT_EQ(itemCounts["tunique0"], 1);
 
     // A state without "Player" leaves everything as it is.
-    RunStandIns::setHeartContainers(3);
+    Interface::setHeartContainers(3);
     PlayerSavedState::load(ValueMap{});
-    EXPECT_EQ(RunStandIns::heartContainers, 3);
+    EXPECT_EQ(Interface::heartContainers, 3);
     EXPECT_EQ(itemCounts["bourse"], 40);
 }
 

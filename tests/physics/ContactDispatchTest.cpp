@@ -198,6 +198,7 @@ TEST_F(ContactDispatchTest, RemoveAllExceptKeepsTheHeroine) {
     EXPECT_FALSE(engine()->isInContact(hero->collider, wall->collider));
     // The wall leaves the engine for good: taking it apart later must not unregister anything twice.
     wall->destroyObject();
+    wall->release();
     EXPECT_EQ(engine()->getColliders().size(), 2u);
 }
 

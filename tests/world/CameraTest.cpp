@@ -70,10 +70,10 @@ TEST_F(CameraTest, TheAreaIsTwoCornersAndANarrowAreaPinsToItsMaximum) {
         Vec2 goal;
         Vec2 expected;
     } cases[] = {
-        {Rect(0, 0, 1000, 600), 1, Vec2(-50, -50), Vec2(240, 135)},    // lower corner + half view
-        {Rect(0, 0, 1000, 600), 1, Vec2(5000, 5000), Vec2(760, 465)},  // upper corner - half view
-        {Rect(0, 0, 1000, 600), 2, Vec2(-50, -50), Vec2(120, 67.5f)},  // half the view at zoom 2
-        {Rect(0, 0, 100, 270), 1, Vec2(900, 50), Vec2(-140, 135)},     // narrower than the view
+        {Rect(0, 0, 1000, 600), 1, Vec2(-50, -50), Vec2(240, 135)},   // lower corner + half view
+        {Rect(0, 0, 1000, 600), 1, Vec2(5000, 5000), Vec2(760, 465)}, // upper corner - half view
+        {Rect(0, 0, 1000, 600), 2, Vec2(-50, -50), Vec2(120, 67.5f)}, // half the view at zoom 2
+        {Rect(0, 0, 100, 270), 1, Vec2(900, 50), Vec2(-140, 135)},    // narrower than the view
     };
     for (const Case& c : cases) {
         camera->setTarget(target);
@@ -142,12 +142,9 @@ TEST(Parallax, LayersScrollSlowerAndWrapByOnePanel) {
         int layer;
         Vec2 expected;
     } cases[] = {
-        {Vec2(1000, 0), 0, Vec2(-250, 100)},
-        {Vec2(1000, 0), 1, Vec2(-333.33334f, 100)},
-        {Vec2(1000, 0), 2, Vec2(-20, 100)},
-        {Vec2(-600, 0), 0, Vec2(150, 100)},
-        {Vec2(0, 610), 0, Vec2(0, 90)},
-        {Vec2(0, 210), 2, Vec2(0, 90)},
+        {Vec2(1000, 0), 0, Vec2(-250, 100)}, {Vec2(1000, 0), 1, Vec2(-333.33334f, 100)},
+        {Vec2(1000, 0), 2, Vec2(-20, 100)},  {Vec2(-600, 0), 0, Vec2(150, 100)},
+        {Vec2(0, 610), 0, Vec2(0, 90)},      {Vec2(0, 210), 2, Vec2(0, 90)},
     };
     for (const Case& c : cases) {
         Vec2 got = SpriteBackgrounds::layerPosition(c.camera, c.layer, 3, 480, 200, 1.0f);

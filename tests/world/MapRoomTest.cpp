@@ -37,6 +37,25 @@ public:
     int count = 0;
 };
 
+// A mover that, like the heroine going up, lets itself through the blocks crossed upward.
+class Climber final : public GameObject {
+public:
+    static Climber* create() {
+        auto* c = new Climber();
+        c->init();
+        c->autorelease();
+        return c;
+    }
+    void onCollisionEnter(ContactInfo& c) override { pass(c); }
+    void onCollisionStay(ContactInfo& c) override { pass(c); }
+    bool goingUp = true;
+
+private:
+    void pass(ContactInfo& c) {
+        if (goingUp && c.colliderB->hasTag("OneWayUpBloc")) c.ignore = true;
+    }
+};
+
 ValueMap object(const std::string& type, const std::string& editor, int id, const std::string& position,
                 ValueMap more = {}) {
     more["Type"] = type;
@@ -47,7 +66,8 @@ ValueMap object(const std::string& type, const std::string& editor, int id, cons
     return more;
 }
 
-ValueMap block(const std::string& blocType, int initialId, int id, const std::string& position, const std::string& size) {
+ValueMap block(const std::string& blocType, int initialId, int id, const std::string& position,
+               const std::string& size) {
     return object("Editable", "bloc", id, position,
                   {{"BlocType", Value(blocType)},
                    {"InitialID", Value(initialId)},
@@ -66,7 +86,8 @@ ValueMap room(int id, const std::string& music, const std::string& meteo, std::v
     r["Meteo"] = ValueMap{{"Meteo", Value(meteo)}, {"MeteoIntensity", Value(0.7)}};
     r["Light"] = ValueMap{{"GlobalLight", Value("no")}, {"GlobalLightIntensity", Value(1.0)}};
     ValueMap list;
-    for (size_t i = 0; i < objects.size(); ++i) list["Object_" + std::to_string(i)] = objects[i];
+    for (size_t i = 0; i < objects.size(); ++i)
+        list["Object_" + std::to_string(i)] = objects[i];
     r["Objects"] = list;
     return r;
 }
@@ -80,18 +101,20 @@ ValueMap fixtureMap() {
     // No "Light": the map still loads.
     map["NeededTilesSpriteSheets"] = ValueVector{Value("house"), Value("garden")};
     map["NeededDecosSpriteSheets"] = ValueVector{Value("house")};
-    map["Player"] = ValueMap{{"RoomID", Value(1)},        {"Position", Value("{10,20}")}, {"EggBlue", Value(false)},
-                             {"EggRed", Value(true)},     {"ClothLvl", Value(3)},        {"RingLvl", Value(2)},
-                             {"SwordLvl", Value(1)},      {"Life", Value(4)}};
+    map["Player"] = ValueMap{{"RoomID", Value(1)},      {"Position", Value("{10,20}")},
+                             {"EggBlue", Value(false)}, {"EggRed", Value(true)},
+                             {"ClothLvl", Value(3)},    {"RingLvl", Value(2)},
+                             {"SwordLvl", Value(1)},    {"Life", Value(4)}};
     ValueMap rooms;
-    rooms["Room_1"] = room(1, "", "rain",
-                           {block("bloc", 1, 101, "{100,30}", "{3,1}"), block("bloc", 2, 102, "{150,42}", "{1,1}"),
-                            block("bloc", 6, 103, "{160,42}", "{1,1}"), block("blocuni", 0, 104, "{200,60}", "{3,1}"),
-                            block("rope", 0, 105, "{250,80}", "{1,4}"),
-                            object("Scalable", "bloc_down", 106, "{300,60}", {{"TiledSize", Value("{2,1}")}}),
-                            object("Scalable", "camera_limits", 107, "{240,135}", {{"SpriteSize", Value("{-480,-270}")}}),
-                            object("Scalable", "camera_limits", 108, "{600,100}", {{"SpriteSize", Value("{-200,-400}")}}),
-                            object("MapTP", "repop_area", 7, "{60,40}"), object("Ennemi", "bat", 109, "{90,90}")});
+    rooms["Room_1"] =
+        room(1, "", "rain",
+             {block("bloc", 1, 101, "{100,30}", "{3,1}"), block("bloc", 2, 102, "{150,42}", "{1,1}"),
+              block("bloc", 6, 103, "{160,42}", "{1,1}"), block("blocuni", 0, 104, "{200,60}", "{3,1}"),
+              block("rope", 0, 105, "{250,80}", "{1,4}"),
+              object("Scalable", "bloc_down", 106, "{300,60}", {{"TiledSize", Value("{2,1}")}}),
+              object("Scalable", "camera_limits", 107, "{240,135}", {{"SpriteSize", Value("{-480,-270}")}}),
+              object("Scalable", "camera_limits", 108, "{600,100}", {{"SpriteSize", Value("{-200,-400}")}}),
+              object("MapTP", "repop_area", 7, "{60,40}"), object("Ennemi", "bat", 109, "{90,90}")});
     rooms["Room_2"] = room(2, "x-Forest", "snow", {object("MapTP", "repop_area", 9, "{400,100}")});
     map["Rooms"] = rooms;
     return map;
@@ -151,15 +174,17 @@ TEST_F(MapRoomTest, ReadsMetadataSheetsAndTheStartBlock) {
     EXPECT_EQ(map->repopRoomId, -1);
     EXPECT_EQ(map->repopObjectId, -1);
     EXPECT_EQ(map->rooms.size(), 2u);
-    EXPECT_EQ(map->neededSheets, (std::vector<std::string>{"house_bloc", "house_blocuni", "house_rope", "garden_bloc",
-                                                            "garden_blocuni", "garden_rope", "houseDeco"}));
+    EXPECT_EQ(map->neededSheets,
+              (std::vector<std::string>{"house_bloc", "house_blocuni", "house_rope", "garden_bloc",
+                                        "garden_blocuni", "garden_rope", "houseDeco"}));
     EXPECT_EQ(map->startRoomId, 1);
     EXPECT_EQ(map->startPosition, Vec2(10, 20));
     EXPECT_EQ(map->startLife, 4);
-    EXPECT_EQ(WorldServices::calls(), (std::vector<std::string>{"setItemCount 9 3 1", "addItem 7 0 1", "addItem 6 0 1",
-                                                                "addItem 7 1 1", "addItem 7 2 1", "addItem 8 0 1",
-                                                                "addItem 8 1 1"}));
-    for (bool rune : WorldServices::runeAvailable) EXPECT_TRUE(rune);
+    EXPECT_EQ(WorldServices::calls(),
+              (std::vector<std::string>{"setItemCount 9 3 1", "addItem 7 0 1", "addItem 6 0 1",
+                                        "addItem 7 1 1", "addItem 7 2 1", "addItem 8 0 1", "addItem 8 1 1"}));
+    for (bool rune : WorldServices::runeAvailable)
+        EXPECT_TRUE(rune);
     EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("house_bloc_0001.png"), nullptr);
 }
 
@@ -252,7 +277,12 @@ TEST_F(MapRoomTest, SavedStateSurvivesRoomChanges) {
 
     ValueMap progress;
     first->saveState(progress["fixture.plist"].asValueMap());
-    EXPECT_EQ(progress["fixture.plist"].asValueMap()["Room_1"].asValueMap()["Object_42"].asValueMap()["Count"].asInt(), 3);
+    EXPECT_EQ(progress["fixture.plist"]
+                  .asValueMap()["Room_1"]
+                  .asValueMap()["Object_42"]
+                  .asValueMap()["Count"]
+                  .asInt(),
+              3);
     map->enterRoom(2);
     counter->count = 9;
     map->currentRoom->saveState(progress["fixture.plist"].asValueMap()); // a room without saved objects
@@ -283,9 +313,24 @@ TEST_F(MapRoomTest, WeatherFollowsTheRoom) {
     load();
     map->enterRoom(1);
     map->enterRoom(2);
-    EXPECT_EQ(WorldServices::calls(), (std::vector<std::string>{"lighting off 0 0 0 1", "rain on 0.700000",
-                                                                "lighting off 0 0 0 1", "rain off", "snow on 0.700000"}));
+    EXPECT_EQ(WorldServices::calls(),
+              (std::vector<std::string>{"lighting off 0 0 0 1", "rain on 0.700000", "lighting off 0 0 0 1",
+                                        "rain off", "snow on 0.700000"}));
     EXPECT_FALSE(WorldServices::rainActive);
+}
+
+TEST_F(MapRoomTest, FirefliesCoverTheCameraLimitsInSquaresOfTwoHundred) {
+    ValueMap data = room(5, "", "no",
+                         {object("Scalable", "camera_limits", 1, "{225,75}", {{"SpriteSize", Value("{-450,-150}")}})});
+    data["Others"] = ValueMap{{"Lucioles", Value(true)}};
+    GameRoom* r = GameRoom::create(data);
+    r->buildRoom();
+    EXPECT_TRUE(r->built);
+    EXPECT_EQ(r->getCameraLimits(), Rect(0, 0, 450, 150));
+    // i = 0 .. 3 (3 < 450 / 200 + 1), j = 0, 1 (1 < 150 / 200 + 1).
+    EXPECT_EQ(std::count_if(WorldServices::calls().begin(), WorldServices::calls().end(),
+                            [](const std::string& call) { return call.rfind("luciole", 0) == 0; }),
+              8);
 }
 
 TEST(RoomCulling, MarginsOfThreeHundredTwentyByOneHundredEighty) {
@@ -296,7 +341,8 @@ TEST(RoomCulling, MarginsOfThreeHundredTwentyByOneHundredEighty) {
     } cases[] = {{Vec2(330, 0), 1, true},  {Vec2(310, 0), 1, false}, {Vec2(170, 0), 2, true},
                  {Vec2(150, 0), 2, false}, {Vec2(0, -190), 1, true}, {Vec2(0, 170), 1, false}};
     for (const Case& c : cases)
-        EXPECT_EQ(GameRoom::outOfView(c.object, Size::ZERO, Vec2::ZERO, c.zoom), c.out) << c.object.x << "," << c.object.y;
+        EXPECT_EQ(GameRoom::outOfView(c.object, Size::ZERO, Vec2::ZERO, c.zoom), c.out)
+            << c.object.x << "," << c.object.y;
 }
 
 TEST_F(MapRoomTest, OneWayBlocksAreSolidUnlessTheMoverLetsItselfThrough) {
@@ -314,4 +360,20 @@ TEST_F(MapRoomTest, OneWayBlocksAreSolidUnlessTheMoverLetsItselfThrough) {
     mover->syncPosition();
     PhysicEngine::getInstance()->moveObject(mover, Vec2(0, -2)); // lands on top
     EXPECT_EQ(mover->getObjectPosition(), Vec2(100, 32));
+
+    Climber* climber = Climber::create();
+    climber->setObjectPosition(Vec2(100, 6));
+    climber->setCollider(Collider::create(12, 12, "climber", "Body", climber));
+    climber->syncPosition();
+    PhysicEngine::getInstance()->moveObject(climber, Vec2(0, 4)); // from below, through the block
+    EXPECT_EQ(climber->getObjectPosition(), Vec2(100, 10));
+    Climber* stopped = Climber::create(); // the same move without letting itself through is pushed back
+    stopped->goingUp = false;
+    stopped->setObjectPosition(Vec2(60, 6));
+    stopped->setCollider(Collider::create(12, 12, "stopped", "Body", stopped));
+    stopped->syncPosition();
+    up->setObjectPosition(Vec2(60, 20));
+    up->syncPosition();
+    PhysicEngine::getInstance()->moveObject(stopped, Vec2(0, 4));
+    EXPECT_EQ(stopped->getObjectPosition(), Vec2(60, 8));
 }

@@ -1,7 +1,7 @@
 // Tile grids: frame names, the two id encodings, fractional and oversized sizes, the repeated
 // tiles of the one-way and orb blocks.
-#include "WorldFixtures.h"
 #include "world/TiledSprite.h"
+#include "WorldFixtures.h"
 #include "world/TiledStandardSprite.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,8 @@ protected:
     static std::string frameOf(TiledSprite* piece, int c, int r) {
         Sprite* s = piece->getTileSprite(c, r);
         if (!s) return "";
-        for (const char* name : {"t_0000.png", "t_0001.png", "t_0002.png", "t_0003.png", "t_0004.png", "t_0012.png"})
+        for (const char* name :
+             {"t_0000.png", "t_0001.png", "t_0002.png", "t_0003.png", "t_0004.png", "t_0012.png"})
             if (s->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(name))) return name;
         return "?";
     }
@@ -38,10 +39,13 @@ protected:
 TEST_F(Tiles, TileSuffixesArePaddedToFourDigits) {
     auto* piece = TiledSprite::createWithFrame("x", Size(1, 1), Size(12, 12));
     TiledSprite* numbered = TiledSprite::create(ValueMap{});
-    struct Case { int id; const char* suffix; } cases[] = {
-        {0, "_0000.png"}, {7, "_0007.png"}, {42, "_0042.png"}, {999, "_0999.png"}, {1234, "_1234.png"},
-        {12345, "_12345.png"}};
-    for (const auto& c : cases) EXPECT_EQ(numbered->getTileSuffix(c.id), c.suffix) << c.id;
+    struct Case {
+        int id;
+        const char* suffix;
+    } cases[] = {{0, "_0000.png"},   {7, "_0007.png"},    {42, "_0042.png"},
+                 {999, "_0999.png"}, {1234, "_1234.png"}, {12345, "_12345.png"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(numbered->getTileSuffix(c.id), c.suffix) << c.id;
     EXPECT_EQ(piece->getTileSuffix(5), ".png"); // a single-frame piece
 }
 
@@ -61,7 +65,8 @@ TEST_F(Tiles, BothIdEncodingsFillColumnsFromTheBottom) {
     for (const auto& c : cases) {
         TiledSprite* p = TiledSprite::create(piece("{2,2}", c.ids, c.numeric));
         ASSERT_NE(p, nullptr);
-        std::vector<std::string> got = {frameOf(p, 0, 0), frameOf(p, 0, 1), frameOf(p, 1, 0), frameOf(p, 1, 1)};
+        std::vector<std::string> got = {frameOf(p, 0, 0), frameOf(p, 0, 1), frameOf(p, 1, 0),
+                                        frameOf(p, 1, 1)};
         EXPECT_EQ(got, c.cells) << c.ids;
         EXPECT_EQ(p->getContentSize(), Size(24, 24));
     }
@@ -125,7 +130,9 @@ TEST_F(Tiles, StandardTilesFillFromTheLowerLeftAndAnimate) {
     EXPECT_EQ(square->getTiles()[1]->getPosition(), Vec2(8, 24)); // column 0, row 1
     EXPECT_EQ(square->getTiles()[2]->getPosition(), Vec2(24, 8));
     square->startTileAnimation(0, false, 4); // out of range
-    for (Sprite* t : square->getTiles()) EXPECT_EQ(t->getNumberOfRunningActions(), 0);
+    for (Sprite* t : square->getTiles())
+        EXPECT_EQ(t->getNumberOfRunningActions(), 0);
     square->startTileAnimation(0.5f, true, -1);
-    for (Sprite* t : square->getTiles()) EXPECT_EQ(t->getNumberOfRunningActions(), 1);
+    for (Sprite* t : square->getTiles())
+        EXPECT_EQ(t->getNumberOfRunningActions(), 1);
 }

@@ -71,7 +71,8 @@ protected:
         DirectorTestBase::TearDown();
     }
     void step(int frames = 1, float dt = 1.0f / 60) {
-        for (int i = 0; i < frames; ++i) director()->getScheduler()->update(dt);
+        for (int i = 0; i < frames; ++i)
+            director()->getScheduler()->update(dt);
     }
 };
 

@@ -1,0 +1,1282 @@
+// The heroine: construction, the frame's order, steering, posture and jumps, and her solid contacts.
+#include "player/PlayerObject.h"
+
+#include "audio/SoundEngine.h"
+#include "input/GameController.h"
+#include "input/InputBinding.h"
+#include "physics/Collider.h"
+#include "physics/PhysicEngine.h"
+#include "physics/RigidBody.h"
+#include "player/RuneWheelState.h"
+#include "shell/AnimationBuilder.h"
+#include "shell/GameRandom.h"
+#include "shell/OneShotEffects.h"
+#include "shell/ResourceArchives.h"
+#include "ui/Interface.h"
+#include "world/Camera2D.h"
+#include "world/GameMap.h"
+#include "world/GameRoom.h"
+#include "world/LayersGesture.h"
+#include "world/ObjectRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+
+USING_NS_CC;
+
+namespace {
+
+constexpr const char* kSheet = "playerSpriteSheet";
+constexpr const char* kFxSheet = "fxsSpriteSheet";
+constexpr int kGlowTag = 234;
+// The delayed end of a dash swing.
+constexpr int kDashEndTag = 5454;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Sound effect ids of the game's effect table.
+constexpr int kSoundFallImpact = 7;
+constexpr int kSoundJump = 8;
+constexpr int kSoundDoubleJump = 9;
+constexpr int kSoundRodeo = 25;
+
+// Item (category, index) pairs she reads.
+constexpr int kSkillDoubleJump = 1;
+constexpr int kSkillWallJump = 3;
+
+void playSound(int id) {
+    SoundEngine::getInstance()->playEffect(id);
+}
+
+} // namespace
+
+const std::vector<std::string> PlayerObject::animationNames = {
+    "player_stand",        "player_marche",       "player_run",
+    "player_crouchwalk",   "player_jump",         "player_zenith",
+    "player_fall",         "player_doublejumpfall", "player_doublejump",
+    "player_mid",          "player_crouch",       "player_straff",
+    "player_hitup",        "player_hitup2",       "player_hitup3",
+    "player_hitcrouch",    "player_jumpattack",   "player_hitjump",
+    "player_hitfall",      "player_straffattack", "player_hitdash",
+    "player_vigorattack",  "player_crouchvigorattack", "player_vigorattackjump",
+    "player_vigor_straffattack", "player_damage", "player_fallhard",
+    "player_preclimb",     "player_climb",        "player_climbstay",
+    "player_push",         "player_rodeo",        "player_rodeohit",
+    "player_slide",        "player_turn1",        "player_out",
+    "player_in",           "player_look",         "player_openchest",
+    "player_death",        "player_musicom",      "player_fear",
+    "player_equip",        "player_play",         "player_turnunequip",
+};
+
+const std::vector<std::string> PlayerObject::effectNames = {"dash", "neutralimpact", "walljump",
+                                                            "waterimpact", "fog", "fog2"};
+
+std::function<void(GameController*, Sprite*, bool)> PlayerObject::openPauseMenu;
+
+// --- construction -----------------------------------------------------------------------------------------
+
+PlayerObject* PlayerObject::create(Vec2 position) {
+    auto* player = new (std::nothrow) PlayerObject();
+    if (!player) return nullptr;
+    player->initWithPosition(position);
+    player->autorelease();
+    return player;
+}
+
+PlayerObject::~PlayerObject() {
+    onDied = nullptr;
+    onDoorTouched = nullptr;
+    onWalkArrived = nullptr;
+    uncrouchBlockerIds.clear();
+    PhysicEngine* engine = PhysicEngine::getInstance();
+    if (swordCollider) engine->removeCollider(swordCollider);
+    if (uncrouchProbe) engine->removeCollider(uncrouchProbe);
+    CC_SAFE_RELEASE_NULL(swordCollider);
+    CC_SAFE_RELEASE_NULL(uncrouchProbe);
+}
+
+void PlayerObject::jumpParameters(float gravityAmount, float scale, float height, float& velocity, int& frames) {
+    // Single precision throughout, in this order: the table of jumps depends on it.
+    const float g = gravityAmount * scale * 0.015f;
+    const float s = std::sqrt(2.0f * g * height);
+    velocity = s + s / height;
+    frames = static_cast<int>(velocity / g);
+}
+
+bool PlayerObject::initWithPosition(Vec2 position) {
+    GameObject::init();
+
+    setObjectPosition(position);
+    respawnPoint = position;
+    floatY = position.y;
+    zDepth = 6;
+    guard.guardCentre = position;
+
+    RigidBody* rigid = RigidBody::create();
+    if (!body) setRigidBody(rigid);
+    body->wholeMove = false;
+    body->frozen = false;
+    body->gravity = true;
+    body->auxVector1 = Vec2(2, 2);
+    body->velocity = Vec2::ZERO;
+    body->maxVelocity = Vec2(2, maxFallSpeed);
+    body->acceleration = body->maxVelocity;
+    body->auxVector2 = body->maxVelocity;
+    body->deceleration = Vec2(body->maxVelocity.x * 0.125f, body->maxVelocity.y);
+    body->airAuxVector1 = body->auxVector1;
+    body->airVelocity = Vec2::ZERO;
+    body->airMaxVelocity = body->maxVelocity;
+    body->airAcceleration = body->acceleration / 2.0f;
+    body->airAuxVector2 = body->auxVector2;
+    body->airDeceleration = Vec2(body->maxVelocity.x / 40.0f, body->maxVelocity.y);
+    body->airAuxVector3 = body->auxVector3;
+    body->direction = Vec2(0, 2);
+
+    crouchTriggerRect = Rect(0, 0, 10, 22);
+    standTriggerRect = Rect(0, 0, 10, 32);
+    crouchBodyRect = Rect(0, 0, 14, 22);
+    standBodyRect = Rect(0, 0, 14, 32);
+    swordRect = Rect(0, 0, 16, 11.9f);
+    swordRectSmash = Rect(0, 0, 16, 11.9f);
+    swordRectUp = Rect(0, 0, 8, 14);
+    swordRectDash = Rect(0, 0, 16, 36);
+    swordRectVigor = Rect(0, 0, 32, 11.9f);
+    swordRectFinisher = Rect(0, 0, 16, 28);
+
+    Collider* main = Collider::create(14, 32, "Player", "Player", this);
+    main->ignoreList = {"Player", "Ennemi", "NPC", "Bille", "Collectible"};
+    setCollider(main);
+    Collider* trigger = Collider::create(10, 32, "Player", "Player", this);
+    trigger->ignoreList = {"Player"};
+    setTriggerCollider(trigger);
+
+    gravityScale = maxFallSpeed;
+    jumpCutGravityScale = gravityScale * 2.0f;
+    doubleJumpGravityScale = gravityScale / 2.0f;
+    const float amount = body->direction.y;
+    jumpParameters(amount, gravityScale, jumpHeight, jumpVelocity, wallJumpAnimFrames);
+    jumpParameters(amount, gravityScale, runJumpHeight, runJumpVelocity, runJumpAnimFrames);
+    jumpParameters(amount, gravityScale, floatJumpHeight, floatJumpVelocity, floatJumpAnimFrames);
+    float unusedVelocity = 0;
+    jumpParameters(amount, gravityScale, 24.2f, unusedVelocity, jumpAnimFrames);
+    jumpParameters(amount, doubleJumpGravityScale, doubleJumpHeight, doubleJumpVelocity, doubleJumpAnimFrames);
+
+    PhysicEngine* engine = PhysicEngine::getInstance();
+    swordCollider = Collider::create(16, 11.9f, "Sword", "Sword", this);
+    if (!swordCollider->hasTag("Weapon")) swordCollider->addTag("Weapon");
+    swordCollider->ignoreList = {"Player"};
+    swordCollider->retain();
+    swordCollider->trigger = true;
+    swordCollider->setEnabled(false);
+    engine->addCollider(swordCollider);
+
+    uncrouchProbe = Collider::create(14, 16, "Uncrouch", "Uncrouch", this);
+    uncrouchProbe->retain();
+    uncrouchProbe->trigger = true;
+    uncrouchProbe->setEnabled(true);
+    uncrouchProbe->ignoreList = {"Player", "Ennemi", "NPC", "Uncrouch", "CrossableBloc", "Sword",
+                                 "OneWayUpBloc", "TwoWayUpDownBloc", "Collectible"};
+    engine->addCollider(uncrouchProbe);
+
+    setSpriteSheet(true, std::string(kSheet) + std::to_string(zDepth), kSheet);
+    const std::string firstFrame = animationNames.front() + "_0000.png";
+    Sprite* body = Sprite::createWithSpriteFrameName(firstFrame);
+    if (!body) {
+        CCLOG("player.dat: frame %s is missing; the heroine is drawn empty", firstFrame.c_str());
+        body = Sprite::create();
+    }
+    setSprite(body);
+
+    buoySprite = Sprite::createWithSpriteFrameName("bouee_0000.png");
+    if (!buoySprite) buoySprite = Sprite::create();
+    const Size bodySize = sprite->getContentSize();
+    buoySprite->setPosition(Vec2(bodySize.width / 4.0f, bodySize.height / 4.0f));
+    buoySprite->setAnchorPoint(Vec2(0.25f, 0.25f));
+    buoySprite->setVisible(false);
+    buoySprite->setCascadeOpacityEnabled(true);
+    sprite->addChild(buoySprite);
+
+    for (const std::string& name : animationNames)
+        addAnimation(buildAnimation(name, kSheet), name);
+    playAnimation("player_stand", 20, true, false);
+
+    sprite->setPosition(getPosition());
+    sprite->setCascadeOpacityEnabled(true);
+
+    setName("Player");
+    addType("Player");
+    camera = nullptr;
+    lookDownTime = lookUpTime = 0;
+    snapToPixel();
+
+    Interface::addItem(ItemTunic, 0, 1);
+    Interface::addItem(ItemSword, 0, 1);
+
+    glowSprite = Sprite::createWithSpriteFrameName(firstFrame);
+    if (!glowSprite) glowSprite = Sprite::create();
+    glowSprite->setColor(Color3B::WHITE);
+    glowSprite->setFlippedX(sprite->isFlippedX());
+    glowSprite->setOpacity(static_cast<GLubyte>(sprite->getOpacity() * 80 / 255));
+    glowSprite->setPosition(Vec2(bodySize.width / 2.0f, bodySize.height / 2.0f));
+    sprite->addChild(glowSprite, 1, kGlowTag);
+
+    hudIdleTimer = 5.0f;
+    return true;
+}
+
+std::string PlayerObject::equipmentSheetName() {
+    int tunics = 0;
+    for (int i = 1; i <= 3; ++i)
+        if (Interface::itemCount(ItemTunic, i) >= 1) ++tunics;
+    int swords = 0;
+    for (int i = 1; i <= 2; ++i)
+        if (Interface::itemCount(ItemSword, i) >= 1) ++swords;
+    return std::string(kSheet) + "_armor" + std::to_string(tunics) + "_sword" + std::to_string(swords) + ".png";
+}
+
+void PlayerObject::refreshEquipmentSheet() {
+    Texture2D* texture = getTextureFromArchive("player.dat", equipmentSheetName());
+    if (!texture) return;
+    texture->setAliasTexParameters();
+    if (!sprite) return;
+    if (auto* batch = dynamic_cast<SpriteBatchNode*>(sprite->getParent())) batch->setTexture(texture);
+}
+
+void PlayerObject::setFlipX(bool flip) {
+    GameObject::setFlipX(flip);
+    if (buoySprite) buoySprite->setFlippedX(flip);
+    if (swordCollider) swordCollider->setPosition(getPosition());
+}
+
+// --- small readers ----------------------------------------------------------------------------------------
+
+bool PlayerObject::active(int action) const {
+    return controller && controller->isActionActive(action);
+}
+
+int PlayerObject::heldFrames(int action) const {
+    if (!controller) return 0;
+    auto it = controller->heldFrames.find(action);
+    return it == controller->heldFrames.end() ? 0 : it->second;
+}
+
+bool PlayerObject::grounded() const {
+    return body && body->grounded;
+}
+
+bool PlayerObject::animationFinished() const {
+    return !currentAnimate || currentAnimate->isDone();
+}
+
+bool PlayerObject::currentAnimationIs(const std::string& name) const {
+    if (!currentAnimation) return false;
+    auto it = animations.find(name);
+    return it != animations.end() && it->second == currentAnimation;
+}
+
+int PlayerObject::frameCount(const std::string& name) const {
+    auto it = animations.find(name);
+    return it == animations.end() || !it->second ? 0 : static_cast<int>(it->second->getFrames().size());
+}
+
+bool PlayerObject::onTwoWayBlock() const {
+    if (!collider) return false;
+    const float bottom = collider->getRect().getMinY();
+    if (oneWayBlock && oneWayBlock->getRect().getMaxY() == bottom) return true;
+    GameObject* platform = body ? body->platform : nullptr;
+    return platform && platform->isType("TwoWayUpDownBloc") && platform->collider &&
+           platform->collider->getRect().getMaxY() == bottom;
+}
+
+// --- the frame --------------------------------------------------------------------------------------------
+
+void PlayerObject::update(float dt) {
+    updateControl(dt);
+    hudIdleTimer -= dt;
+    const int watched[] = {InputAction::Attack, InputAction::Jump,    InputAction::Down,
+                           InputAction::Left,   InputAction::Right,   InputAction::Up,
+                           InputAction::Musicom, InputAction::PauseResume};
+    bool acting = inCutscene || !controllable || hurt || airborne || jumping || musicomOpen;
+    for (int action : watched)
+        acting = acting || active(action);
+    if (acting) {
+        hudIdleTimer = 5.0f;
+        Interface::hide();
+    }
+    if (hudIdleTimer < 0 && !Interface::panelsShown) Interface::show();
+    setFlipX(skidding ? facing == 1 : facing == -1);
+    updateGlow();
+}
+
+void PlayerObject::updateGlow() {
+    if (!glowSprite || !sprite) return;
+    auto* room = dynamic_cast<GameRoom*>(LayersGesture::current);
+    if (!room || !room->lightingOn) {
+        glowSprite->setVisible(false);
+        return;
+    }
+    glowSprite->setSpriteFrame(sprite->getSpriteFrame());
+    glowSprite->setFlippedX(sprite->isFlippedX());
+    const int opacity = static_cast<int>(sprite->getOpacity() * 135 * room->globalLightIntensity / 255.0f);
+    glowSprite->setOpacity(static_cast<GLubyte>(opacity & 0xff));
+    glowSprite->setVisible(true);
+}
+
+bool PlayerObject::pauseRequestDropped() const {
+    auto* room = dynamic_cast<GameRoom*>(LayersGesture::current);
+    if (room) {
+        for (GameObject* object : room->objects)
+            if (object && object->getName() == "FallInDarkness") return true;
+        if (auto* map = dynamic_cast<GameMap*>(room->getParent())) {
+            const std::string name = map->getMapName();
+            if (name == "eden.plist" || name == "maison2.plist") return true;
+        }
+    }
+    return false;
+}
+
+void PlayerObject::updateControl(float dt) {
+    if (heldFrames(InputAction::PauseResume) == 1 && Interface::life > 0) {
+        if (pauseRequestDropped()) return;
+        const bool saveAllowed = Interface::life != 0 && !inCutscene && controllable;
+        if (openPauseMenu) openPauseMenu(controller, nullptr, saveAllowed);
+        return;
+    }
+
+    GameObject::update(dt);
+    updatePostureColliders();
+
+    if ((jumping || doubleJumping) && !airborne && !doubleJumpFalling && !grounded()) {
+        if (doubleJumping) body->acceleration.y = doubleJumpGravityScale;
+    } else {
+        body->acceleration.y = gravityScale;
+    }
+    if (grounded()) bounceCount = 0;
+
+    if (inCutscene) {
+        if (unlockOnLanding && grounded() && body->platform) {
+            unlockOnLanding = false;
+            controllable = true;
+            if (triggerCollider) triggerCollider->setEnabled(true);
+            inCutscene = false;
+        }
+        return;
+    }
+
+    // Landing in an air swing carries it over into the ground swing at the same frame.
+    if (grounded() && attacking &&
+        (currentAnimationIs("player_jumpattack") || currentAnimationIs("player_vigorattackjump"))) {
+        body->direction.x = 0;
+        body->maxVelocity.x = walkSpeed;
+        running = runByButton = false;
+        attackKind = 1;
+        const int frame = getCurrentFrameIndex();
+        playAnimation(vigorAttack ? "player_vigorattack" : "player_hitup", 1.0f / attackFrameTime, false, false);
+        if (currentAnimate) currentAnimate->gotoFrame(frame);
+    }
+    if (grounded() && (airborne || jumping)) body->velocity.y = 0;
+    if (uncrouchProbe && uncrouchProbe->enabled)
+        PhysicEngine::getInstance()->processContacts(uncrouchProbe, ContactFilterSolids);
+    showDashDust();
+    updateStateTimers(dt);
+
+    // The swing's own timing: a finished swing ends; the sword's frames and placement come with the sword.
+    timeSinceAttack += kFrame;
+    if (!attacking) {
+        if (swordCollider && swordCollider->enabled) {
+            swordCollider->setEnabled(false);
+            PhysicEngine::getInstance()->forgetContacts(swordCollider);
+        }
+    } else if (animationFinished()) {
+        if (attackKind == 5) {
+            if (!getActionByTag(kDashEndTag)) {
+                if (!swingStruck) {
+                    body->direction.x = 0;
+                    running = runByButton = false;
+                    body->maxVelocity.x = walkSpeed;
+                }
+                Action* end = Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] {
+                                                   controllable = true;
+                                                   setAttacking(false);
+                                               }),
+                                               nullptr);
+                end->setTag(kDashEndTag);
+                runAction(end);
+            }
+        } else {
+            setAttacking(false);
+        }
+    } else if (grounded() && (attackKind == 3 || attackKind == 4)) {
+        setAttacking(false);
+    }
+
+    if (controllable && !musicomOpen) updateMovement();
+    if (!inCutscene) {
+        updateFallAndLanding(dt);
+        updateAnimation();
+    }
+}
+
+// --- steering ---------------------------------------------------------------------------------------------
+
+void PlayerObject::updateMovement() {
+    const float dt = Director::getInstance()->getDeltaTime();
+    using namespace InputAction;
+
+    const bool upActive = active(Up);
+    if (upActive && upReleased) upReleased = false;
+    if (!upActive) upReleased = true;
+
+    bool doubleTapDown = false;
+    auto sideTimer = [&](bool on, float& held, float& released) {
+        bool doubleTap = false;
+        if (on) {
+            held += dt;
+            if (released > 0 && released < 0.15f) doubleTap = true;
+            released = 0;
+        } else {
+            released += dt;
+            held = 0;
+        }
+        return doubleTap;
+    };
+    const bool leftActive = active(Left), rightActive = active(Right), downActive = active(Down);
+    sideTimer(leftActive, leftHeldTime, leftReleasedTime);
+    sideTimer(rightActive, rightHeldTime, rightReleasedTime);
+    doubleTapDown = sideTimer(downActive, downHeldTime, downReleasedTime);
+    upHeldTime = upActive ? upHeldTime + dt : 0;
+
+    // Ropes, pushing, walls and the water float steer their own way; those steps come with those
+    // states. Until then she steers as on the ground.
+    if (!grounded() && doubleTapDown && vigorTimer >= vigorFillTime) {
+        setRodeo(true);
+        return;
+    }
+
+    // Speed cap.
+    if (firstFrame(Left)) {
+        previousDirectionPressed = lastDirectionPressed;
+        lastDirectionPressed = -1;
+    } else if (firstFrame(Right)) {
+        previousDirectionPressed = lastDirectionPressed;
+        lastDirectionPressed = 1;
+    }
+    auto doubleTapRun = [&](int action) {
+        return controller->doublePressed[action] && controller->heldTime[action] > 0.2f &&
+               controller->heldTime[action] < 0.5f;
+    };
+    if (previousDirectionPressed == lastDirectionPressed && (doubleTapRun(Left) || doubleTapRun(Right))) {
+        body->maxVelocity.x = runSpeed;
+        running = true;
+        runByButton = false;
+        turning = false;
+    } else if (active(Shoulder) && (controller->heldTime[Left] > 0.2f || controller->heldTime[Right] > 0.2f)) {
+        if (!turning) {
+            body->maxVelocity.x = runSpeed;
+            running = true;
+            runByButton = true;
+            turning = false;
+        }
+    } else if (!leftActive && !rightActive) {
+        if (rightReleasedTime > 0.1f && leftReleasedTime > 0.1f) {
+            body->maxVelocity.x = walkSpeed;
+            running = runByButton = false;
+        }
+    } else if (running && runByButton && !turning && !active(Shoulder) && !controller->doublePressed[Right] &&
+               !controller->doublePressed[Left] && controller->lastHoldTime[Shoulder] > 0.1f) {
+        body->maxVelocity.x = walkSpeed;
+        running = runByButton = false;
+    }
+
+    // Steering.
+    const bool rising = wallJumped && body->velocity.y > 0;
+    const bool mayFace = !rising && !attacking && !wallClinging;
+    const bool maySteer = !rising && !(grounded() && attacking) && !wallClinging;
+    const float steer = body->auxVector1.x;
+    if (leftActive) {
+        if (facing == 1 && grounded() && !crouching && !crouchPending && !running) {
+            turning = true;
+            body->velocity.x = 0;
+        }
+        if (maySteer) body->direction.x = -steer;
+        if (mayFace) facing = -1;
+    } else if (rightActive) {
+        if (facing == -1 && grounded() && !crouching && !crouchPending && !running) {
+            turning = true;
+            body->velocity.x = 0;
+        }
+        if (maySteer) body->direction.x = steer;
+        if (mayFace) facing = 1;
+    } else if (!wallClinging && maySteer) {
+        body->direction.x = 0;
+    } else if (!wallJumped) {
+        body->direction.x = static_cast<float>(-wallJumpDirection);
+    }
+
+    // Run dust, and the strike run in the air.
+    if (body->direction.x != 0 && !crouching && !wallClinging) {
+        const bool airStrike = attacking && (attackKind == 3 || attackKind == 4);
+        if (active(Attack) && airStrikeReady && !grounded() && airStrike) {
+            running = true;
+            runByButton = false;
+            body->maxVelocity.x = runSpeed;
+        }
+        if (running && ((!skidding && !attacking && dashDustReady && grounded()) ||
+                        (airStrike && airStrikeReady && !grounded()))) {
+            const Size size = sprite->getContentSize();
+            const Vec2 at = sprite->getPosition() + Vec2(12.0f + (facing == -1 ? 36.0f : 0.0f), 10.0f) -
+                            Vec2(size.width / 2.0f, size.height / 2.0f);
+            playSheetFx(effectNames[0], at, kFxSheet, 6, sprite->isFlippedX(), 1.0f / 24.0f);
+            dashDustReady = airStrikeReady = false;
+        }
+    }
+
+    if (attacking) {
+        if (grounded() && attackKind != 5) body->direction.x = 0;
+    } else {
+        setCrouching(grounded() && downActive);
+    }
+
+    if (grounded() && downActive && body->direction.x == 0 && !attacking)
+        downStillTime += dt;
+    else
+        downStillTime = 0;
+
+    // Jump: only on the first frame of the press; no grace period and no buffering.
+    if ((uncrouchBlockers == 0 || (!crouching && !crouchPending)) && (!attacking || attackKind == 3 || attackKind == 4) &&
+        jumpReleased && firstFrame(Jump)) {
+        if (grounded()) {
+            // Down on a two-way block at rest is the drop through it, handled by the contact.
+            if (!(downActive && body->velocity.x == 0 && onTwoWayBlock())) startJump();
+        } else if (!wallClinging && doubleJumpReady && Interface::itemCount(ItemSkill, kSkillDoubleJump) > 0) {
+            body->velocity.y = jumpVelocity;
+            body->acceleration.y = doubleJumpGravityScale;
+            stopAnimation();
+            doubleJumpReady = false;
+            doubleJumping = true;
+            jumpReleased = false;
+            fallPeakY = getPosition().y;
+            playSound(kSoundDoubleJump);
+        }
+    }
+    if (!active(Jump)) jumpReleased = true;
+
+    // Swing start.
+    const bool attackActive = active(Attack);
+    if ((attackReleased && attackActive) || (!grounded() && (upActive || downActive))) {
+        const bool skip = (wallClinging && upActive) || attacking || doubleJumping;
+        int kind = -1;
+        if (!skip) {
+            if (!grounded()) {
+                if (upActive)
+                    kind = 3;
+                else if (downActive)
+                    kind = 4;
+                else if (firstFrame(Attack))
+                    kind = 2;
+            } else if (firstFrame(Attack)) {
+                kind = crouching ? 0 : (running && !skidding) ? 5 : 1;
+            }
+        }
+        if (kind >= 0) {
+            attackKind = kind;
+            if (kind == 5) {
+                running = runByButton = false;
+                body->direction.x = 0;
+                body->velocity.x = facing * runSpeed;
+                body->maxVelocity.x = runSpeed;
+                body->deceleration.x = runSpeed / 42.0f;
+                controllable = false;
+            } else if (kind == 0 || kind == 1) {
+                body->direction.x = 0;
+                running = runByButton = false;
+                body->maxVelocity.x = walkSpeed;
+            }
+            setAttacking(true);
+        }
+    }
+    if (!attackActive) {
+        attackReleased = true;
+        if (!swingStruck && !attacking && !doubleJumping) swingCanStrike = true;
+    }
+
+    // Looking up or down while standing still moves the camera.
+    const bool still = grounded() && body->velocity.x == 0 && body->direction.x == 0 && controllable && !attacking;
+    if (downActive && still) {
+        lookDownTime += kFrame;
+        lookUpTime = 0;
+    } else {
+        lookDownTime = 0;
+    }
+    if (upActive && still) {
+        lookUpTime += kFrame;
+        lookDownTime = 0;
+    } else {
+        lookUpTime = 0;
+    }
+    if (camera) {
+        if (lookUpTime > 1)
+            camera->moveOffsetTo(Vec2(0, -40), 1);
+        else if (lookDownTime > 1)
+            camera->moveOffsetTo(Vec2(0, 40), 1);
+        else
+            camera->resetOffset(1);
+    }
+}
+
+void PlayerObject::setAttacking(bool on) {
+    if (!on) {
+        stopAnimation();
+        if (swordCollider) {
+            PhysicEngine::getInstance()->forgetContacts(swordCollider);
+            swordCollider->setEnabled(false);
+        }
+        vigorAttack = false;
+        attacking = false;
+        return;
+    }
+    comboStep = timeSinceAttack > 0.5f ? 0 : (comboStep + 1) % 3;
+    timeSinceAttack = 0;
+    turning = skidding = false;
+    const bool gaugeKind = attackKind == 0 || attackKind == 1 || attackKind == 2;
+    vigorAttack = vigorTimer >= vigorFillTime && gaugeKind;
+    if (gaugeKind || attackKind == 5) vigorTimer = 0;
+    if (swordCollider) {
+        // The hit box of the swing; where it sits and when it cuts come with the sword.
+        Rect rect = swordRect;
+        switch (attackKind) {
+        case 1:
+            rect = comboStep == 2 ? swordRectFinisher : swordRect;
+            break;
+        case 2:
+            rect = swordRectFinisher;
+            break;
+        case 3:
+            rect = swordRectUp;
+            break;
+        case 5:
+            rect = swordRectDash;
+            break;
+        case 6:
+            rect = swordRectSmash;
+            break;
+        default:
+            break;
+        }
+        if (vigorAttack) rect = swordRectVigor;
+        swordCollider->setRect(rect);
+    }
+    attacking = true;
+}
+
+// --- acceleration, friction and skids --------------------------------------------------------------------
+
+void PlayerObject::accelerationAndFriction() {
+    if (swingStruck || attacking || body->direction.x == 0) return;
+    const float cap = body->maxVelocity.x;
+    const bool longHold = leftHeldTime > 0.3f || rightHeldTime >= 0.3f || wallJumped;
+    if (grounded()) {
+        if (longHold)
+            body->deceleration.x = running ? cap / 26.0f : cap / 12.0f;
+        else
+            body->deceleration.x = running ? cap / 14.0f : cap;
+    } else if (longHold) {
+        body->airDeceleration.x = running ? cap / 48.0f : cap * 0.03125f;
+    } else {
+        body->airDeceleration.x = body->airAcceleration.x = running ? cap / 28.0f : cap / 14.0f;
+    }
+}
+
+void PlayerObject::skidEnd() {
+    if (!skidding) return;
+    const float vx = body->velocity.x;
+    const bool against = (facing == -1 && vx > 0.1f) || (facing == 1 && vx < -0.1f);
+    const bool ends = grounded() ? (!against || !running) : !against;
+    if (!ends) return;
+    skidding = running = runByButton = false;
+    dashDustReady = true;
+    if ((facing == -1 && body->direction.x <= 0) || (facing == 1 && body->direction.x >= 0)) {
+        turning = false;
+        facing = -facing;
+    }
+    body->maxVelocity.x = walkSpeed;
+    body->airAcceleration.x = walkSpeed;
+}
+
+// --- timed states (the parts walking, jumping and crouching need) ----------------------------------------
+
+void PlayerObject::updateStateTimers(float dt) {
+    if (airborne || jumping) turning = false;
+    if (flashing) {
+        flashClock += dt;
+        if (flashClock > flashDuration) {
+            if (sprite) sprite->setOpacity(255);
+            flashing = false;
+        }
+    }
+    if (body->velocity.y <= 0 || grounded()) jumping = false;
+    if (body->velocity.y <= 0) {
+        if (doubleJumping) doubleJumpFalling = true;
+        doubleJumping = false;
+    }
+    if (grounded()) doubleJumpFalling = false;
+
+    bool endStep = true;
+    if (!hurt && !fellInHazard && !floating && !rodeo) {
+        if (grounded() && !onRope) {
+            endWallCling();
+            wallJumped = false;
+            doubleJumpReady = true;
+            floatJump = false;
+        }
+        if (grounded() || onRope || wallClinging || wallJumped || doubleJumping || pushing || airborne)
+            jumpedOffRope = false;
+        if (attacking && attackKind == 4 && grounded() && !hardLanding) {
+            setCrouching(true);
+            stopAnimation();
+            crouchPending = false;
+            setCrouching(true);
+            setAttacking(false);
+        }
+        if (swingStruck) {
+            struckClock += dt;
+            if (struckClock > struckRecoilTime) {
+                if (!(attacking && attackKind == 5)) controllable = true;
+                swingStruck = false;
+                body->direction.x = 0;
+                running = runByButton = false;
+                if (!struckKeepSpeed) body->maxVelocity.x = walkSpeed;
+                struckKeepSpeed = false;
+            }
+        }
+        if (crouchPending && currentAnimate && animationFinished()) {
+            stopAnimation();
+            crouchPending = false;
+            endStep = false;
+        }
+        if (endStep) {
+            if (attacking) turning = false;
+            if (turning && currentAnimate &&
+                (animationFinished() || !grounded() || running || pushing || hurt || wallClinging) &&
+                currentAnimationIs("player_turn1")) {
+                stopAnimation();
+                turning = false;
+            }
+        }
+    } else if (rodeo && rodeoStarting) {
+        if (animationFinished()) rodeoStarting = false;
+    }
+    if (!endStep) return;
+    if (std::fabs(body->velocity.x) > body->maxVelocity.x * 9.0f / 10.0f) fromStandstill = false;
+    skidEnd();
+}
+
+void PlayerObject::updateFallAndLanding(float dt) {
+    if (currentAnimationIs("player_stand")) {
+        idleClock += dt;
+        if (idleClock > 8.0f + (GameRandom::next() % 50) / 10.0f) {
+            idleLook = true;
+            idleClock = 0;
+        }
+    } else {
+        idleLook = false;
+        idleClock = 0;
+    }
+
+    if (!fellInHazard && !floating && !rodeo) {
+        const float y = getPosition().y;
+        if (!grounded() || onRope) {
+            if (wallClinging) {
+                fallPeakY = y;
+                airborne = false;
+            } else if (!airborne) {
+                fallPeakY = y;
+                airborne = true;
+            } else {
+                fallPeakY = std::max(fallPeakY, y);
+            }
+        } else {
+            const float drop = fallPeakY - y;
+            if (airborne && !attacking && drop > fallDamageHeight) {
+                setFallDamageLanding(true);
+                runAction(Sequence::create(DelayTime::create(0.6f),
+                                           CallFunc::create([this] { setFallDamageLanding(false); }), nullptr));
+            } else if (airborne && !attacking && drop > hardLandingHeight) {
+                setHardLanding(true);
+                runAction(Sequence::create(DelayTime::create(0.2f),
+                                           CallFunc::create([this] { setHardLanding(false); }), nullptr));
+            }
+            airborne = false;
+        }
+        accelerationAndFriction();
+    }
+
+    if (!onRope) {
+        timeSinceRope += dt;
+    } else {
+        doubleJumpReady = true;
+        doubleJumping = false;
+    }
+    if (!(grounded() && body->direction.x == 0 && !attacking && controllable)) downStillTime = 0;
+
+    if (wallClinging)
+        body->maxVelocity.y = wallSlideSpeed;
+    else if (!onRope && !rodeo && !floating)
+        body->maxVelocity.y = maxFallSpeed;
+
+    // Ground acceleration: from rest she walks up to speed; running starts at full speed.
+    if (body->velocity.x == 0) fromStandstill = true;
+    if (!running)
+        body->acceleration.x = grounded() && fromStandstill ? walkSpeed / 40.0f : body->maxVelocity.x;
+    else
+        body->acceleration.x = fromStandstill ? body->maxVelocity.x : walkSpeed / 40.0f;
+
+    // Skid start.
+    const float vx = body->velocity.x;
+    const bool against = (facing == -1 && vx > 0.1f) || (facing == 1 && vx < -0.1f);
+    if (!grounded() && skidding && against)
+        body->airAcceleration.x = walkSpeed / 40.0f;
+    else if (running && grounded() && against)
+        skidding = true;
+    if (running) turning = false;
+
+    const float before = stompHoldTime;
+    stompHoldTime -= dt;
+    if (stompHoldTime > 0)
+        body->velocity.y = 0;
+    else if (before > 0)
+        body->velocity.y = stompVelocity;
+
+    lastVerticalVelocity = body->velocity.y;
+
+    uncrouchBlockers = 0;
+    uncrouchBlockerIds.clear();
+    if (uncrouchProbe) PhysicEngine::getInstance()->forgetContacts(uncrouchProbe);
+}
+
+// --- animation choice (the lines standing, walking, crouching and jumping use) ---------------------------
+
+void PlayerObject::updateAnimation() {
+    const float swingRate = 1.0f / attackFrameTime;
+    const float vx = std::fabs(body->velocity.x);
+    if (grounded()) {
+        if (crouching && !crouchPending && attacking)
+            playAnimation(vigorAttack ? "player_crouchvigorattack" : "player_hitcrouch", swingRate, false, false);
+        else if (crouching && !crouchPending && body->direction.x != 0)
+            playAnimation("player_crouchwalk", 33.33f, true, false);
+        else if (crouching && !crouchPending)
+            playAnimation("player_crouch", 16.67f, false, false);
+        else if (hardLanding)
+            playAnimation("player_fallhard", 16.67f, false, false);
+        else if (crouchPending)
+            playAnimation("player_mid", 16.67f, false, false);
+        else if (attacking && attackKind == 5)
+            playAnimation("player_hitdash", 40, false, false);
+        else if (attacking) {
+            const char* names[] = {"player_hitup", "player_hitup2", "player_hitup3"};
+            playAnimation(vigorAttack ? "player_vigorattack" : names[std::min(std::max(comboStep, 0), 2)],
+                          swingRate, false, false);
+        } else if (jumping)
+            updateJumpAnimation();
+        else if (running && skidding)
+            playAnimation("player_slide", 33.33f, false, false);
+        else if (running)
+            playAnimation("player_run", 33.33f, true, false);
+        else if (turning)
+            playAnimation("player_turn1", 25, false, false);
+        else if (vx > 0.001f)
+            playAnimation("player_marche", 20, true, false);
+        else if (idleLook) {
+            playAnimation("player_look", 20, false, false);
+            if (currentAnimationIs("player_look") && animationFinished()) {
+                idleLook = false;
+                playAnimation("player_stand", 20, true, false);
+            }
+        } else
+            playAnimation("player_stand", 20, true, false);
+    } else if (attacking) {
+        if (attackKind == 4)
+            playAnimation("player_hitfall", 33.33f, false, false);
+        else if (attackKind == 3)
+            playAnimation("player_hitjump", 33.33f, false, false);
+        else if (attackKind != 5)
+            playAnimation(vigorAttack ? "player_vigorattackjump" : "player_jumpattack", swingRate, false, false);
+    } else if (doubleJumping) {
+        const int frames = frameCount("player_doublejump");
+        playAnimation("player_doublejump", static_cast<float>(frames * 60 / doubleJumpAnimFrames), false, false);
+    } else if (body->velocity.y > 0) {
+        updateJumpAnimation();
+    } else if (doubleJumpFalling) {
+        if (animationFinished()) playAnimation("player_doublejumpfall", 14.29f, true, false);
+    } else {
+        if (!currentAnimationIs("player_fall")) {
+            playAnimation("player_fall", 16.67f, true, false);
+            fallLoopStarted = false;
+        } else {
+            const int index = getCurrentFrameIndex();
+            if (index > 3) fallLoopStarted = true;
+            if (fallLoopStarted && index < 3 && currentAnimate) currentAnimate->gotoFrame(3);
+        }
+    }
+    if (sprite) sprite->resume();
+}
+
+// --- posture and jumps ------------------------------------------------------------------------------------
+
+void PlayerObject::setCrouching(bool on) {
+    if (!on && uncrouchBlockers <= 0) {
+        if (crouching) {
+            running = runByButton = false;
+            body->maxVelocity.x = walkSpeed;
+            if (!active(InputAction::Left) && !active(InputAction::Right)) body->velocity.x = 0;
+            crouchPending = true;
+        }
+        crouching = false;
+        if (crouchPending) body->velocity.x = 0;
+        return;
+    }
+    if (!on && !crouching) return;
+    if (!crouching) crouchPending = true;
+    turning = false;
+    crouching = true;
+    running = false;
+    body->maxVelocity.x = walkSpeed;
+    if (crouchPending || body->direction.x == 0) {
+        body->velocity.x = 0;
+        body->direction.x = 0;
+    } else {
+        body->maxVelocity.x = crouchWalkSpeed;
+    }
+}
+
+void PlayerObject::updatePostureColliders() {
+    if (uncrouchProbe) {
+        uncrouchProbe->setPosition(getPosition());
+        PhysicEngine::getInstance()->processContacts(uncrouchProbe, ContactFilterSolids);
+    }
+    if (crouching || crouchPending || (attacking && attackKind == 4)) {
+        collider->setRect(crouchBodyRect);
+        collider->setOffset(0, -13);
+        triggerCollider->setRect(crouchTriggerRect);
+        triggerCollider->setOffset(0, -13);
+    } else if (uncrouchBlockers == 0) {
+        collider->setRect(standBodyRect);
+        collider->setOffset(0, -8);
+        triggerCollider->setRect(standTriggerRect);
+        triggerCollider->setOffset(0, -8);
+    }
+}
+
+void PlayerObject::setClimbing(bool on) {
+    if (on) {
+        if (attacking) setAttacking(false);
+        floating = false;
+        setSpriteOffset(0, 0);
+        if (buoySprite) buoySprite->setVisible(false);
+        canSplash = true;
+        running = runByButton = crouching = crouchPending = turning = false;
+        leftReleasedTime += 100;
+        rightReleasedTime += 100;
+        body->maxVelocity.x = walkSpeed;
+        body->platform = nullptr;
+        body->grounded = false;
+        onRope = true;
+        return;
+    }
+    timeSinceRope = 0;
+    ropeCollider = nullptr;
+    body->maxVelocity = Vec2(walkSpeed, maxFallSpeed);
+    body->direction.y = body->auxVector1.y;
+    onRope = false;
+}
+
+void PlayerObject::setRodeo(bool on) {
+    if (on == rodeo) return;
+    if (on) {
+        body->maxVelocity.y = maxFallSpeed;
+        endWallCling();
+        doubleJumping = false;
+        controllable = false;
+        rodeoStarting = true;
+        rodeoLanded = false;
+        body->direction.x = 0;
+        body->velocity = Vec2::ZERO;
+        vigorTimer = 0;
+        characterStomps = objectStomps = 0;
+        playSound(kSoundRodeo);
+        rodeo = true;
+        return;
+    }
+    controllable = true;
+    if (camera) camera->shaking = false;
+    rodeoStarting = true;
+    rodeoLanded = false;
+    rodeo = false;
+}
+
+void PlayerObject::setHardLanding(bool on) {
+    hardLanding = on;
+    if (on) {
+        controllable = false;
+        setCrouching(true);
+        playSound(kSoundFallImpact);
+        if (sprite) playFx(effectNames[4], sprite->getPosition(), 6, 1.0f / 24.0f);
+        return;
+    }
+    controllable = true;
+    if (!active(InputAction::Down)) setCrouching(false);
+}
+
+void PlayerObject::setFallDamageLanding(bool on) {
+    const bool wasHard = hardLanding;
+    hardLanding = on;
+    if (on) {
+        controllable = false;
+        if (camera) {
+            camera->shaking = true;
+            camera->shakeAmplitude = Vec2(0, 2);
+        }
+        setCrouching(true);
+        // The damage itself (armour, blink, death) comes with the damage rules; life is spent here.
+        Interface::life = std::max(Interface::life - 1, 0);
+        playSound(kSoundFallImpact);
+        if (sprite) playFx(effectNames[4], sprite->getPosition(), 6, 1.0f / 24.0f);
+        return;
+    }
+    running = runByButton = false;
+    body->maxVelocity.x = walkSpeed;
+    dashDustReady = false;
+    controllable = true;
+    if (camera) camera->shaking = false;
+    if (!active(InputAction::Down)) setCrouching(false);
+    if (wasHard && Interface::life == 0 && onDied) {
+        dying = true;
+        onDied();
+    }
+}
+
+void PlayerObject::startJump() {
+    jumpReleased = false;
+    jumping = true;
+    body->grounded = false;
+    body->platform = nullptr;
+    if (pushing) setPushing(false, nullptr);
+    airStrikeReady = true;
+    endWallCling();
+    wallJumped = false;
+    floating = false;
+    setSpriteOffset(0, 0);
+    if (buoySprite) buoySprite->setVisible(false);
+    canSplash = true;
+    jumpStartY = getPosition().y;
+    jumpCutPending = true;
+    body->velocity.y = running ? runJumpVelocity : floatJump ? floatJumpVelocity : jumpVelocity;
+    playSound(kSoundJump);
+    if (sprite)
+        playFx(effectNames[5], sprite->getPosition() + Vec2(0, 6 - sprite->getContentSize().height / 2.0f), 6,
+               1.0f / 24.0f);
+}
+
+void PlayerObject::playJumpAnimationAt(int animFrames) {
+    const float fps = frameCount("player_jump") * 60.0f / static_cast<float>(animFrames);
+    playAnimation("player_jump", fps, false, false);
+    jumpCutPending = false;
+}
+
+void PlayerObject::updateJumpAnimation() {
+    if (running && !doubleJumpReady) {
+        playJumpAnimationAt(runJumpAnimFrames);
+        return;
+    }
+    if (floatJump) {
+        playJumpAnimationAt(floatJumpAnimFrames);
+        return;
+    }
+    if (wallJumped) {
+        playJumpAnimationAt(wallJumpAnimFrames);
+        return;
+    }
+    if (jumpedOffRope) {
+        playJumpAnimationAt(wallJumpAnimFrames);
+        return;
+    }
+    const int frames = frameCount("player_jump");
+    const float fps = frames * 60.0f / static_cast<float>(jumpAnimFrames);
+    if (currentAnimationIs("player_jump") && animationFinished()) {
+        playAnimation("player_stand", 20, true, false);
+        playAnimation("player_jump", fps, false, false);
+        if (currentAnimate && frames >= 2) currentAnimate->gotoFrame(frames - 2);
+    } else {
+        playAnimation("player_jump", fps, false, false);
+    }
+    // Variable height: Jump released before the rise of jumpCutRise falls back harder.
+    if (getPosition().y >= jumpStartY + jumpCutRise) {
+        if (active(InputAction::Jump)) jumpCutPending = false;
+        body->acceleration.y = jumpCutPending ? jumpCutGravityScale : gravityScale;
+    }
+}
+
+void PlayerObject::showDashDust() {
+    const bool airStrike = attacking && (attackKind == 3 || attackKind == 4);
+    if (!skidding && !turning && !onRope && !wallClinging && !crouching && !crouchPending &&
+        (!attacking || airStrike)) {
+        if ((!grounded() && airStrike) || (!grounded() && body->velocity.y <= 0) ||
+            (!running && body->velocity.x == 0))
+            dashDustReady = true;
+        return;
+    }
+    if (!running || skidding || !grounded()) return;
+    if (attacking) {
+        if (!currentAnimationIs("player_hitup") && !currentAnimationIs("player_hitup2") &&
+            !currentAnimationIs("player_hitup3") && !currentAnimationIs("player_hitcrouch"))
+            return;
+    } else if (!turning || !currentAnimationIs("player_turn1")) {
+        return;
+    }
+    if (!animationFinished() || !sprite) return;
+    const Rect box = sprite->getBoundingBox();
+    playFx(effectNames[0], box.origin + Vec2(facing == 1 ? 12.0f : 48.0f, 10.0f), 6, 1.0f / 24.0f);
+    dashDustReady = airStrikeReady = false;
+}
+
+// --- solid contacts ---------------------------------------------------------------------------------------
+
+void PlayerObject::endWallCling() {
+    wallClinging = false;
+    clingWall = nullptr;
+}
+
+void PlayerObject::tryPushStart(ContactInfo& c) {
+    GameObject* owner = c.colliderB->owner;
+    if (!grounded() || body->direction.x == 0 || !owner || !owner->isType("Pushable") || !controllable ||
+        attacking || doubleJumping)
+        return;
+    const Rect own = c.colliderA->getRect(), other = c.colliderB->getRect();
+    if (own.getMinY() != other.getMinY()) return;
+    const float ownX = c.colliderA->getPosition().x, otherX = c.colliderB->getPosition().x;
+    if ((facing == 1 && otherX > ownX) || (facing == -1 && ownX > otherX)) setPushing(true, c.colliderB);
+}
+
+void PlayerObject::tryWallCling(ContactInfo& c, bool stay) {
+    if (grounded()) return;
+    GameObject* owner = c.colliderB->owner;
+    const Rect own = c.colliderA->getRect(), other = c.colliderB->getRect();
+    const bool holds = c.colliderA->getPosition().x != c.positionA.x && other.getMaxY() > own.getMinY() &&
+                       body->velocity.y < -0.3f && owner && owner->isType("Wall") && controllable && !skidding &&
+                       !inWaterArea && !attacking && !doubleJumping && !rodeo &&
+                       Interface::itemCount(ItemSkill, kSkillWallJump) >= 1;
+    if (!holds) return;
+    const float ownY = c.colliderA->getPosition().y;
+    if (stay && other.getMinY() >= ownY && c.colliderB == clingWall) {
+        endWallCling();
+        return;
+    }
+    if (!stay || other.getMinY() < ownY) {
+        wallClinging = true;
+        wallJumpDirection = body->velocity.x < 0 ? 1 : -1;
+        clingWall = c.colliderB;
+        doubleJumpReady = false;
+    }
+}
+
+void PlayerObject::applyOneWayRule(ContactInfo& c, bool stay) {
+    GameObject* owner = c.colliderB->owner;
+    if (!owner || !owner->isType("OneWayBloc")) return;
+    const Rect own = c.colliderA->getRect(), other = c.colliderB->getRect();
+    const float half = own.size.height / 2.0f;
+    const float vy = body->velocity.y;
+    auto solidFromAbove = [&] {
+        return vy <= 0 && other.getMaxY() <= c.positionA.y - half && other.getMaxY() >= own.getMinY();
+    };
+    bool solid;
+    if (owner->isType("OneWayUpBloc")) {
+        solid = solidFromAbove();
+    } else if (owner->isType("OneWayDownBloc")) {
+        solid = vy >= 0 && other.getMinY() >= c.positionA.y + half && other.getMinY() <= own.getMaxY();
+    } else if (owner->isType("TwoWayUpDownBloc")) {
+        oneWayBlock = c.colliderB;
+        if (stay && controllable && active(InputAction::Down) && heldFrames(InputAction::Jump) == 1 &&
+            body->velocity.x == 0) {
+            // Down and a jump press at rest drop her through the block.
+            c.ignore = true;
+            crouching = true;
+            crouchPending = false;
+            playAnimation("player_hitfall", 33.3f, true, false);
+            return;
+        }
+        solid = solidFromAbove();
+    } else {
+        return;
+    }
+    c.ignore = !solid;
+}
+
+void PlayerObject::onCollisionEnter(ContactInfo& c) {
+    if (c.colliderA->trigger || !c.colliderB) return;
+    GameObject* owner = c.colliderB->owner;
+    if ((grounded() || body->platform) && owner &&
+        (owner->isType("BigDestructibleBloc") || owner->isType("DestructibleBloc") || owner->isType("Pushable"))) {
+        const Rect own = c.colliderA->getRect(), other = c.colliderB->getRect();
+        if (own.getMinY() > c.colliderB->getPosition().y && std::fabs(other.getMaxY() - own.getMinY()) < 4) return;
+    }
+    tryPushStart(c);
+    tryWallCling(c, false);
+    applyOneWayRule(c, false);
+}
+
+void PlayerObject::onCollisionStay(ContactInfo& c) {
+    if (c.colliderA->trigger || !c.colliderB) return;
+    tryWallCling(c, true);
+    tryPushStart(c);
+    applyOneWayRule(c, true);
+}
+
+void PlayerObject::onCollisionExit(ContactInfo& c) {
+    if (c.colliderA->trigger || !c.colliderB) return;
+    GameObject* owner = c.colliderB->owner;
+    if (body->platform && body->platform == owner) {
+        body->grounded = false;
+        body->platform = nullptr;
+    }
+    if (c.colliderB == clingWall) endWallCling();
+    if (c.colliderB == pushedCollider && pushing) setPushing(false, nullptr);
+    if (owner && owner->isType("OneWayBloc") && oneWayBlock == c.colliderB) oneWayBlock = nullptr;
+}
+
+// --- the stand-up probe ------------------------------------------------------------------------------------
+
+void PlayerObject::onTriggerEnter(ContactInfo& c) {
+    if (!c.colliderA->trigger || !c.colliderA->hasTag("Uncrouch")) return;
+    c.ignore = true;
+    Collider* other = c.colliderB;
+    if (!other || !other->enabled) return;
+    const Rect own = c.colliderA->getRect(), rect = other->getRect();
+    // A wall merely touching her side does not keep her down.
+    if (rect.getMaxX() == own.getMinX() || rect.getMinX() == own.getMaxX()) return;
+    if (std::find(uncrouchBlockerIds.begin(), uncrouchBlockerIds.end(), other->id) != uncrouchBlockerIds.end())
+        return;
+    uncrouchBlockerIds.push_back(other->id);
+    ++uncrouchBlockers;
+}
+
+void PlayerObject::onTriggerStay(ContactInfo& c) {
+    if (c.colliderA->trigger && c.colliderA->hasTag("Uncrouch")) c.ignore = true;
+}
+
+void PlayerObject::onTriggerExit(ContactInfo& c) {
+    if (c.colliderA->trigger && c.colliderA->hasTag("Uncrouch")) c.ignore = true;
+}
+
+void PlayerObject::setPushing(bool on, Collider* block) {
+    if (on == pushing) return;
+    if (!on) {
+        // The block's own pushed state is cleared by the block's class, which comes with the world objects.
+        pushedCollider = nullptr;
+    } else {
+        pushedCollider = block;
+        pushFacing = facing;
+        running = runByButton = false;
+    }
+    pushClock = 0;
+    body->maxVelocity.x = walkSpeed;
+    pushing = on;
+}

@@ -1,0 +1,249 @@
+// The heroine: her state, colliders, rigid body and animations, and the per-frame steering of
+// walking, running, turning, crouching, jumping and swinging, with her solid contacts.
+#pragma once
+
+#include "actors/GameObject.h"
+#include "cocos2d.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class Camera2D;
+class Collider;
+class GameController;
+class MapTP;
+struct ContactInfo;
+
+// The guard box shared by the heroine and the enemies.
+struct MotionState {
+    bool guardUp = true;
+    int guardStrength = 10;
+    cocos2d::Vec2 guardSize = cocos2d::Vec2(12, 10);
+    cocos2d::Vec2 guardCentre;
+    int guardFacingRight = 1;
+};
+
+class PlayerObject final : public GameObject {
+public:
+    // Her animations, in the order the code indexes them.
+    static const std::vector<std::string> animationNames;
+    // Her one-shot effects in the effect sheet, by index.
+    static const std::vector<std::string> effectNames;
+    // The pause menu: (controller, screenshot, save allowed). Bound by the game run; the heroine
+    // only asks for it.
+    static std::function<void(GameController*, cocos2d::Sprite*, bool)> openPauseMenu;
+
+    static PlayerObject* create(cocos2d::Vec2 position);
+    ~PlayerObject() override;
+
+    PlayerObject* toPlayerObject() override { return this; }
+
+    void update(float dt) override;
+    void setFlipX(bool flip) override;
+    void onCollisionEnter(ContactInfo& c) override;
+    void onCollisionStay(ContactInfo& c) override;
+    void onCollisionExit(ContactInfo& c) override;
+    // Only the stand-up probe's reports are taken here so far; the body trigger's come with its contacts.
+    void onTriggerEnter(ContactInfo& c) override;
+    void onTriggerStay(ContactInfo& c) override;
+    void onTriggerExit(ContactInfo& c) override;
+    virtual bool initWithPosition(cocos2d::Vec2 position);
+
+    void refreshEquipmentSheet();
+    // The picture of the equipment sheet for the items owned now.
+    static std::string equipmentSheetName();
+
+    // --- per frame ---
+    void updateControl(float dt);
+    void updateGlow();
+    void updateMovement();
+
+    // --- posture and jumps ---
+    void setCrouching(bool on);
+    void updatePostureColliders();
+    void setClimbing(bool on);
+    void setRodeo(bool on);
+    void setHardLanding(bool on);
+    void setFallDamageLanding(bool on);
+    void startJump();
+    void updateJumpAnimation();
+    void showDashDust();
+
+    // --- contacts ---
+    void setPushing(bool on, Collider* block);
+
+    // --- swings: the swing itself is built with the sword; here only its start and end ---
+    void setAttacking(bool on);
+
+    // --- timed states and animation choice, the parts of them standing, walking and jumping need ---
+    void updateStateTimers(float dt);
+    void updateFallAndLanding(float dt);
+    void updateAnimation();
+
+    void setControllable(bool value) { controllable = value; }
+    void setFacing(int value) { facing = value; }
+
+    // Derived jump values for a height and gravity scale: launch speed and rising frames.
+    static void jumpParameters(float gravityAmount, float gravityScale, float height, float& velocity, int& frames);
+
+    // --- fields ---
+    cocos2d::Sprite* glowSprite = nullptr;
+    float hudIdleTimer = 5.0f;
+    GameController* controller = nullptr;
+    bool controllable = true;
+    bool jumpReleased = true;
+    bool attackReleased = true;
+    bool upReleased = true;
+    float leftHeldTime = 0, rightHeldTime = 0, downHeldTime = 0, upHeldTime = 0;
+    float leftReleasedTime = 1000, rightReleasedTime = 1000, downReleasedTime = 1000;
+    int lastDirectionPressed = 1;
+    int previousDirectionPressed = 0;
+    bool inCutscene = false;
+    bool unlockOnLanding = false;
+    bool walkingTo = false;
+    cocos2d::Vec2 walkTarget;
+    std::function<void()> onWalkArrived;
+    int chestStep = 0;
+    bool openingChest = false;
+    bool climbingOut = false;
+    Collider* ropeInReach = nullptr;
+    Collider* oneWayBlock = nullptr;
+    float jumpVelocity = 0, jumpHeight = 36.2f;
+    int wallJumpAnimFrames = 0;
+    float runJumpHeight = 48.2f, runJumpVelocity = 0;
+    int runJumpAnimFrames = 0;
+    float floatJumpHeight = 28.0f, floatJumpVelocity = 0;
+    int floatJumpAnimFrames = 0;
+    float jumpCutRise = 12.0f;
+    bool jumpCutPending = true;
+    float jumpStartY = 0;
+    float gravityScale = 6.0f;
+    float jumpCutGravityScale = 12.0f;
+    float doubleJumpGravityScale = 3.0f;
+    int jumpAnimFrames = 0;
+    float doubleJumpHeight = 36.2f, doubleJumpVelocity = 0;
+    int doubleJumpAnimFrames = 0;
+    float maxFallSpeed = 6.0f;
+    float lastVerticalVelocity = 0;
+    bool doubleJumpReady = true;
+    bool doubleJumping = false;
+    bool jumping = false;
+    bool fallLoopStarted = false;
+    float sparkleTimer = 0;
+    int bounceCount = 0;
+    float walkSpeed = 1.4f;
+    float runSpeed = 2.4f;
+    bool running = false;
+    bool runByButton = false;
+    int facing = 1;
+    bool fromStandstill = true;
+    bool turning = false;
+    bool skidding = false;
+    float idleClock = 0;
+    bool idleLook = false;
+    bool stepSoundReady = true;
+    bool swingSoundReady = true;
+    bool hurt = false;
+    bool hurtRecoilDone = false;
+    bool flashing = false;
+    float flashDuration = 1.0f;
+    float flashClock = 0;
+    float hurtDuration = 0.5f;
+    float hurtClock = 0;
+    bool dying = false;
+    std::function<void()> onDied;
+    float downStillTime = 0;
+    bool wallClinging = false;
+    int wallJumpDirection = 0;
+    float wallSlideSpeed = 1.0f;
+    Collider* clingWall = nullptr;
+    bool wallJumped = false;
+    bool attacking = false;
+    int attackKind = 1;
+    Collider* swordCollider = nullptr; // owning reference
+    float timeSinceAttack = 999;
+    int comboStep = 0;
+    bool vigorAttack = false;
+    MotionState guard;
+    bool dashDustReady = true;
+    bool airStrikeReady = true;
+    bool downStrikeLanded = false;
+    bool swingStruck = false;
+    bool swingCanStrike = true;
+    float struckClock = 0;
+    float struckRecoilTime = 1.0f / 6.0f;
+    bool struckKeepSpeed = false;
+    float fallPeakY = 0;
+    float fallDamageHeight = 270;
+    float hardLandingHeight = 70;
+    bool airborne = false;
+    bool doubleJumpFalling = false;
+    bool hardLanding = false;
+    bool crouching = false;
+    bool crouchPending = false;
+    float crouchWalkSpeed = 1.0f;
+    Collider* uncrouchProbe = nullptr; // owning reference
+    int uncrouchBlockers = 0;
+    std::vector<int> uncrouchBlockerIds;
+    bool onRope = false;
+    Collider* ropeCollider = nullptr;
+    float climbSpeed = 1.0f;
+    float timeSinceRope = 1.0f;
+    bool jumpedOffRope = false;
+    bool pushing = false;
+    Collider* pushedCollider = nullptr;
+    float pushClock = 0;
+    int pushFacing = 0;
+    bool rodeo = false;
+    bool rodeoStarting = false, rodeoLanded = false;
+    float rodeoDiveSpeed = 6.0f;
+    float rodeoTrailTimer = 0.06f;
+    MapTP* touchedDoor = nullptr;
+    bool doorTouched = false;
+    std::function<void(MapTP*)> onDoorTouched;
+    GameObject* touchedContainer = nullptr;
+    bool containerTouched = false;
+    bool canSplash = true;
+    bool fellInHazard = false;
+    bool buoyAllowed = true;
+    bool floating = false;
+    cocos2d::Sprite* buoySprite = nullptr;
+    bool floatJump = false;
+    float floatY = 0;
+    bool inWaterArea = false;
+    cocos2d::Vec2 respawnPoint;
+    GameObject* respawnAnchor = nullptr;
+    Camera2D* camera = nullptr;
+    float lookDownTime = 0, lookUpTime = 0;
+    cocos2d::Rect crouchTriggerRect, standTriggerRect, crouchBodyRect, standBodyRect;
+    cocos2d::Rect swordRect, swordRectSmash, swordRectUp, swordRectDash, swordRectVigor, swordRectFinisher;
+    float stompHoldTime = 0;
+    float stompVelocity = 0;
+    int characterStomps = 0, objectStomps = 0;
+    int objectStompSoftLimit = 4, objectStompLimit = 8;
+    float lastObjectStompY = -99999, lastCharacterStompY = -99999;
+    float attackFrameTime = 0.03f;
+
+private:
+    PlayerObject() = default;
+
+    bool active(int action) const;
+    int heldFrames(int action) const;
+    bool firstFrame(int action) const { return heldFrames(action) == 1; }
+    bool grounded() const;
+    bool animationFinished() const;
+    bool currentAnimationIs(const std::string& name) const;
+    int frameCount(const std::string& name) const;
+    // Whether she stands on a two-way block, by the block last touched or by her platform.
+    bool onTwoWayBlock() const;
+    bool pauseRequestDropped() const;
+    void endWallCling();
+    // The one-way rule of a contact: solid or passed through.
+    void applyOneWayRule(ContactInfo& c, bool stay);
+    void tryWallCling(ContactInfo& c, bool stay);
+    void tryPushStart(ContactInfo& c);
+    void playJumpAnimationAt(int animFrames);
+    void accelerationAndFriction();
+    void skidEnd();
+};

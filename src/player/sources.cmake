@@ -1,0 +1,4 @@
+target_sources(game PRIVATE
+  player/PlayerObject.cpp
+  player/RuneWheelState.cpp
+)

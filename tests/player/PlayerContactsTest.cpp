@@ -1,0 +1,193 @@
+// Her solid contacts in the fixture room: one-way blocks crossed from below and stood on, the drop
+// through a two-way block, ceilings, slopes, walls and pushable blocks.
+#include "player/PlayerFixture.h"
+
+#include "ui/Interface.h"
+
+USING_NS_CC;
+using namespace player_test;
+
+namespace {
+
+class PlayerContactsTest : public PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        box(-2000, -20, 4000, 20);
+    }
+};
+
+TEST_F(PlayerContactsTest, JumpsUpThroughAOneWayPlatformAndLandsOnIt) {
+    for (bool twoWay : {false, true}) {
+        const float at = twoWay ? 400.0f : 0.0f;
+        if (twoWay)
+            this->twoWay(at - 30, 24, 60, 6);
+        else
+            oneWayUp(at - 30, 24, 60, 6);
+        heroine(at);
+        hold({Key::L});
+        frames(60);
+        releaseAll();
+        frames(20);
+        EXPECT_TRUE(player->body->grounded) << twoWay;
+        EXPECT_FLOAT_EQ(bottom(), 30) << twoWay;
+        if (twoWay) {
+            EXPECT_EQ(player->oneWayBlock, player->body->platform->collider);
+        }
+    }
+}
+
+TEST_F(PlayerContactsTest, DropsThroughATwoWayBlockWithDownAndJumpOnlyAtRest) {
+    twoWay(-30, 24, 60, 6);
+    heroine(0, 70);
+    ASSERT_FLOAT_EQ(bottom(), 30);
+    // Crouch-walking, Down and Jump make an ordinary jump.
+    hold({Key::DownArrow});
+    frames(20);
+    hold({Key::RightArrow});
+    frames(20);
+    ASSERT_NE(vx(), 0);
+    hold({Key::L});
+    frames(2);
+    EXPECT_GT(bottom(), 30);
+    releaseAll();
+    frames(60);
+    // Back on the block, at rest: Down then Jump drops her through.
+    player->setObjectPosition(Vec2(0, 70));
+    frames(40);
+    ASSERT_FLOAT_EQ(bottom(), 30);
+    hold({Key::DownArrow});
+    frames(20);
+    hold({Key::L});
+    frames(40);
+    releaseAll();
+    frames(20);
+    EXPECT_FLOAT_EQ(bottom(), 0);
+    EXPECT_TRUE(player->body->grounded);
+}
+
+TEST_F(PlayerContactsTest, ADownwardOneWayBlockHoldsFromBelowOnly) {
+    box(-30, 44, 60, 6, {"OneWayBloc", "OneWayDownBloc"}, "OneWayBloc");
+    heroine(0);
+    hold({Key::L});
+    float highestTop = 0;
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        highestTop = std::max(highestTop, player->collider->getRect().getMaxY());
+    }
+    EXPECT_LE(highestTop, 44.0f);
+    releaseAll();
+    // From above she falls through it to the floor.
+    player->setObjectPosition(Vec2(0, 110));
+    frames(60);
+    EXPECT_FLOAT_EQ(bottom(), 0);
+}
+
+TEST_F(PlayerContactsTest, OneWayBlockWithoutAKindStaysSolid) {
+    box(-30, 40, 60, 6, {"OneWayBloc"}, "OneWayBloc");
+    heroine(0);
+    hold({Key::L});
+    const float peak = peakBottomUntilLanded();
+    EXPECT_LE(peak, 40 - 32 + 0.01f); // her top stopped under the block
+}
+
+TEST_F(PlayerContactsTest, BumpsHerHeadOnACeiling) {
+    box(-30, 44, 60, 10);
+    heroine(0);
+    hold({Key::L});
+    float highestTop = 0;
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        highestTop = std::max(highestTop, player->collider->getRect().getMaxY());
+    }
+    EXPECT_LE(highestTop, 44.0f);
+    EXPECT_GT(highestTop, 40.0f);
+    EXPECT_TRUE(player->body->grounded);
+    EXPECT_FLOAT_EQ(bottom(), 0);
+}
+
+TEST_F(PlayerContactsTest, WalksUpAndDownASlopeAndStandsStillOnIt) {
+    slope(0, 0, 120, 60, true);
+    box(120, 0, 200, 60);
+    heroine(-40);
+    hold({Key::RightArrow});
+    frames(160);
+    releaseAll();
+    frames(20);
+    EXPECT_GT(x(), 120);
+    EXPECT_NEAR(bottom(), 60, 1.0f);
+
+    // Back onto the middle of the slope and stand there.
+    hold({Key::LeftArrow});
+    for (int i = 0; i < 300 && x() > 60; ++i)
+        frames(1);
+    releaseAll();
+    frames(30);
+    ASSERT_GT(x(), 10);
+    ASSERT_LT(x(), 110);
+    const Vec2 still = player->getPosition();
+    frames(60);
+    EXPECT_NEAR(player->getPosition().x, still.x, 0.01f);
+    EXPECT_NEAR(player->getPosition().y, still.y, 0.01f);
+    EXPECT_TRUE(player->body->grounded);
+}
+
+TEST_F(PlayerContactsTest, WallClingNeedsTheSkillAFallAndASidewaysMove) {
+    for (bool skill : {false, true}) {
+        const float at = skill ? 600.0f : 0.0f;
+        box(at + 20, 0, 20, 300); // a tall wall to her right
+        heroine(at);
+        Interface::setItemCount(ItemSkill, 3, skill ? 1 : 0);
+        hold({Key::L, Key::RightArrow});
+        bool clung = false;
+        for (int i = 0; i < 60 && !clung; ++i) {
+            frames(1);
+            clung = player->wallClinging;
+        }
+        EXPECT_EQ(clung, skill);
+        if (skill) {
+            EXPECT_EQ(player->wallJumpDirection, -1);
+            EXPECT_LT(vy(), 0);
+            EXPECT_FALSE(player->doubleJumpReady);
+        }
+        releaseAll();
+        frames(90);
+        EXPECT_FALSE(player->wallClinging); // landing ends it
+    }
+}
+
+TEST_F(PlayerContactsTest, PushStartsOnlyAgainstALevelPushableBlock) {
+    struct Case {
+        float blockBottom;
+        bool pushes;
+    };
+    for (Case c : {Case{0, true}, Case{2, false}}) {
+        const float at = c.pushes ? 0.0f : 500.0f;
+        box(at + 20, c.blockBottom, 24, 24, {"Pushable"}, "Pushable");
+        heroine(at);
+        hold({Key::RightArrow});
+        frames(40);
+        EXPECT_EQ(player->pushing, c.pushes);
+        if (c.pushes) {
+            EXPECT_FLOAT_EQ(player->body->maxVelocity.x, 1.4f);
+            EXPECT_EQ(player->pushFacing, 1);
+        }
+        releaseAll();
+        hold({Key::LeftArrow});
+        frames(30);
+        releaseAll();
+        EXPECT_FALSE(player->pushing);
+    }
+}
+
+TEST_F(PlayerContactsTest, StandingOnAPushableBlockStartsNoPush) {
+    box(-12, 0, 24, 24, {"Pushable"}, "Pushable");
+    heroine(0, 70);
+    ASSERT_FLOAT_EQ(bottom(), 24);
+    hold({Key::RightArrow});
+    frames(5);
+    EXPECT_FALSE(player->pushing);
+    EXPECT_FALSE(player->wallClinging);
+}
+
+} // namespace
