@@ -134,6 +134,13 @@ void CustomLabel::layoutTrueType() {
     layoutPixelFont();
 }
 
+void CustomLabel::fitToBox(const Size& content) {
+    if (!(content.width > 0.0f && content.height > 0.0f)) return;
+    const float sx = _maxSize.width / content.width;
+    const float sy = _maxSize.height / content.height;
+    if (sx < 1.0f || sy < 1.0f) setScale(std::min(sx, sy));
+}
+
 void CustomLabel::layoutPixelFont() {
     const float cellWidth = _cellSize.width;
     const float cellHeight = _cellSize.height;
@@ -173,11 +180,7 @@ void CustomLabel::layoutPixelFont() {
     const Size content(static_cast<float>(widest) * cellWidth,
                        static_cast<float>(lineGlyphs.size()) * _lineHeight);
     setContentSize(content);
-    if (content.width > 0.0f && content.height > 0.0f) {
-        const float sx = _maxSize.width / content.width;
-        const float sy = _maxSize.height / content.height;
-        if (sx < 1.0f || sy < 1.0f) setScale(std::min(sx, sy));
-    }
+    fitToBox(content);
 
     Texture2D* sheet = getTextureFromArchive(kFontArchive, _font);
     if (!sheet || cellWidth <= 0.0f) return;

@@ -36,6 +36,8 @@ private:
     CustomLabel() = default;
     void layoutTrueType();
     void layoutPixelFont();
+    // Scales the label down when its content passes the box; never up.
+    void fitToBox(const cocos2d::Size& content);
 
     int _hAlign = 0;
     std::string _text;
