@@ -1,25 +1,11 @@
-// The program: an application that opens an empty scene until the real start-up lands.
-#include "cocos2d.h"
+// The program: keeps the command line and runs the game's application until its window closes.
+#include "shell/AppDelegate.h"
+#include "shell/GameGlobals.h"
 
-USING_NS_CC;
+#include "CommandLine.h"
 
-namespace {
-
-class StarterApp final : public Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        Director* director = Director::getInstance();
-        director->setAnimationInterval(1.0 / 60.0);
-        director->runWithScene(Scene::create());
-        return true;
-    }
-    void applicationDidEnterBackground() override { Director::getInstance()->stopAnimation(); }
-    void applicationWillEnterForeground() override { Director::getInstance()->startAnimation(); }
-};
-
-} // namespace
-
-int main(int, char**) {
-    StarterApp app;
-    return Application::getInstance()->run();
+int main(int argc, char** argv) {
+    commandLine = platform::joinCommandLine(argc, argv);
+    AppDelegate app;
+    return cocos2d::Application::getInstance()->run();
 }

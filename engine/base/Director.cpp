@@ -115,6 +115,12 @@ void Director::setNextScene() {
     _runningScene->onEnterTransitionDidFinish();
 }
 
+bool Director::relaunchFullscreen() {
+    if (!_relauncher || !_relauncher()) return false;
+    _purgeDirectorInNextLoop = true;
+    return true;
+}
+
 // --- pausing -------------------------------------------------------------------------------------------------
 
 void Director::pause() {

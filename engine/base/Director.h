@@ -11,6 +11,7 @@
 #include "math/Geometry.h"
 
 #include <chrono>
+#include <functional>
 
 namespace cocos2d {
 
@@ -59,6 +60,10 @@ public:
     // Ends the run at the next pass of the main loop.
     void end() { _purgeDirectorInNextLoop = true; }
     bool isEnded() const { return _ended; }
+    // Starts a new instance of the program through the relauncher the application installed and,
+    // when it started, ends this one at the next pass of the main loop. False: nothing changes.
+    bool relaunchFullscreen();
+    void setRelauncher(std::function<bool()> relauncher) { _relauncher = std::move(relauncher); }
 
     // --- pausing and pacing ---
     // Pausing calls the application's background hook, resuming its foreground hook.
@@ -118,6 +123,7 @@ private:
     unsigned int _totalFrames = 0;
     std::chrono::steady_clock::time_point _lastUpdate;
     Size _winSizeInPoints{480.0f, 270.0f};
+    std::function<bool()> _relauncher;
 };
 
 } // namespace cocos2d

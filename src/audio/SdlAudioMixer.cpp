@@ -19,6 +19,9 @@ SdlAudioMixer::~SdlAudioMixer() = default;
 
 bool SdlAudioMixer::openAudio(int frequency, unsigned short format, int channels, int chunkSize) {
     if (_open) return true;
+    // SDL would otherwise take SIGINT and SIGTERM for a quit event nobody reads, and the game
+    // could no longer be stopped from a terminal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     _open = Mix_OpenAudio(frequency, format, channels, chunkSize) == 0;
     if (!_open) SDL_Log("sound: Mix_OpenAudio failed: %s", Mix_GetError());
     return _open;

@@ -1,0 +1,4 @@
+// The game run.
+#include "shell/Brambleway.h"
+
+Brambleway* Brambleway::current = nullptr;

@@ -1,0 +1,13 @@
+// Process-wide values set at start-up from the command line, the store and the settings.
+#pragma once
+
+#include <string>
+
+// The arguments after the program name, joined by single blanks; read once at start-up.
+extern std::string commandLine;
+// True when the store client started; every achievement and statistic call tests it.
+extern bool steamAvailable;
+// The setting "Langage": index into the language code tables, 0 when the setting is out of range.
+extern int languageIndex;
+// The setting "GPControls": the gamepad button layout, 0 when the setting is out of range.
+extern int gamepadLayout;

@@ -1,0 +1,47 @@
+// The three save slots: Base64 text of the progress state's XML property list, one file per slot.
+//
+// Slot N is "savedStates" + N + ".bin" in the writable folder. The verified write goes through
+// "savedStates" + N + ".tmp", read back and decoded before it atomically replaces the slot, so a
+// save that fails leaves the previous slot as it was.
+#pragma once
+
+#include "base/Data.h"
+#include "base/Value.h"
+
+#include <string>
+
+constexpr int kSaveSlotCount = 3;
+
+// Full path of slot N's file, and of its temporary file.
+std::string saveSlotPath(int slot);
+std::string saveSlotTempPath(int slot);
+
+// --- file functions: a relative path is found by the resource lookup, an absolute one is used as is ---
+// The file's bytes; empty when it cannot be read.
+cocos2d::Data readFileData(const std::string& path);
+// The decoded bytes of a Base64 text file; empty when missing or not Base64.
+cocos2d::Data readBase64File(const std::string& path);
+// A property list stored as Base64 text; empty when nothing could be read or parsed.
+cocos2d::ValueMap readValueMapFromBase64File(const std::string& path);
+// A plain XML property list.
+cocos2d::ValueMap readValueMapFromFile(const std::string& path);
+// Writes the XML property list, replacing the file. False when it could not be written.
+bool writeValueMapToFile(const cocos2d::ValueMap& dict, const std::string& path);
+// Writes the Base64 text of the bytes, replacing the file. False when it could not be written.
+bool writeBase64File(const std::string& path, const cocos2d::Data& data);
+// Writes the bytes up to the first zero byte, replacing the file, and flushes them to the disk.
+bool writeDataAsText(const std::string& path, const cocos2d::Data& data);
+// Puts the finished file tmpPath in place of path in one step (the old file stays whole until
+// then) and makes the change durable. False when the rename failed.
+bool replaceFile(const std::string& tmpPath, const std::string& path);
+
+// --- slots ---
+// The progress state in the slot; empty for a missing, empty or damaged file (an empty slot).
+cocos2d::ValueMap loadSaveSlot(int slot);
+// Writes the state to the slot: verified when safe is asked, a game run exists and the slot file
+// exists already; otherwise straight.
+void writeSaveSlot(int slot, const cocos2d::ValueMap& state, bool safe);
+// The verified write itself: up to three tries of writing the ".tmp" file and reading it back;
+// a ".tmp" that decodes to a non-empty state replaces the slot. False when every try failed, the
+// slot file then being as it was.
+bool writeSaveSlotVerified(int slot, const cocos2d::ValueMap& state);

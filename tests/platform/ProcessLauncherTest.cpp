@@ -1,0 +1,67 @@
+// Starting processes: an absolute program only, and none of this process's open files.
+#include "ProcessLauncher.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ProcessLauncherTest, TheNewProcessGetsTheArgumentsButNoInheritedFiles) {
+    char pattern[] = "/tmp/bw-spawn-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string out = folder + "/out";
+    // Opened without close-on-exec, as a library might.
+    const int fd = ::open((folder + "/held").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 3);
+
+    const std::string script = "echo \"$1\" > \"$2\"; ls /proc/self/fd >> \"$2\"";
+    const pid_t pid = platform::spawnProcess("/bin/sh", {"-c", script, "sh", "-fs", out});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(waitFor(pid), 0);
+    ::close(fd);
+
+    std::ifstream in(out);
+    std::string argument;
+    std::getline(in, argument);
+    EXPECT_EQ(argument, "-fs");
+    std::string listed;
+    bool inherited = false;
+    while (std::getline(in, listed))
+        inherited = inherited || listed == std::to_string(fd);
+    EXPECT_FALSE(inherited);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ProcessLauncherTest, ARelativeOrMissingProgramStartsNothing) {
+    char pattern[] = "/tmp/bw-spawn-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string program = folder + "/brambleway2";
+    std::ofstream(program) << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+
+    EXPECT_EQ(platform::spawnProcess("brambleway2", {"-fs"}), -1);
+    EXPECT_EQ(platform::spawnProcess("./brambleway2", {"-fs"}), -1);
+    EXPECT_EQ(platform::spawnProcess(folder + "/missing", {"-fs"}), -1);
+
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
