@@ -2,7 +2,8 @@
 #include "effects/CustomLabel.h"
 
 #include "effects/PixelFontGlyphs.h"
-#include "effects/TextLanguage.h"
+#include "shell/GameGlobals.h"
+#include "shell/LanguageCodes.h"
 #include "shell/ResourceArchives.h"
 
 #include <algorithm>
@@ -124,7 +125,7 @@ void CustomLabel::setNoWrap(bool noWrap) {
 
 void CustomLabel::updateLayout() {
     removeAllChildren();
-    if (!_bitmapOnly && textLanguageIndex() >= kFirstTrueTypeLanguage)
+    if (!_bitmapOnly && languageIndex >= kFirstTrueTypeLanguage)
         layoutTrueType();
     else
         layoutPixelFont();

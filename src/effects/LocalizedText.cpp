@@ -2,9 +2,16 @@
 #include "effects/LocalizedText.h"
 
 #include "effects/CustomLabel.h"
-#include "effects/TextLanguage.h"
+#include "shell/GameGlobals.h"
+#include "shell/LanguageCodes.h"
 
 USING_NS_CC;
+
+std::string languageTextFile() {
+    // An index outside the table reads the reference language rather than past the table.
+    const int index = languageIndex >= 0 && languageIndex < kLanguageCount ? languageIndex : 0;
+    return "textes-" + languageFileCodes[index] + ".plist";
+}
 
 ValueMap localizedSection(const std::string& section) {
     const std::string file = languageTextFile();

@@ -8,6 +8,8 @@
 
 class CustomLabel;
 
+// "textes-" + the lower-case code of the current language (languageIndex) + ".plist".
+std::string languageTextFile();
 // One dictionary of the current language's text file ("Menus", "MapsName", "NewTips", "Lexicom",
 // "Intro"); empty, and logged with the file name, when the file or the section is missing.
 cocos2d::ValueMap localizedSection(const std::string& section);

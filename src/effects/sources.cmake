@@ -15,7 +15,6 @@ target_sources(game PRIVATE
   effects/CustomAnimate.cpp
   effects/StarSparkle.cpp
   effects/PixelFontGlyphs.cpp
-  effects/TextLanguage.cpp
   effects/CustomLabel.cpp
   effects/LocalizedText.cpp
 )

@@ -3,7 +3,7 @@
 #include "effects/CustomLabel.h"
 #include "effects/LocalizedText.h"
 #include "effects/PixelFontGlyphs.h"
-#include "effects/TextLanguage.h"
+#include "shell/GameGlobals.h"
 
 #include "cocos2d.h"
 
@@ -27,10 +27,10 @@ protected:
         Director::getInstance()->reset();
         FileUtils::destroyInstance();
         FileUtils::getInstance()->setSearchResolutionsOrder({"Resources/Game", "Resources/Textes"});
-        setTextLanguageIndex(0);
+        languageIndex = 0;
     }
     void TearDown() override {
-        setTextLanguageIndex(0);
+        languageIndex = 0;
         Director::getInstance()->reset();
         FileUtils::destroyInstance();
     }
@@ -217,7 +217,7 @@ TEST_F(CustomLabelTest, FontSheetsDrawEveryGlyphOfTheTableAndNothingElse) {
 }
 
 TEST_F(CustomLabelTest, TextsComeFromTheCurrentLanguageFile) {
-    setTextLanguageIndex(1);
+    languageIndex = 1;
     EXPECT_EQ(languageTextFile(), "textes-fr.plist");
     EXPECT_EQ(localizedText("Menus", "Continue"), "Continuer");
     EXPECT_EQ(createLocalizedLabel("Continue", 1)->getString(), "Continuer");
@@ -225,12 +225,12 @@ TEST_F(CustomLabelTest, TextsComeFromTheCurrentLanguageFile) {
     EXPECT_TRUE(localizedSection("No such section").empty());
     EXPECT_FALSE(localizedSection("MapsName").empty());
 
-    setTextLanguageIndex(13);
+    languageIndex = 13;
     EXPECT_EQ(languageTextFile(), "textes-ru.plist");
-    setTextLanguageIndex(16);
+    languageIndex = 16;
     EXPECT_EQ(languageTextFile(), "textes-jp.plist");
     // Read again on every call: the language switch shows at once.
-    setTextLanguageIndex(0);
+    languageIndex = 0;
     EXPECT_EQ(localizedText("Menus", "Continue"), "Continue");
 }
 
