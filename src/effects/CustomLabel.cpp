@@ -15,6 +15,10 @@ namespace {
 
 const char* const kFontArchive = "fonts.dat";
 const char* const kDefaultFont = "font_pxart2.png";
+// Map titles and boss banners; with kWarmFont, the sheets whose letters are cream-coloured.
+const char* const kTitleFont = "font.png";
+const char* const kWarmFont = "font_pxart1.png";
+const char* const kTrueTypeFont = "arialuni.ttf";
 // The inverted exclamation mark has no cell: it is "!" drawn upside down.
 const std::string kInvertedExclamation = "¡";
 constexpr int kExclamationGlyph = 0;
@@ -132,7 +136,42 @@ void CustomLabel::updateLayout() {
 }
 
 void CustomLabel::layoutTrueType() {
-    layoutPixelFont();
+    // A backslash and the character after it make one line break (the text files write breaks as a
+    // backslash and "n").
+    std::string text;
+    text.reserve(_text.size());
+    for (size_t i = 0; i < _text.size(); ++i) {
+        if (_text[i] == '\\') {
+            text += '\n';
+            ++i;
+        } else {
+            text += _text[i];
+        }
+    }
+
+    const TextHAlignment alignment = _hAlign == 1   ? TextHAlignment::CENTER
+                                     : _hAlign == 2 ? TextHAlignment::RIGHT
+                                                    : TextHAlignment::LEFT;
+    const int lineWidth = static_cast<int>(_noWrap ? _maxSize.width * 4.0f : _maxSize.width);
+    const TTFConfig config(FileUtils::getInstance()->fullPathForFilename(kTrueTypeFont).c_str(), 48,
+                           GlyphCollection::DYNAMIC, nullptr, false, 0);
+    Label* label = Label::createWithTTF(config, text, alignment, lineWidth);
+    if (!label) {
+        setContentSize(Size::ZERO);
+        return;
+    }
+    // The glyphs are drawn large and shown small, so they stay sharp at the pixel font's size.
+    const bool titleFont = _font == kTitleFont;
+    label->setScale(titleFont ? 0.5f : 0.25f);
+    if (titleFont || _font == kWarmFont) label->setTextColor(Color4B(255, 255, 188, 255));
+    label->setAnchorPoint(Vec2::ZERO);
+    addChild(label);
+
+    const Size content(label->getContentSize().width * label->getScale(),
+                       label->getContentSize().height * label->getScale());
+    setContentSize(content);
+    fitToBox(content);
+    label->enableShadow(Color4B::BLACK, Size(2, -2), 0);
 }
 
 void CustomLabel::fitToBox(const Size& content) {

@@ -26,7 +26,8 @@ protected:
     void SetUp() override {
         Director::getInstance()->reset();
         FileUtils::destroyInstance();
-        FileUtils::getInstance()->setSearchResolutionsOrder({"Resources/Game", "Resources/Textes"});
+        FileUtils::getInstance()->setSearchResolutionsOrder(
+            {"Resources/Game", "Resources/Textes", "Resources/fonts"});
         languageIndex = 0;
     }
     void TearDown() override {
@@ -180,6 +181,45 @@ TEST_F(CustomLabelTest, SameTextKeepsItsGlyphsAndOpacityReachesThem) {
         EXPECT_EQ(child->getDisplayedOpacity(), 100);
         EXPECT_EQ(child->getDisplayedColor(), Color3B(255, 0, 0));
     }
+}
+
+TEST_F(CustomLabelTest, LanguagesFromElevenOnUseTheTrueTypeFontUnlessBitmapOnly) {
+    languageIndex = 10;
+    EXPECT_EQ(glyphs(CustomLabel::create("A\\nB", 0)).size(), 2u) << "FI still has the pixel font";
+
+    languageIndex = 13;
+    CustomLabel* label = CustomLabel::create("A\\nB", 0);
+    ASSERT_EQ(label->getChildrenCount(), 1);
+    auto* ttf = dynamic_cast<Label*>(label->getChildren().at(0));
+    ASSERT_NE(ttf, nullptr);
+    EXPECT_EQ(ttf->getString(), "A\nB");
+    EXPECT_EQ(ttf->getStringNumLines(), 2);
+    EXPECT_FLOAT_EQ(ttf->getScale(), 0.25f);
+    EXPECT_EQ(ttf->getAnchorPoint(), Vec2::ZERO);
+    EXPECT_EQ(ttf->getTextAlignment(), TextHAlignment::LEFT);
+    EXPECT_EQ(ttf->getMaxLineWidth(), 480u);
+    EXPECT_EQ(ttf->getTextColor(), Color4B::WHITE);
+    EXPECT_GT(ttf->getContentSize().height, 0.0f);
+    EXPECT_FLOAT_EQ(label->getContentSize().width, ttf->getContentSize().width * 0.25f);
+    EXPECT_FLOAT_EQ(label->getContentSize().height, ttf->getContentSize().height * 0.25f);
+
+    // The title sheet: twice as large, cream letters; wrapping off widens the line fourfold.
+    CustomLabel* title = CustomLabel::createWithFont("Bosquet", "font.png", 1);
+    auto* titleTtf = dynamic_cast<Label*>(title->getChildren().at(0));
+    ASSERT_NE(titleTtf, nullptr);
+    EXPECT_FLOAT_EQ(titleTtf->getScale(), 0.5f);
+    EXPECT_EQ(titleTtf->getTextColor(), Color4B(255, 255, 188, 255));
+    EXPECT_EQ(titleTtf->getTextAlignment(), TextHAlignment::CENTER);
+    title->setNoWrap(true);
+    EXPECT_EQ(dynamic_cast<Label*>(title->getChildren().at(0))->getMaxLineWidth(), 1920u);
+
+    // Too large for its box: the label scales itself down.
+    title->setMaxSize(Size(title->getContentSize().width / 2, 270));
+    EXPECT_LT(title->getScale(), 1.0f);
+
+    // Bitmap-only labels keep their glyph sprites in every language.
+    EXPECT_EQ(glyphs(CustomLabel::createBitmapOnly("A\\nB", 0)).size(), 2u);
+    EXPECT_EQ(glyphs(CustomLabel::createWithFontBitmapOnly("Boss", "font.png", 1)).size(), 4u);
 }
 
 TEST_F(CustomLabelTest, AMissingSheetGivesAnEmptyLabel) {
