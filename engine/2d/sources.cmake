@@ -16,4 +16,10 @@ target_sources(engine PRIVATE
   2d/Label.cpp
   2d/RenderTexture.cpp
   2d/DrawNode.cpp
+  2d/ParticleSystem.cpp
+  2d/ParticleSystemQuad.cpp
+  2d/ParticleSnow.cpp
+  2d/GridBase.cpp
+  2d/TiledGrid3D.cpp
+  2d/NodeGrid.cpp
 )

@@ -252,4 +252,39 @@ TEST_F(DrawingTwoTest, LabelPixelsLieInsideItsSize) {
     EXPECT_TRUE(lower);
 }
 
+// Holds tile (0, 0) two cells to the right for as long as it runs.
+class ShiftFirstTile final : public TiledGrid3DAction {
+public:
+    static ShiftFirstTile* create(float duration, const Size& gridSize) {
+        auto* action = new ShiftFirstTile();
+        action->initWithDuration(duration, gridSize);
+        action->autorelease();
+        return action;
+    }
+    ShiftFirstTile* clone() const override { return create(_duration, _gridSize); }
+    void update(float) override {
+        Quad3 q = getOriginalTile(Vec2(0, 0));
+        for (Vec3* v : {&q.bl, &q.br, &q.tl, &q.tr})
+            v->x += 60;
+        setTile(Vec2(0, 0), q);
+    }
+};
+
+TEST_F(DrawingTwoTest, GridTilesCarryTheirPartOfThePicture) {
+    OPEN_WINDOW_OR_SKIP(480, 270);
+    Scene* scene = Scene::create();
+    NodeGrid* grid = NodeGrid::create();
+    scene->addChild(grid);
+    // Exactly cell (0, 0) of a 16 x 10 grid is red, cell (1, 0) green.
+    grid->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 30, 27));
+    LayerColor* green = LayerColor::create(Color4B(0, 255, 0, 255), 30, 27);
+    green->setPosition(30, 0);
+    grid->addChild(green);
+    grid->runAction(ShiftFirstTile::create(10.0f, Size(16, 10)));
+    drawScene(scene, 4);
+    EXPECT_EQ(at(75, 269 - 13), (RGB{255, 0, 0})) << "the red tile moved two cells right";
+    EXPECT_EQ(at(15, 269 - 13), (RGB{0, 0, 0})) << "a gap where it was";
+    EXPECT_EQ(at(45, 269 - 13), (RGB{0, 255, 0})) << "its neighbour stayed";
+}
+
 } // namespace

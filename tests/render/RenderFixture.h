@@ -35,11 +35,13 @@ protected:
         return Director::getInstance()->getRenderer() != nullptr;
     }
 
-    // Runs the scene for two frames (the first after a start is skipped) and keeps the last one.
-    void drawScene(Scene* scene) {
+    // Runs the scene for two frames (the first after a start is skipped), or more so that actions
+    // get steps, and keeps the last one.
+    void drawScene(Scene* scene, int frames = 2) {
         Director* director = Director::getInstance();
         director->runWithScene(scene);
-        director->mainLoop(1.0f / 60.0f);
+        for (int i = 1; i < frames; ++i)
+            director->mainLoop(1.0f / 60.0f);
         director->getRenderer()->addAfterRenderCallback([this]() {
             _frame = utils::captureFramebuffer();
             CC_SAFE_RETAIN(_frame);
