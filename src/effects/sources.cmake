@@ -13,6 +13,7 @@ target_sources(game PRIVATE
   effects/SmoothFadeOut.cpp
   effects/SmoothScaleTo.cpp
   effects/CustomAnimate.cpp
+  effects/BreakShatterTiles.cpp
   effects/StarSparkle.cpp
   effects/PixelFontGlyphs.cpp
   effects/CustomLabel.cpp
