@@ -15,7 +15,7 @@ namespace {
 
 const char* const kFontArchive = "fonts.dat";
 const char* const kDefaultFont = "font_pxart2.png";
-// Map titles and boss banners; with kWarmFont, the sheets whose letters are cream-coloured.
+// The map-title sheet; it and kWarmFont have cream letters, which the TrueType label copies.
 const char* const kTitleFont = "font.png";
 const char* const kWarmFont = "font_pxart1.png";
 const char* const kTrueTypeFont = "arialuni.ttf";

@@ -25,7 +25,8 @@ SmoothMove* SmoothMove::reverse() const {
 }
 
 Vec2 SmoothMove::positionAt(float t) const {
-    const float eased = 1.0f - (1.0f - t) * (1.0f - t);
+    // The end is the target itself, not a sum that rounding could leave a hair short.
     if (t >= 1.0f) return _target;
+    const float eased = 1.0f - (1.0f - t) * (1.0f - t);
     return _startPosition + (_target - _startPosition) * eased;
 }
