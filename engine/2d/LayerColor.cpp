@@ -72,7 +72,7 @@ void LayerColor::draw(Renderer* renderer, const Mat4& t, uint32_t) {
         vertices[i]->u = 0.5f;
         vertices[i]->v = 0.5f;
     }
-    renderer->addQuads(renderer->getWhiteTexture(), _blendFunc, &quad, 1);
+    renderer->addQuads(renderer->getWhiteTexture(), _blendFunc, &quad, 1, _glProgramState);
 }
 
 } // namespace cocos2d

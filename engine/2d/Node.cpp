@@ -5,6 +5,7 @@
 #include "actions/Action.h"
 #include "actions/ActionManager.h"
 #include "base/Director.h"
+#include "renderer/GLProgramState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,7 @@ Node::Node() {
 
 Node::~Node() {
     CC_SAFE_RELEASE(_userObject);
+    CC_SAFE_RELEASE(_glProgramState);
     for (Node* child : _children) child->_parent = nullptr;
     _actionManager->removeAllActionsFromTarget(this);
     _scheduler->unscheduleAllForTarget(this);
@@ -501,5 +503,20 @@ void Node::resume() {
 }
 
 void Node::update(float) {}
+
+void Node::setGLProgram(GLProgram* program) {
+    setGLProgramState(program ? GLProgramState::getOrCreateWithGLProgram(program) : nullptr);
+}
+
+GLProgram* Node::getGLProgram() const {
+    return _glProgramState ? _glProgramState->getGLProgram() : nullptr;
+}
+
+void Node::setGLProgramState(GLProgramState* state) {
+    if (state == _glProgramState) return;
+    CC_SAFE_RETAIN(state);
+    CC_SAFE_RELEASE(_glProgramState);
+    _glProgramState = state;
+}
 
 } // namespace cocos2d

@@ -16,6 +16,8 @@ namespace cocos2d {
 
 class Action;
 class ActionManager;
+class GLProgram;
+class GLProgramState;
 class Renderer;
 class Scene;
 
@@ -148,6 +150,12 @@ public:
     // --- drawing ---
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
     virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
+    // The program the node's own quads draw with: the program's shared state, or a state of its
+    // own. Null (the default) is the engine's position-texture-colour program.
+    virtual void setGLProgram(GLProgram* program);
+    virtual GLProgram* getGLProgram() const;
+    virtual void setGLProgramState(GLProgramState* state);
+    virtual GLProgramState* getGLProgramState() const { return _glProgramState; }
 
     // --- actions ---
     virtual void setActionManager(ActionManager* manager);
@@ -222,6 +230,8 @@ protected:
     Color3B _displayedColor = Color3B::WHITE;
     bool _cascadeOpacityEnabled = false;
     bool _cascadeColorEnabled = false;
+
+    GLProgramState* _glProgramState = nullptr;
 
     bool _running = false;
     Scheduler* _scheduler = nullptr;

@@ -226,7 +226,7 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     // A batched sprite is drawn by its batch node.
     if (_batchNode || !_texture || !renderer) return;
     const V2F_C4B_T2F_Quad quad = makeQuad(transform);
-    renderer->addQuads(_texture, _blendFunc, &quad, 1);
+    renderer->addQuads(_texture, _blendFunc, &quad, 1, _glProgramState);
 }
 
 } // namespace cocos2d

@@ -3,7 +3,6 @@
 
 #include "2d/Sprite.h"
 #include "base/Director.h"
-#include "renderer/QuadProgram.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -32,7 +31,6 @@ SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, ssize_t 
 
 SpriteBatchNode::~SpriteBatchNode() {
     CC_SAFE_RELEASE(_texture);
-    CC_SAFE_RELEASE(_program);
 }
 
 bool SpriteBatchNode::init() {
@@ -58,13 +56,6 @@ void SpriteBatchNode::setTexture(Texture2D* texture) {
     CC_SAFE_RETAIN(texture);
     CC_SAFE_RELEASE(_texture);
     _texture = texture;
-}
-
-void SpriteBatchNode::setQuadProgram(QuadProgram* program) {
-    if (program == _program) return;
-    CC_SAFE_RETAIN(program);
-    CC_SAFE_RELEASE(_program);
-    _program = program;
 }
 
 void SpriteBatchNode::addChild(Node* child, int localZOrder, int tag) {
@@ -117,7 +108,7 @@ void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uin
     _quads.clear();
     for (Node* child : _children)
         collectQuads(child, transform);
-    if (_texture) renderer->addQuads(_texture, _blendFunc, _quads.data(), _quads.size(), _program);
+    if (_texture) renderer->addQuads(_texture, _blendFunc, _quads.data(), _quads.size(), _glProgramState);
 }
 
 } // namespace cocos2d

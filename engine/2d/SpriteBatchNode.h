@@ -13,7 +13,6 @@
 
 namespace cocos2d {
 
-class QuadProgram;
 class Sprite;
 class Texture2D;
 
@@ -34,9 +33,7 @@ public:
     void setTexture(Texture2D* texture);
     void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; }
     const BlendFunc& getBlendFunc() const { return _blendFunc; }
-    // The program the batch draws with; null is the renderer's own.
-    void setQuadProgram(QuadProgram* program);
-    QuadProgram* getQuadProgram() const { return _program; }
+    // setGLProgram / setGLProgramState (Node) choose the program every child is drawn with.
 
     using Node::addChild;
     void addChild(Node* child, int localZOrder, int tag) override;
@@ -53,7 +50,6 @@ protected:
 
     Texture2D* _texture = nullptr;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
-    QuadProgram* _program = nullptr;
     std::vector<V2F_C4B_T2F_Quad> _quads;
 };
 

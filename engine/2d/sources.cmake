@@ -11,4 +11,15 @@ target_sources(engine PRIVATE
   2d/Animation.cpp
   2d/AnimationCache.cpp
   2d/Animate.cpp
+  2d/FontAtlas.cpp
+  2d/FontAtlasCache.cpp
+  2d/Label.cpp
+  2d/RenderTexture.cpp
+  2d/DrawNode.cpp
+  2d/ParticleSystem.cpp
+  2d/ParticleSystemQuad.cpp
+  2d/ParticleSnow.cpp
+  2d/GridBase.cpp
+  2d/TiledGrid3D.cpp
+  2d/NodeGrid.cpp
 )

@@ -1,6 +1,7 @@
 // The director's frame, scene stack and pause handling.
 #include "base/Director.h"
 
+#include "2d/FontAtlasCache.h"
 #include "2d/Scene.h"
 #include "actions/ActionManager.h"
 #include "base/Scheduler.h"
@@ -147,7 +148,9 @@ void Director::startAnimation() {
     setNextDeltaTimeZero(true);
 }
 
-void Director::purgeCachedData() {}
+void Director::purgeCachedData() {
+    FontAtlasCache::purgeCachedData();
+}
 
 // --- the loop ----------------------------------------------------------------------------------------------------
 

@@ -19,6 +19,9 @@ target_sources(engine PRIVATE
   actions/ActionTint.cpp
   actions/ActionEase.cpp
   actions/Blink.cpp
+  actions/ReverseTime.cpp
+  actions/GridAction.cpp
+  actions/TiledGrid3DAction.cpp
   platform/GLView.cpp
   platform/Application.cpp
   platform/FileUtils.cpp

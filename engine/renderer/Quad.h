@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/Types.h"
+#include "math/Vec2.h"
 
 namespace cocos2d {
 
@@ -15,6 +16,11 @@ struct V2F_C4B_T2F {
 // Four corners; drawn as the triangles (bl, br, tl) and (tr, tl, br).
 struct V2F_C4B_T2F_Quad {
     V2F_C4B_T2F bl, br, tl, tr;
+};
+
+// A quad in 3D (grid tiles): corners bottom-left, bottom-right, top-left, top-right.
+struct Quad3 {
+    Vec3 bl, br, tl, tr;
 };
 
 } // namespace cocos2d

@@ -5,9 +5,11 @@
 #include "platform/GLView.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
-#include "renderer/QuadProgram.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramState.h"
 #include "renderer/Texture2D.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace cocos2d {
@@ -35,14 +37,29 @@ Texture2D* Renderer::getWhiteTexture() {
 }
 
 void Renderer::releaseQueue() {
-    for (Command& command : _commands)
+    for (Command& command : _commands) {
         CC_SAFE_RELEASE(command.texture);
+        CC_SAFE_RELEASE(command.state);
+    }
     _commands.clear();
     _quads.clear();
+    _renderedCommands = _renderedQuads = 0;
+}
+
+void Renderer::dropRendered() {
+    for (size_t i = 0; i < _renderedCommands && i < _commands.size(); ++i) {
+        CC_SAFE_RELEASE(_commands[i].texture);
+        CC_SAFE_RELEASE(_commands[i].state);
+    }
+    _commands.erase(_commands.begin(), _commands.begin() + static_cast<ptrdiff_t>(std::min(_renderedCommands, _commands.size())));
+    _quads.erase(_quads.begin(), _quads.begin() + static_cast<ptrdiff_t>(std::min(_renderedQuads, _quads.size())));
+    for (Command& command : _commands)
+        if (!command.draw) command.firstQuad -= _renderedQuads;
+    _renderedCommands = _renderedQuads = 0;
 }
 
 void Renderer::clear() {
-    releaseQueue();
+    dropRendered();
     GLView* view = Director::getInstance()->getOpenGLView();
     const Size design = view ? view->getDesignResolutionSize() : Director::getInstance()->getWinSize();
     _projection = Mat4::orthographic(0.0f, design.width, 0.0f, design.height, -1024.0f, 1024.0f);
@@ -65,12 +82,13 @@ void Renderer::clear() {
 }
 
 void Renderer::addQuads(Texture2D* texture, const BlendFunc& blend, const V2F_C4B_T2F_Quad* quads,
-                        size_t count, QuadProgram* program) {
+                        size_t count, GLProgramState* state) {
     if (!texture || !quads || count == 0) return;
-    if (!program) program = QuadProgram::getDefault();
-    if (!_commands.empty()) {
+    if (!state) state = GLProgramState::getDefault();
+    // A run already drawn is never extended: it leaves the queue at the next clear.
+    if (_commands.size() > _renderedCommands) {
         Command& last = _commands.back();
-        if (!last.draw && last.texture == texture && last.blend == blend && last.program == program) {
+        if (!last.draw && last.texture == texture && last.blend == blend && last.state == state) {
             _quads.insert(_quads.end(), quads, quads + count);
             last.quadCount += count;
             return;
@@ -80,7 +98,8 @@ void Renderer::addQuads(Texture2D* texture, const BlendFunc& blend, const V2F_C4
     command.texture = texture;
     texture->retain();
     command.blend = blend;
-    command.program = program;
+    command.state = state;
+    CC_SAFE_RETAIN(state);
     command.firstQuad = _quads.size();
     command.quadCount = count;
     _quads.insert(_quads.end(), quads, quads + count);
@@ -99,6 +118,8 @@ void Renderer::addAfterRenderCallback(const std::function<void()>& callback) {
 }
 
 void Renderer::render() {
+    // What an earlier render drew is not drawn again.
+    if (_renderedCommands > 0) dropRendered();
     _drawCalls = static_cast<unsigned int>(_commands.size());
     _quadCount = static_cast<unsigned int>(_quads.size());
     GLView* view = Director::getInstance()->getOpenGLView();
@@ -109,6 +130,8 @@ void Renderer::render() {
         for (Command& command : _commands)
             if (command.draw) command.draw(this);
     }
+    _renderedCommands = _commands.size();
+    _renderedQuads = _quads.size();
     std::vector<std::function<void()>> callbacks;
     callbacks.swap(_afterRender);
     for (auto& callback : callbacks)
@@ -157,7 +180,7 @@ void Renderer::drawWithGL() {
     if (_commands.empty()) return;
     if (!_quads.empty()) prepareBuffers();
     bool attributesBound = false;
-    QuadProgram* currentProgram = nullptr;
+    GLProgramState* currentState = nullptr;
     GLuint currentTexture = 0;
     const BlendFunc unset{0xFFFFFFFFu, 0xFFFFFFFFu};
     BlendFunc currentBlend = unset;
@@ -170,7 +193,7 @@ void Renderer::drawWithGL() {
             command.draw(this);
             // Whatever the command changed, set ours again before the next run.
             attributesBound = false;
-            currentProgram = nullptr;
+            currentState = nullptr;
             currentTexture = 0;
             currentBlend = unset;
             glEnable(GL_BLEND);
@@ -181,20 +204,24 @@ void Renderer::drawWithGL() {
             glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
             const GLsizei stride = sizeof(V2F_C4B_T2F);
-            glEnableVertexAttribArray(QuadProgram::kPositionAttribute);
-            glEnableVertexAttribArray(QuadProgram::kColorAttribute);
-            glEnableVertexAttribArray(QuadProgram::kTexCoordAttribute);
-            glVertexAttribPointer(QuadProgram::kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+            glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
+            glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
+            glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
+            glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, x)));
-            glVertexAttribPointer(QuadProgram::kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+            glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                                   reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, color)));
-            glVertexAttribPointer(QuadProgram::kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+            glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, u)));
             attributesBound = true;
         }
-        if (command.program != currentProgram) {
-            if (!command.program->use(_projection)) continue;
-            currentProgram = command.program;
+        if (command.state != currentState) {
+            if (!command.state->apply(_projection)) {
+                // A program that cannot be built: draw with the default one rather than not at all.
+                GLProgramState* fallback = GLProgramState::getDefault();
+                if (command.state == fallback || !fallback->apply(_projection)) continue;
+            }
+            currentState = command.state;
         }
         const GLuint texture = command.texture->getName();
         if (texture != currentTexture) {

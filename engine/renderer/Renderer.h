@@ -5,6 +5,9 @@
 // drawn by one call. render() sends every quad of the frame to the GPU in one buffer, then draws the
 // runs and the custom commands in order. With no window (headless runs) the queue is built and
 // counted the same way, but no GL call is made.
+//
+// Drawing queued between frames (a render texture filled from an update, say) is kept and drawn
+// at the start of the next frame, before that frame's own drawing.
 #pragma once
 
 #include "base/Types.h"
@@ -16,7 +19,7 @@
 
 namespace cocos2d {
 
-class QuadProgram;
+class GLProgramState;
 class Texture2D;
 
 class Renderer {
@@ -30,9 +33,10 @@ public:
     // Draws what the visit queued.
     virtual void render();
 
-    // Queues count quads; a null program means the built-in one.
+    // Queues count quads; a null state means the default program's. A program that cannot be
+    // built draws with the default one.
     void addQuads(Texture2D* texture, const BlendFunc& blend, const V2F_C4B_T2F_Quad* quads, size_t count,
-                  QuadProgram* program = nullptr);
+                  GLProgramState* state = nullptr);
     // Queues drawing of a node's own, run at its place in the order. It may change any GL state; the
     // renderer sets its own again afterwards.
     void addCustomCommand(const std::function<void(Renderer*)>& draw);
@@ -41,6 +45,8 @@ public:
 
     // Design pixels to clip space.
     const Mat4& getProjection() const { return _projection; }
+    // For custom commands that draw elsewhere (render textures): the projection later runs use.
+    void setProjection(const Mat4& projection) { _projection = projection; }
     // A 1 x 1 white texture for untextured quads (coloured layers).
     Texture2D* getWhiteTexture();
 
@@ -55,13 +61,14 @@ private:
         // A run of quads, or a custom command when draw is set.
         Texture2D* texture = nullptr;
         BlendFunc blend;
-        QuadProgram* program = nullptr;
+        GLProgramState* state = nullptr;
         size_t firstQuad = 0;
         size_t quadCount = 0;
         std::function<void(Renderer*)> draw;
     };
 
     void releaseQueue();
+    void dropRendered();
     void drawWithGL();
     void prepareBuffers();
 
@@ -77,6 +84,9 @@ private:
     unsigned int _vertexBuffer = 0;
     unsigned int _indexBuffer = 0;
     size_t _indexCapacity = 0; // in quads
+    // What the last render drew: the start of the queue, dropped by the next clear.
+    size_t _renderedCommands = 0;
+    size_t _renderedQuads = 0;
 };
 
 } // namespace cocos2d

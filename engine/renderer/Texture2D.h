@@ -17,6 +17,9 @@ class Image;
 
 class Texture2D : public Ref {
 public:
+    // Every texture is stored as RGBA8888; the other formats are accepted and stored the same way.
+    enum class PixelFormat { AUTO, RGBA8888, RGB888, RGBA4444, RGB565, A8, DEFAULT = AUTO };
+
     Texture2D();
     ~Texture2D() override;
 

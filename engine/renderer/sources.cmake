@@ -2,7 +2,9 @@ target_sources(engine PRIVATE
   renderer/GLContext.cpp
   renderer/Texture2D.cpp
   renderer/TextureCache.cpp
-  renderer/QuadProgram.cpp
+  renderer/GLProgram.cpp
+  renderer/GLProgramState.cpp
+  renderer/GLProgramCache.cpp
   renderer/Renderer.cpp
   renderer/Screenshot.cpp
 )
