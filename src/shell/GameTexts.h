@@ -1,10 +1,8 @@
-// The game's texts: one value of a section of the current language's text file.
+// A text of the current language for screens that must always show a word.
 #pragma once
 
 #include <string>
 
-// "textes-" + the current language's file code + ".plist".
-std::string gameTextFileName();
-// The text under key in section of the current language's file, read afresh each call. A file,
-// section or key that is missing gives the key itself (logged), so a screen still shows a word.
+// The text under key in section; the key itself when the file, the section or the key is
+// missing, so a screen never shows an empty label.
 std::string gameText(const std::string& section, const std::string& key);

@@ -3,6 +3,7 @@
 #include "shell/LoadingScreen.h"
 
 #include "audio/SoundEngine.h"
+#include "effects/CustomLabel.h"
 #include "platform/ZipArchive.h"
 #include "shell/GameTexts.h"
 #include "shell/ResourceArchives.h"
@@ -16,10 +17,6 @@ namespace {
 constexpr float kArchiveCompletionStep = 0.04f;
 constexpr float kFadeOutDuration = 0.5f;
 constexpr float kLabelScale = 0.65f;
-// Until the pixel-font label is in, the word stands as a node of the size the font would give:
-// 6 x 8 design pixels per glyph.
-constexpr float kGlyphWidth = 6.0f;
-constexpr float kGlyphHeight = 8.0f;
 
 std::string frameName(const std::string& name, int index) {
     char digits[16];
@@ -55,11 +52,7 @@ bool LoadingScreen::initWithCallback(const std::function<void()>& finished) {
     backdrop->setPosition(-window.width / 2, -window.height / 2);
     addChild(backdrop);
 
-    const std::string word = gameText("Menus", "loading...");
-    label = Node::create();
-    label->setContentSize(Size(kGlyphWidth * float(word.size()), kGlyphHeight));
-    label->setAnchorPoint(Vec2(0.5f, 0.5f));
-    label->setName(word);
+    label = CustomLabel::create(gameText("Menus", "loading..."), 0);
     label->setScale(kLabelScale);
     label->setPosition(visible.width / 2 - 4 - labelWidth() / 2, -visible.height / 2 + 10);
     addChild(label);

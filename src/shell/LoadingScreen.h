@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class CustomLabel;
+
 class LoadingScreen : public cocos2d::Layer {
 public:
     // The five lists, by index.
@@ -38,7 +40,7 @@ public:
     static std::string findArchiveFor(const std::string& file);
 
     cocos2d::Node* backdrop = nullptr;
-    cocos2d::Node* label = nullptr;
+    CustomLabel* label = nullptr;
     cocos2d::Sprite* progressBar = nullptr;
     int totalItems = 0;
     int loadedItems = 0;

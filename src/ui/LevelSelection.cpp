@@ -51,7 +51,12 @@ bool LevelSelection::initWithCallback(const std::function<void(std::string)>& se
         thumbnail->setScale(kThumbnailScale);
         thumbnail->setPosition(thumbnailPosition(int(i)));
         addChild(thumbnail);
-        // The map's name is written over its thumbnail once the TrueType label is in the engine.
+        Label* name = Label::createWithTTF(zoneNames[i], "Pixel.ttf", 50);
+        if (name) {
+            name->setScale(0.2f);
+            name->setPosition(thumbnailPosition(int(i)));
+            addChild(name);
+        }
         thumbnails.push_back(thumbnail);
     }
 

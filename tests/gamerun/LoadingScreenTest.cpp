@@ -1,6 +1,7 @@
 // The loading screen's order of work and when it counts an item done.
 #include "GameRunFixture.h"
 
+#include "effects/CustomLabel.h"
 #include "shell/LoadingScreen.h"
 #include "shell/ResourceArchives.h"
 
