@@ -2,7 +2,10 @@
 // saved run continues from its slot with the same items and life.
 #include "GameRunFixture.h"
 
+#include "events/StartingGame.h"
+#include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
+#include "world/ObjectRegistry.h"
 #include "shell/Game.h"
 #include "shell/SaveSlots.h"
 #include "ui/Interface.h"
@@ -92,6 +95,39 @@ TEST_F(GameSceneTest, ChoosingAZoneStartsARunOnItsMapAtTheStartPoint) {
     // Everything the preload named was built.
     EXPECT_NE(AnimationCache::getInstance()->getAnimation("calo8"), nullptr);
     EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("fog_0000.png"), nullptr);
+}
+
+TEST_F(GameSceneTest, TheHeroineDropsInAtTheStartPointAndGetsControlBack) {
+    Scene* scene = Game::createScene("QuickTest");
+    director()->runWithScene(scene);
+    Brambleway* run = runUntilMapEntered(gameOf(scene));
+    ASSERT_NE(run, nullptr);
+    auto* start = dynamic_cast<StartingGame*>(ObjectRegistry::findObjectByName("StartingGame"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->player, run->player);
+
+    // Let her stand first, as after a map change, then drop her in from the start point.
+    step(120);
+    start->arrived = false;
+    start->playPlayerArrival();
+    PlayerObject* heroine = run->player;
+    EXPECT_EQ(heroine->getPosition(), start->getPosition());
+    EXPECT_FALSE(heroine->controllable);
+
+    float lastY = heroine->getPosition().y;
+    int frames = 0;
+    while (!start->arrived && frames < 600) {
+        step();
+        ++frames;
+        EXPECT_LE(lastY - heroine->getPosition().y, StartingGame::kSinkSpeed + 0.01f);
+        lastY = heroine->getPosition().y;
+    }
+    ASSERT_TRUE(start->arrived);
+    EXPECT_GT(frames, 60); // 96 px at half a pixel a frame
+    EXPECT_FLOAT_EQ(heroine->body->getMaxVelocity().y, StartingGame::kFallSpeed);
+    step(120); // the landing show
+    EXPECT_TRUE(heroine->controllable);
+    EXPECT_GT(start->glow->getOpacity(), 70);
 }
 
 TEST_F(GameSceneTest, ASavedRunContinuesWithTheSameItemsAndLife) {
