@@ -78,8 +78,7 @@ bool Brambleway::initWithEntry(const std::string& runEntry) {
     fadeOverlay->setVisible(false);
     addChild(fadeOverlay, 1000);
 
-    Inventory::clearCounts();
-    Interface::setHeartContainers(0);
+    Interface::resetInventory();
 
     entry = runEntry;
     difficultyBonus = 0;

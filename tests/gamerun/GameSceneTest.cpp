@@ -7,6 +7,7 @@
 #include "player/PlayerObject.h"
 #include "world/ObjectRegistry.h"
 #include "shell/Game.h"
+#include "shell/Preloading.h"
 #include "shell/SaveSlots.h"
 #include "ui/Interface.h"
 #include "ui/Inventory.h"
@@ -92,9 +93,12 @@ TEST_F(GameSceneTest, ChoosingAZoneStartsARunOnItsMapAtTheStartPoint) {
     EXPECT_FLOAT_EQ(run->player->getPosition().x, run->map->startPosition.x);
     EXPECT_LE(run->player->getPosition().y, run->map->startPosition.y);
     EXPECT_FALSE(GameMap::applyMapStartData);
-    // Everything the preload named was built.
-    EXPECT_NE(AnimationCache::getInstance()->getAnimation("calo8"), nullptr);
-    EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("fog_0000.png"), nullptr);
+    // Every animation the preload names was built from frames of the preloaded sheets.
+    for (const std::string& name : Preloading::animationNames()) {
+        Animation* animation = AnimationCache::getInstance()->getAnimation(name);
+        ASSERT_NE(animation, nullptr) << name;
+        EXPECT_GT(animation->getFrames().size(), 0) << name;
+    }
 }
 
 TEST_F(GameSceneTest, TheHeroineDropsInAtTheStartPointAndGetsControlBack) {
