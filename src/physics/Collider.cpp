@@ -88,12 +88,14 @@ void Collider::setPosition(const Vec2& p) {
     const Vec2 mirrored(offset.x * (owner && owner->flipX ? -1.0f : 1.0f),
                         offset.y * (owner && owner->flipY ? -1.0f : 1.0f));
     position = p + mirrored;
+    const Vec2 before = rect.origin;
     rect.origin = position;
     if (shape == ColliderShapeSlope || shape == ColliderShapeBox) {
         rect.origin.x -= rect.size.width / 2.0f;
         rect.origin.y -= rect.size.height / 2.0f;
     }
-    rectChanged();
+    // Most placements of a resting body land where it already was.
+    if (rect.origin != before) rectChanged();
 }
 
 void Collider::setOffset(float x, float y) {

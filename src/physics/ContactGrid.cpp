@@ -10,12 +10,12 @@ USING_NS_CC;
 
 namespace {
 
-constexpr float kCellSize = 64.0f;
+constexpr float kCellSize = 32.0f;
 // A rectangle reaching more cells than this is kept aside and offered to every query.
-constexpr long long kMaxFiledCells = 64;
+constexpr long long kMaxFiledCells = 256;
 // Colliders are filed a little beyond their rectangle, so one resting on a cell border, nudged across
 // it and pushed back every frame, keeps its cells.
-constexpr float kFilingMargin = 4.0f;
+constexpr float kFilingMargin = 1.0f;
 
 bool finite(const Rect& r) {
     return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
@@ -29,7 +29,8 @@ long long span(int x0, int x1, int y0, int y1) {
 } // namespace
 
 int ContactGrid::cellOf(float v) {
-    const float c = std::floor(v / kCellSize);
+    // A power of two: the product is the exact quotient.
+    const float c = std::floor(v * (1.0f / kCellSize));
     if (!(c > -1.0e9f)) return -1000000000;
     if (!(c < 1.0e9f)) return 1000000000;
     return static_cast<int>(c);

@@ -6,6 +6,7 @@
 #include "physics/RigidBody.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 USING_NS_CC;
@@ -17,6 +18,12 @@ PhysicEngine* instance = nullptr;
 const std::vector<int>* listOf(const std::unordered_map<int, std::vector<int>>& map, int id) {
     auto found = map.find(id);
     return found == map.end() ? nullptr : &found->second;
+}
+
+// Rect equality as the engine's Rect::equals has it (within FLT_EPSILON), against all zero.
+bool isZeroRect(const Rect& r) {
+    return std::fabs(r.origin.x) < FLT_EPSILON && std::fabs(r.origin.y) < FLT_EPSILON &&
+           std::fabs(r.size.width) < FLT_EPSILON && std::fabs(r.size.height) < FLT_EPSILON;
 }
 
 bool listHolds(const std::vector<int>* list, int id) {
@@ -56,7 +63,6 @@ void cutPlatform(RigidBody* body) {
 class HoldDuring {
 public:
     explicit HoldDuring(const std::vector<ContactInfo>& list) {
-        held.reserve(list.size() * 4);
         for (const ContactInfo& c : list) {
             hold(c.colliderA);
             hold(c.colliderA ? c.colliderA->owner : nullptr);
@@ -65,7 +71,9 @@ public:
         }
     }
     ~HoldDuring() {
-        for (Ref* r : held)
+        for (size_t i = 0; i < count && i < kInline; ++i)
+            inline_[i]->release();
+        for (Ref* r : spill)
             r->release();
     }
     HoldDuring(const HoldDuring&) = delete;
@@ -75,9 +83,17 @@ private:
     void hold(Ref* r) {
         if (!r) return;
         r->retain();
-        held.push_back(r);
+        if (count < kInline)
+            inline_[count] = r;
+        else
+            spill.push_back(r);
+        ++count;
     }
-    std::vector<Ref*> held;
+    // Most lists are short: no allocation for them.
+    static constexpr size_t kInline = 16;
+    Ref* inline_[kInline] = {};
+    size_t count = 0;
+    std::vector<Ref*> spill;
 };
 
 } // namespace
@@ -202,6 +218,7 @@ void PhysicEngine::removeCollider(Collider* c) {
 
 void PhysicEngine::forgetContacts(Collider* c) {
     if (!c) return;
+    if (c->id >= 0 && static_cast<size_t>(c->id) < contactKeys.size()) contactKeys[static_cast<size_t>(c->id)] = false;
     for (auto* map : {&contacts, &suppressedContacts}) {
         map->erase(c->id);
         for (auto& entry : *map) {
@@ -232,6 +249,7 @@ void PhysicEngine::removeAll() {
 void PhysicEngine::clearContacts() {
     PhysicEngine* engine = getInstance();
     engine->contacts.clear();
+    engine->contactKeys.clear();
     engine->suppressedContacts.clear();
 }
 
@@ -291,12 +309,25 @@ void PhysicEngine::colliderChangedKind(Collider* c) {
 
 void PhysicEngine::gatherCandidates(Collider* self, int filter) {
     candidates.clear();
+    gathered.clear();
     const Rect& r = self->rectRef();
-    if (filter != ContactFilterTriggers) solidGrid.gather(r, candidates);
-    if (filter != ContactFilterSolids) triggerGrid.gather(r, candidates);
+    if (filter != ContactFilterTriggers) solidGrid.gather(r, gathered);
+    if (filter != ContactFilterSolids) triggerGrid.gather(r, gathered);
+    // Each collider once: a collider filed in several cells comes once per cell.
+    if (++queryStamp == 0) {
+        for (Collider* c : colliders)
+            c->queryStamp = 0;
+        queryStamp = 1;
+    }
+    for (const ContactGrid::Entry& e : gathered) {
+        if (e.collider->queryStamp == queryStamp) continue;
+        e.collider->queryStamp = queryStamp;
+        candidates.push_back(e);
+    }
     // Partners still in contact may have moved away: they are due an exit.
     const size_t near = candidates.size();
     for (int id : knownScratch) {
+        // Usually still touching, so already among the candidates: no lookup then.
         bool seen = false;
         for (size_t i = 0; i < near && !seen; ++i)
             seen = candidates[i].collider->id == id;
@@ -304,16 +335,13 @@ void PhysicEngine::gatherCandidates(Collider* self, int filter) {
         auto found = slotById.find(id);
         if (found == slotById.end()) continue;
         const Slot& slot = slots[static_cast<size_t>(found->second)];
+        if (slot.collider->queryStamp == queryStamp) continue;
+        slot.collider->queryStamp = queryStamp;
         candidates.push_back({slot.order, slot.collider});
     }
-    // Last registered first, as the scan of the whole list goes; each collider once.
+    // Last registered first, as the scan of the whole list goes.
     std::sort(candidates.begin(), candidates.end(),
               [](const ContactGrid::Entry& a, const ContactGrid::Entry& b) { return a.order > b.order; });
-    candidates.erase(std::unique(candidates.begin(), candidates.end(),
-                                 [](const ContactGrid::Entry& a, const ContactGrid::Entry& b) {
-                                     return a.collider == b.collider;
-                                 }),
-                     candidates.end());
 }
 
 // --- queries --------------------------------------------------------------------------------------------------
@@ -321,8 +349,7 @@ void PhysicEngine::gatherCandidates(Collider* self, int filter) {
 std::vector<ContactInfo> PhysicEngine::getContacts(Collider* self, int filter) {
     std::vector<ContactInfo> out;
     if (!self) return out;
-    out.reserve(4);
-    const IdList* mine = listOf(contacts, self->id);
+    const IdList* mine = contactsOf(self->id);
     knownScratch.clear();
     if (mine) knownScratch.assign(mine->begin(), mine->end());
 
@@ -350,8 +377,9 @@ void PhysicEngine::examine(Collider* self, Collider* other, int filter, const Id
         const Rect r = intersection(self, other);
         // self's list keeps its address while this query runs: only self's own pairs change.
         const bool was = listHolds(mine, other->id);
-        if (!r.equals(Rect::ZERO)) {
+        if (!isZeroRect(r)) {
             if (ignores(self, other)) return;
+            if (out.capacity() == 0) out.reserve(4);
             ContactInfo record(self, other);
             record.rect = r;
             record.state = was ? Stay : Enter;
@@ -401,7 +429,10 @@ std::vector<ContactInfo> PhysicEngine::getObjectContacts(GameObject* o) {
     if (o->triggerCollider && o->triggerCollider->enabled) list = getContacts(o->triggerCollider, ContactFilterBoth);
     if (o->collider && o->collider->enabled) {
         std::vector<ContactInfo> more = getContacts(o->collider, ContactFilterTriggers);
-        list.insert(list.end(), more.begin(), more.end());
+        if (list.empty())
+            list = std::move(more);
+        else
+            list.insert(list.end(), more.begin(), more.end());
     }
     return list;
 }
@@ -414,16 +445,28 @@ bool PhysicEngine::ignores(Collider* a, Collider* b) const {
     return false;
 }
 
+const PhysicEngine::IdList* PhysicEngine::contactsOf(int id) const {
+    // Most colliders have never been in contact: the bit spares them the lookup.
+    if (id >= 0 && (static_cast<size_t>(id) >= contactKeys.size() || !contactKeys[static_cast<size_t>(id)]))
+        return nullptr;
+    return listOf(contacts, id);
+}
+
 // --- pairs ------------------------------------------------------------------------------------------------------
 
 void PhysicEngine::addContact(Collider* a, Collider* b) {
     addPair(contacts, a->id, b->id);
+    if (a->id >= 0) {
+        const size_t at = static_cast<size_t>(a->id);
+        if (at >= contactKeys.size()) contactKeys.resize(at + 1 + at / 2, false);
+        contactKeys[at] = true;
+    }
 }
 void PhysicEngine::removeContact(Collider* a, Collider* b) {
     removePair(contacts, a->id, b->id);
 }
 bool PhysicEngine::isInContact(Collider* a, Collider* b) const {
-    return listHolds(listOf(contacts, a->id), b->id);
+    return listHolds(contactsOf(a->id), b->id);
 }
 void PhysicEngine::suppressContact(Collider* a, Collider* b) {
     addPair(suppressedContacts, a->id, b->id);

@@ -102,12 +102,15 @@ private:
     ContactGrid& gridOf(const Slot& slot) { return slot.inTriggers ? triggerGrid : solidGrid; }
     void releaseSlot(Collider* c);
     void takeOwnerOut(GameObject* owner, bool release);
+    const IdList* contactsOf(int id) const;
     void cutPlatformsOnto(const std::unordered_set<GameObject*>& gone);
 
     std::vector<Collider*> colliders;
     std::vector<GameObject*> objects;
     std::unordered_map<int, IdList> contacts;
     std::unordered_map<int, IdList> suppressedContacts;
+    // Ids that have a list in contacts.
+    std::vector<bool> contactKeys;
 
     std::unordered_set<GameObject*> listedObjects;
     std::unordered_map<GameObject*, int> registeredPerOwner;
@@ -120,6 +123,8 @@ private:
     ContactGrid solidGrid;
     ContactGrid triggerGrid;
     std::uint64_t nextOrder = 0;
+    std::vector<ContactGrid::Entry> gathered;
     std::vector<ContactGrid::Entry> candidates;
+    std::uint32_t queryStamp = 0;
     IdList knownScratch;
 };

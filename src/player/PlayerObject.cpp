@@ -358,6 +358,18 @@ void PlayerObject::updateControl(float dt) {
             controllable = true;
             if (triggerCollider) triggerCollider->setEnabled(true);
             inCutscene = false;
+            return;
+        }
+        // The scripted walk and the chest opening advance here once they exist.
+        if (dying && Interface::life > 0) {
+            flashClock += dt;
+            const int opacity = static_cast<int>(255.0f * std::ceil(std::cos(30.0f * flashClock)));
+            if (sprite) sprite->setOpacity(static_cast<GLubyte>(opacity & 0xff));
+        }
+        if (climbingOut) {
+            body->velocity.y = 0;
+            if (sprite && currentAnimationIs("player_preclimb"))
+                sprite->setPositionY(sprite->getPositionY() + (onRope ? 12.0f : -12.0f));
         }
         return;
     }

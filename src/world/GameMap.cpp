@@ -79,7 +79,18 @@ ValueMap& GameMap::section(ValueMap& where, const std::string& key, const std::s
     if (it == where.end() || it->second.getType() != Value::Type::MAP) {
         CCLOG("GameMap: %s: %s has no \"%s\" dictionary; its defaults are used", fileName.c_str(),
               what.c_str(), key.c_str());
-        where[key] = Value(ValueMap());
+        // Neutral values, so a room without them is lit, unzoomed and dry rather than black and
+        // shrunk to nothing.
+        ValueMap neutral;
+        if (key == "Camera") neutral = {{"CameraZoomFrom", Value(1.0f)}, {"CameraZoomTo", Value(1.0f)}};
+        if (key == "Meteo") neutral = {{"Meteo", Value("no")}, {"WindDirection", Value("no")}};
+        if (key == "Light")
+            neutral = {{"GlobalLight", Value("no")},
+                       {"GlobalLightIntensity", Value(1.0f)},
+                       {"GlobalLightRed", Value(255)},
+                       {"GlobalLightGreen", Value(255)},
+                       {"GlobalLightBlue", Value(255)}};
+        where[key] = Value(neutral);
     }
     return where[key].asValueMap();
 }

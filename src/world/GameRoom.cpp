@@ -35,6 +35,10 @@ GameRoom* GameRoom::create(ValueMap& room) {
     return layer;
 }
 
+GameRoom::~GameRoom() {
+    destroyObjects();
+}
+
 bool GameRoom::init() {
     if (!LayersGesture::init()) return false;
     roomId = -1;

@@ -13,6 +13,8 @@ class GameObject;
 class GameRoom : public LayersGesture {
 public:
     static GameRoom* create(cocos2d::ValueMap& room);
+    // Destroys the objects it still holds (a map released without unloading).
+    ~GameRoom() override;
 
     bool init() override;
     virtual bool initWithData(cocos2d::ValueMap& room);

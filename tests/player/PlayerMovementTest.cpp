@@ -366,6 +366,25 @@ TEST_F(PlayerMovementTest, PauseOpensOnceOnTheFirstFrameAndNeedsLife) {
     EXPECT_EQ(opened.size(), 2u);
 }
 
+TEST_F(PlayerMovementTest, AScriptedSceneSkipsSteeringUntilSheLandsWhenAskedTo) {
+    heroine(0);
+    player->inCutscene = true;
+    player->controllable = false;
+    player->unlockOnLanding = true;
+    player->setObjectPosition(Vec2(0, y() + 40)); // thrown into the air
+    player->body->setPlatform(nullptr);
+    hold({Key::RightArrow});
+    frames(5);
+    EXPECT_FLOAT_EQ(x(), 0);
+    EXPECT_TRUE(player->inCutscene);
+    frames(40);
+    EXPECT_FALSE(player->inCutscene);
+    EXPECT_TRUE(player->controllable);
+    EXPECT_FALSE(player->unlockOnLanding);
+    frames(30);
+    EXPECT_GT(x(), 0);
+}
+
 TEST_F(PlayerMovementTest, HudPanelsShowAfterFiveIdleSecondsAndHideOnAction) {
     heroine(0);
     frames(250);

@@ -116,6 +116,11 @@ ValueMap fixtureMap() {
               object("Scalable", "camera_limits", 108, "{600,100}", {{"SpriteSize", Value("{-200,-400}")}}),
               object("MapTP", "repop_area", 7, "{60,40}"), object("Ennemi", "bat", 109, "{90,90}")});
     rooms["Room_2"] = room(2, "x-Forest", "snow", {object("MapTP", "repop_area", 9, "{400,100}")});
+    // A room without its camera and light blocks still loads, unzoomed and lit.
+    ValueMap bare = room(3, "", "no", {object("MapTP", "repop_area", 11, "{40,40}")});
+    bare.erase("Camera");
+    bare.erase("Light");
+    rooms["Room_3"] = bare;
     map["Rooms"] = rooms;
     return map;
 }
@@ -173,7 +178,7 @@ TEST_F(MapRoomTest, ReadsMetadataSheetsAndTheStartBlock) {
     EXPECT_EQ(map->getMapName(), "fixture.plist");
     EXPECT_EQ(map->repopRoomId, -1);
     EXPECT_EQ(map->repopObjectId, -1);
-    EXPECT_EQ(map->rooms.size(), 2u);
+    EXPECT_EQ(map->rooms.size(), 3u);
     EXPECT_EQ(map->neededSheets,
               (std::vector<std::string>{"house_bloc", "house_blocuni", "house_rope", "garden_bloc",
                                         "garden_blocuni", "garden_rope", "houseDeco"}));
@@ -317,11 +322,18 @@ TEST_F(MapRoomTest, WeatherFollowsTheRoom) {
               (std::vector<std::string>{"lighting off 0 0 0 1", "rain on 0.700000", "lighting off 0 0 0 1",
                                         "rain off", "snow on 0.700000"}));
     EXPECT_FALSE(WorldServices::rainActive);
+
+    map->enterRoom(3);
+    EXPECT_EQ(map->getScale(), 1.0f);
+    EXPECT_EQ(WorldServices::calls().back(), "snow off");
+    EXPECT_FALSE(WorldServices::lightingEnabled);
+    EXPECT_EQ(ObjectRegistry::findObjectById(11)->getName(), "RepopArea");
 }
 
 TEST_F(MapRoomTest, FirefliesCoverTheCameraLimitsInSquaresOfTwoHundred) {
-    ValueMap data = room(5, "", "no",
-                         {object("Scalable", "camera_limits", 1, "{225,75}", {{"SpriteSize", Value("{-450,-150}")}})});
+    ValueMap data =
+        room(5, "", "no",
+             {object("Scalable", "camera_limits", 1, "{225,75}", {{"SpriteSize", Value("{-450,-150}")}})});
     data["Others"] = ValueMap{{"Lucioles", Value(true)}};
     GameRoom* r = GameRoom::create(data);
     r->buildRoom();

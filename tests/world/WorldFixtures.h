@@ -57,6 +57,9 @@ protected:
         WorldServices::clear();
     }
     void TearDown() override {
+        // A room entry fades its music in over a second; let that fade end before the director's
+        // reset drops its schedule.
+        step(70);
         const std::vector<GameObject*> listed = GameObject::allObjects;
         for (GameObject* object : listed) {
             object->destroyObject();
