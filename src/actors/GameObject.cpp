@@ -3,6 +3,10 @@
 #include "actors/GameObject.h"
 
 #include "effects/SpriteBatchShader.h"
+#include "physics/Collider.h"
+#include "physics/PhysicEngine.h"
+#include "physics/RigidBody.h"
+#include "world/GameRoom.h"
 #include "world/LayersGesture.h"
 
 #include <algorithm>
@@ -57,6 +61,7 @@ GameObject::~GameObject() {
     // its sprite on screen or its links pointing at freed memory.
     detachFromOwner();
     detachAll();
+    releaseBodies();
     if (sprite) {
         sprite->removeFromParentAndCleanup(false);
         sprite->release();
@@ -89,6 +94,7 @@ float GameObject::getRotation() const {
 void GameObject::update(float) {
     if (!autoSync) return;
     placeSprite(false);
+    placeColliders();
 }
 
 bool GameObject::init() {
@@ -112,7 +118,8 @@ bool GameObject::init() {
     owner = nullptr;
     cullable = true;
 
-    // The room id comes from the current room once rooms exist; until then objects belong to none.
+    // Objects made while a room is current belong to it; made outside any room they keep -1.
+    if (auto* room = dynamic_cast<GameRoom*>(LayersGesture::current)) roomId = room->roomId;
 
     addToWorld();
     schedulePerFrameUpdate();
@@ -156,8 +163,10 @@ void GameObject::roundPosition() {
 
 void GameObject::syncPosition() {
     setObjectPosition(getPosition());
+    placeColliders();
     placeSprite(true);
-    objectSize = sprite ? sprite->getContentSize() : Size::ZERO;
+    Size fromCollider;
+    objectSize = sprite ? sprite->getContentSize() : colliderSize(fromCollider) ? fromCollider : Size::ZERO;
     if (sprite) {
         sprite->setFlippedX(flipX);
         sprite->setFlippedY(flipY);
@@ -168,13 +177,19 @@ void GameObject::syncPosition() {
 
 void GameObject::snapToPixel() {
     setObjectPosition(getPosition());
-    if (sprite) objectSize = sprite->getContentSize();
+    Size fromCollider;
+    if (sprite)
+        objectSize = sprite->getContentSize();
+    else if (colliderSize(fromCollider))
+        objectSize = fromCollider;
     roundPosition();
 }
 
 void GameObject::reset() {
     setObjectPosition(initialPosition);
+    placeColliders();
     placeSprite(false);
+    if (body) body->setPlatform(nullptr);
 }
 
 void GameObject::setObjectPosition(const Vec2& position) {
@@ -198,6 +213,7 @@ void GameObject::moveBy(const Vec2& delta) {
     const float y = std::floor(getPosition().y * 100.0f + 0.5f) / 100.0f;
     setObjectPosition(Vec2(getPosition().x, y));
     placeSprite(false);
+    placeColliders();
 }
 
 void GameObject::setFlipX(bool flip) {
@@ -206,6 +222,7 @@ void GameObject::setFlipX(bool flip) {
         sprite->setFlippedX(flip);
         sprite->setPositionX(getPosition().x + (flip ? -1.0f : 1.0f) * spriteOffset.x);
     }
+    placeColliders();
 }
 
 void GameObject::setFlipY(bool flip) {
@@ -214,6 +231,7 @@ void GameObject::setFlipY(bool flip) {
         sprite->setFlippedY(flip);
         sprite->setPositionY(getPosition().y + (flip ? -1.0f : 1.0f) * spriteOffset.y);
     }
+    placeColliders();
 }
 
 void GameObject::detachFromOwner() {
@@ -235,6 +253,7 @@ void GameObject::pauseObject() {
     if (paused || disabled) return;
     paused = true;
     pausedSpriteVisible = sprite && sprite->isVisible();
+    pauseBodies();
     if (sprite) sprite->pause();
     pause();
 }
@@ -242,6 +261,7 @@ void GameObject::pauseObject() {
 void GameObject::resumeObject() {
     if (!paused || disabled) return;
     paused = false;
+    resumeBodies();
     if (sprite) {
         sprite->setVisible(pausedSpriteVisible);
         sprite->resume();
@@ -255,6 +275,7 @@ bool GameObject::isInWorld() const {
 
 void GameObject::addToWorld() {
     if (isInWorld()) return;
+    enableBodies();
     attachSprite();
     allObjects.push_back(this);
     // The reference the object kept while out of the registry goes back to the registry.
@@ -269,6 +290,7 @@ void GameObject::removeFromWorld() {
     detachAll();
     auto listed = std::find(allObjects.begin(), allObjects.end(), this);
     if (listed == allObjects.end()) return;
+    disableBodies();
     if (sprite) sprite->removeFromParentAndCleanup(false);
     allObjects.erase(listed);
     // The object keeps the registry's reference until it is activated again or destroyed.
@@ -303,6 +325,9 @@ void GameObject::destroyObject() {
     unscheduleUpdate();
     removeFromWorld();
     removeSprite();
+    removeCollider();
+    removeTriggerCollider();
+    removeRigidBody();
     onExit();
     pause();
     destroyed = true;
@@ -407,4 +432,124 @@ int GameObject::getCurrentFrameIndex() const {
     if (frames == 0) return 0;
     const int shown = std::max(currentAnimate->getNextFrameIndex() - 1, 0);
     return animationReversed ? frames - shown - 1 : shown;
+}
+
+// --- bodies, contacts, type tags and saved state ------------------------------------------------------------
+
+void GameObject::setCollider(Collider* c) {
+    if (collider || !c) return;
+    collider = c;
+    collider->retain();
+    PhysicEngine::getInstance()->addCollider(collider);
+}
+
+void GameObject::setTriggerCollider(Collider* c) {
+    if (triggerCollider || !c) return;
+    c->trigger = true;
+    triggerCollider = c;
+    triggerCollider->retain();
+    PhysicEngine::getInstance()->addCollider(triggerCollider);
+}
+
+void GameObject::removeCollider() {
+    if (!collider) return;
+    PhysicEngine::getInstance()->removeCollider(collider);
+    CC_SAFE_RELEASE_NULL(collider);
+}
+
+void GameObject::removeTriggerCollider() {
+    if (!triggerCollider) return;
+    PhysicEngine::getInstance()->removeCollider(triggerCollider);
+    CC_SAFE_RELEASE_NULL(triggerCollider);
+}
+
+void GameObject::setRigidBody(RigidBody* b) {
+    if (body || !b) return;
+    body = b;
+    body->retain();
+    body->owner = this;
+}
+
+void GameObject::removeRigidBody() {
+    if (!body) return;
+    body->owner = nullptr;
+    body->setActive(false);
+    CC_SAFE_RELEASE_NULL(body);
+}
+
+void GameObject::enableBodies() {
+    PhysicEngine* engine = PhysicEngine::getInstance();
+    if (collider) engine->addCollider(collider);
+    if (triggerCollider) engine->addCollider(triggerCollider);
+    if (body) body->setActive(true);
+}
+
+void GameObject::disableBodies() {
+    PhysicEngine* engine = PhysicEngine::getInstance();
+    if (collider) engine->removeCollider(collider);
+    if (triggerCollider) engine->removeCollider(triggerCollider);
+    if (body) body->setActive(false);
+}
+
+void GameObject::placeColliders() {
+    if (collider) collider->setPosition(getPosition());
+    if (triggerCollider) triggerCollider->setPosition(getPosition());
+}
+
+bool GameObject::colliderSize(Size& size) const {
+    const Collider* from = collider ? collider : triggerCollider;
+    if (!from) return false;
+    size = Size(from->getSize().x, from->getSize().y);
+    return true;
+}
+
+void GameObject::pauseBodies() {
+    pausedTriggerEnabled = triggerCollider && triggerCollider->enabled;
+    pausedColliderEnabled = collider && collider->enabled;
+    pausedBodyActive = body && body->active;
+    if (triggerCollider) triggerCollider->setEnabled(false);
+    if (collider) collider->setEnabled(false);
+    if (body) body->setActive(false);
+}
+
+void GameObject::resumeBodies() {
+    if (triggerCollider) triggerCollider->setEnabled(pausedTriggerEnabled);
+    if (collider) collider->setEnabled(pausedColliderEnabled);
+    if (body) body->setActive(pausedBodyActive);
+}
+
+void GameObject::releaseBodies() {
+    // An object freed without destroyObject must not leave colliders behind that name it as owner.
+    for (Collider** c : {&collider, &triggerCollider}) {
+        if (!*c) continue;
+        PhysicEngine::getInstance()->removeCollider(*c);
+        (*c)->owner = nullptr;
+        CC_SAFE_RELEASE_NULL(*c);
+    }
+    removeRigidBody();
+}
+
+void GameObject::addType(const std::string& tag) {
+    type = tag;
+    types.push_back(tag);
+}
+
+bool GameObject::isType(const std::string& tag) const {
+    return std::find(types.begin(), types.end(), tag) != types.end();
+}
+
+std::string GameObject::savedStateKey() const {
+    return "Object_" + std::to_string(id);
+}
+
+ValueMap& GameObject::savedStateEntry(ValueMap& dict) const {
+    Value& entry = dict[savedStateKey()];
+    if (entry.getType() != Value::Type::MAP) entry = Value(ValueMap());
+    return entry.asValueMap();
+}
+
+const ValueMap* GameObject::loadedStateEntry(const ValueMap& dict) const {
+    auto found = dict.find(savedStateKey());
+    if (found == dict.end() || found->second.getType() != Value::Type::MAP) return nullptr;
+    return &found->second.asValueMap();
 }

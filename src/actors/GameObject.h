@@ -20,6 +20,7 @@
 class Collider;
 class PlayerObject;
 class RigidBody;
+struct ContactInfo;
 
 class GameObject : public cocos2d::Node {
 public:
@@ -97,6 +98,35 @@ public:
     // The shown frame's index in the animation's own order; 0 without an animation.
     int getCurrentFrameIndex() const;
 
+    // --- bodies, contacts, type tags and saved state ---
+    // The first main collider is kept, retained and registered with the physics engine.
+    void setCollider(Collider* c);
+    // The same for the trigger collider, which is marked as a trigger first.
+    void setTriggerCollider(Collider* c);
+    void removeCollider();
+    void removeTriggerCollider();
+    // Takes the body once: retains it and becomes its owner.
+    void setRigidBody(RigidBody* b);
+    void removeRigidBody();
+    // Registers the colliders again and activates the body / unregisters and deactivates them.
+    void enableBodies();
+    void disableBodies();
+    // Contact callbacks from the physics engine: solid pairs, then pairs with a trigger.
+    virtual void onCollisionEnter(ContactInfo&) {}
+    virtual void onCollisionStay(ContactInfo&) {}
+    virtual void onCollisionExit(ContactInfo&) {}
+    virtual void onTriggerEnter(ContactInfo&) {}
+    virtual void onTriggerStay(ContactInfo&) {}
+    virtual void onTriggerExit(ContactInfo&) {}
+    // The latest tag becomes the object's type; every tag is kept, duplicates too.
+    void addType(const std::string& tag);
+    bool isType(const std::string& tag) const;
+    std::vector<std::string> getTypes() const { return types; }
+    // The object's own entry in a progress-state dictionary: "Object_" + id.
+    std::string savedStateKey() const;
+    virtual void loadState(cocos2d::ValueMap&) {}
+    virtual void saveState(cocos2d::ValueMap&) {}
+
     // Fields, in the order other objects rely on. The object name is the node's own name
     // (setName / getName).
     cocos2d::Sprite* sprite = nullptr;   // owning reference
@@ -142,6 +172,11 @@ public:
 protected:
     GameObject() = default;
 
+    // For saveState: the object's entry in dict, made empty when absent.
+    cocos2d::ValueMap& savedStateEntry(cocos2d::ValueMap& dict) const;
+    // For loadState: the object's entry in dict, or null when it has none.
+    const cocos2d::ValueMap* loadedStateEntry(const cocos2d::ValueMap& dict) const;
+
 private:
     static int takeCodeId();
     static void claimMapId(int mapId);
@@ -151,6 +186,15 @@ private:
     cocos2d::Node* spriteContainer() const;
     void placeSprite(bool mirrored);
     void roundPosition();
+
+    // --- bodies ---
+    // Each collider present goes to the object's position.
+    void placeColliders();
+    // The size of the main collider, else of the trigger collider; false without either.
+    bool colliderSize(cocos2d::Size& size) const;
+    void pauseBodies();
+    void resumeBodies();
+    void releaseBodies();
 
     // The registry's reference, kept by the object itself while it is out of the registry.
     bool _holdsOwnReference = false;

@@ -1,3 +1,14 @@
 target_sources(game PRIVATE
+  world/Camera2D.cpp
+  world/GameMap.cpp
+  world/GameRoom.cpp
   world/LayersGesture.cpp
+  world/ObjectFactory.cpp
+  world/ObjectRegistry.cpp
+  world/RepopArea.cpp
+  world/RoomDeco.cpp
+  world/SpriteBackgrounds.cpp
+  world/TiledSprite.cpp
+  world/TiledStandardSprite.cpp
+  world/WorldServices.cpp
 )

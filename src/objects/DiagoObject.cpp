@@ -1,0 +1,55 @@
+// A slope block of level tiles: a floor slope rising either way, or a ceiling piece.
+#include "objects/DiagoObject.h"
+
+#include "physics/Collider.h"
+#include "world/TiledSprite.h"
+
+USING_NS_CC;
+
+DiagoObject* DiagoObject::create(ValueMap& data) {
+    auto* block = new DiagoObject();
+    if (!block->initWithData(data)) {
+        delete block;
+        return nullptr;
+    }
+    block->autorelease();
+    return block;
+}
+
+bool DiagoObject::init() {
+    setName("Sol");
+    addType("Diago");
+    addType("Sol");
+    return true;
+}
+
+bool DiagoObject::initWithData(ValueMap& data) {
+    GameObject::initWithData(data);
+    std::string tile = data["TiledTileName"].asString();
+    Size tiles = SizeFromString(data["TiledSize"].asString());
+    std::string sheet = tile.compare(0, 5, "blue_") == 0 ? "blueSpriteSheet" : tile;
+    setSpriteSheet(true, sheet + std::to_string(zDepth), sheet);
+    setSprite(TiledSprite::create(data));
+    float w = 12 * tiles.width, h = 12 * tiles.height;
+    // The collider normalises the negative extents, so each triangle fills the box on the position.
+    switch (data["InitialID"].asInt()) {
+    case 2:
+        setCollider(Collider::createSlope(w, 0, -w, h, "Sol", "Sol", this, 3));
+        slopeFactor = 1.0f;
+        break;
+    case 3:
+        setCollider(Collider::createSlope(0, 0, w, h, "Sol", "Sol", this, 2));
+        slopeFactor = -1.0f;
+        break;
+    case 4:
+        setCollider(Collider::createSlope(0, h, w, -h, "Diago", "Diago", this, 0));
+        break;
+    case 5:
+        setCollider(Collider::createSlope(w, h, -w, -h, "Diago", "Diago", this, 1));
+        break;
+    default:
+        break; // no collider: actors pass through
+    }
+    init();
+    return true;
+}

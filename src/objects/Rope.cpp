@@ -1,0 +1,37 @@
+// A climbable rope: a tiled picture and a thin trigger.
+#include "objects/Rope.h"
+
+#include "physics/Collider.h"
+#include "world/TiledSprite.h"
+
+USING_NS_CC;
+
+Rope* Rope::create(ValueMap& data) {
+    auto* block = new Rope();
+    if (!block->initWithData(data)) {
+        delete block;
+        return nullptr;
+    }
+    block->autorelease();
+    return block;
+}
+
+bool Rope::init() {
+    setName("Rope");
+    addType("Rope");
+    return true;
+}
+
+bool Rope::initWithData(ValueMap& data) {
+    GameObject::initWithData(data);
+    std::string tile = data["TiledTileName"].asString();
+    Size tiles = SizeFromString(data["TiledSize"].asString());
+    std::string sheet = tile.compare(0, 5, "blue_") == 0 ? "blueSpriteSheet" : tile;
+    setSpriteSheet(true, sheet + std::to_string(zDepth), sheet);
+    setSprite(TiledSprite::create(data));
+    Collider* trigger = Collider::create(10, 12 * tiles.height, "Rope", "Rope", this);
+    trigger->setOffset(0, 1);
+    setTriggerCollider(trigger);
+    init();
+    return true;
+}

@@ -1,0 +1,11 @@
+target_sources(game PRIVATE
+  objects/MapTP.cpp
+  objects/DiagoObject.cpp
+  objects/EdenFloor.cpp
+  objects/OnewayBloc.cpp
+  objects/OnewayDownbloc.cpp
+  objects/OnewayUpbloc.cpp
+  objects/Rope.cpp
+  objects/SquareObject.cpp
+  objects/TwowayUpdownBloc.cpp
+)

@@ -1,0 +1,129 @@
+// The collision shape of a game object: a world rectangle read as a box or a right-triangle slope,
+// with tags, a name, an ignore list and the enabled and trigger switches; and the contact record the
+// physics engine hands to an owner's contact callbacks.
+#pragma once
+
+#include "cocos2d.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GameObject;
+
+// How a collider's rectangle is read.
+enum ColliderShape {
+    // Anchored at its bottom-left corner; never makes a contact and is never pushed against.
+    ColliderShapeCorner = 1,
+    // A right triangle inside the rectangle, chosen by the orientation.
+    ColliderShapeSlope = 2,
+    // A box centred on the position.
+    ColliderShapeBox = 3,
+};
+
+enum ContactState { Enter = 0, Stay = 1, Exit = 2 };
+
+// Which partners a contact query reports.
+enum ContactFilter { ContactFilterTriggers = 0, ContactFilterSolids = 1, ContactFilterBoth = 2 };
+
+class Collider;
+
+// The trigger switch: reads and assigns as a bool, and tells the engine when a registered
+// collider changes kind, so its queries keep looking in the right place.
+class TriggerFlag {
+public:
+    explicit TriggerFlag(Collider* c) : collider(c) {}
+    TriggerFlag(const TriggerFlag&) = delete;
+    TriggerFlag& operator=(const TriggerFlag& other) { return *this = other.value; }
+    TriggerFlag& operator=(bool v);
+    operator bool() const { return value; }
+
+private:
+    bool value = false;
+    Collider* collider;
+};
+
+class Collider : public cocos2d::Ref {
+public:
+    // A box of the given size centred on its position.
+    static Collider* create(float width, float height, const std::string& name, const std::string& tag,
+                            GameObject* owner);
+    // A slope inside the rectangle (x, y, width, height); orientation 0..3 says where the right angle is.
+    static Collider* createSlope(float x, float y, float width, float height, const std::string& name,
+                                 const std::string& tag, GameObject* owner, int orientation);
+    ~Collider() override;
+
+    virtual bool initWithRect(const cocos2d::Rect& rect, const std::string& name, const std::string& tag,
+                              GameObject* owner, int shape, int orientation);
+    virtual bool init();
+
+    bool hasTag(const std::string& tag) const;
+    void addTag(const std::string& tag);
+
+    // Places the collider at the owner position p: offset mirrored by the owner's flips, and for
+    // slopes and boxes the rectangle centred there.
+    void setPosition(const cocos2d::Vec2& p);
+    // Moves the collider at once to the same owner position with the new offset.
+    void setOffset(float x, float y);
+    cocos2d::Vec2 getOffset() const { return offset; }
+    cocos2d::Vec2 getPosition() const { return position; }
+    cocos2d::Rect getRect() const { return rect; }
+    // The rectangle normalised; its origin goes to the position, uncentred, until the next setPosition.
+    void setRect(const cocos2d::Rect& r);
+    cocos2d::Vec2 getSize() const { return size; }
+    std::vector<std::string> getTags() const { return tags; }
+    std::string getName() const { return name; }
+    std::vector<std::string> getIgnoreList() const { return ignoreList; }
+    void setEnabled(bool value) { enabled = value; }
+
+    // The rectangle without a copy, for the engine's own tests.
+    const cocos2d::Rect& rectRef() const { return rect; }
+
+    GameObject* owner = nullptr;
+    std::vector<std::string> tags;
+    std::string name;
+    // Tags or owner types whose colliders this one never reports.
+    std::vector<std::string> ignoreList;
+    bool enabled = true;
+    TriggerFlag trigger{this};
+    int id = 0;
+    int shape = ColliderShapeBox;
+    int orientation = 4;
+
+    // The engine's bookkeeping slot while registered (-1 otherwise); only PhysicEngine touches it.
+    int engineSlot = -1;
+    // Marks the collider as already offered to the engine's current query.
+    std::uint32_t queryStamp = 0;
+
+protected:
+    Collider() = default;
+
+private:
+    static int nextId;
+
+    friend class TriggerFlag;
+    void rectChanged();
+
+    cocos2d::Vec2 position;
+    cocos2d::Vec2 size;
+    cocos2d::Rect rect;
+    cocos2d::Vec2 offset;
+};
+
+// One contact between the collider whose contacts were gathered (A) and a partner (B).
+struct ContactInfo {
+    ContactInfo(Collider* a, Collider* b);
+
+    Collider* colliderA = nullptr;
+    // Where A stood before the movement that produced the contact.
+    cocos2d::Vec2 positionA;
+    Collider* colliderB = nullptr;
+    cocos2d::Vec2 positionB;
+    int state = Enter;
+    // Both rectangles' union for Enter and Stay; all zero for Exit.
+    cocos2d::Rect rect;
+    // Set by a callback to let the pair pass this time: no push-out, a platform link cut.
+    bool ignore = false;
+    // Set by an enter callback to silence the pair until it separates.
+    bool suppress = false;
+};

@@ -1,0 +1,749 @@
+// PhysicEngine: registration, contact queries (grid or all pairs, same results in the same order),
+// dispatch to the owners' callbacks, moves with push-out, and the per-frame step.
+#include "physics/PhysicEngine.h"
+
+#include "actors/GameObject.h"
+#include "physics/RigidBody.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+USING_NS_CC;
+
+namespace {
+
+PhysicEngine* instance = nullptr;
+
+const std::vector<int>* listOf(const std::unordered_map<int, std::vector<int>>& map, int id) {
+    auto found = map.find(id);
+    return found == map.end() ? nullptr : &found->second;
+}
+
+// Rect equality as the engine's Rect::equals has it (within FLT_EPSILON), against all zero.
+bool isZeroRect(const Rect& r) {
+    return std::fabs(r.origin.x) < FLT_EPSILON && std::fabs(r.origin.y) < FLT_EPSILON &&
+           std::fabs(r.size.width) < FLT_EPSILON && std::fabs(r.size.height) < FLT_EPSILON;
+}
+
+bool listHolds(const std::vector<int>* list, int id) {
+    return list && std::find(list->begin(), list->end(), id) != list->end();
+}
+
+void addPair(std::unordered_map<int, std::vector<int>>& map, int a, int b) {
+    std::vector<int>& list = map[a];
+    if (std::find(list.begin(), list.end(), b) == list.end()) list.push_back(b);
+}
+
+void removePair(std::unordered_map<int, std::vector<int>>& map, int a, int b) {
+    auto found = map.find(a);
+    if (found == map.end()) return;
+    auto& list = found->second;
+    auto at = std::find(list.begin(), list.end(), b);
+    if (at != list.end()) list.erase(at);
+}
+
+// Barycentric test with v1 as base; the edge from v2 to v3 itself counts as outside.
+bool insideTriangle(const Vec2& v1, const Vec2& v2, const Vec2& v3, const Vec2& corner) {
+    const Vec2 a = v3 - v1, b = v2 - v1, p = corner - v1;
+    const float d00 = a.dot(a), d01 = a.dot(b), d02 = a.dot(p), d11 = b.dot(b), d12 = b.dot(p);
+    const float i = 1.0f / (d00 * d11 - d01 * d01);
+    const float s = (d11 * d02 - d01 * d12) * i;
+    const float t = (d00 * d12 - d01 * d02) * i;
+    return s >= 0.0f && t >= 0.0f && s + t < 1.0f;
+}
+
+void cutPlatform(RigidBody* body) {
+    body->platform = nullptr;
+    body->grounded = false;
+}
+
+// Holds colliders and their owners while callbacks run, so a callback that removes or destroys one
+// leaves the rest of the list pointing at live memory.
+class HoldDuring {
+public:
+    explicit HoldDuring(const std::vector<ContactInfo>& list) {
+        for (const ContactInfo& c : list) {
+            hold(c.colliderA);
+            hold(c.colliderA ? c.colliderA->owner : nullptr);
+            hold(c.colliderB);
+            hold(c.colliderB ? c.colliderB->owner : nullptr);
+        }
+    }
+    ~HoldDuring() {
+        for (size_t i = 0; i < count && i < kInline; ++i)
+            inline_[i]->release();
+        for (Ref* r : spill)
+            r->release();
+    }
+    HoldDuring(const HoldDuring&) = delete;
+    HoldDuring& operator=(const HoldDuring&) = delete;
+
+private:
+    void hold(Ref* r) {
+        if (!r) return;
+        r->retain();
+        if (count < kInline)
+            inline_[count] = r;
+        else
+            spill.push_back(r);
+        ++count;
+    }
+    // Most lists are short: no allocation for them.
+    static constexpr size_t kInline = 16;
+    Ref* inline_[kInline] = {};
+    size_t count = 0;
+    std::vector<Ref*> spill;
+};
+
+} // namespace
+
+PhysicEngine* PhysicEngine::getInstance() {
+    if (!instance) {
+        instance = new (std::nothrow) PhysicEngine();
+        if (instance && instance->init()) {
+            instance->autorelease();
+        } else {
+            delete instance;
+            instance = nullptr;
+        }
+    }
+    return instance;
+}
+
+PhysicEngine::~PhysicEngine() {
+    if (instance == this) instance = nullptr;
+}
+
+bool PhysicEngine::init() {
+    for (Collider* c : colliders) {
+        c->engineSlot = -1;
+        c->release();
+    }
+    colliders.clear();
+    for (GameObject* o : objects)
+        o->release();
+    objects.clear();
+    listedObjects.clear();
+    registeredPerOwner.clear();
+    slots.clear();
+    freeSlots.clear();
+    slotById.clear();
+    solidGrid.clear();
+    triggerGrid.clear();
+    // The engine keeps itself to the end of the process; a second init only schedules the step again.
+    if (!initialised) retain();
+    initialised = true;
+    Director::getInstance()->getScheduler()->scheduleUpdate(this, kStepPriority, false);
+    return true;
+}
+
+void PhysicEngine::update(float dt) {
+    step(dt);
+}
+
+// --- registration --------------------------------------------------------------------------------------
+
+void PhysicEngine::addCollider(Collider* c) {
+    if (!c || c->engineSlot >= 0) return;
+    colliders.push_back(c);
+    c->retain();
+
+    int index;
+    if (!freeSlots.empty()) {
+        index = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        index = static_cast<int>(slots.size());
+        slots.emplace_back();
+    }
+    Slot& slot = slots[static_cast<size_t>(index)];
+    slot = Slot();
+    slot.collider = c;
+    slot.order = nextOrder++;
+    c->engineSlot = index;
+    slotById[c->id] = index;
+    fileInGrid(index);
+
+    GameObject* owner = c->owner;
+    if (!owner) return;
+    ++registeredPerOwner[owner];
+    if (listedObjects.insert(owner).second) {
+        objects.push_back(owner);
+        owner->retain();
+    }
+}
+
+void PhysicEngine::releaseSlot(Collider* c) {
+    const int index = c->engineSlot;
+    if (index < 0) return;
+    unfileFromGrid(index);
+    slots[static_cast<size_t>(index)] = Slot();
+    freeSlots.push_back(index);
+    slotById.erase(c->id);
+    c->engineSlot = -1;
+    if (c->owner) {
+        auto count = registeredPerOwner.find(c->owner);
+        if (count != registeredPerOwner.end() && --count->second <= 0) registeredPerOwner.erase(count);
+    }
+}
+
+void PhysicEngine::cutPlatformsOnto(const std::unordered_set<GameObject*>& gone) {
+    for (GameObject* o : objects)
+        if (o->body && o->body->platform && gone.count(o->body->platform)) cutPlatform(o->body);
+}
+
+void PhysicEngine::takeOwnerOut(GameObject* owner, bool release) {
+    if (!owner || !listedObjects.erase(owner)) return;
+    objects.erase(std::find(objects.begin(), objects.end(), owner));
+    // Nobody may keep standing on an object that left the engine: it may be gone by the next frame.
+    cutPlatformsOnto({owner});
+    if (release)
+        owner->release();
+    else
+        owner->autorelease();
+}
+
+void PhysicEngine::removeCollider(Collider* c) {
+    if (!c || c->engineSlot < 0) return;
+    forgetContacts(c);
+    colliders.erase(std::find(colliders.begin(), colliders.end(), c));
+    GameObject* owner = c->owner;
+    releaseSlot(c);
+    // The engine's references go with the registration; through the pool, so a caller in the middle
+    // of its own clean-up may still touch both until the frame ends.
+    if (owner && !registeredPerOwner.count(owner)) takeOwnerOut(owner, false);
+    c->autorelease();
+}
+
+void PhysicEngine::forgetContacts(Collider* c) {
+    if (!c) return;
+    for (auto* map : {&contacts, &suppressedContacts}) {
+        map->erase(c->id);
+        for (auto& entry : *map) {
+            auto& list = entry.second;
+            list.erase(std::remove(list.begin(), list.end(), c->id), list.end());
+        }
+    }
+}
+
+void PhysicEngine::removeAll() {
+    PhysicEngine* engine = getInstance();
+    const std::vector<Collider*> registered = engine->colliders;
+    const std::vector<GameObject*> owners = engine->objects;
+    for (Collider* c : registered)
+        engine->releaseSlot(c);
+    engine->cutPlatformsOnto(engine->listedObjects);
+    engine->colliders.clear();
+    engine->objects.clear();
+    engine->listedObjects.clear();
+    engine->registeredPerOwner.clear();
+    for (Collider* c : registered)
+        c->release();
+    for (GameObject* o : owners)
+        o->release();
+    clearContacts();
+}
+
+void PhysicEngine::clearContacts() {
+    PhysicEngine* engine = getInstance();
+    engine->contacts.clear();
+    engine->suppressedContacts.clear();
+}
+
+void PhysicEngine::removeAllExcept(const std::string& tag) {
+    std::vector<Collider*> kept, dropped;
+    for (Collider* c : colliders) {
+        if (c->hasTag(tag) || (c->owner && c->owner->isType(tag)))
+            kept.push_back(c);
+        else
+            dropped.push_back(c);
+    }
+    colliders = kept;
+    for (Collider* c : dropped)
+        releaseSlot(c);
+
+    std::vector<GameObject*> stay, leave;
+    for (GameObject* o : objects)
+        (o->isType("Player") ? stay : leave).push_back(o);
+    objects = stay;
+    std::unordered_set<GameObject*> gone;
+    for (GameObject* o : leave) {
+        listedObjects.erase(o);
+        gone.insert(o);
+    }
+    cutPlatformsOnto(gone);
+
+    for (Collider* c : dropped)
+        c->release();
+    for (GameObject* o : leave)
+        o->release();
+}
+
+// --- grid ------------------------------------------------------------------------------------------------
+
+void PhysicEngine::fileInGrid(int index) {
+    Slot& slot = slots[static_cast<size_t>(index)];
+    slot.inTriggers = slot.collider->trigger;
+    gridOf(slot).insert(slot.collider, slot.order, slot.filing);
+}
+
+void PhysicEngine::unfileFromGrid(int index) {
+    Slot& slot = slots[static_cast<size_t>(index)];
+    gridOf(slot).remove(slot.collider, slot.filing);
+}
+
+void PhysicEngine::colliderMoved(Collider* c) {
+    if (c->engineSlot < 0) return;
+    Slot& slot = slots[static_cast<size_t>(c->engineSlot)];
+    gridOf(slot).update(c, slot.order, slot.filing);
+}
+
+void PhysicEngine::colliderChangedKind(Collider* c) {
+    if (c->engineSlot < 0) return;
+    unfileFromGrid(c->engineSlot);
+    fileInGrid(c->engineSlot);
+}
+
+void PhysicEngine::gatherCandidates(Collider* self, int filter) {
+    candidates.clear();
+    gathered.clear();
+    const Rect& r = self->rectRef();
+    if (filter != ContactFilterTriggers) solidGrid.gather(r, gathered);
+    if (filter != ContactFilterSolids) triggerGrid.gather(r, gathered);
+    // Each collider once: a collider filed in several cells comes once per cell.
+    if (++queryStamp == 0) {
+        for (Collider* c : colliders)
+            c->queryStamp = 0;
+        queryStamp = 1;
+    }
+    for (const ContactGrid::Entry& e : gathered) {
+        if (e.collider->queryStamp == queryStamp) continue;
+        e.collider->queryStamp = queryStamp;
+        candidates.push_back(e);
+    }
+    // Partners still in contact may have moved away: they are due an exit.
+    for (int id : knownScratch) {
+        auto found = slotById.find(id);
+        if (found == slotById.end()) continue;
+        const Slot& slot = slots[static_cast<size_t>(found->second)];
+        if (slot.collider->queryStamp == queryStamp) continue;
+        slot.collider->queryStamp = queryStamp;
+        candidates.push_back({slot.order, slot.collider});
+    }
+    // Last registered first, as the scan of the whole list goes.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const ContactGrid::Entry& a, const ContactGrid::Entry& b) { return a.order > b.order; });
+}
+
+// --- queries --------------------------------------------------------------------------------------------------
+
+std::vector<ContactInfo> PhysicEngine::getContacts(Collider* self, int filter) {
+    std::vector<ContactInfo> out;
+    if (!self) return out;
+    const IdList* mine = listOf(contacts, self->id);
+    knownScratch.clear();
+    if (mine) knownScratch.assign(mine->begin(), mine->end());
+
+    if (broadPhase) {
+        gatherCandidates(self, filter);
+        for (const ContactGrid::Entry& e : candidates)
+            examine(self, e.collider, filter, mine, out);
+    } else {
+        for (size_t i = colliders.size(); i-- > 0;)
+            examine(self, colliders[i], filter, mine, out);
+    }
+    return out;
+}
+
+void PhysicEngine::examine(Collider* self, Collider* other, int filter, const IdList* mine,
+                           std::vector<ContactInfo>& out) {
+    if (other == self) return;
+    if (other->trigger && filter == ContactFilterSolids) return;
+    if (!other->trigger && filter == ContactFilterTriggers) return;
+
+    GameObject* partner = other->owner;
+    const bool live = other->enabled && (!partner || !partner->body ||
+                                         (partner->body->active && partner->body->enabled));
+    if (live) {
+        const Rect r = intersection(self, other);
+        // self's list keeps its address while this query runs: only self's own pairs change.
+        const bool was = listHolds(mine, other->id);
+        if (!isZeroRect(r)) {
+            if (ignores(self, other)) return;
+            if (out.capacity() == 0) out.reserve(4);
+            ContactInfo record(self, other);
+            record.rect = r;
+            record.state = was ? Stay : Enter;
+            out.push_back(record);
+        } else if (was) {
+            if (ignores(self, other)) {
+                dropSilently(self, other);
+                return;
+            }
+            ContactInfo record(self, other);
+            record.state = Exit;
+            out.push_back(record);
+        }
+        return;
+    }
+    // A switched-off partner ends only the most recent contact of self.
+    if (knownScratch.empty() || knownScratch.back() != other->id) return;
+    if (ignores(self, other)) {
+        dropSilently(self, other);
+        return;
+    }
+    ContactInfo record(self, other);
+    record.state = Exit;
+    out.push_back(record);
+}
+
+void PhysicEngine::dropSilently(Collider* self, Collider* other) {
+    if (self->owner && self->owner->body && self->owner->body->platform == other->owner)
+        cutPlatform(self->owner->body);
+    removeContact(self, other);
+}
+
+void PhysicEngine::processContacts(Collider* self, int filter) {
+    std::vector<ContactInfo> list = getContacts(self, filter);
+    HoldDuring hold(list);
+    dispatchAll(list, false);
+}
+
+std::vector<ContactInfo> PhysicEngine::getSolidContacts(GameObject* o) {
+    if (!o || !o->collider || !o->collider->enabled) return {};
+    return getContacts(o->collider, ContactFilterSolids);
+}
+
+std::vector<ContactInfo> PhysicEngine::getObjectContacts(GameObject* o) {
+    std::vector<ContactInfo> list;
+    if (!o) return list;
+    if (o->triggerCollider && o->triggerCollider->enabled) list = getContacts(o->triggerCollider, ContactFilterBoth);
+    if (o->collider && o->collider->enabled) {
+        std::vector<ContactInfo> more = getContacts(o->collider, ContactFilterTriggers);
+        if (list.empty())
+            list = std::move(more);
+        else
+            list.insert(list.end(), more.begin(), more.end());
+    }
+    return list;
+}
+
+bool PhysicEngine::ignores(Collider* a, Collider* b) const {
+    for (const std::string& s : a->ignoreList) {
+        if (b->owner && b->owner->isType(s)) return true;
+        if (b->hasTag(s)) return true;
+    }
+    return false;
+}
+
+// --- pairs ------------------------------------------------------------------------------------------------------
+
+void PhysicEngine::addContact(Collider* a, Collider* b) {
+    addPair(contacts, a->id, b->id);
+}
+void PhysicEngine::removeContact(Collider* a, Collider* b) {
+    removePair(contacts, a->id, b->id);
+}
+bool PhysicEngine::isInContact(Collider* a, Collider* b) const {
+    return listHolds(listOf(contacts, a->id), b->id);
+}
+void PhysicEngine::suppressContact(Collider* a, Collider* b) {
+    addPair(suppressedContacts, a->id, b->id);
+}
+bool PhysicEngine::isSuppressed(Collider* a, Collider* b) const {
+    return listHolds(listOf(suppressedContacts, a->id), b->id);
+}
+void PhysicEngine::unsuppressContact(Collider* a, Collider* b) {
+    removePair(suppressedContacts, a->id, b->id);
+}
+
+// --- dispatch -----------------------------------------------------------------------------------------------------
+
+void PhysicEngine::dispatchContact(ContactInfo& c) {
+    Collider* a = c.colliderA;
+    Collider* b = c.colliderB;
+    if (!a || !b) return;
+    const bool trigger = a->trigger || b->trigger;
+    GameObject* owner = a->owner;
+
+    switch (c.state) {
+    case Enter:
+        addContact(a, b);
+        if (owner) trigger ? owner->onTriggerEnter(c) : owner->onCollisionEnter(c);
+        if (c.suppress) {
+            c.ignore = true;
+            suppressContact(a, b);
+        }
+        break;
+    case Stay:
+        if (!isSuppressed(a, b) && owner) trigger ? owner->onTriggerStay(c) : owner->onCollisionStay(c);
+        break;
+    case Exit:
+        if (isSuppressed(a, b))
+            unsuppressContact(a, b);
+        else if (owner)
+            trigger ? owner->onTriggerExit(c) : owner->onCollisionExit(c);
+        removeContact(a, b);
+        // The owner may have lost its body in its own callback: read it again.
+        if (!a->trigger && b->owner && a->owner && a->owner->body && a->owner->body->platform == b->owner)
+            cutPlatform(a->owner->body);
+        break;
+    default:
+        break;
+    }
+    if (a->owner && a->owner->body && b->owner && a->owner->body->platform == b->owner && c.ignore)
+        cutPlatform(a->owner->body);
+}
+
+void PhysicEngine::dispatchAll(std::vector<ContactInfo>& list, bool exitsFirst) {
+    if (!exitsFirst) {
+        for (ContactInfo& c : list)
+            dispatchContact(c);
+        return;
+    }
+    for (ContactInfo& c : list)
+        if (c.state == Exit) dispatchContact(c);
+    for (ContactInfo& c : list)
+        if (c.state != Exit) dispatchContact(c);
+}
+
+void PhysicEngine::moveObject(GameObject* o, const Vec2& delta) {
+    if (!o) return;
+    const Vec2 pre = o->collider ? o->collider->getPosition() : Vec2::ZERO;
+    o->moveBy(delta);
+    if (!o->collider) return;
+    std::vector<ContactInfo> list = getSolidContacts(o);
+    if (list.empty()) return;
+    for (ContactInfo& c : list)
+        c.positionA = pre;
+    // The colliders and owners stay alive through the push-out too.
+    HoldDuring hold(list);
+    dispatchAll(list, true);
+    resolveOverlaps(list);
+}
+
+void PhysicEngine::step(float dt) {
+    // The objects registered now, held for the whole step: a callback may take any of them away.
+    const std::vector<GameObject*> listed = objects;
+    std::vector<Vec2> before;
+    before.reserve(listed.size());
+    for (GameObject* o : listed) {
+        o->retain();
+        before.push_back(o->getObjectPosition());
+    }
+    // Where an object stood when the step began; (0, 0) for one that was not registered then.
+    auto startOf = [&](size_t visiting, GameObject* owner) {
+        if (owner == listed[visiting]) return before[visiting];
+        auto at = std::find(listed.begin(), listed.end(), owner);
+        return at == listed.end() ? Vec2::ZERO : before[static_cast<size_t>(at - listed.begin())];
+    };
+
+    auto movable = [](GameObject* o) {
+        const RigidBody* b = o->body;
+        return b && !b->frozen && b->active && b->enabled;
+    };
+    for (GameObject* o : listed) {
+        if (!movable(o) || !o->body->wholeMove) continue;
+        moveObject(o, o->body->velocity * dt * 60.0f);
+    }
+    for (GameObject* o : listed) {
+        if (!movable(o) || o->body->wholeMove) continue;
+        moveObject(o, Vec2(o->body->velocity.x * dt * 60.0f, 0.0f));
+        // The first move's callbacks may have changed the velocity, or taken the body away.
+        if (!o->body) continue;
+        moveObject(o, Vec2(0.0f, o->body->velocity.y * dt * 60.0f));
+    }
+
+    for (size_t i = 0; i < listed.size(); ++i) {
+        std::vector<ContactInfo> list = getObjectContacts(listed[i]);
+        if (list.empty()) continue;
+        for (ContactInfo& c : list)
+            c.positionA = startOf(i, c.colliderA->owner) + c.colliderA->getOffset();
+        HoldDuring hold(list);
+        dispatchAll(list, false);
+    }
+
+    for (GameObject* o : listed)
+        o->release();
+}
+
+// --- geometry ----------------------------------------------------------------------------------------------------------
+
+Rect PhysicEngine::intersection(Collider* a, Collider* b) {
+    const Rect& ra = a->rectRef();
+    const Rect& rb = b->rectRef();
+    if (ra.getMaxX() < rb.getMinX() || rb.getMaxX() < ra.getMinX() || ra.getMaxY() < rb.getMinY() ||
+        rb.getMaxY() < ra.getMinY())
+        return Rect::ZERO;
+    const Rect u = ra.unionWithRect(rb);
+    if (a->shape == ColliderShapeBox && b->shape == ColliderShapeBox) return u;
+    if (a->shape == ColliderShapeBox && b->shape == ColliderShapeSlope)
+        return slopeTouchesBox(b->orientation, ra, rb) ? u : Rect::ZERO;
+    if (a->shape == ColliderShapeSlope && b->shape == ColliderShapeBox)
+        return slopeTouchesBox(a->orientation, rb, ra) ? u : Rect::ZERO;
+    return Rect::ZERO;
+}
+
+bool PhysicEngine::slopeTouchesBox(int orientation, const Rect& box, const Rect& slope) {
+    const float x = slope.origin.x, y = slope.origin.y, w = slope.size.width, h = slope.size.height;
+    // A flat slope has no triangle: it touches nothing.
+    if (!(w > 0.0f) || !(h > 0.0f)) return false;
+    Vec2 v1, v2, v3;
+    switch (orientation) {
+    case 0:
+        v1 = Vec2(x, y), v2 = Vec2(x + w, y + h), v3 = Vec2(x, y + h);
+        break;
+    case 1:
+        v1 = Vec2(x + w, y), v2 = Vec2(x + w, y + h), v3 = Vec2(x, y + h);
+        break;
+    case 2:
+        v1 = Vec2(x, y), v2 = Vec2(x, y + h + 1), v3 = Vec2(x + w + 1, y);
+        break;
+    case 3:
+        v1 = Vec2(x - 1, y), v2 = Vec2(x + w, y + h + 1), v3 = Vec2(x + w, y);
+        break;
+    default:
+        return false;
+    }
+    for (const Vec2& v : {v1, v2, v3})
+        if (box.containsPoint(v)) return true;
+    const Vec2 corners[] = {Vec2(box.getMinX(), box.getMinY()), Vec2(box.getMaxX(), box.getMaxY()),
+                            Vec2(box.getMaxX(), box.getMinY()), Vec2(box.getMinX(), box.getMaxY())};
+    for (const Vec2& corner : corners)
+        if (insideTriangle(v1, v2, v3, corner)) return true;
+    return false;
+}
+
+void PhysicEngine::resolveOverlaps(std::vector<ContactInfo>& list) {
+    if (list.empty() || !list.front().colliderA) return;
+    Collider* a = list.front().colliderA;
+    GameObject* o = a->owner;
+    if (!o) return;
+    // A mover without a body is pushed out all the same; only the platform and velocity rules need one.
+    RigidBody* body = o->body;
+
+    const Rect& s = a->rectRef();
+    const float sMinX = s.getMinX(), sMaxX = s.getMaxX(), sMinY = s.getMinY(), sMaxY = s.getMaxY();
+    const Vec2 p = list.front().positionA;
+    const float pMinX = p.x - s.size.width / 2.0f, pMaxX = p.x + s.size.width / 2.0f;
+    const float pMinY = p.y - s.size.height / 2.0f, pMaxY = p.y + s.size.height / 2.0f;
+    GameObject* startPlatform = body ? body->platform : nullptr;
+
+    float left = sMinX, right = sMaxX, bottom = sMinY, top = sMaxY;
+
+    auto land = [&](GameObject* on) {
+        // A partner that left the engine in this move's callbacks still stops the body, but is
+        // not stood on: it may be freed before the next frame.
+        if (!body || (on && !listedObjects.count(on))) return;
+        body->platform = on;
+        body->grounded = on != nullptr;
+    };
+
+    for (ContactInfo& c : list) {
+        if (c.ignore || c.state == Exit) continue;
+        Collider* b = c.colliderB;
+        const Rect& r = b->rectRef();
+        const float oMinX = r.getMinX(), oMaxX = r.getMaxX(), oMinY = r.getMinY(), oMaxY = r.getMaxY();
+
+        const bool fromLeft =
+            pMaxX <= oMinX && oMinX <= sMaxX && pMaxX != sMaxX && sMaxY != oMinY && sMinY != oMaxY;
+        const bool fromBelow =
+            pMaxY <= oMinY && oMinY <= sMaxY && pMaxY != sMaxY && sMinX != oMaxX && sMaxX != oMinX;
+        const bool fromRight =
+            sMinX <= oMaxX && oMaxX <= pMinX && pMinX != sMinX && sMaxY != oMinY && sMinY != oMaxY;
+        const bool fromAbove =
+            sMinY <= oMaxY && oMaxY <= pMinY && pMinY != sMinY && sMinX != oMaxX && sMaxX != oMinX;
+
+        if (b->shape == ColliderShapeBox) {
+            if (fromLeft) right = std::min(right, oMinX);
+            if (fromBelow) top = std::min(top, oMinY);
+            if (fromRight) left = std::max(left, oMaxX);
+            if (fromAbove) {
+                bottom = std::max(bottom, oMaxY);
+                if (!startPlatform) land(b->owner);
+            }
+            continue;
+        }
+        if (b->shape != ColliderShapeSlope) continue;
+
+        const float vy = body ? body->velocity.y : 0.0f;
+        auto ceilingUnderside = [&](float surfaceY) {
+            top = std::min(top, surfaceY) - 2.0f;
+            if (!body) return;
+            body->velocity.y = std::min(body->velocity.y, -0.5f);
+            body->velocity.x = 0.0f;
+            body->direction.x = 0.0f;
+        };
+        switch (b->orientation) {
+        case 2:
+        case 3: {
+            const bool falling = b->orientation == 2;
+            if (falling ? fromLeft : fromRight) {
+                if (falling)
+                    right = std::min(right, oMinX);
+                else
+                    left = std::max(left, oMaxX);
+            } else if (fromBelow) {
+                top = std::min(top, oMinY);
+            } else if ((falling ? fromRight : fromLeft) && oMinY > sMinY) {
+                if (falling)
+                    left = std::max(left, oMaxX);
+                else
+                    right = std::min(right, oMinX);
+            } else {
+                const float x = falling ? std::max(sMinX, oMinX) : std::min(sMaxX, oMaxX);
+                const float y = falling ? oMaxY - (oMaxY - oMinY) * (x - oMinX) / (oMaxX - oMinX)
+                                        : oMinY + (oMaxY - oMinY) * (x - oMinX) / (oMaxX - oMinX);
+                const bool cameDown = sMinY <= y && y <= pMinY && pMinY != sMinY;
+                if (cameDown || (body && vy <= 0.0f)) {
+                    bottom = std::max(bottom, y);
+                    land(b->owner);
+                }
+            }
+            break;
+        }
+        case 0:
+            if (fromLeft) {
+                right = std::min(right, oMinX);
+            } else if (fromAbove) {
+                bottom = std::max(bottom, oMaxY);
+                land(b->owner);
+            } else if (fromRight && sMaxY > oMaxY) {
+                left = std::max(left, oMaxX);
+            } else {
+                const float x = std::max(sMinX, oMinX);
+                ceilingUnderside(oMinY + (oMaxY - oMinY) * (x - oMinX) / (oMaxX - oMinX));
+            }
+            break;
+        case 1:
+            if (fromRight) {
+                left = std::max(left, oMaxX);
+            } else if (fromAbove) {
+                bottom = std::max(bottom, oMaxY);
+                land(b->owner);
+            } else if (fromLeft && oMinY > sMinY) {
+                right = std::min(right, oMinX);
+            } else {
+                const float x = std::max(sMinX, oMinX);
+                ceilingUnderside(oMaxY - (oMaxY - oMinY) * (x - oMinX) / (oMaxX - oMinX));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    Vec2 delta = Vec2::ZERO;
+    if (left > sMinX) delta.x = left - sMinX;
+    if (bottom > sMinY) {
+        delta.y = bottom - sMinY;
+        if (body && body->velocity.y < 0.0f && body->platform) body->velocity.y = 0.0f;
+    }
+    if (right < sMaxX) delta.x = right - sMaxX;
+    if (top < sMaxY) {
+        delta.y = top - sMaxY;
+        if (body) body->velocity.y = std::min(body->velocity.y, 0.0f);
+    }
+    o->moveBy(delta);
+}

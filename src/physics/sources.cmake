@@ -1,0 +1,6 @@
+target_sources(game PRIVATE
+  physics/Collider.cpp
+  physics/ContactGrid.cpp
+  physics/RigidBody.cpp
+  physics/PhysicEngine.cpp
+)

@@ -1,0 +1,415 @@
+// Map loading, room entry and leaving, and the map's per-frame work.
+#include "world/GameMap.h"
+
+#include "actors/GameObject.h"
+#include "effects/SpriteBatchShader.h"
+#include "shell/ResourceArchives.h"
+#include "world/Camera2D.h"
+#include "world/GameRoom.h"
+#include "world/LayersGesture.h"
+#include "world/ObjectRegistry.h"
+#include "world/SpriteBackgrounds.h"
+#include "world/WorldServices.h"
+
+#include <algorithm>
+
+USING_NS_CC;
+
+bool GameMap::applyMapStartData = true;
+
+namespace {
+
+const char* const kRuneSyllables[12] = {"ra", "ha", "u", "o", "ka", "da", "i", "e", "za", "fa", "ta", "n"};
+const char* const kQuestItems[12] = {"gem",        "violin",     "contrebasse", "balls",
+                                     "garland",    "glasses",    "lavakey",     "lavakeyrestored",
+                                     "lavastone1", "lavastone2", "lavastone3",  "fish"};
+
+// Moves a batch node from the current world layer onto `destination` under the same key.
+void moveBatchNode(LayersGesture* destination, const std::string& key, const std::string& texture) {
+    SpriteBatchShader* node = LayersGesture::getBatchNode(6, key, texture);
+    CC_SAFE_RETAIN(node);
+    if (LayersGesture::current) LayersGesture::current->detachBatchNode(key, false);
+    LayersGesture* previous = LayersGesture::current;
+    LayersGesture::current = destination;
+    LayersGesture::attachBatchNode(node, key);
+    LayersGesture::current = previous;
+    CC_SAFE_RELEASE(node);
+}
+
+} // namespace
+
+GameMap* GameMap::create(const std::string& fileName) {
+    auto* map = new GameMap();
+    if (!map->initWithFile(fileName)) {
+        delete map;
+        return nullptr;
+    }
+    map->autorelease();
+    return map;
+}
+
+GameMap::~GameMap() {
+    for (GameRoom* room : rooms)
+        room->release();
+    CC_SAFE_RELEASE(lightBackground);
+}
+
+bool GameMap::init() {
+    if (!Layer::init()) return false;
+    lightBackground = createSpriteFromArchive("divers.dat", "WhiteBackground.png");
+    if (lightBackground) {
+        lightBackground->setScale(200);
+        lightBackground->retain();
+    }
+    return true;
+}
+
+bool GameMap::initWithFile(const std::string& name) {
+    if (!init()) return false;
+    fileName = name;
+    mapDictionary = FileUtils::getInstance()->getValueMapFromFile(name);
+    if (mapDictionary.empty())
+        CCLOG("GameMap: %s is missing or unreadable; the map has no rooms", name.c_str());
+    parseMap();
+    return true;
+}
+
+ValueMap& GameMap::section(ValueMap& where, const std::string& key, const std::string& what) {
+    auto it = where.find(key);
+    if (it == where.end() || it->second.getType() != Value::Type::MAP) {
+        CCLOG("GameMap: %s: %s has no \"%s\" dictionary; its defaults are used", fileName.c_str(),
+              what.c_str(), key.c_str());
+        // Neutral values, so a room without them is lit, unzoomed and dry rather than black and
+        // shrunk to nothing.
+        ValueMap neutral;
+        if (key == "Camera") neutral = {{"CameraZoomFrom", Value(1.0f)}, {"CameraZoomTo", Value(1.0f)}};
+        if (key == "Meteo") neutral = {{"Meteo", Value("no")}, {"WindDirection", Value("no")}};
+        if (key == "Light")
+            neutral = {{"GlobalLight", Value("no")},
+                       {"GlobalLightIntensity", Value(1.0f)},
+                       {"GlobalLightRed", Value(255)},
+                       {"GlobalLightGreen", Value(255)},
+                       {"GlobalLightBlue", Value(255)}};
+        where[key] = Value(neutral);
+    }
+    return where[key].asValueMap();
+}
+
+void GameMap::parseMap() {
+    mapName = section(mapDictionary, "Metadata", "the map")["MapName"].asString();
+    if (mapDictionary.count("RepopDatas")) {
+        ValueMap& repop = mapDictionary["RepopDatas"].asValueMap();
+        repopMapName = repop["RepopMapName"].asString();
+        repopRoomId = repop["RepopRoomID"].asInt();
+        repopObjectId = repop["RepopObjectID"].asInt();
+    }
+    backgroundName = mapDictionary["Background"].asString();
+
+    ValueMap& bgm = section(mapDictionary, "BGM", "the map");
+    musicName = bgm["BackgroundMusic"].asString();
+    musicVolume = bgm["BackgroundMusicVolume"].asFloat();
+    ValueMap& cam = section(mapDictionary, "Camera", "the map");
+    cameraZoom = cam["CameraZoom"].asString();
+    cameraZoomFrom = cam["CameraZoomFrom"].asFloat();
+    cameraZoomTo = cam["CameraZoomTo"].asFloat();
+    ValueMap& weather = section(mapDictionary, "Meteo", "the map");
+    meteo = weather["Meteo"].asString();
+    meteoConstant = weather["MeteoConstant"].asBool();
+    meteoIntensity = weather["MeteoIntensity"].asFloat();
+    windDirection = weather["WindDirection"].asString();
+    windIntensity = weather["WindIntensity"].asFloat();
+    windConstant = weather["WindConstant"].asBool();
+    ValueMap& light = section(mapDictionary, "Light", "the map");
+    globalLight = light["GlobalLight"].asString();
+    globalLightIntensity = light["GlobalLightIntensity"].asFloat();
+    globalLightColor = Color3B(GLubyte(light["GlobalLightRed"].asInt() & 0xff),
+                               GLubyte(light["GlobalLightGreen"].asInt() & 0xff),
+                               GLubyte(light["GlobalLightBlue"].asInt() & 0xff));
+
+    if (mapDictionary.count("NeededTilesSpriteSheets"))
+        for (const Value& v : mapDictionary["NeededTilesSpriteSheets"].asValueVector()) {
+            std::string n = v.asString();
+            neededSheets.insert(neededSheets.end(), {n + "_bloc", n + "_blocuni", n + "_rope"});
+        }
+    if (mapDictionary.count("NeededDecosSpriteSheets"))
+        for (const Value& v : mapDictionary["NeededDecosSpriteSheets"].asValueVector())
+            neededSheets.push_back(v.asString() + "Deco");
+
+    for (auto& entry : section(mapDictionary, "Rooms", "the map")) {
+        if (entry.second.getType() != Value::Type::MAP) {
+            CCLOG("GameMap: %s: the room entry %s is not a dictionary", fileName.c_str(),
+                  entry.first.c_str());
+            continue;
+        }
+        ValueMap& roomData = entry.second.asValueMap();
+        std::string what = "room " + std::to_string(roomData["RoomID"].asInt());
+        for (const char* key : {"BGM", "Camera", "Meteo", "Light", "Objects"})
+            section(roomData, key, what);
+        if (GameRoom* room = GameRoom::create(roomData)) {
+            room->retain();
+            rooms.push_back(room);
+        }
+    }
+
+    if (!applyMapStartData) return;
+    readStartBlock(mapDictionary["Player"].asValueMap());
+}
+
+void GameMap::readStartBlock(ValueMap& start) {
+    startPosition = PointFromString(start["Position"].asString());
+    startRoomId = start["RoomID"].asInt();
+    if (start.count("Life")) startLife = start["Life"].asInt();
+
+    auto flag = [&](const char* key) { return start.count(key) && start[key].asBool(); };
+    const std::pair<const char*, int> skills[] = {
+        {"BoueeOn", 0}, {"DoubleJumpOn", 1}, {"WallJumpOn", 3}, {"MasterScrollOn", 2}};
+    for (const auto& s : skills)
+        if (flag(s.first)) WorldServices::setItemCount(11, s.second, 1);
+    if (start.count("OrbBlue")) {
+        const std::pair<const char*, int> orbs[] = {
+            {"OrbBlue", 0}, {"OrbGreen", 1}, {"OrbRed", 2}, {"OrbYellow", 3}};
+        for (const auto& o : orbs)
+            if (flag(o.first)) WorldServices::setItemCount(10, o.second, 1);
+    }
+    if (start.count("EggBlue")) {
+        const std::pair<const char*, int> eggs[] = {
+            {"EggBlue", 0}, {"EggGreen", 1}, {"EggRed", 3}, {"EggYellow", 2}};
+        for (const auto& e : eggs)
+            if (flag(e.first)) WorldServices::setItemCount(9, e.second, 1);
+    }
+    if (start.count("ForestBook")) {
+        const std::pair<const char*, int> books[] = {
+            {"ForestBook", 0}, {"SwampBook", 1}, {"SnowBook", 2}, {"LavaBook", 3}};
+        for (const auto& b : books)
+            if (flag(b.first)) WorldServices::setItemCount(3, b.second, 1);
+    }
+    if (flag("MusicomAvailable")) WorldServices::setItemCount(5, 0, 1);
+    if (start.count("RunesAvailable")) {
+        ValueMap& runes = start["RunesAvailable"].asValueMap();
+        for (int i = 0; i < 12; ++i) {
+            std::string key = std::string("rune") + kRuneSyllables[i];
+            WorldServices::runeAvailable[size_t(i)] = runes.count(key) && runes[key].asBool();
+        }
+    } else {
+        WorldServices::runeAvailable.fill(true);
+    }
+    if (start.count("ItemsQuest")) {
+        ValueMap& quest = start["ItemsQuest"].asValueMap();
+        for (int i = 0; i < 12; ++i)
+            WorldServices::setItemCount(
+                2, i, quest.count(kQuestItems[i]) && quest[kQuestItems[i]].asBool() ? 1 : 0);
+    }
+    WorldServices::addItem(7, 0, 1);
+    WorldServices::addItem(6, 0, 1);
+    if (start.count("ClothLvl"))
+        for (int i = 1; i < start["ClothLvl"].asInt(); ++i)
+            WorldServices::addItem(7, i, 1);
+    if (start.count("RingLvl"))
+        for (int i = 0; i < start["RingLvl"].asInt(); ++i)
+            WorldServices::addItem(8, i, 1);
+    if (start.count("SwordLvl"))
+        for (int i = 1; i < start["SwordLvl"].asInt(); ++i)
+            WorldServices::addItem(6, i, 1);
+}
+
+void GameMap::loadSheetTextures() {
+    for (const std::string& name : neededSheets) {
+        if (!getTextureFromArchive("assets.dat", name + ".png")) continue;
+        loadSpriteSheet(name);
+    }
+}
+
+GameRoom* GameMap::findRoom(int roomId) const {
+    for (GameRoom* room : rooms)
+        if (room->roomId == roomId) return room;
+    return nullptr;
+}
+
+void GameMap::enterRoom(int roomId) {
+    if (currentRoom) {
+        unscheduleUpdate();
+        currentRoom->leave();
+        if (camera) camera->layer = nullptr;
+    }
+    GameRoom* room = findRoom(roomId);
+    if (room) {
+        currentRoom = room;
+        if (!room->built && !room->getParent())
+            addChild(room);
+        else
+            room->setVisible(true);
+        room->player = player;
+        room->camera = camera;
+        room->enter();
+        if (camera) {
+            camera->layer = room;
+            if (player) camera->position = player->getObjectPosition();
+            camera->bounds = room->getCameraLimits();
+            camera->secondaryBounds = room->getCameraLimitsBis();
+        }
+
+        float scale = room->cameraZoomFrom;
+        setScale(scale);
+        if (camera) camera->zoom = scale;
+        setPosition((scale - 1) * 480 * 0.5f, (scale - 1) * 270 * 0.5f);
+        stopAllActions();
+        runAction(ScaleTo::create(1.0f, room->cameraZoomTo));
+
+        removeRain();
+        removeSnow();
+        if (room->meteoKind == 1) startRain(room->meteoIntensity);
+        if (room->meteoKind == 2) startSnow(room->meteoIntensity);
+
+        if (background && background->getBackgroundName() != room->getBackgroundName()) {
+            background->camera = nullptr;
+            background->unloadLayerFrames();
+            background->removeFromParent();
+            background = nullptr;
+        }
+        if (!background && !room->getBackgroundName().empty()) {
+            background = SpriteBackgrounds::create(room->getBackgroundName());
+            if (background) {
+                background->camera = camera;
+                addChild(background, -99);
+            }
+        }
+        scheduleUpdateWithPriority(0);
+    } else {
+        currentRoom = nullptr;
+        CCLOG("GameMap: %s has no room %d", fileName.c_str(), roomId);
+    }
+    if (holderLayer) {
+        holderLayer->removeFromParent();
+        holderLayer = nullptr;
+    }
+}
+
+void GameMap::placeHeroineAt(GameObject* target, bool underFeet) {
+    if (!target || !player) return;
+    Vec2 at = target->getObjectPosition();
+    if (underFeet) at.y += player->objectSize.height / 2 - target->objectSize.height / 2 + 0.001f;
+    player->setObjectPosition(at);
+    if (companion) companion->setObjectPosition(at + Vec2(16, -22));
+    if (camera) camera->position = at;
+}
+
+void GameMap::enterRoomAt(int roomId, int objectId) {
+    enterRoom(roomId);
+    if (objectId == -1) {
+        // The arrival scene of the start point joins with the scripted events.
+        placeHeroineAt(ObjectRegistry::findObjectByName("StartingGame"), false);
+    } else if (objectId >= 0) {
+        placeHeroineAt(ObjectRegistry::findObjectById(objectId), true);
+    }
+}
+
+void GameMap::startFromMapData() {
+    if (!applyMapStartData) return;
+    if (player) {
+        player->setObjectPosition(startPosition);
+        if (companion) companion->setObjectPosition(startPosition + Vec2(-36, 12));
+    }
+    if (camera) camera->position = startPosition;
+    enterRoom(startRoomId);
+    WorldServices::setHeartContainers(startLife);
+    applyMapStartData = false;
+}
+
+void GameMap::loadCurrentRoomState(ValueMap& progress) {
+    auto it = progress.find(mapName);
+    if (it == progress.end() || !currentRoom) return;
+    currentRoom->loadState(it->second.asValueMap());
+}
+
+void GameMap::unload() {
+    if (currentRoom) {
+        unscheduleUpdate();
+        currentRoom->leave();
+        if (camera) camera->layer = nullptr;
+    }
+    removeRain();
+    removeSnow();
+    if (background && currentRoom) {
+        background->camera = nullptr;
+        background->unloadLayerFrames();
+        background->removeFromParent();
+        background = nullptr;
+    }
+    // The heroine's and the companion's sprites wait in a holding layer for the next room.
+    LayersGesture* holder = LayersGesture::create();
+    addChild(holder);
+    moveBatchNode(holder, "playerSpriteSheet6", "playerSpriteSheet");
+    moveBatchNode(holder, "plimbo6", "plimbo");
+    holderLayer = holder;
+    LayersGesture::current = holder;
+
+    for (GameRoom* room : rooms) {
+        room->destroyObjects();
+        room->release();
+    }
+    rooms.clear();
+    currentRoom = nullptr;
+}
+
+void GameMap::startRain(float intensity) {
+    rainOn = true;
+    weatherIntensity = intensity;
+    WorldServices::setRain(true, intensity);
+}
+
+void GameMap::startSnow(float intensity) {
+    snowOn = true;
+    weatherIntensity = intensity;
+    WorldServices::setSnow(true, intensity);
+}
+
+void GameMap::removeRain() {
+    if (!rainOn) return;
+    rainOn = false;
+    WorldServices::setRain(false, 0);
+}
+
+void GameMap::removeSnow() {
+    if (!snowOn) return;
+    snowOn = false;
+    WorldServices::setSnow(false, 0);
+}
+
+void GameMap::setRainActive(bool on) {
+    if (rainOn && WorldServices::rainActive != on) WorldServices::setRain(on, weatherIntensity);
+    WorldServices::rainActive = on;
+}
+
+void GameMap::setSnowActive(bool on) {
+    if (snowOn) WorldServices::setSnow(on, weatherIntensity);
+}
+
+void GameMap::update(float) {
+    float s = getScale();
+    if (camera) camera->zoom = s;
+    setPosition((s - 1) * 480 * 0.5f, (s - 1) * 270 * 0.5f);
+
+    // Deferred removal, last registered first; the registry shrinks as we go.
+    for (size_t i = GameObject::allObjects.size(); i-- > 0;) {
+        if (i >= GameObject::allObjects.size()) continue;
+        GameObject* object = GameObject::allObjects[i];
+        if (!object->markedForRemoval) continue;
+        object->retain(); // alive until every list has let go of it
+        object->destroyObject();
+        if (currentRoom) {
+            auto& list = currentRoom->objects;
+            auto found = std::find(list.begin(), list.end(), object);
+            if (found != list.end()) {
+                list.erase(found);
+                object->release(); // the room's reference
+            }
+        }
+        object->release(); // the registry's reference
+        object->release();
+    }
+
+    if (currentRoom) {
+        if (currentRoom->meteoKind != 1) removeRain();
+        if (currentRoom->meteoKind != 2) removeSnow();
+    }
+}

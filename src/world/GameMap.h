@@ -1,0 +1,92 @@
+// A map: reads its property list (metadata, respawn point, defaults, needed sheets, rooms, start
+// block), keeps its rooms and the current one, and moves the heroine between them.
+#pragma once
+
+#include "cocos2d.h"
+
+#include <string>
+#include <vector>
+
+class Camera2D;
+class GameObject;
+class GameRoom;
+class LayersGesture;
+class SpriteBackgrounds;
+
+class GameMap : public cocos2d::Layer {
+public:
+    // True at start-up: a map opened directly starts the heroine from its "Player" block.
+    static bool applyMapStartData;
+
+    static GameMap* create(const std::string& fileName);
+    ~GameMap() override;
+
+    bool init() override;
+    virtual bool initWithFile(const std::string& fileName);
+    void update(float dt) override;
+
+    void parseMap();
+    void loadSheetTextures();
+    GameRoom* findRoom(int roomId) const;
+
+    void enterRoom(int roomId);
+    void enterRoomAt(int roomId, int objectId);
+    void startFromMapData();
+    void loadCurrentRoomState(cocos2d::ValueMap& progress);
+    void unload();
+    void setRainActive(bool on);
+    void setSnowActive(bool on);
+
+    std::string getFileName() const { return fileName; }
+    std::string getMapName() const { return mapName; }
+    std::string getRepopMapName() const { return repopMapName; }
+
+    LayersGesture* holderLayer = nullptr;
+    cocos2d::ValueMap mapDictionary;
+    std::string fileName;
+    std::string mapName;
+    GameObject* player = nullptr;    // not owned
+    Camera2D* camera = nullptr;      // not owned
+    GameObject* companion = nullptr; // not owned
+    std::string backgroundName;
+    SpriteBackgrounds* background = nullptr;
+    std::string musicName;
+    float musicVolume = 0.0f;
+    std::string cameraZoom;
+    float cameraZoomFrom = 0.0f;
+    float cameraZoomTo = 0.0f;
+    std::string meteo;
+    bool meteoConstant = false;
+    float meteoIntensity = 0.0f;
+    std::string windDirection;
+    bool windConstant = false;
+    float windIntensity = 0.0f;
+    std::string globalLight;
+    float globalLightIntensity = 0.0f;
+    cocos2d::Color3B globalLightColor;
+    std::vector<GameRoom*> rooms; // one reference each
+    bool rainOn = false;          // the current room's rain layers are shown
+    bool snowOn = false;
+    float weatherIntensity = 0.0f;
+    GameRoom* currentRoom = nullptr;
+    std::vector<std::string> neededSheets;
+    cocos2d::Vec2 startPosition;
+    int startRoomId = -1;
+    int startLife = 5;
+    std::string repopMapName;
+    int repopRoomId = -1;
+    int repopObjectId = -1;
+    cocos2d::Sprite* lightBackground = nullptr; // one reference held
+
+protected:
+    GameMap() = default;
+    // A required dictionary of `where`; logs once when it is missing, so the map still loads.
+    cocos2d::ValueMap& section(cocos2d::ValueMap& where, const std::string& key, const std::string& what);
+    void readStartBlock(cocos2d::ValueMap& start);
+    void startRain(float intensity);
+    void startSnow(float intensity);
+    void removeRain();
+    void removeSnow();
+    // The registered object with that id, or the start point for -1.
+    void placeHeroineAt(GameObject* target, bool underFeet);
+};

@@ -1,0 +1,254 @@
+// One room of a map: building, entry, leaving, culling and saved state.
+#include "world/GameRoom.h"
+
+#include "actors/GameObject.h"
+#include "audio/AudioStrut.h"
+#include "audio/SoundEngine.h"
+#include "effects/SpriteBatchShader.h"
+#include "objects/MapTP.h"
+#include "physics/RigidBody.h"
+#include "shell/GameRandom.h"
+#include "world/Camera2D.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectRegistry.h"
+#include "world/WorldServices.h"
+
+#include <algorithm>
+
+USING_NS_CC;
+
+namespace {
+
+ValueMap& dictionaryAt(ValueMap& map, const std::string& key) {
+    return map[key].asValueMap();
+}
+
+} // namespace
+
+GameRoom* GameRoom::create(ValueMap& room) {
+    auto* layer = new GameRoom();
+    if (!layer->initWithData(room)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+GameRoom::~GameRoom() {
+    destroyObjects();
+}
+
+bool GameRoom::init() {
+    if (!LayersGesture::init()) return false;
+    roomId = -1;
+    built = entered = false;
+    objects.clear();
+    player = companion = nullptr;
+    camera = nullptr;
+    cameraLimits = cameraLimitsBis = Rect(0, 0, 0, 0);
+    cameraZoomFrom = cameraZoomTo = 1.0f;
+    lucioles = false;
+    return true;
+}
+
+bool GameRoom::initWithData(ValueMap& room) {
+    if (!init()) return false;
+    roomDictionary = room;
+    roomId = roomDictionary["RoomID"].asInt();
+    ValueMap& bgm = dictionaryAt(roomDictionary, "BGM");
+    musicName = bgm["BackgroundMusic"].asString();
+    musicVolume = bgm["BackgroundMusicVolume"].asFloat();
+    return true;
+}
+
+void GameRoom::buildRoom() {
+    backgroundName = roomDictionary["Background"].asString();
+
+    ValueMap& cam = dictionaryAt(roomDictionary, "Camera");
+    cameraZoomFrom = cam["CameraZoomFrom"].asFloat();
+    cameraZoomTo = cam["CameraZoomTo"].asFloat();
+
+    ValueMap& weather = dictionaryAt(roomDictionary, "Meteo");
+    meteo = weather["Meteo"].asString();
+    meteoConstant = weather["ConstantMeteo"].asBool();
+    meteoIntensity = weather["MeteoIntensity"].asFloat();
+    meteoKind = meteo == "rain" ? 1 : meteo == "snow" ? 2 : 0;
+    windDirection = weather["WindDirection"].asString();
+    windConstant = weather["ConstantWind"].asBool();
+    windIntensity = weather["WindIntensity"].asFloat();
+    if (windDirection == "no") windKind = 0;
+    if (windDirection == "left") windKind = 1;
+    if (windDirection == "right") windKind = 2;
+
+    ValueMap& light = dictionaryAt(roomDictionary, "Light");
+    globalLight = light["GlobalLight"].asString();
+    globalLightIntensity = light["GlobalLightIntensity"].asFloat();
+    globalLightColor = Color3B(GLubyte(light["GlobalLightRed"].asInt() & 0xff),
+                               GLubyte(light["GlobalLightGreen"].asInt() & 0xff),
+                               GLubyte(light["GlobalLightBlue"].asInt() & 0xff));
+    lightingOn = globalLight != "no";
+
+    if (roomDictionary.count("Others"))
+        lucioles = dictionaryAt(roomDictionary, "Others")["Lucioles"].asBool();
+
+    ObjectFactory::buildObjects(this);
+    built = true;
+}
+
+void GameRoom::takeBatchNode(const std::string& key, const std::string& texture) {
+    SpriteBatchShader* node = LayersGesture::getBatchNode(6, key, texture);
+    // Held across the move: taking it off its old parent may drop the last other reference.
+    CC_SAFE_RETAIN(node);
+    detachBatchNode(key, false);
+    LayersGesture* previous = LayersGesture::current;
+    LayersGesture::current = this;
+    LayersGesture::attachBatchNode(node, key);
+    LayersGesture::current = previous;
+    CC_SAFE_RELEASE(node);
+}
+
+void GameRoom::enter() {
+    if (entered) return;
+
+    takeBatchNode("playerSpriteSheet6", "playerSpriteSheet");
+    takeBatchNode("plimbo6", "plimbo");
+    LayersGesture::current = this;
+
+    if (built) {
+        for (GameObject* object : objects) {
+            if (object->destroyed) continue;
+            object->activate();
+            object->reset();
+            if (auto* door = dynamic_cast<MapTP*>(object)) door->setOpened(false);
+        }
+    } else {
+        buildRoom();
+    }
+
+    WorldServices::setLighting(lightingOn, globalLightColor, globalLightIntensity);
+    startMusic();
+
+    // A companion remembered from an earlier entry counts only while the registry still lists it:
+    // a finished game run may have freed it.
+    const auto& all = GameObject::allObjects;
+    if (companion && std::find(all.begin(), all.end(), companion) == all.end()) companion = nullptr;
+    if (!companion) companion = ObjectRegistry::findObjectByName("Plimbo");
+    if (companion) {
+        companion->onEnter();
+        if (Sprite* s = companion->getSprite()) s->onEnter();
+        companion->stopAnimation();
+        companion->playAnimation("plimbo_stand", 16.666667f, true, false);
+    }
+
+    if (camera) camera->shaking = false;
+    entered = true;
+    Director::getInstance()->getScheduler()->scheduleUpdate(this, 99, false);
+}
+
+void GameRoom::startMusic() {
+    SoundEngine* sound = SoundEngine::getInstance();
+    if (!sound) return;
+    if (musicName.empty()) {
+        sound->stopMusic();
+        return;
+    }
+    for (int i = 0; i < int(AudioStrut::SoundsBGMsCount); ++i)
+        if (musicName == musicNames[i]) {
+            sound->playMusic(i);
+            sound->fadeInMusic(1.0f, musicVolume);
+            return;
+        }
+    // A name outside the table leaves the current music playing.
+}
+
+void GameRoom::leave() {
+    if (!entered) return;
+    for (GameObject* object : objects)
+        if (!object->destroyed) object->deactivate();
+
+    // Shots, loose marbles and bombs belong to no room.
+    static const char* const roomless[] = {"Projectile", "SoulProjectile", "AcidProjectile", "Bille",
+                                           "HaraoBomb"};
+    for (size_t i = GameObject::allObjects.size(); i-- > 0;) {
+        if (i >= GameObject::allObjects.size()) continue;
+        GameObject* object = GameObject::allObjects[i];
+        for (const char* kind : roomless)
+            if (object->isType(kind)) {
+                object->deactivate();
+                break;
+            }
+    }
+    for (GameObject* object : GameObject::allObjects)
+        if (object->getName() == "LucioleDeco") object->unscheduleUpdate();
+
+    entered = false;
+    setVisible(false);
+    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+}
+
+bool GameRoom::outOfView(const Vec2& o, const Size& s, const Vec2& c, float z) {
+    double mx = 320.0 / double(z), my = 180.0 / double(z);
+    return double(o.x - s.width / 2 - c.x) > mx || double(c.x - o.x - s.width / 2) > mx ||
+           double(o.y - s.height / 2 - c.y) > my || double(c.y - o.y - s.height / 2) > my;
+}
+
+void GameRoom::update(float) {
+    Camera2D* cam = camera ? camera : Camera2D::current;
+    if (!cam) return;
+    for (GameObject* object : objects) {
+        if (object->destroyed) continue;
+        if (!outOfView(object->getObjectPosition(), object->objectSize, cam->position, cam->zoom)) {
+            object->resumeObject();
+        } else if ((object->cullable && object->body && !object->body->frozen) ||
+                   object->getName() == "Urchin") {
+            object->pauseObject();
+        }
+    }
+}
+
+void GameRoom::saveState(ValueMap& mapState) {
+    std::string key = stateKey();
+    if (!mapState.count(key)) mapState[key] = Value(ValueMap());
+    ValueMap& state = mapState[key].asValueMap();
+    for (GameObject* object : objects)
+        object->saveState(state);
+}
+
+void GameRoom::loadState(ValueMap& mapState) {
+    auto it = mapState.find(stateKey());
+    if (it == mapState.end()) return;
+    ValueMap& state = it->second.asValueMap();
+    for (GameObject* object : objects)
+        object->loadState(state);
+}
+
+void GameRoom::destroyObjects() {
+    if (!built) return;
+    std::vector<GameObject*> list;
+    list.swap(objects);
+    for (GameObject* object : list) {
+        object->destroyObject();
+        object->release(); // the room's own reference
+    }
+    built = false;
+}
+
+void GameRoom::addLucioleDeco(bool randomOffset, const Vec2& position) {
+    Vec2 at = position;
+    if (randomOffset) {
+        float dx = float(GameRandom::next() % 100);
+        float dy = float(GameRandom::next() % 100);
+        at += Vec2(dx, dy);
+    }
+    // The firefly class joins with the effects; until then the call is recorded.
+    WorldServices::addLucioleDeco(at);
+}
+
+GameObject* GameRoom::findObjectByName(const std::string& name) const {
+    return ObjectRegistry::findObjectByName(name, objects);
+}
+
+std::vector<GameObject*> GameRoom::findObjectsByType(const std::string& type) const {
+    return ObjectRegistry::findObjectsByType(type, objects);
+}

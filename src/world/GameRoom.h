@@ -1,0 +1,78 @@
+// One room of a map: the layer of its batch nodes, the list of its objects (built on first entry),
+// its light, music, zoom, camera limits and weather settings, and its part of the saved progress.
+#pragma once
+
+#include "world/LayersGesture.h"
+
+#include <string>
+#include <vector>
+
+class Camera2D;
+class GameObject;
+
+class GameRoom : public LayersGesture {
+public:
+    static GameRoom* create(cocos2d::ValueMap& room);
+    // Destroys the objects it still holds (a map released without unloading).
+    ~GameRoom() override;
+
+    bool init() override;
+    virtual bool initWithData(cocos2d::ValueMap& room);
+    void update(float dt) override;
+
+    // Reads the room's own keys, then builds its objects through the factory.
+    void buildRoom();
+    void enter();
+    void leave();
+    void saveState(cocos2d::ValueMap& mapState);
+    void loadState(cocos2d::ValueMap& mapState);
+    void destroyObjects();
+    void addLucioleDeco(bool randomOffset, const cocos2d::Vec2& position);
+
+    GameObject* findObjectByName(const std::string& name) const;
+    std::vector<GameObject*> findObjectsByType(const std::string& type) const;
+
+    std::string getBackgroundMusic() const { return musicName; }
+    std::string getBackgroundName() const { return backgroundName; }
+    cocos2d::Rect getCameraLimits() const { return cameraLimits; }
+    cocos2d::Rect getCameraLimitsBis() const { return cameraLimitsBis; }
+    // "Room_" + id: the room's entry in its map's saved state.
+    std::string stateKey() const { return "Room_" + std::to_string(roomId); }
+    // Whether an object at `o` of size `s` lies outside the view margins of a camera at `c`, zoom z.
+    static bool outOfView(const cocos2d::Vec2& o, const cocos2d::Size& s, const cocos2d::Vec2& c, float z);
+
+    cocos2d::ValueMap roomDictionary;
+    int roomId = -1;
+    bool built = false;
+    bool entered = false;
+    std::vector<GameObject*> objects; // no references: the registry keeps the objects alive
+    GameObject* player = nullptr;
+    GameObject* companion = nullptr;
+    std::string globalLight;
+    float globalLightIntensity = 0.0f;
+    cocos2d::Color3B globalLightColor;
+    bool lightingOn = false;
+    std::string backgroundName;
+    std::string musicName;
+    float musicVolume = 0.0f;
+    Camera2D* camera = nullptr;
+    cocos2d::Rect cameraLimits;
+    cocos2d::Rect cameraLimitsBis;
+    float cameraZoomFrom = 1.0f;
+    float cameraZoomTo = 1.0f;
+    std::string meteo;
+    bool meteoConstant = false;
+    float meteoIntensity = 0.0f;
+    std::string windDirection;
+    bool windConstant = false;
+    float windIntensity = 0.0f;
+    int meteoKind = 0; // 0 none, 1 rain, 2 snow
+    int windKind = 0;  // 0 "no", 1 "left", 2 "right"
+    bool lucioles = false;
+
+protected:
+    GameRoom() = default;
+    // Moves the heroine's or the companion's batch node from the current world layer onto this room.
+    void takeBatchNode(const std::string& key, const std::string& texture);
+    void startMusic();
+};

@@ -1,0 +1,63 @@
+// The recording stand-in for the neighbouring subsystems' calls of maps and rooms.
+#include "world/WorldServices.h"
+
+#include <sstream>
+
+USING_NS_CC;
+
+bool WorldServices::lightingEnabled = false;
+bool WorldServices::rainActive = false;
+std::array<bool, 12> WorldServices::runeAvailable = {};
+
+std::vector<std::string>& WorldServices::calls() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+void WorldServices::clear() {
+    calls().clear();
+    lightingEnabled = false;
+    rainActive = false;
+    runeAvailable.fill(false);
+}
+
+void WorldServices::record(const std::string& line) {
+    calls().push_back(line);
+}
+
+void WorldServices::setLighting(bool enabled, const Color3B& ambient, float level) {
+    lightingEnabled = enabled;
+    std::ostringstream s;
+    s << "lighting " << (enabled ? "on" : "off") << " " << int(ambient.r) << " " << int(ambient.g) << " "
+      << int(ambient.b) << " " << level;
+    record(s.str());
+}
+
+void WorldServices::setRain(bool on, float intensity) {
+    rainActive = on;
+    record(on ? "rain on " + std::to_string(intensity) : "rain off");
+}
+
+void WorldServices::setSnow(bool on, float intensity) {
+    record(on ? "snow on " + std::to_string(intensity) : "snow off");
+}
+
+void WorldServices::addLucioleDeco(const Vec2& position) {
+    std::ostringstream s;
+    s << "luciole " << position.x << " " << position.y;
+    record(s.str());
+}
+
+void WorldServices::setItemCount(int category, int index, int count) {
+    record("setItemCount " + std::to_string(category) + " " + std::to_string(index) + " " +
+           std::to_string(count));
+}
+
+void WorldServices::addItem(int category, int index, int amount) {
+    record("addItem " + std::to_string(category) + " " + std::to_string(index) + " " +
+           std::to_string(amount));
+}
+
+void WorldServices::setHeartContainers(int count) {
+    record("setHeartContainers " + std::to_string(count));
+}

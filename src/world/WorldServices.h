@@ -1,0 +1,38 @@
+// The calls the maps and rooms make into the lighting, weather, firefly, inventory and rune
+// subsystems, gathered in one place. Until those subsystems exist each call is written into a log
+// (tests read it) and the little state the map itself reads back is kept here.
+#pragma once
+
+#include "cocos2d.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class WorldServices {
+public:
+    // Every call in order, as "name arg arg ...".
+    static std::vector<std::string>& calls();
+    static void clear();
+
+    // Lighting: the room's lighting pass and its ambient light.
+    static void setLighting(bool enabled, const cocos2d::Color3B& ambient, float level);
+    static bool lightingEnabled;
+
+    // Weather of the current room.
+    static void setRain(bool on, float intensity);
+    static void setSnow(bool on, float intensity);
+    static bool rainActive;
+
+    // A firefly decoration at a room position.
+    static void addLucioleDeco(const cocos2d::Vec2& position);
+
+    // Inventory and runes, written by a map's start block.
+    static void setItemCount(int category, int index, int count);
+    static void addItem(int category, int index, int amount);
+    static void setHeartContainers(int count);
+    static std::array<bool, 12> runeAvailable;
+
+private:
+    static void record(const std::string& line);
+};
