@@ -32,7 +32,8 @@ void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const 
 }
 
 void DrawNode::drawRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
-    const Vec2 corners[4] = {origin, Vec2(destination.x, origin.y), destination, Vec2(origin.x, destination.y)};
+    const Vec2 corners[4] = {origin, Vec2(destination.x, origin.y), destination,
+                             Vec2(origin.x, destination.y)};
     for (int i = 0; i < 4; ++i)
         drawLine(corners[i], corners[(i + 1) % 4], color);
 }
@@ -67,7 +68,8 @@ void DrawNode::drawPolygon(const Vec2* vertices, int count, const Color4F& fillC
 void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color) {
     if (radius <= 0.0f) return;
     // Enough segments that the edge stays within a tenth of a pixel of the circle.
-    const int segments = std::clamp(static_cast<int>(std::ceil(3.1416f / std::acos(1.0f - 0.1f / std::max(radius, 0.2f)))), 8, 128);
+    const int segments = std::clamp(
+        static_cast<int>(std::ceil(3.1416f / std::acos(1.0f - 0.1f / std::max(radius, 0.2f)))), 8, 128);
     Vec2 previous(position.x + radius, position.y);
     for (int i = 1; i <= segments; ++i) {
         const float angle = 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(segments);
@@ -91,8 +93,9 @@ void DrawNode::draw(Renderer* renderer, const Mat4& t, uint32_t) {
         auto channel = [a](float c, GLubyte tint) {
             return static_cast<GLubyte>(std::clamp(c, 0.0f, 1.0f) * (tint / 255.0f) * a * 255.0f + 0.5f);
         };
-        const Color4B color(channel(triangle.color.r, _displayedColor.r), channel(triangle.color.g, _displayedColor.g),
-                            channel(triangle.color.b, _displayedColor.b), static_cast<GLubyte>(a * 255.0f + 0.5f));
+        const Color4B color(
+            channel(triangle.color.r, _displayedColor.r), channel(triangle.color.g, _displayedColor.g),
+            channel(triangle.color.b, _displayedColor.b), static_cast<GLubyte>(a * 255.0f + 0.5f));
         auto vertex = [&](const Vec2& p) {
             V2F_C4B_T2F v;
             v.x = t.m[0] * p.x + t.m[4] * p.y + t.m[12];

@@ -111,7 +111,8 @@ const FontAtlas::Letter& FontAtlas::getLetter(char32_t character) {
     for (int row = 0; row < height; ++row) {
         const unsigned char* src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
         for (int col = 0; col < width; ++col)
-            page.pixels[(static_cast<size_t>(y + row) * kPageSize + static_cast<size_t>(x + col)) * 4 + 3] = src[col];
+            page.pixels[(static_cast<size_t>(y + row) * kPageSize + static_cast<size_t>(x + col)) * 4 + 3] =
+                src[col];
     }
     page.dirty = true;
     letter.left = slot->bitmap_left;

@@ -20,9 +20,9 @@ public:
     // One glyph: its advance and where its picture sits around the pen, in pixels.
     struct Letter {
         float advance = 0.0f;
-        int left = 0;   // from the pen to the picture's left edge
-        int top = 0;    // from the baseline up to the picture's top edge
-        int width = 0;  // picture size; 0 for blanks
+        int left = 0;  // from the pen to the picture's left edge
+        int top = 0;   // from the baseline up to the picture's top edge
+        int width = 0; // picture size; 0 for blanks
         int height = 0;
         int page = 0;
         float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f; // v0 is the picture's top

@@ -8,9 +8,10 @@
 namespace cocos2d {
 
 namespace {
+// Never destroyed: freeing textures during exit could touch a context that has gone.
 Map<std::string, FontAtlas*>& atlases() {
-    static Map<std::string, FontAtlas*> map;
-    return map;
+    static auto* map = new Map<std::string, FontAtlas*>();
+    return *map;
 }
 } // namespace
 

@@ -13,8 +13,8 @@ GridBase::~GridBase() {
 }
 
 bool GridBase::initWithSize(const Size& gridSize) {
-    CC_GUARD(gridSize.width >= 1.0f && gridSize.height >= 1.0f, false, "Grid: a grid needs at least one cell (%g x %g)",
-             gridSize.width, gridSize.height);
+    CC_GUARD(gridSize.width >= 1.0f && gridSize.height >= 1.0f, false,
+             "Grid: a grid needs at least one cell (%g x %g)", gridSize.width, gridSize.height);
     _gridSize = Size(std::floor(gridSize.width), std::floor(gridSize.height));
     const Size area = Director::getInstance()->getWinSize();
     _step = Vec2(area.width / _gridSize.width, area.height / _gridSize.height);

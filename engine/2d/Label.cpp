@@ -215,7 +215,8 @@ void Label::updateContent() {
             if (letter.width == 0 || letter.height == 0) continue;
             const float x1 = offset + std::round(g.x) + static_cast<float>(letter.left);
             const float y2 = baseline + static_cast<float>(letter.top);
-            const float x2 = x1 + static_cast<float>(letter.width), y1 = y2 - static_cast<float>(letter.height);
+            const float x2 = x1 + static_cast<float>(letter.width),
+                        y1 = y2 - static_cast<float>(letter.height);
             PlacedLetter placed;
             placed.page = letter.page;
             V2F_C4B_T2F_Quad& q = placed.quad;
@@ -237,8 +238,9 @@ void Label::draw(Renderer* renderer, const Mat4& t, uint32_t) {
         return Color4B(static_cast<GLubyte>(r * alpha / 255), static_cast<GLubyte>(g * alpha / 255),
                        static_cast<GLubyte>(b * alpha / 255), static_cast<GLubyte>(alpha));
     };
-    const Color4B text = premultiplied(_textColor.r * _displayedColor.r / 255, _textColor.g * _displayedColor.g / 255,
-                                       _textColor.b * _displayedColor.b / 255, _textColor.a);
+    const Color4B text =
+        premultiplied(_textColor.r * _displayedColor.r / 255, _textColor.g * _displayedColor.g / 255,
+                      _textColor.b * _displayedColor.b / 255, _textColor.a);
     const Color4B shadow = premultiplied(_shadowColor.r, _shadowColor.g, _shadowColor.b, _shadowColor.a);
     std::vector<V2F_C4B_T2F_Quad> quads;
     auto queue = [&](const Color4B& color, float dx, float dy) {

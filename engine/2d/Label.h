@@ -31,10 +31,11 @@ struct TTFConfig {
     bool distanceFieldEnabled;
     int outlineSize;
 
-    TTFConfig(const char* filePath = "", int size = 12, GlyphCollection glyphCollection = GlyphCollection::DYNAMIC,
+    TTFConfig(const char* filePath = "", int size = 12,
+              GlyphCollection glyphCollection = GlyphCollection::DYNAMIC,
               const char* customGlyphCollection = nullptr, bool useDistanceField = false, int outline = 0)
-        : fontFilePath(filePath), fontSize(size), glyphs(glyphCollection), customGlyphs(customGlyphCollection),
-          distanceFieldEnabled(useDistanceField), outlineSize(outline) {}
+        : fontFilePath(filePath), fontSize(size), glyphs(glyphCollection),
+          customGlyphs(customGlyphCollection), distanceFieldEnabled(useDistanceField), outlineSize(outline) {}
 };
 
 class Label : public Node {
@@ -44,11 +45,13 @@ public:
                                 TextHAlignment alignment = TextHAlignment::LEFT, int maxLineWidth = 0);
     // The dimensions' width is the maximum line width.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = Size::ZERO, TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                const Size& dimensions = Size::ZERO,
+                                TextHAlignment hAlignment = TextHAlignment::LEFT,
                                 TextVAlignment vAlignment = TextVAlignment::TOP);
     ~Label() override;
 
-    bool initWithTTF(const TTFConfig& ttfConfig, const std::string& text, TextHAlignment alignment, int maxLineWidth);
+    bool initWithTTF(const TTFConfig& ttfConfig, const std::string& text, TextHAlignment alignment,
+                     int maxLineWidth);
 
     virtual void setString(const std::string& text);
     virtual const std::string& getString() const { return _text; }
@@ -59,7 +62,8 @@ public:
     // The colour of the glyphs, multiplied with the node's colour and opacity.
     void setTextColor(const Color4B& color) { _textColor = color; }
     const Color4B& getTextColor() const { return _textColor; }
-    // A copy of the text behind it, moved by offset in design pixels (whatever the label's scale). The blur is not offered.
+    // A copy of the text behind it, moved by offset in design pixels (whatever the label's scale). The blur
+    // is not offered.
     void enableShadow(const Color4B& shadowColor = Color4B::BLACK, const Size& offset = Size(2, -2),
                       int blurRadius = 0);
     void disableShadow() { _shadowEnabled = false; }

@@ -29,7 +29,8 @@ Texture2D* defaultParticleTexture() {
                 const float dx = (static_cast<float>(x) + 0.5f - size / 2.0f) / (size / 2.0f);
                 const float dy = (static_cast<float>(y) + 0.5f - size / 2.0f) / (size / 2.0f);
                 const float falloff = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-                pixels[static_cast<size_t>(y * size + x) * 4 + 3] = static_cast<unsigned char>(falloff * 255.0f);
+                pixels[static_cast<size_t>(y * size + x) * 4 + 3] =
+                    static_cast<unsigned char>(falloff * 255.0f);
             }
         texture = new Texture2D();
         texture->initWithData(pixels.data(), size, size);
@@ -64,7 +65,8 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
 
 void ParticleSystem::setTotalParticles(int total) {
     _totalParticles = std::max(0, total);
-    if (static_cast<int>(_particles.size()) > _totalParticles) _particles.resize(static_cast<size_t>(_totalParticles));
+    if (static_cast<int>(_particles.size()) > _totalParticles)
+        _particles.resize(static_cast<size_t>(_totalParticles));
 }
 
 void ParticleSystem::setTexture(Texture2D* texture) {
@@ -175,9 +177,12 @@ void ParticleSystem::update(float dt) {
 
 Vec2 ParticleSystem::drawPosition(const Particle& p) const {
     switch (_positionType) {
-    case PositionType::FREE: return p.pos - (convertToWorldSpace(Vec2::ZERO) - p.startPos);
-    case PositionType::RELATIVE: return p.pos - (_position - p.startPos);
-    case PositionType::GROUPED: break;
+    case PositionType::FREE:
+        return p.pos - (convertToWorldSpace(Vec2::ZERO) - p.startPos);
+    case PositionType::RELATIVE:
+        return p.pos - (_position - p.startPos);
+    case PositionType::GROUPED:
+        break;
     }
     return p.pos;
 }

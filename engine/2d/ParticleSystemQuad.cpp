@@ -29,7 +29,9 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& t, uint32_t) {
         const Vec2 centre = drawPosition(p);
         const float half = p.size / 2.0f;
         const float a = std::clamp(p.color.a * opacity, 0.0f, 1.0f);
-        auto channel = [a](float c) { return static_cast<GLubyte>(std::clamp(c, 0.0f, 1.0f) * a * 255.0f + 0.5f); };
+        auto channel = [a](float c) {
+            return static_cast<GLubyte>(std::clamp(c, 0.0f, 1.0f) * a * 255.0f + 0.5f);
+        };
         const Color4B color(channel(p.color.r), channel(p.color.g), channel(p.color.b),
                             static_cast<GLubyte>(a * 255.0f + 0.5f));
         // Spin is clockwise.

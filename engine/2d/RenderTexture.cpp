@@ -177,7 +177,8 @@ Image* RenderTexture::newImage() {
     bindFramebuffer(static_cast<GLuint>(previous));
     std::vector<unsigned char> flipped(pixels.size());
     for (int y = 0; y < _height; ++y)
-        std::memcpy(&flipped[static_cast<size_t>(y) * row], &pixels[static_cast<size_t>(_height - 1 - y) * row], row);
+        std::memcpy(&flipped[static_cast<size_t>(y) * row],
+                    &pixels[static_cast<size_t>(_height - 1 - y) * row], row);
     auto* image = new Image();
     if (!image->initWithRawData(flipped.data(), static_cast<ssize_t>(flipped.size()), _width, _height)) {
         image->release();

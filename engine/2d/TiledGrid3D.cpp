@@ -43,7 +43,8 @@ void TiledGrid3D::calculateVertexPoints() {
 
 Quad3 TiledGrid3D::getTile(const Vec2& position) const {
     const int index = indexOf(position);
-    CC_GUARD(index >= 0, Quad3(), "TiledGrid3D::getTile: (%g, %g) is outside the grid", position.x, position.y);
+    CC_GUARD(index >= 0, Quad3(), "TiledGrid3D::getTile: (%g, %g) is outside the grid", position.x,
+             position.y);
     return _tiles[static_cast<size_t>(index)];
 }
 

@@ -199,7 +199,7 @@ void Director::frame() {
     if (_openGLView) _openGLView->swapBuffers();
 }
 
-void Director::purgeDirector() {
+void Director::dropScenes() {
     if (_runningScene) {
         _runningScene->onExitTransitionDidStart();
         _runningScene->onExit();
@@ -209,20 +209,17 @@ void Director::purgeDirector() {
     _runningScene = nullptr;
     _nextScene = nullptr;
     _scenesStack.clear();
+}
+
+void Director::purgeDirector() {
+    dropScenes();
     stopAnimation();
     if (_openGLView) _openGLView->end();
     _ended = true;
 }
 
 void Director::reset() {
-    if (_runningScene) {
-        _runningScene->onExit();
-        _runningScene->cleanup();
-        _runningScene->release();
-    }
-    _runningScene = nullptr;
-    _nextScene = nullptr;
-    _scenesStack.clear();
+    dropScenes();
     _actionManager->removeAllActions();
     _scheduler->unscheduleAll();
     _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);

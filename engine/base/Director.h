@@ -97,6 +97,8 @@ private:
     ~Director() override;
     void frame();
     void setNextScene();
+    // The running scene leaves (exit and cleanup) and the scene stack empties.
+    void dropScenes();
     void purgeDirector();
 
     Scheduler* _scheduler = nullptr;

@@ -92,8 +92,8 @@ GLuint compileStage(GLenum type, const std::string& source) {
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1) + 1, '\0');
         glGetShaderInfoLog(shader, length, nullptr, log.data());
-        CCLOG("GLProgram: the %s stage does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-              log.data());
+        CCLOG("GLProgram: the %s stage does not compile: %s",
+              type == GL_VERTEX_SHADER ? "vertex" : "fragment", log.data());
         glDeleteShader(shader);
         return 0;
     }
@@ -113,7 +113,8 @@ GLProgram* GLProgram::createWithByteArrays(const char* vShaderByteArray, const c
     return nullptr;
 }
 
-GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename) {
+GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename,
+                                          const std::string& fShaderFilename) {
     auto* program = new (std::nothrow) GLProgram();
     if (program && program->initWithFilenames(vShaderFilename, fShaderFilename) && program->link()) {
         program->updateUniforms();
@@ -147,8 +148,8 @@ bool GLProgram::initWithByteArrays(const char* vShaderByteArray, const char* fSh
     deleteObjects();
     _vertexSource = withBuiltins(vShaderByteArray && *vShaderByteArray ? vShaderByteArray
                                                                        : ccPositionTextureColor_noMVP_vert);
-    _fragmentSource = withBuiltins(fShaderByteArray && *fShaderByteArray ? fShaderByteArray
-                                                                         : ccPositionTextureColor_frag);
+    _fragmentSource =
+        withBuiltins(fShaderByteArray && *fShaderByteArray ? fShaderByteArray : ccPositionTextureColor_frag);
     _contextGeneration = 0;
     _failed = false;
     if (!GLContext::isReady()) return true;

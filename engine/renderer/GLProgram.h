@@ -45,7 +45,8 @@ public:
 
     // init, link and updateUniforms in one; null when a step fails.
     static GLProgram* createWithByteArrays(const char* vShaderByteArray, const char* fShaderByteArray);
-    static GLProgram* createWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename);
+    static GLProgram* createWithFilenames(const std::string& vShaderFilename,
+                                          const std::string& fShaderFilename);
 
     GLProgram();
     ~GLProgram() override;

@@ -14,9 +14,10 @@ namespace cocos2d {
 
 namespace {
 // Shared states by program; each entry holds one reference on its state, which holds its program.
+// Never destroyed: freeing GL objects during exit could touch a context that has gone.
 std::unordered_map<GLProgram*, GLProgramState*>& sharedStates() {
-    static std::unordered_map<GLProgram*, GLProgramState*> states;
-    return states;
+    static auto* states = new std::unordered_map<GLProgram*, GLProgramState*>();
+    return *states;
 }
 } // namespace
 
@@ -129,12 +130,24 @@ bool GLProgramState::apply(const Mat4& projection) {
         if (location < 0) continue;
         const Uniform& u = entry.second;
         switch (u.kind) {
-        case Kind::Int: glUniform1i(location, u.integer); break;
-        case Kind::Float: glUniform1f(location, u.values[0]); break;
-        case Kind::Vec2: glUniform2fv(location, 1, u.values); break;
-        case Kind::Vec3: glUniform3fv(location, 1, u.values); break;
-        case Kind::Vec4: glUniform4fv(location, 1, u.values); break;
-        case Kind::Mat4: glUniformMatrix4fv(location, 1, GL_FALSE, u.values); break;
+        case Kind::Int:
+            glUniform1i(location, u.integer);
+            break;
+        case Kind::Float:
+            glUniform1f(location, u.values[0]);
+            break;
+        case Kind::Vec2:
+            glUniform2fv(location, 1, u.values);
+            break;
+        case Kind::Vec3:
+            glUniform3fv(location, 1, u.values);
+            break;
+        case Kind::Vec4:
+            glUniform4fv(location, 1, u.values);
+            break;
+        case Kind::Mat4:
+            glUniformMatrix4fv(location, 1, GL_FALSE, u.values);
+            break;
         case Kind::Texture:
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
             glBindTexture(GL_TEXTURE_2D, u.texture ? u.texture->getName() : 0);

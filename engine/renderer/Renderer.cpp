@@ -51,8 +51,10 @@ void Renderer::dropRendered() {
         CC_SAFE_RELEASE(_commands[i].texture);
         CC_SAFE_RELEASE(_commands[i].state);
     }
-    _commands.erase(_commands.begin(), _commands.begin() + static_cast<ptrdiff_t>(std::min(_renderedCommands, _commands.size())));
-    _quads.erase(_quads.begin(), _quads.begin() + static_cast<ptrdiff_t>(std::min(_renderedQuads, _quads.size())));
+    _commands.erase(_commands.begin(), _commands.begin() + static_cast<ptrdiff_t>(std::min(
+                                                               _renderedCommands, _commands.size())));
+    _quads.erase(_quads.begin(),
+                 _quads.begin() + static_cast<ptrdiff_t>(std::min(_renderedQuads, _quads.size())));
     for (Command& command : _commands)
         if (!command.draw) command.firstQuad -= _renderedQuads;
     _renderedCommands = _renderedQuads = 0;

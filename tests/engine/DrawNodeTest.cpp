@@ -18,7 +18,8 @@ protected:
     }
     static float totalArea(const DrawNode* node) {
         float sum = 0.0f;
-        for (const auto& t : node->getTriangles()) sum += area(t);
+        for (const auto& t : node->getTriangles())
+            sum += area(t);
         return sum;
     }
     static Rect bounds(const DrawNode* node) {
@@ -44,13 +45,18 @@ TEST_F(DrawNodeTest, ShapesCoverWhatTheyShould) {
         {"solid rect", [&](DrawNode* d) { d->drawSolidRect(Vec2(10, 20), Vec2(30, 50), red); }, 600,
          Rect(10, 20, 20, 30)},
         // Four one-pixel bands centred on the edges, overlapping at the corners.
-        {"rect outline", [&](DrawNode* d) { d->drawRect(Vec2(0, 0), Vec2(10, 10), red); }, 4 * 11, Rect(-0.5f, -0.5f, 11, 11)},
-        {"filled polygon", [&](DrawNode* d) { d->drawPolygon(square, 4, red, 0, red); }, 100, Rect(0, 0, 10, 10)},
-        {"outline only", [&](DrawNode* d) { d->drawPolygon(square, 4, none, 2, red); }, 4 * 2 * 12, Rect(-1, -1, 12, 12)},
+        {"rect outline", [&](DrawNode* d) { d->drawRect(Vec2(0, 0), Vec2(10, 10), red); }, 4 * 11,
+         Rect(-0.5f, -0.5f, 11, 11)},
+        {"filled polygon", [&](DrawNode* d) { d->drawPolygon(square, 4, red, 0, red); }, 100,
+         Rect(0, 0, 10, 10)},
+        {"outline only", [&](DrawNode* d) { d->drawPolygon(square, 4, none, 2, red); }, 4 * 2 * 12,
+         Rect(-1, -1, 12, 12)},
         {"fill and outline", [&](DrawNode* d) { d->drawPolygon(square, 4, red, 2, red); }, 100 + 4 * 2 * 12,
          Rect(-1, -1, 12, 12)},
-        {"line", [&](DrawNode* d) { d->drawLine(Vec2(0, 0), Vec2(0, 20), red); }, 21, Rect(-0.5f, -0.5f, 1, 21)},
-        {"too few corners", [&](DrawNode* d) { d->drawPolygon(square, 2, red, 1, red); }, 0, Rect(1e9f, 1e9f, -2e9f, -2e9f)},
+        {"line", [&](DrawNode* d) { d->drawLine(Vec2(0, 0), Vec2(0, 20), red); }, 21,
+         Rect(-0.5f, -0.5f, 1, 21)},
+        {"too few corners", [&](DrawNode* d) { d->drawPolygon(square, 2, red, 1, red); }, 0,
+         Rect(1e9f, 1e9f, -2e9f, -2e9f)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -22,7 +22,8 @@ public:
         ts.push_back(t);
         Quad3 q = t >= 1.0f ? getOriginalTile(Vec2(0, 0)) : getTile(Vec2(0, 0));
         if (t < 1.0f)
-            for (Vec3* v : {&q.bl, &q.br, &q.tl, &q.tr}) v->x += 10;
+            for (Vec3* v : {&q.bl, &q.br, &q.tl, &q.tr})
+                v->x += 10;
         setTile(Vec2(0, 0), q);
     }
     std::vector<float> ts;
@@ -45,6 +46,7 @@ TEST_F(GridTest, TiledActionMovesTilesOfTheNodesGridAndRestoresThem) {
     NodeGrid* node = NodeGrid::create();
     scene->addChild(node);
     SlideFirstTile* action = SlideFirstTile::create(0.5f, Size(16, 10));
+    action->retain(); // read after it has finished
     node->runAction(action);
     auto* grid = dynamic_cast<TiledGrid3D*>(node->getGrid());
     ASSERT_NE(grid, nullptr);
@@ -66,6 +68,7 @@ TEST_F(GridTest, TiledActionMovesTilesOfTheNodesGridAndRestoresThem) {
     Director::getInstance()->runFrames(40, 1.0f / 60);
     EXPECT_TRUE(action->isDone());
     EXPECT_FLOAT_EQ(grid->getTile(Vec2(0, 0)).bl.x, 0) << "whole again at the end";
+    action->release();
 
     // Outside the grid: logged, ignored.
     grid->setTile(Vec2(16, 0), Quad3());
@@ -76,10 +79,12 @@ TEST_F(GridTest, GridActionOnAPlainNodeDoesNothingHarmful) {
     Node* plain = Node::create();
     scene->addChild(plain);
     SlideFirstTile* action = SlideFirstTile::create(0.1f, Size(4, 4));
+    action->retain();
     plain->runAction(action);
     Director::getInstance()->runFrames(10, 1.0f / 60);
     EXPECT_TRUE(action->isDone());
     EXPECT_FLOAT_EQ(action->getTile(Vec2(0, 0)).tr.x, 0);
+    action->release();
 }
 
 TEST_F(GridTest, ReverseRunsTheSameActionBackwards) {
@@ -91,9 +96,11 @@ TEST_F(GridTest, ReverseRunsTheSameActionBackwards) {
     EXPECT_FLOAT_EQ(reversed->getDuration(), 0.5f);
     SlideFirstTile* inner = dynamic_cast<SlideFirstTile*>(reversed->reverse());
     ASSERT_NE(inner, nullptr);
+    reversed->retain();
     node->runAction(reversed);
     Director::getInstance()->runFrames(40, 1.0f / 60);
     EXPECT_TRUE(reversed->isDone());
+    reversed->release();
     EXPECT_NE(node->getGrid(), nullptr);
 }
 

@@ -18,7 +18,8 @@ protected:
         drawing_test::resetEngine();
     }
 
-    static Label* make(const std::string& text, int maxLineWidth = 0, TextHAlignment align = TextHAlignment::LEFT) {
+    static Label* make(const std::string& text, int maxLineWidth = 0,
+                       TextHAlignment align = TextHAlignment::LEFT) {
         Label* label = Label::createWithTTF(TTFConfig(kFont, 48), text, align, maxLineWidth);
         EXPECT_NE(label, nullptr);
         return label;

@@ -25,7 +25,9 @@ protected:
         system->setEmissionRate(static_cast<float>(total) / life);
         return system;
     }
-    void run(float seconds) { Director::getInstance()->runFrames(static_cast<int>(seconds * 60 + 0.5f), 1.0f / 60); }
+    void run(float seconds) {
+        Director::getInstance()->runFrames(static_cast<int>(seconds * 60 + 0.5f), 1.0f / 60);
+    }
 
     Renderer renderer;
     Scene* scene = nullptr;
@@ -47,7 +49,8 @@ TEST_F(ParticleSystemTest, EmitsAtItsRateUntilFullThenKeepsTheCount) {
 TEST_F(ParticleSystemTest, AddParticleStopsAtTheTotal) {
     ParticleSystemQuad* system = ParticleSystemQuad::createWithTotalParticles(5);
     int added = 0;
-    while (system->addParticle()) ++added;
+    while (system->addParticle())
+        ++added;
     EXPECT_EQ(added, 5);
     EXPECT_TRUE(system->isFull());
 }

@@ -68,7 +68,8 @@ TEST_F(DrawingTwoTest, RenderTextureRoundTripKeepsOrientation) {
     Image* picture = rt->newImage();
     ASSERT_NE(picture, nullptr);
     auto texel = [picture](int x, int y) {
-        const unsigned char* p = picture->getData() + (static_cast<size_t>(y) * 64 + static_cast<size_t>(x)) * 4;
+        const unsigned char* p =
+            picture->getData() + (static_cast<size_t>(y) * 64 + static_cast<size_t>(x)) * 4;
         return RGB{p[0], p[1], p[2]};
     };
     const RGB red{255, 0, 0}, blue{0, 0, 255};
