@@ -1,7 +1,7 @@
 // Collision engine speed: one physics step (every body moved axis by axis with its push-out, then
 // the contact pass) with 100, 1,000 and 10,000 bodies, a tenth of them walking, on a map of floor
-// tiles, walls and slopes that grows with the number of bodies (about two map colliders a body); the grid broad phase against the
-// plain scan of every collider on the same scene, in the same run.
+// tiles, walls and slopes that grows with the number of bodies (about two map colliders a body); the grid
+// broad phase against the plain scan of every collider on the same scene, in the same run.
 //   build/bench/physics_step_bench
 // Goals: 1,000 bodies in at most 0.5 ms per step; 10,000 at most 15 times the 1,000 time.
 #include "actors/GameObject.h"
@@ -138,6 +138,10 @@ BENCHMARK(BM_PhysicsStep)
     ->Args({1000, 0})
     ->Unit(benchmark::kMicrosecond);
 // The plain scan of 10,000 bodies takes about a second a step: a few rounds are enough.
-BENCHMARK(BM_PhysicsStep)->ArgNames({"bodies", "grid"})->Args({10000, 0})->Iterations(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)
+    ->ArgNames({"bodies", "grid"})
+    ->Args({10000, 0})
+    ->Iterations(3)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

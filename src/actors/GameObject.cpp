@@ -434,7 +434,7 @@ int GameObject::getCurrentFrameIndex() const {
     return animationReversed ? frames - shown - 1 : shown;
 }
 
-// --- bodies, contacts, type tags and saved state ------------------------------------------------------------
+// --- bodies, contacts, type tags and saved state ------------------------------------------------
 
 void GameObject::setCollider(Collider* c) {
     if (collider || !c) return;

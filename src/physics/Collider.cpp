@@ -31,7 +31,8 @@ Rect normalised(const Rect& r) {
 Collider* Collider::create(float width, float height, const std::string& name, const std::string& tag,
                            GameObject* owner) {
     auto* collider = new (std::nothrow) Collider();
-    if (collider && collider->initWithRect(Rect(0, 0, width, height), name, tag, owner, ColliderShapeBox, 4)) {
+    if (collider &&
+        collider->initWithRect(Rect(0, 0, width, height), name, tag, owner, ColliderShapeBox, 4)) {
         collider->autorelease();
         return collider;
     }
@@ -42,8 +43,8 @@ Collider* Collider::create(float width, float height, const std::string& name, c
 Collider* Collider::createSlope(float x, float y, float width, float height, const std::string& name,
                                 const std::string& tag, GameObject* owner, int orientation) {
     auto* collider = new (std::nothrow) Collider();
-    if (collider &&
-        collider->initWithRect(Rect(x, y, width, height), name, tag, owner, ColliderShapeSlope, orientation)) {
+    if (collider && collider->initWithRect(Rect(x, y, width, height), name, tag, owner, ColliderShapeSlope,
+                                           orientation)) {
         collider->autorelease();
         return collider;
     }

@@ -177,5 +177,6 @@ void ContactGrid::gather(const Rect& r, std::vector<Entry>& out) const {
     }
     for (int x = x0; x <= x1; ++x)
         for (int y = y0; y <= y1; ++y)
-            if (const std::vector<Entry>* list = find(keyOf(x, y))) out.insert(out.end(), list->begin(), list->end());
+            if (const std::vector<Entry>* list = find(keyOf(x, y)))
+                out.insert(out.end(), list->begin(), list->end());
 }

@@ -142,7 +142,7 @@ void PhysicEngine::update(float dt) {
     step(dt);
 }
 
-// --- registration --------------------------------------------------------------------------------------
+// --- registration --------------------------------------------------------------------------------
 
 void PhysicEngine::addCollider(Collider* c) {
     if (!c || c->engineSlot >= 0) return;
@@ -218,7 +218,8 @@ void PhysicEngine::removeCollider(Collider* c) {
 
 void PhysicEngine::forgetContacts(Collider* c) {
     if (!c) return;
-    if (c->id >= 0 && static_cast<size_t>(c->id) < contactKeys.size()) contactKeys[static_cast<size_t>(c->id)] = false;
+    if (c->id >= 0 && static_cast<size_t>(c->id) < contactKeys.size())
+        contactKeys[static_cast<size_t>(c->id)] = false;
     for (auto* map : {&contacts, &suppressedContacts}) {
         map->erase(c->id);
         for (auto& entry : *map) {
@@ -282,7 +283,7 @@ void PhysicEngine::removeAllExcept(const std::string& tag) {
         o->release();
 }
 
-// --- grid ------------------------------------------------------------------------------------------------
+// --- grid ----------------------------------------------------------------------------------------
 
 void PhysicEngine::fileInGrid(int index) {
     Slot& slot = slots[static_cast<size_t>(index)];
@@ -344,7 +345,7 @@ void PhysicEngine::gatherCandidates(Collider* self, int filter) {
               [](const ContactGrid::Entry& a, const ContactGrid::Entry& b) { return a.order > b.order; });
 }
 
-// --- queries --------------------------------------------------------------------------------------------------
+// --- queries -------------------------------------------------------------------------------------
 
 std::vector<ContactInfo> PhysicEngine::getContacts(Collider* self, int filter) {
     std::vector<ContactInfo> out;
@@ -371,8 +372,8 @@ void PhysicEngine::examine(Collider* self, Collider* other, int filter, const Id
     if (!other->trigger && filter == ContactFilterTriggers) return;
 
     GameObject* partner = other->owner;
-    const bool live = other->enabled && (!partner || !partner->body ||
-                                         (partner->body->active && partner->body->enabled));
+    const bool live =
+        other->enabled && (!partner || !partner->body || (partner->body->active && partner->body->enabled));
     if (live) {
         const Rect r = intersection(self, other);
         // self's list keeps its address while this query runs: only self's own pairs change.
@@ -426,7 +427,8 @@ std::vector<ContactInfo> PhysicEngine::getSolidContacts(GameObject* o) {
 std::vector<ContactInfo> PhysicEngine::getObjectContacts(GameObject* o) {
     std::vector<ContactInfo> list;
     if (!o) return list;
-    if (o->triggerCollider && o->triggerCollider->enabled) list = getContacts(o->triggerCollider, ContactFilterBoth);
+    if (o->triggerCollider && o->triggerCollider->enabled)
+        list = getContacts(o->triggerCollider, ContactFilterBoth);
     if (o->collider && o->collider->enabled) {
         std::vector<ContactInfo> more = getContacts(o->collider, ContactFilterTriggers);
         if (list.empty())
@@ -452,7 +454,7 @@ const PhysicEngine::IdList* PhysicEngine::contactsOf(int id) const {
     return listOf(contacts, id);
 }
 
-// --- pairs ------------------------------------------------------------------------------------------------------
+// --- pairs ---------------------------------------------------------------------------------------
 
 void PhysicEngine::addContact(Collider* a, Collider* b) {
     addPair(contacts, a->id, b->id);
@@ -478,7 +480,7 @@ void PhysicEngine::unsuppressContact(Collider* a, Collider* b) {
     removePair(suppressedContacts, a->id, b->id);
 }
 
-// --- dispatch -----------------------------------------------------------------------------------------------------
+// --- dispatch ------------------------------------------------------------------------------------
 
 void PhysicEngine::dispatchContact(ContactInfo& c) {
     Collider* a = c.colliderA;
@@ -588,7 +590,7 @@ void PhysicEngine::step(float dt) {
         o->release();
 }
 
-// --- geometry ----------------------------------------------------------------------------------------------------------
+// --- geometry ------------------------------------------------------------------------------------
 
 Rect PhysicEngine::intersection(Collider* a, Collider* b) {
     const Rect& ra = a->rectRef();

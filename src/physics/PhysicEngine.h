@@ -92,7 +92,8 @@ private:
     using IdList = std::vector<int>;
 
     // Tests one partner as the all-pairs scan does and appends what it reports.
-    void examine(Collider* self, Collider* other, int filter, const IdList* live, std::vector<ContactInfo>& out);
+    void examine(Collider* self, Collider* other, int filter, const IdList* live,
+                 std::vector<ContactInfo>& out);
     void dropSilently(Collider* self, Collider* other);
     void gatherCandidates(Collider* self, int filter);
     // Dispatches the records in the given order, holding the colliders and their owners meanwhile.

@@ -15,7 +15,8 @@ public:
     static GameObject* findObjectByName(const std::string& name, const std::vector<GameObject*>& list);
     // Every object carrying the type tag, in list order.
     static std::vector<GameObject*> findObjectsByType(const std::string& type);
-    static std::vector<GameObject*> findObjectsByType(const std::string& type, const std::vector<GameObject*>& list);
+    static std::vector<GameObject*> findObjectsByType(const std::string& type,
+                                                      const std::vector<GameObject*>& list);
     // The first object with that id; null when none.
     static GameObject* findObjectById(int id);
     // Takes every listed object apart (sprite, main collider, body, schedules), drops the registry's

@@ -57,8 +57,8 @@ protected:
             }
         }
         for (int i = 0; i < 40; ++i) {
-            ContactObject* body = mover(named("body"), uniform(0, 1024), uniform(0, 600), std::floor(uniform(4, 24)),
-                                        std::floor(uniform(4, 32)));
+            ContactObject* body = mover(named("body"), uniform(0, 1024), uniform(0, 600),
+                                        std::floor(uniform(4, 24)), std::floor(uniform(4, 32)));
             RigidBody* b = body->body;
             b->gravity = chance(80);
             b->acceleration = Vec2(0.3f, uniform(5, 40));
@@ -68,8 +68,8 @@ protected:
             b->velocity = Vec2(uniform(-10, 10), uniform(-10, 10));
             b->wholeMove = chance(30);
             if (chance(40)) {
-                body->setTriggerCollider(Collider::create(uniform(4, 40), uniform(4, 40), body->getName() + "s",
-                                                          "TouchBox", body));
+                body->setTriggerCollider(Collider::create(uniform(4, 40), uniform(4, 40),
+                                                          body->getName() + "s", "TouchBox", body));
                 body->triggerCollider->setOffset(uniform(-8, 8), uniform(-8, 8));
                 body->syncPosition();
             }
@@ -77,7 +77,8 @@ protected:
             if (chance(20)) body->collider->ignoreList.push_back("Wall");
             body->reaction = [this, body, &reactions](ContactInfo& c) {
                 const unsigned r = reactions() % 100;
-                if (c.colliderB->hasTag("OneWayBloc") && body->body && body->body->velocity.y > 0) c.ignore = true;
+                if (c.colliderB->hasTag("OneWayBloc") && body->body && body->body->velocity.y > 0)
+                    c.ignore = true;
                 if (c.state == Enter && r < 5) c.suppress = true;
                 if (r == 7 && c.colliderB->owner && c.colliderB->owner->getName().rfind("box", 0) == 0)
                     c.colliderB->setEnabled(!c.colliderB->enabled);
@@ -111,8 +112,9 @@ protected:
             for (ContactObject* o : objects) {
                 if (o->destroyed) continue;
                 line += o->getName() + " " + describe(o->getObjectPosition());
-                if (o->body) line += " v" + describe(o->body->velocity) +
-                                     (o->body->platform ? " on " + o->body->platform->getName() : "");
+                if (o->body)
+                    line += " v" + describe(o->body->velocity) +
+                            (o->body->platform ? " on " + o->body->platform->getName() : "");
                 line += "\n";
             }
             lines.push_back(line);

@@ -32,7 +32,8 @@ TEST_F(ContactDispatchTest, LandingRestingAndWalkingOff) {
     hero->body->velocity.x = 20;
     frame(); // x 120: left edge 112 still over the floor
     frame(); // x 140: off
-    EXPECT_EQ(log, (CallLog{"hero CollisionStay floor", "hero CollisionStay floor", "hero CollisionExit floor"}));
+    EXPECT_EQ(log,
+              (CallLog{"hero CollisionStay floor", "hero CollisionStay floor", "hero CollisionExit floor"}));
     EXPECT_EQ(hero->body->platform, nullptr);
     EXPECT_FALSE(hero->body->grounded);
     EXPECT_FALSE(engine()->isInContact(hero->collider, floor->collider));
@@ -56,7 +57,8 @@ TEST_F(ContactDispatchTest, IgnoreLetsThePairPassThisMoveAndCutsThePlatform) {
     pass = false; // the callback decides again on the next move
     engine()->moveObject(hero, Vec2(0, 0));
     engine()->moveObject(hero, Vec2(0, -1));
-    EXPECT_EQ(log, (CallLog{"hero CollisionEnter oneway", "hero CollisionStay oneway", "hero CollisionStay oneway"}));
+    EXPECT_EQ(log, (CallLog{"hero CollisionEnter oneway", "hero CollisionStay oneway",
+                            "hero CollisionStay oneway"}));
     // Not from above any more (it was already inside): no push, and it stays in the block.
     EXPECT_EQ(hero->getObjectPosition(), Vec2(100, 35));
 }
@@ -126,9 +128,10 @@ TEST_F(ContactDispatchTest, TriggersAndFilters) {
     frame();
     // Moves hear solids only; the contact pass gives each object its trigger collider's partners
     // (both kinds) and its main collider's trigger partners. Registration order: wall, zone, hero.
-    EXPECT_EQ(log, (CallLog{"wall TriggerEnter zoneArea", "zone TriggerEnter heroSensor", "zone TriggerEnter hero",
-                            "zone TriggerEnter wall", "hero TriggerEnter hero", "hero TriggerEnter zoneArea",
-                            "hero TriggerEnter heroSensor", "hero TriggerEnter zoneArea"}));
+    EXPECT_EQ(log,
+              (CallLog{"wall TriggerEnter zoneArea", "zone TriggerEnter heroSensor", "zone TriggerEnter hero",
+                       "zone TriggerEnter wall", "hero TriggerEnter hero", "hero TriggerEnter zoneArea",
+                       "hero TriggerEnter heroSensor", "hero TriggerEnter zoneArea"}));
 
     // An ignore list drops partners by tag or by owner type, without a word.
     log.clear();
@@ -136,8 +139,9 @@ TEST_F(ContactDispatchTest, TriggersAndFilters) {
     zone->addType("Event");
     hero->collider->ignoreList = {"Event"};
     frame();
-    EXPECT_EQ(log, (CallLog{"wall TriggerStay zoneArea", "zone TriggerStay heroSensor", "zone TriggerStay hero",
-                            "zone TriggerStay wall", "hero TriggerStay zoneArea", "hero TriggerStay heroSensor"}));
+    EXPECT_EQ(log,
+              (CallLog{"wall TriggerStay zoneArea", "zone TriggerStay heroSensor", "zone TriggerStay hero",
+                       "zone TriggerStay wall", "hero TriggerStay zoneArea", "hero TriggerStay heroSensor"}));
     // Ignored while touching: still counted as in contact.
     EXPECT_TRUE(engine()->isInContact(hero->triggerCollider, hero->collider));
     (void)wall;

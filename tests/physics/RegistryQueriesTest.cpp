@@ -36,7 +36,8 @@ TEST_F(RegistryQueriesTest, FirstMatchInRegistryOrder) {
     first->deactivate();
     EXPECT_EQ(ObjectRegistry::findObjectByName("StartingGame"), second);
     EXPECT_EQ(ObjectRegistry::findObjectByName("StartingGame", room), first);
-    EXPECT_EQ(ObjectRegistry::findObjectsByType("DoorOpened", room), (std::vector<GameObject*>{second, door}));
+    EXPECT_EQ(ObjectRegistry::findObjectsByType("DoorOpened", room),
+              (std::vector<GameObject*>{second, door}));
     first->activate();
 }
 

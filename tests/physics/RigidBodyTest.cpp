@@ -13,8 +13,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 TEST_F(RigidBodyTest, RoundingHalfUpAfterTheSinglePrecisionProduct) {
     const struct {
         float in, out;
-    } cases[] = {{1.005f, 1.01f}, {-1.005f, -1.0f}, {0.125f, 0.13f}, {-0.125f, -0.12f},
-                 {-0.015f, -0.01f}, {-0.025f, -0.02f}, {2.0f, 2.0f}, {0.3333f, 0.33f}};
+    } cases[] = {{1.005f, 1.01f},   {-1.005f, -1.0f},  {0.125f, 0.13f}, {-0.125f, -0.12f},
+                 {-0.015f, -0.01f}, {-0.025f, -0.02f}, {2.0f, 2.0f},    {0.3333f, 0.33f}};
     for (const auto& c : cases)
         EXPECT_EQ(RigidBody::roundVelocity(c.in), c.out) << c.in;
 }
