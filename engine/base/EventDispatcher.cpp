@@ -22,19 +22,22 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerKeyboa
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
     auto gone = std::stable_partition(_listeners.begin(), _listeners.end(),
                                       [node](const auto& entry) { return entry.second != node; });
-    for (auto it = gone; it != _listeners.end(); ++it) it->first->release();
+    for (auto it = gone; it != _listeners.end(); ++it)
+        it->first->release();
     _listeners.erase(gone, _listeners.end());
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    for (auto& entry : _listeners) entry.first->release();
+    for (auto& entry : _listeners)
+        entry.first->release();
     _listeners.clear();
 }
 
 void EventDispatcher::dispatchKeyEvent(EventKeyboard::KeyCode code, bool pressed) {
     // A snapshot: a listener may remove itself (or others) while it runs.
     auto snapshot = _listeners;
-    for (auto& entry : snapshot) entry.first->retain();
+    for (auto& entry : snapshot)
+        entry.first->retain();
     EventKeyboard event(code, pressed);
     for (auto& entry : snapshot) {
         const bool stillThere = std::find(_listeners.begin(), _listeners.end(), entry) != _listeners.end();
@@ -43,7 +46,8 @@ void EventDispatcher::dispatchKeyEvent(EventKeyboard::KeyCode code, bool pressed
             if (call) call(code, &event);
         }
     }
-    for (auto& entry : snapshot) entry.first->release();
+    for (auto& entry : snapshot)
+        entry.first->release();
 }
 
 } // namespace cocos2d

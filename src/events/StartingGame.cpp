@@ -29,7 +29,8 @@ struct Light {
     float firstMove;
     float duration;
 };
-const Light kLights[] = {{"lumiere0.png", -3, 12, 3.5f}, {"lumiere1.png", -8, 12, 4.0f}, {"lumiere2.png", 3, -12, 3.0f}};
+const Light kLights[] = {
+    {"lumiere0.png", -3, 12, 3.5f}, {"lumiere1.png", -8, 12, 4.0f}, {"lumiere2.png", 3, -12, 3.0f}};
 
 void playSound(int id) {
     if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
@@ -101,9 +102,9 @@ void StartingGame::buildGlow() {
             shaft->setPosition(size.width / 2, size.height + picture.height * 50 / 2);
             light->addChild(shaft);
         }
-        light->runAction(RepeatForever::create(Sequence::create(SmoothyMove::create(spec.duration, Vec2(spec.firstMove, 0)),
-                                                                SmoothyMove::create(spec.duration, Vec2(-spec.firstMove, 0)),
-                                                                nullptr)));
+        light->runAction(RepeatForever::create(
+            Sequence::create(SmoothyMove::create(spec.duration, Vec2(spec.firstMove, 0)),
+                             SmoothyMove::create(spec.duration, Vec2(-spec.firstMove, 0)), nullptr)));
     }
 }
 
@@ -174,7 +175,8 @@ void StartingGame::land() {
         CallFunc::create([heroine] { holdCrouch(heroine); }),
         CallFunc::create([heroine] { heroineAnimation(heroine, "player_crouch", 50.0f / 3, true); }),
         CallFunc::create([heroine] { heroine->setHardLanding(false); }),
-        CallFunc::create([heroine] { heroineAnimation(heroine, "player_mid", 20, true); }), DelayTime::create(0.1f),
+        CallFunc::create([heroine] { heroineAnimation(heroine, "player_mid", 20, true); }),
+        DelayTime::create(0.1f),
         CallFunc::create([heroine] { heroineAnimation(heroine, "player_stand", 20, false); }),
         CallFunc::create([heroine] { releaseCrouch(heroine); }), DelayTime::create(0.5f),
         CallFunc::create([heroine] { unlockControls(heroine); }), nullptr));

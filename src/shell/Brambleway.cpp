@@ -2,10 +2,10 @@
 // directly opened game.
 #include "shell/Brambleway.h"
 
+#include "actors/GameObject.h"
 #include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "effects/SpriteBatchShader.h"
-#include "actors/GameObject.h"
 #include "input/GameController.h"
 #include "player/PlayerObject.h"
 #include "shell/GameRandom.h"
@@ -82,7 +82,8 @@ bool Brambleway::initWithEntry(const std::string& runEntry) {
 
     entry = runEntry;
     difficultyBonus = 0;
-    runAction(Sequence::create(DelayTime::create(kPreloadDelay), CallFunc::create([this] { preload(); }), nullptr));
+    runAction(
+        Sequence::create(DelayTime::create(kPreloadDelay), CallFunc::create([this] { preload(); }), nullptr));
     return true;
 }
 
@@ -130,8 +131,8 @@ void Brambleway::createPlayer() {
     player->roomId = -1;
     // The map keeps the heroine's batch node across map changes. Her door and death hooks come
     // with the door and death handling of the run.
-    if (auto* batch = LayersGesture::getBatchNode(player->zDepth, "playerSpriteSheet" + std::to_string(kPlayerZ),
-                                                  "playerSpriteSheet")) {
+    if (auto* batch = LayersGesture::getBatchNode(
+            player->zDepth, "playerSpriteSheet" + std::to_string(kPlayerZ), "playerSpriteSheet")) {
         playerBatch = batch;
         playerBatch->retain();
     }
@@ -185,7 +186,9 @@ void Brambleway::loadMap(const std::string& mapFile) {
         if (progress.count("EndGame"))
             Inventory::setItemCount(ItemPurse, 0, progress["EndGame"].asValueMap()["Marbles"].asInt());
         break;
-    case RunEntry::Kind::Map: map = GameMap::create(mapFile); break;
+    case RunEntry::Kind::Map:
+        map = GameMap::create(mapFile);
+        break;
     }
     if (!map) return;
 
@@ -218,7 +221,9 @@ void Brambleway::loadMap(const std::string& mapFile) {
         Interface::life = 2 * Interface::heartContainers;
         RunStandIns::record("IntroHouseCS::start");
         break;
-    case RunEntry::Kind::Map: map->startFromMapData(); break;
+    case RunEntry::Kind::Map:
+        map->startFromMapData();
+        break;
     }
 }
 
@@ -238,7 +243,8 @@ void Brambleway::restoreProgress() {
 }
 
 void Brambleway::storeProgress() {
-    if (!progress.count("Entry") || progress["Entry"].getType() != Value::Type::MAP) progress["Entry"] = Value(ValueMap());
+    if (!progress.count("Entry") || progress["Entry"].getType() != Value::Type::MAP)
+        progress["Entry"] = Value(ValueMap());
     ValueMap& at = progress["Entry"].asValueMap();
     if (map) {
         at["EntryMap"] = Value(map->repopMapName);
@@ -248,7 +254,8 @@ void Brambleway::storeProgress() {
     PlayerSavedState::save(progress);
     if (!map) return;
     const std::string key = map->getMapName();
-    if (!progress.count(key) || progress[key].getType() != Value::Type::MAP) progress[key] = Value(ValueMap());
+    if (!progress.count(key) || progress[key].getType() != Value::Type::MAP)
+        progress[key] = Value(ValueMap());
     if (map->currentRoom) map->currentRoom->saveState(progress[key].asValueMap());
 }
 

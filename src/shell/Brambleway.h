@@ -44,9 +44,9 @@ public:
     GameMap* map = nullptr;
     cocos2d::Node* hud = nullptr; // the HUD layer's place, at z 99
     GameController* controller = nullptr;
-    PlayerObject* player = nullptr;  // retained
-    Camera2D* camera = nullptr;      // retained
-    GameObject* companion = nullptr; // retained; none until the companion exists
+    PlayerObject* player = nullptr;       // retained
+    Camera2D* camera = nullptr;           // retained
+    GameObject* companion = nullptr;      // retained; none until the companion exists
     cocos2d::Node* playerBatch = nullptr; // retained across map changes
     std::string entry;
     cocos2d::ValueMap progress;

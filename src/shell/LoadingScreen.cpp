@@ -26,9 +26,9 @@ std::string frameName(const std::string& name, int index) {
 
 } // namespace
 
-const std::vector<std::string> LoadingScreen::kArchives = {
-    "player.dat", "npcs.dat", "materials.dat", "musicom.dat", "interface.dat",
-    "fxs.dat",    "plimbo.dat", "assets.dat", "divers.dat"};
+const std::vector<std::string> LoadingScreen::kArchives = {"player.dat",  "npcs.dat",      "materials.dat",
+                                                           "musicom.dat", "interface.dat", "fxs.dat",
+                                                           "plimbo.dat",  "assets.dat",    "divers.dat"};
 
 LoadingScreen* LoadingScreen::create(const std::function<void()>& onFinished) {
     auto* screen = new LoadingScreen();
@@ -88,7 +88,8 @@ void LoadingScreen::startLoading() {
     currentList = nextWorkList(SoundEffects);
     currentItem = 0;
     totalItems = 0;
-    for (const auto& names : workingNames) totalItems += int(names.size());
+    for (const auto& names : workingNames)
+        totalItems += int(names.size());
     loadedItems = 0;
 
     if (totalItems > 0) {
@@ -106,8 +107,10 @@ void LoadingScreen::startLoading() {
     // Copies: a completion that arrives at once must not see the list change under the loop.
     const std::vector<std::string> pictures = workingNames[Pictures];
     const std::vector<std::string> sheets = workingNames[Sheets];
-    for (const std::string& name : pictures) startPictureLoad(Pictures, name, ++order);
-    for (const std::string& name : sheets) startPictureLoad(Sheets, name, ++order);
+    for (const std::string& name : pictures)
+        startPictureLoad(Pictures, name, ++order);
+    for (const std::string& name : sheets)
+        startPictureLoad(Sheets, name, ++order);
 }
 
 std::string LoadingScreen::findArchiveFor(const std::string& file) {
@@ -148,7 +151,8 @@ void LoadingScreen::startPictureLoad(int list, const std::string& name, int orde
     else
         texture = getTextureFromArchive(archive, file);
     if (texture) texture->retain();
-    runAction(Sequence::create(DelayTime::create(float(order) * kArchiveCompletionStep), CallFunc::create([complete, texture] {
+    runAction(Sequence::create(DelayTime::create(float(order) * kArchiveCompletionStep),
+                               CallFunc::create([complete, texture] {
                                    complete(texture);
                                    if (texture) texture->release();
                                }),
@@ -171,7 +175,8 @@ Animation* LoadingScreen::buildNumberedAnimation(const std::string& name) {
 }
 
 void LoadingScreen::update(float /*dt*/) {
-    if (!(currentList == SoundEffects || currentList == Names || (currentList == Animations && sheetsDone))) return;
+    if (!(currentList == SoundEffects || currentList == Names || (currentList == Animations && sheetsDone)))
+        return;
 
     const std::vector<std::string>& names = workingNames[size_t(currentList)];
     const std::string name = names[size_t(currentItem)];
@@ -216,7 +221,8 @@ void LoadingScreen::onItemLoaded(Texture2D* /*texture*/) {
     if (loadedItems == totalItems) {
         unscheduleUpdate();
         auto finished = onFinished;
-        runAction(Sequence::create(FadeOut::create(kFadeOutDuration), Hide::create(), CallFunc::create([finished] {
+        runAction(Sequence::create(FadeOut::create(kFadeOutDuration), Hide::create(),
+                                   CallFunc::create([finished] {
                                        if (finished) finished();
                                    }),
                                    nullptr));

@@ -9,8 +9,8 @@
 
 USING_NS_CC;
 
-const char* const PlayerSavedState::kRuneSyllables[12] = {"ra", "ha", "u", "o", "ka", "da",
-                                                           "i",  "e",  "za", "fa", "ta", "n"};
+const char* const PlayerSavedState::kRuneSyllables[12] = {"ra", "ha", "u",  "o",  "ka", "da",
+                                                          "i",  "e",  "za", "fa", "ta", "n"};
 
 namespace {
 

@@ -13,7 +13,8 @@ std::vector<std::string> makeStringVector(int count, ...) {
     std::vector<std::string> names;
     va_list args;
     va_start(args, count);
-    for (int i = 0; i < count; ++i) names.emplace_back(va_arg(args, const char*));
+    for (int i = 0; i < count; ++i)
+        names.emplace_back(va_arg(args, const char*));
     va_end(args);
     return names;
 }
@@ -49,8 +50,8 @@ std::string Inventory::itemName(StackableItem category, int index) {
     CC_GUARD(int(category) >= 0 && category < StackableItemCount, std::string(), "inventory: no category %d",
              int(category));
     const std::vector<std::string>& names = stackableItemNames[size_t(category)];
-    CC_GUARD(index >= 0 && size_t(index) < names.size(), std::string(), "inventory: no item %d in category %d",
-             index, int(category));
+    CC_GUARD(index >= 0 && size_t(index) < names.size(), std::string(),
+             "inventory: no item %d in category %d", index, int(category));
     return names[size_t(index)];
 }
 
@@ -72,7 +73,9 @@ void Inventory::addItem(StackableItem category, int index, int amount) {
     int& peak = itemMaxCounts[name];
     peak = std::max(peak, count);
 
-    if ((category == ItemKey || category == ItemPurse || category == ItemFirefly || category == ItemCollection) && showItemBox)
+    if ((category == ItemKey || category == ItemPurse || category == ItemFirefly ||
+         category == ItemCollection) &&
+        showItemBox)
         showItemBox(category, index);
     const std::string achievement = achievementFor(category, index);
     if (!achievement.empty()) SteamManager::getInstance()->setAchievement(achievement.c_str());
@@ -112,8 +115,10 @@ int Inventory::getItemMaxCount(StackableItem category, int index) {
 }
 
 void Inventory::clearCounts() {
-    for (auto& entry : itemCounts) entry.second = 0;
-    for (auto& entry : itemMaxCounts) entry.second = 0;
+    for (auto& entry : itemCounts)
+        entry.second = 0;
+    for (auto& entry : itemMaxCounts)
+        entry.second = 0;
 }
 
 void Inventory::writeTo(ValueMap& entry) {

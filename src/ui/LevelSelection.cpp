@@ -10,9 +10,9 @@ constexpr float kFadeOutDuration = 0.5f;
 
 const std::vector<std::string>& LevelSelection::zoneNameList() {
     static const std::vector<std::string> names = {
-        "waterpalace", "forest",    "forestcave",  "biblioin", "nutcity",  "jardin",     "cimetiere",
-        "cave",        "eggs",      "swamp",       "tutocave", "earthpalace", "swampcave", "snow",
-        "snowcave",    "icepalace", "volcano",     "darkpalace", "catacombs", "starroad", "QuickTest"};
+        "waterpalace", "forest",    "forestcave", "biblioin",   "nutcity",     "jardin",    "cimetiere",
+        "cave",        "eggs",      "swamp",      "tutocave",   "earthpalace", "swampcave", "snow",
+        "snowcave",    "icepalace", "volcano",    "darkpalace", "catacombs",   "starroad",  "QuickTest"};
     return names;
 }
 
@@ -67,7 +67,9 @@ bool LevelSelection::initWithCallback(const std::function<void(std::string)>& se
     moveGlow();
 
     EventListenerKeyboard* listener = EventListenerKeyboard::create();
-    listener->onKeyPressed = [this](EventKeyboard::KeyCode key, EventKeyboard* event) { onKeyPressed(key, event); };
+    listener->onKeyPressed = [this](EventKeyboard::KeyCode key, EventKeyboard* event) {
+        onKeyPressed(key, event);
+    };
     EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(listener, this);
     return true;
 }
@@ -79,15 +81,24 @@ void LevelSelection::moveGlow() {
 void LevelSelection::onKeyPressed(EventKeyboard::KeyCode key, EventKeyboard* /*event*/) {
     const int n = int(zoneNames.size());
     switch (key) {
-    case EventKeyboard::KeyCode::KEY_RIGHT_ARROW: cursor = (cursor + 1) % n; break;
-    case EventKeyboard::KeyCode::KEY_LEFT_ARROW: cursor = (cursor - 1 + n) % n; break;
-    case EventKeyboard::KeyCode::KEY_UP_ARROW: cursor = (cursor - kColumns + n) % n; break;
-    case EventKeyboard::KeyCode::KEY_DOWN_ARROW: cursor = (cursor + kColumns) % n; break;
+    case EventKeyboard::KeyCode::KEY_RIGHT_ARROW:
+        cursor = (cursor + 1) % n;
+        break;
+    case EventKeyboard::KeyCode::KEY_LEFT_ARROW:
+        cursor = (cursor - 1 + n) % n;
+        break;
+    case EventKeyboard::KeyCode::KEY_UP_ARROW:
+        cursor = (cursor - kColumns + n) % n;
+        break;
+    case EventKeyboard::KeyCode::KEY_DOWN_ARROW:
+        cursor = (cursor + kColumns) % n;
+        break;
     case EventKeyboard::KeyCode::KEY_ENTER: {
         EventDispatcher::getInstance()->removeEventListenersForTarget(this);
         const std::string chosen = zoneNames[size_t(cursor)];
         auto select = onSelect;
-        runAction(Sequence::create(FadeOut::create(kFadeOutDuration), CallFunc::create([this, chosen, select] {
+        runAction(Sequence::create(FadeOut::create(kFadeOutDuration),
+                                   CallFunc::create([this, chosen, select] {
                                        // Keep this alive until the call is done: removing it drops
                                        // the parent's reference.
                                        retain();
@@ -98,7 +109,8 @@ void LevelSelection::onKeyPressed(EventKeyboard::KeyCode key, EventKeyboard* /*e
                                    nullptr));
         return;
     }
-    default: return;
+    default:
+        return;
     }
     moveGlow();
 }

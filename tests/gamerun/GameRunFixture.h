@@ -48,7 +48,8 @@ protected:
     }
     // Runs a scene holding `node` and enters it.
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) director()->mainLoop(kFrame);
+        for (int i = 0; i < frames; ++i)
+            director()->mainLoop(kFrame);
     }
     cocos2d::Scene* runScene(cocos2d::Node* node = nullptr) {
         cocos2d::Scene* scene = cocos2d::Scene::create();

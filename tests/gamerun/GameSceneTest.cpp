@@ -5,7 +5,6 @@
 #include "events/StartingGame.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
-#include "world/ObjectRegistry.h"
 #include "shell/Game.h"
 #include "shell/Preloading.h"
 #include "shell/SaveSlots.h"
@@ -13,6 +12,7 @@
 #include "ui/Inventory.h"
 #include "ui/LevelSelection.h"
 #include "world/GameRoom.h"
+#include "world/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The inventory's table and counting rules, and the heroine's saved entry round trip.
+#include "ui/Inventory.h"
 #include "shell/PlayerSavedState.h"
 #include "ui/Interface.h"
-#include "ui/Inventory.h"
 #include "world/WorldServices.h"
 
 #include <gtest/gtest.h>

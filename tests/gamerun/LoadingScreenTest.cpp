@@ -114,7 +114,8 @@ TEST_F(LoadingScreenTest, AnAnimationNumberedFromOneStartsThere) {
     Texture2D* texture = getTextureFromArchive("divers.dat", "WhiteBackground.png");
     ASSERT_NE(texture, nullptr);
     for (const char* name : {"countup_0001.png", "countup_0002.png", "countup_0003.png", "countup_0005.png"})
-        SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 4, 4)), name);
+        SpriteFrameCache::getInstance()->addSpriteFrame(
+            SpriteFrame::createWithTexture(texture, Rect(0, 0, 4, 4)), name);
     Animation* built = LoadingScreen::buildNumberedAnimation("countup");
     EXPECT_EQ(built->getFrames().size(), 3); // stops at the gap
 }
