@@ -88,12 +88,12 @@ void StartingGame::buildGlow() {
     glow->setCascadeOpacityEnabled(true);
     if (Layer* layer = LayersGesture::getLayer("lumieresland5", 5)) layer->addChild(glow);
 
-    for (const Light& spec : kLights) {
-        Sprite* light = Sprite::createWithSpriteFrameName(spec.frame);
+    for (const Light& row : kLights) {
+        Sprite* light = Sprite::createWithSpriteFrameName(row.frame);
         if (!light) continue;
         const Size size = light->getContentSize();
         light->setCascadeOpacityEnabled(true);
-        light->setPosition(spec.x, -size.height / 2);
+        light->setPosition(row.x, -size.height / 2);
         glow->addChild(light);
         if (Sprite* shaft = createSpriteFromArchive("divers.dat", "WhiteBackground.png")) {
             const Size picture = shaft->getContentSize();
@@ -103,8 +103,8 @@ void StartingGame::buildGlow() {
             light->addChild(shaft);
         }
         light->runAction(RepeatForever::create(
-            Sequence::create(SmoothyMove::create(spec.duration, Vec2(spec.firstMove, 0)),
-                             SmoothyMove::create(spec.duration, Vec2(-spec.firstMove, 0)), nullptr)));
+            Sequence::create(SmoothyMove::create(row.duration, Vec2(row.firstMove, 0)),
+                             SmoothyMove::create(row.duration, Vec2(-row.firstMove, 0)), nullptr)));
     }
 }
 

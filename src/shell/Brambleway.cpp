@@ -150,6 +150,22 @@ void Brambleway::attachHud() {
     addChild(hud, 99);
 }
 
+namespace {
+
+// The dictionary under key, read without touching the state: empty when absent or not one.
+ValueMap section(const ValueMap& state, const std::string& key) {
+    auto found = state.find(key);
+    return found != state.end() && found->second.getType() == Value::Type::MAP ? found->second.asValueMap()
+                                                                               : ValueMap();
+}
+
+int intIn(const ValueMap& dict, const std::string& key) {
+    auto found = dict.find(key);
+    return found != dict.end() ? found->second.asInt() : 0;
+}
+
+} // namespace
+
 bool Brambleway::endSaveAsked() const {
     auto end = progress.find("EndGame");
     if (end == progress.end() || end->second.getType() != Value::Type::MAP) return false;
@@ -171,8 +187,9 @@ void Brambleway::loadMap(const std::string& mapFile) {
         if (endSave) {
             map = GameMap::create(kEndSaveMap);
         } else {
-            ValueMap& at = progress["Entry"].asValueMap();
-            map = GameMap::create(at["EntryMap"].asString() + ".plist");
+            const ValueMap at = section(progress, "Entry");
+            auto name = at.find("EntryMap");
+            map = GameMap::create((name != at.end() ? name->second.asString() : std::string()) + ".plist");
         }
         break;
     }
@@ -184,7 +201,7 @@ void Brambleway::loadMap(const std::string& mapFile) {
         Inventory::setItemCount(ItemSword, 0, 1);
         loadProgress();
         if (progress.count("EndGame"))
-            Inventory::setItemCount(ItemPurse, 0, progress["EndGame"].asValueMap()["Marbles"].asInt());
+            Inventory::setItemCount(ItemPurse, 0, intIn(section(progress, "EndGame"), "Marbles"));
         break;
     case RunEntry::Kind::Map:
         map = GameMap::create(mapFile);
@@ -200,16 +217,18 @@ void Brambleway::loadMap(const std::string& mapFile) {
 
     switch (parsed.kind) {
     case RunEntry::Kind::Continue: {
-        ValueMap& at = progress["Entry"].asValueMap();
-        entry = at["EntryMap"].asString() + ".plist";
+        const ValueMap at = section(progress, "Entry");
+        auto name = at.find("EntryMap");
+        entry = (name != at.end() ? name->second.asString() : std::string()) + ".plist";
         if (endSave) {
             map->enterRoomAt(0, kEndSaveObject);
+            if (progress["Player"].getType() != Value::Type::MAP) progress["Player"] = Value(ValueMap());
             ValueMap& heroine = progress["Player"].asValueMap();
             heroine["Life"] = Value(2 * heroine["MaxLife"].asInt());
             progress["EndGame"].asValueMap()["EndSave"] = Value(false);
             Interface::life = heroine["Life"].asInt();
         } else {
-            map->enterRoomAt(at["EntryRoom"].asInt(), at["EntryObject"].asInt());
+            map->enterRoomAt(intIn(at, "EntryRoom"), intIn(at, "EntryObject"));
         }
         break;
     }
