@@ -30,3 +30,6 @@ target_sources(engine PRIVATE
   platform/PropertyList.cpp
   platform/ZipArchive.cpp
 )
+target_sources(engine PRIVATE
+  base/EventDispatcher.cpp
+)

@@ -1,6 +1,8 @@
 // Design resolution arithmetic, and the GLFW window with its OpenGL context.
 #include "platform/GLView.h"
 
+#include "base/EventDispatcher.h"
+
 #include "base/Director.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
@@ -11,6 +13,30 @@
 #include <algorithm>
 
 namespace cocos2d {
+
+namespace {
+
+// The window's keys as the engine's key codes, to the key listeners of the scene.
+void forwardKeyEvent(GLFWwindow*, int key, int, int action, int) {
+    if (action == GLFW_REPEAT) return;
+    EventKeyboard::KeyCode code = EventKeyboard::KeyCode::KEY_NONE;
+    switch (key) {
+    case GLFW_KEY_ENTER:
+    case GLFW_KEY_KP_ENTER: code = EventKeyboard::KeyCode::KEY_ENTER; break;
+    case GLFW_KEY_LEFT: code = EventKeyboard::KeyCode::KEY_LEFT_ARROW; break;
+    case GLFW_KEY_RIGHT: code = EventKeyboard::KeyCode::KEY_RIGHT_ARROW; break;
+    case GLFW_KEY_UP: code = EventKeyboard::KeyCode::KEY_UP_ARROW; break;
+    case GLFW_KEY_DOWN: code = EventKeyboard::KeyCode::KEY_DOWN_ARROW; break;
+    case GLFW_KEY_ESCAPE: code = EventKeyboard::KeyCode::KEY_ESCAPE; break;
+    case GLFW_KEY_BACKSPACE: code = EventKeyboard::KeyCode::KEY_BACKSPACE; break;
+    case GLFW_KEY_SPACE: code = EventKeyboard::KeyCode::KEY_SPACE; break;
+    default: break;
+    }
+    EventDispatcher::getInstance()->dispatchKeyEvent(code, action == GLFW_PRESS);
+}
+
+} // namespace
+
 
 namespace {
 
@@ -116,6 +142,7 @@ bool GLView::initWithRect(const std::string& viewName, const Rect& rect, float f
     glfwSetWindowUserPointer(_window, this);
     glfwSetFramebufferSizeCallback(_window, onFramebufferSize);
     glfwSetWindowFocusCallback(_window, onWindowFocusChanged);
+    glfwSetKeyCallback(_window, forwardKeyEvent);
     // The game has no pointer: the cursor stays hidden over its window.
     glfwSetInputMode(_window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
     glfwSwapInterval(1);

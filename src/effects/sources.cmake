@@ -1,3 +1,21 @@
 target_sources(game PRIVATE
   effects/SpriteBatchShader.cpp
+  effects/Smoothstep.cpp
+  effects/StackedMove.cpp
+  effects/SmoothMove.cpp
+  effects/SmoothyMove.cpp
+  effects/SmoothyMoveTo.cpp
+  effects/AccelerateMove.cpp
+  effects/DecelerateMove.cpp
+  effects/ColorTo.cpp
+  effects/SmoothFade.cpp
+  effects/SmoothFadeIn.cpp
+  effects/SmoothFadeOut.cpp
+  effects/SmoothScaleTo.cpp
+  effects/CustomAnimate.cpp
+  effects/BreakShatterTiles.cpp
+  effects/StarSparkle.cpp
+  effects/PixelFontGlyphs.cpp
+  effects/CustomLabel.cpp
+  effects/LocalizedText.cpp
 )

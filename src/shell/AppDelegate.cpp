@@ -2,6 +2,7 @@
 #include "shell/AppDelegate.h"
 
 #include "shell/FakeStartUp.h"
+#include "shell/Game.h"
 #include "shell/GameGlobals.h"
 #include "shell/GameWindow.h"
 #include "shell/LanguageCodes.h"
@@ -134,8 +135,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     switch (chooseFirstScene(commandLine)) {
     case FirstScene::LevelSelection:
-        // The level selection arrives with the game scene; the start-up scene stands in for it.
-        director->runWithScene(StartUp::createScene());
+        director->runWithScene(Game::createSelectionScene());
         break;
     case FirstScene::FakeStartUp:
         director->runWithScene(FakeStartUp::createScene());

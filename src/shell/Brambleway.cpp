@@ -1,4 +1,283 @@
-// The game run.
+// The game run: creation, preloading, the world, and the first map of a new, continued or
+// directly opened game.
 #include "shell/Brambleway.h"
 
+#include "actors/GameObject.h"
+#include "audio/AudioStrut.h"
+#include "audio/SoundEngine.h"
+#include "effects/SpriteBatchShader.h"
+#include "input/GameController.h"
+#include "player/PlayerObject.h"
+#include "shell/GameRandom.h"
+#include "shell/LanguageCodes.h"
+#include "shell/LoadingScreen.h"
+#include "shell/PlayerSavedState.h"
+#include "shell/Preloading.h"
+#include "shell/ResourceArchives.h"
+#include "shell/RunStandIns.h"
+#include "shell/SaveSlots.h"
+#include "ui/Interface.h"
+#include "ui/Inventory.h"
+#include "world/Camera2D.h"
+#include "world/GameMap.h"
+#include "world/GameRoom.h"
+#include "world/LayersGesture.h"
+
+#include <cmath>
+#include <ctime>
+
+USING_NS_CC;
+
 Brambleway* Brambleway::current = nullptr;
+int currentSaveSlot = 4;
+int difficultyBonus = 0;
+
+namespace {
+constexpr float kPreloadDelay = 0.2f;
+constexpr int kPlayerZ = 6;
+const Vec2 kNewGameStart(380, 72);
+const char* const kEndSaveMap = "biblioin.plist";
+constexpr int kEndSaveObject = 488;
+} // namespace
+
+Brambleway* Brambleway::create(const std::string& entry) {
+    auto* layer = new Brambleway();
+    if (!layer->initWithEntry(entry)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    current = layer;
+    return layer;
+}
+
+Brambleway::~Brambleway() {
+    if (player) player->release();
+    if (playerBatch) playerBatch->release();
+    if (camera) camera->release();
+    if (companion) companion->release();
+    if (controller) controller->release();
+    if (current == this) current = nullptr;
+}
+
+float Brambleway::overlayScale(const Size& picture, const Size& screen) {
+    if (picture.width <= 0 || picture.height <= 0) return 1.0f;
+    return std::ceil(std::max(screen.width / picture.width, screen.height / picture.height));
+}
+
+bool Brambleway::initWithEntry(const std::string& runEntry) {
+    GameRandom::seed(unsigned(std::time(nullptr)));
+    if (SoundEngine* sound = SoundEngine::getInstance()) sound->clearEffects();
+    if (!Layer::init()) return false;
+
+    fadeOverlay = createSpriteFromArchive("divers.dat", "WhiteBackground.png");
+    if (!fadeOverlay) fadeOverlay = Sprite::create();
+    fadeOverlay->setColor(Color3B(0, 0, 0));
+    fadeOverlay->setScale(overlayScale(fadeOverlay->getContentSize(), Director::getInstance()->getWinSize()));
+    fadeOverlay->setOpacity(0);
+    fadeOverlay->setVisible(false);
+    addChild(fadeOverlay, 1000);
+
+    Interface::resetInventory();
+
+    entry = runEntry;
+    difficultyBonus = 0;
+    runAction(
+        Sequence::create(DelayTime::create(kPreloadDelay), CallFunc::create([this] { preload(); }), nullptr));
+    return true;
+}
+
+void Brambleway::preload() {
+    std::vector<std::string> effects;
+    if (SoundEngine* sound = SoundEngine::getInstance()) AudioStrut::registerGameRunSounds(sound, &effects);
+
+    LoadingScreen* screen = LoadingScreen::create([this] { onPreloaded(); });
+    addChild(screen, 1);
+    screen->addNames(LoadingScreen::Sheets, Preloading::sheetNames());
+    screen->addNames(LoadingScreen::Animations, Preloading::animationNames());
+    screen->addNames(LoadingScreen::SoundEffects, effects);
+    screen->startLoading();
+    // The layer's child reference keeps it; the two of its creation are not needed any more.
+    screen->release();
+    screen->release();
+}
+
+void Brambleway::onPreloaded() {
+    runAction(Sequence::create(CallFunc::create([this] { createWorld(); }),
+                               CallFunc::create([this] { loadMap(entry + ".plist"); }),
+                               CallFunc::create([this] { restoreProgress(); }), nullptr));
+}
+
+void Brambleway::createWorld() {
+    LayersGesture* world = LayersGesture::create();
+    LayersGesture::current = world;
+    addChild(world);
+
+    createPlayer();
+    createPlimbo();
+    camera = Camera2D::create();
+    camera->retain();
+    controller = GameController::create();
+    if (controller) controller->retain();
+    attachHud();
+
+    player->camera = camera;
+    player->controller = controller;
+    camera->setTarget(player);
+}
+
+void Brambleway::createPlayer() {
+    player = PlayerObject::create(Vec2(0, 0));
+    player->roomId = -1;
+    // The map keeps the heroine's batch node across map changes. Her door and death hooks come
+    // with the door and death handling of the run.
+    if (auto* batch = LayersGesture::getBatchNode(
+            player->zDepth, "playerSpriteSheet" + std::to_string(kPlayerZ), "playerSpriteSheet")) {
+        playerBatch = batch;
+        playerBatch->retain();
+    }
+    player->retain();
+}
+
+void Brambleway::createPlimbo() {
+    // The companion is not in the game yet: nothing is made, the request is recorded.
+    RunStandIns::record("Plimbo::create");
+}
+
+void Brambleway::attachHud() {
+    RunStandIns::record("GameHUD::create");
+    hud = Node::create();
+    addChild(hud, 99);
+}
+
+namespace {
+
+// The dictionary under key, read without touching the state: empty when absent or not one.
+ValueMap section(const ValueMap& state, const std::string& key) {
+    auto found = state.find(key);
+    return found != state.end() && found->second.getType() == Value::Type::MAP ? found->second.asValueMap()
+                                                                               : ValueMap();
+}
+
+int intIn(const ValueMap& dict, const std::string& key) {
+    auto found = dict.find(key);
+    return found != dict.end() ? found->second.asInt() : 0;
+}
+
+} // namespace
+
+bool Brambleway::endSaveAsked() const {
+    auto end = progress.find("EndGame");
+    if (end == progress.end() || end->second.getType() != Value::Type::MAP) return false;
+    const ValueMap& endGame = end->second.asValueMap();
+    auto save = endGame.find("EndSave");
+    return save != endGame.end() && save->second.asBool();
+}
+
+void Brambleway::loadMap(const std::string& mapFile) {
+    const RunEntry parsed = RunEntry::parse(entry);
+    bool endSave = false;
+
+    switch (parsed.kind) {
+    case RunEntry::Kind::Continue: {
+        currentSaveSlot = parsed.slot;
+        GameMap::applyMapStartData = false;
+        loadProgress();
+        endSave = endSaveAsked();
+        if (endSave) {
+            map = GameMap::create(kEndSaveMap);
+        } else {
+            const ValueMap at = section(progress, "Entry");
+            auto name = at.find("EntryMap");
+            map = GameMap::create((name != at.end() ? name->second.asString() : std::string()) + ".plist");
+        }
+        break;
+    }
+    case RunEntry::Kind::NewGame:
+        currentSaveSlot = parsed.slot;
+        GameMap::applyMapStartData = false;
+        map = GameMap::create(newGameMapName + ".plist");
+        Inventory::setItemCount(ItemTunic, 0, 1);
+        Inventory::setItemCount(ItemSword, 0, 1);
+        loadProgress();
+        if (progress.count("EndGame"))
+            Inventory::setItemCount(ItemPurse, 0, intIn(section(progress, "EndGame"), "Marbles"));
+        break;
+    case RunEntry::Kind::Map:
+        map = GameMap::create(mapFile);
+        break;
+    }
+    if (!map) return;
+
+    addChild(map);
+    map->loadSheetTextures();
+    map->player = player;
+    map->companion = companion;
+    map->camera = camera;
+
+    switch (parsed.kind) {
+    case RunEntry::Kind::Continue: {
+        const ValueMap at = section(progress, "Entry");
+        auto name = at.find("EntryMap");
+        entry = (name != at.end() ? name->second.asString() : std::string()) + ".plist";
+        if (endSave) {
+            map->enterRoomAt(0, kEndSaveObject);
+            if (progress["Player"].getType() != Value::Type::MAP) progress["Player"] = Value(ValueMap());
+            ValueMap& heroine = progress["Player"].asValueMap();
+            heroine["Life"] = Value(2 * heroine["MaxLife"].asInt());
+            progress["EndGame"].asValueMap()["EndSave"] = Value(false);
+            Interface::life = heroine["Life"].asInt();
+        } else {
+            map->enterRoomAt(intIn(at, "EntryRoom"), intIn(at, "EntryObject"));
+        }
+        break;
+    }
+    case RunEntry::Kind::NewGame:
+        entry = newGameMapName + ".plist";
+        map->enterRoomAt(0, -2);
+        if (player) player->setObjectPosition(kNewGameStart);
+        if (camera && player) camera->position = player->getPosition();
+        Interface::life = 2 * Interface::heartContainers;
+        RunStandIns::record("IntroHouseCS::start");
+        break;
+    case RunEntry::Kind::Map:
+        map->startFromMapData();
+        break;
+    }
+}
+
+void Brambleway::loadProgress() {
+    progress = loadSaveSlot(currentSaveSlot);
+    auto end = progress.find("EndGame");
+    if (end == progress.end() || end->second.getType() != Value::Type::MAP) return;
+    const ValueMap& endGame = end->second.asValueMap();
+    auto difficulty = endGame.find("Difficulty");
+    if (difficulty == endGame.end()) return;
+    difficultyBonus = std::max(difficulty->second.asInt() - 1, 0);
+}
+
+void Brambleway::restoreProgress() {
+    PlayerSavedState::load(progress);
+    if (map) map->loadCurrentRoomState(progress);
+}
+
+void Brambleway::storeProgress() {
+    if (!progress.count("Entry") || progress["Entry"].getType() != Value::Type::MAP)
+        progress["Entry"] = Value(ValueMap());
+    ValueMap& at = progress["Entry"].asValueMap();
+    if (map) {
+        at["EntryMap"] = Value(map->repopMapName);
+        at["EntryRoom"] = Value(map->repopRoomId);
+        at["EntryObject"] = Value(map->repopObjectId);
+    }
+    PlayerSavedState::save(progress);
+    if (!map) return;
+    const std::string key = map->getMapName();
+    if (!progress.count(key) || progress[key].getType() != Value::Type::MAP)
+        progress[key] = Value(ValueMap());
+    if (map->currentRoom) map->currentRoom->saveState(progress[key].asValueMap());
+}
+
+void Brambleway::saveGame() {
+    writeSaveSlot(currentSaveSlot, progress, true);
+}

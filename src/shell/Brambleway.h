@@ -1,11 +1,66 @@
-// The game run: the layer that holds a game's progress state and carries the heroine through maps.
-// For now only the marker of a running game run, which decides how saves are written.
+// The game run: the layer that owns one game's world, heroine, camera, input controller, HUD,
+// current map and progress state, from its entry string to the first room.
 #pragma once
 
-#include "2d/Layer.h"
+#include "cocos2d.h"
+#include "shell/RunEntry.h"
 
-class Brambleway : public cocos2d::Layer {
+#include <string>
+
+class Camera2D;
+class GameController;
+class GameMap;
+class GameObject;
+class PlayerObject;
+
+class Brambleway final : public cocos2d::Layer {
 public:
     // The running game run, or null when none was created in this process.
     static Brambleway* current;
+
+    // "new" or "continue" followed by a slot digit, or a map name without extension.
+    static Brambleway* create(const std::string& entry);
+    ~Brambleway() override;
+
+    virtual bool initWithEntry(const std::string& entry);
+
+    // Registers the sounds and hands the sheets, animations and effects to the loading screen.
+    void preload();
+    void onPreloaded();
+    void createWorld();
+    void createPlayer();
+    void createPlimbo();
+    void attachHud();
+    // Chooses, loads and enters the first map of the run (or the named map later on).
+    void loadMap(const std::string& mapFile);
+    void loadProgress();
+    void restoreProgress();
+    void storeProgress();
+    void saveGame();
+
+    // The scale that makes a picture of that size cover the screen, a whole number.
+    static float overlayScale(const cocos2d::Size& picture, const cocos2d::Size& screen);
+
+    GameMap* map = nullptr;
+    cocos2d::Node* hud = nullptr; // the HUD layer's place, at z 99
+    GameController* controller = nullptr;
+    PlayerObject* player = nullptr;       // retained
+    Camera2D* camera = nullptr;           // retained
+    GameObject* companion = nullptr;      // retained; none until the companion exists
+    cocos2d::Node* playerBatch = nullptr; // retained across map changes
+    std::string entry;
+    cocos2d::ValueMap progress;
+    cocos2d::Sprite* fadeOverlay = nullptr;
+
+    // Bare, with nothing built: create() is the way in; tests use it to stand for a run.
+    Brambleway() = default;
+
+private:
+    // Reads "EndGame" "EndSave" of the progress state.
+    bool endSaveAsked() const;
 };
+
+// The save slot 0..2 of the run; 4 before any slot was chosen.
+extern int currentSaveSlot;
+// The New Game+ level added to the enemies' life and attack.
+extern int difficultyBonus;

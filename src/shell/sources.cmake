@@ -18,3 +18,12 @@ target_sources(game PRIVATE
   shell/AnimationBuilder.cpp
   shell/OneShotEffects.cpp
 )
+target_sources(game PRIVATE
+  shell/Game.cpp
+  shell/GameTexts.cpp
+  shell/LoadingScreen.cpp
+  shell/PlayerSavedState.cpp
+  shell/Preloading.cpp
+  shell/RunEntry.cpp
+  shell/RunStandIns.cpp
+)

@@ -7,32 +7,8 @@
 #include <string>
 #include <vector>
 
-// The inventory categories, numbered as the saved state and the item tables number them.
-enum StackableItem : int {
-    ItemKey = 0,
-    ItemPurse = 1,
-    ItemQuest = 2,
-    ItemBook = 3,
-    ItemFirefly = 4,
-    ItemMusicom = 5,
-    ItemSword = 6,
-    ItemTunic = 7,
-    ItemRing = 8,
-    ItemEgg = 9,
-    ItemOrb = 10,
-    ItemSkill = 11,
-    ItemLifeOrb = 12,
-    ItemLifeUp = 13,
-    ItemCrystal = 14,
-    ItemRune = 15,
-    ItemCollection = 16,
-};
+#include "ui/Inventory.h"
 
-// Item names by category, then by index.
-extern const std::vector<std::vector<std::string>> stackableItemNames;
-// Count held and highest count ever held, by item name; a missing name reads as 0.
-extern std::map<std::string, int> itemCounts;
-extern std::map<std::string, int> itemMaxCounts;
 // The vigor gauge: full when vigorTimer reaches vigorFillTime.
 extern float vigorTimer;
 extern float vigorFillTime;

@@ -1,3 +1,5 @@
 target_sources(game PRIVATE
+  ui/Inventory.cpp
+  ui/LevelSelection.cpp
   ui/Interface.cpp
 )

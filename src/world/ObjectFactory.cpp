@@ -3,6 +3,7 @@
 
 #include "actors/GameObject.h"
 #include "effects/SpriteBatchShader.h"
+#include "events/StartingGame.h"
 #include "objects/DiagoObject.h"
 #include "objects/EdenFloor.h"
 #include "objects/OnewayDownbloc.h"
@@ -385,6 +386,7 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"RoomDeco", plain<RoomDeco>()},
         {"Rope", plain<Rope>()},
         {"SquareObject", plain<SquareObject>()},
+        {"StartingGame", plain<StartingGame>()},
         {"TwowayUpdownBloc", plain<TwowayUpdownBloc>()},
     };
     return table;

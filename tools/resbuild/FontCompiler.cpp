@@ -150,7 +150,19 @@ bool FontCompiler::build(const std::string& recipePath) {
             for (int y = 0; y < big.height(); ++y)
                 for (int x = 0; x < big.width(); ++x) big.set(x, y, src->second.get(x / n, y / n));
             Rgba edge;
-            if (kv.count("outline") && parseColor(kv["outline"], edge)) big.outline(edge);
+            if (kv.count("outline") && parseColor(kv["outline"], edge)) {
+                // Cell by cell: a rim drawn across the whole sheet would spill a glyph's edge into
+                // the next cell, which the game shows beside it (or alone, for a blank).
+                const int cw = big.width() / 24, ch = big.height() / 6;
+                for (int cy = 0; cy + ch <= big.height(); cy += ch)
+                    for (int cx = 0; cx + cw <= big.width(); cx += cw) {
+                        Canvas cell(cw, ch);
+                        for (int y = 0; y < ch; ++y)
+                            for (int x = 0; x < cw; ++x) cell.set(x, y, big.get(cx + x, cy + y));
+                        cell.outline(edge);
+                        big.blit(cell, cx, cy);
+                    }
+            }
             zips[archive].add(w[1], PngWriter::encode(big));
             drawn[w[1]] = big;
         } else if (w[0] == "truetype" && w.size() == 3) {

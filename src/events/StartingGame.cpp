@@ -1,0 +1,183 @@
+// The start point: the slow drop, the landing show and the light shafts.
+#include "events/StartingGame.h"
+
+#include "audio/AudioStrut.h"
+#include "audio/SoundEngine.h"
+#include "effects/SmoothFadeIn.h"
+#include "effects/SmoothFadeOut.h"
+#include "effects/SmoothyMove.h"
+#include "physics/Collider.h"
+#include "physics/RigidBody.h"
+#include "player/PlayerObject.h"
+#include "shell/AnimationBuilder.h"
+#include "shell/ResourceArchives.h"
+#include "shell/RunStandIns.h"
+#include "world/LayersGesture.h"
+#include "world/ObjectRegistry.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr float kColumnWidth = 24.0f;
+constexpr float kColumnHeight = 240.0f;
+constexpr float kFrameTime = 0.06f;
+
+struct Light {
+    const char* frame;
+    float x;
+    float firstMove;
+    float duration;
+};
+const Light kLights[] = {
+    {"lumiere0.png", -3, 12, 3.5f}, {"lumiere1.png", -8, 12, 4.0f}, {"lumiere2.png", 3, -12, 3.0f}};
+
+void playSound(int id) {
+    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
+}
+
+void heroineAnimation(PlayerObject* heroine, const std::string& name, float fps, bool loop) {
+    Animation* animation = buildAnimation(name, "playerSpriteSheet");
+    if (!animation || heroine->currentAnimation == animation) return;
+    heroine->runAnimation(animation, fps, loop, false);
+}
+
+} // namespace
+
+StartingGame* StartingGame::create(ValueMap& data) {
+    auto* object = new StartingGame();
+    if (!object->initWithData(data)) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
+bool StartingGame::initWithData(ValueMap& data) {
+    if (!GameObject::initWithData(data)) return false;
+    auto flag = data.find("CanGoBiblio");
+    canGoBiblio = flag == data.end() || flag->second.asBool();
+    return init();
+}
+
+bool StartingGame::init() {
+    Collider* column = Collider::create(kColumnWidth, kColumnHeight, "StartingGame", "StartingGame", this);
+    column->setOffset(0, -kColumnHeight / 2);
+    setTriggerCollider(column);
+    promptShown = false;
+    // The "Hold Up" prompt and the way back to the library come with the action prompts and the
+    // scripted transitions; until then the request is recorded.
+    if (canGoBiblio) RunStandIns::record("StartingGame: prompt Hold Up");
+    arrived = false;
+    GameObject* found = ObjectRegistry::findObjectByName("Player");
+    player = found ? found->toPlayerObject() : nullptr;
+    controller = player ? player->controller : nullptr;
+    setName("StartingGame");
+    addType("StartingGame");
+    buildGlow();
+    // Never added to a parent: its own actions must run all the same.
+    onEnter();
+    return true;
+}
+
+void StartingGame::buildGlow() {
+    glow = Sprite::create();
+    glow->setPosition(getPosition() + Vec2(0, -48));
+    glow->setOpacity(0);
+    glow->setCascadeOpacityEnabled(true);
+    if (Layer* layer = LayersGesture::getLayer("lumieresland5", 5)) layer->addChild(glow);
+
+    for (const Light& row : kLights) {
+        Sprite* light = Sprite::createWithSpriteFrameName(row.frame);
+        if (!light) continue;
+        const Size size = light->getContentSize();
+        light->setCascadeOpacityEnabled(true);
+        light->setPosition(row.x, -size.height / 2);
+        glow->addChild(light);
+        if (Sprite* shaft = createSpriteFromArchive("divers.dat", "WhiteBackground.png")) {
+            const Size picture = shaft->getContentSize();
+            shaft->setScaleX(picture.width > 0 ? size.width / picture.width : 1.0f);
+            shaft->setScaleY(50);
+            shaft->setPosition(size.width / 2, size.height + picture.height * 50 / 2);
+            light->addChild(shaft);
+        }
+        light->runAction(RepeatForever::create(
+            Sequence::create(SmoothyMove::create(row.duration, Vec2(row.firstMove, 0)),
+                             SmoothyMove::create(row.duration, Vec2(-row.firstMove, 0)), nullptr)));
+    }
+}
+
+void StartingGame::lockControls(PlayerObject* heroine) {
+    if (heroine->body) heroine->body->setVelocity(0, 0);
+    heroine->setControllable(false);
+    if (heroine->triggerCollider) heroine->triggerCollider->setEnabled(false);
+}
+
+void StartingGame::unlockControls(PlayerObject* heroine) {
+    heroine->setControllable(true);
+    if (heroine->triggerCollider) heroine->triggerCollider->setEnabled(true);
+}
+
+void StartingGame::holdCrouch(PlayerObject* heroine) {
+    heroine->setCrouching(true);
+    heroine->stopAnimation();
+    heroine->crouchPending = false;
+    heroine->setCrouching(true);
+}
+
+void StartingGame::releaseCrouch(PlayerObject* heroine) {
+    heroine->setCrouching(false);
+    heroine->crouchPending = false;
+}
+
+void StartingGame::playPlayerArrival() {
+    if (glow) glow->runAction(SmoothFadeIn::create(kGlowFade, 0, kGlowOpacity));
+    if (arrived || !player) return;
+    player->setObjectPosition(getPosition());
+    lockControls(player);
+    heroineAnimation(player, "player_doublejumpfall", 12.5f, true);
+    if (player->body) {
+        // Put up in the air: she is not standing any more, whatever the last step said.
+        player->body->grounded = false;
+        player->body->gravity = true;
+        player->body->setMaxVelocity(player->body->getMaxVelocity().x, kSinkSpeed);
+        // Her own movement caps the fall every frame with this: it holds the slow sink too.
+        player->maxFallSpeed = kSinkSpeed;
+    }
+    playSound(AudioStrut::teleport_in);
+}
+
+void StartingGame::setArrived() {
+    arrived = true;
+    if (canGoBiblio && glow) glow->runAction(SmoothFadeIn::create(kGlowFade, 0, kGlowOpacity));
+}
+
+void StartingGame::update(float dt) {
+    GameObject::update(dt);
+    if (!arrived && player && player->body && player->body->grounded) land();
+}
+
+void StartingGame::land() {
+    if (!canGoBiblio && glow) glow->runAction(SmoothFadeOut::create(kGlowFade, glow->getOpacity(), 0));
+    arrived = true;
+    player->body->setMaxVelocity(player->body->getMaxVelocity().x, kFallSpeed);
+    player->maxFallSpeed = kFallSpeed;
+    player->setHardLanding(true);
+    Animation* fallHard = buildAnimation("player_fallhard", "playerSpriteSheet");
+    heroineAnimation(player, "player_fallhard", 50.0f / 3, false);
+
+    const int frames = fallHard ? int(fallHard->getFrames().size()) : 0;
+    PlayerObject* heroine = player;
+    if (!heroine->sprite) return;
+    heroine->sprite->runAction(Sequence::create(
+        DelayTime::create(frames > 3 ? float(frames - 3) * kFrameTime : 0.0f),
+        CallFunc::create([heroine] { holdCrouch(heroine); }),
+        CallFunc::create([heroine] { heroineAnimation(heroine, "player_crouch", 50.0f / 3, true); }),
+        CallFunc::create([heroine] { heroine->setHardLanding(false); }),
+        CallFunc::create([heroine] { heroineAnimation(heroine, "player_mid", 20, true); }),
+        DelayTime::create(0.1f),
+        CallFunc::create([heroine] { heroineAnimation(heroine, "player_stand", 20, false); }),
+        CallFunc::create([heroine] { releaseCrouch(heroine); }), DelayTime::create(0.5f),
+        CallFunc::create([heroine] { unlockControls(heroine); }), nullptr));
+}

@@ -1,0 +1,47 @@
+// The start point of a map: where the heroine drops in slowly when she does not come through a
+// door, with three swinging light shafts over it.
+#pragma once
+
+#include "actors/GameObject.h"
+
+class GameController;
+class PlayerObject;
+
+class StartingGame final : public GameObject {
+public:
+    static constexpr float kGlowOpacity = 76.5f;
+    static constexpr float kGlowFade = 3.0f;
+    static constexpr float kSinkSpeed = 0.5f;
+    static constexpr float kFallSpeed = 6.0f;
+
+    static StartingGame* create(cocos2d::ValueMap& data);
+
+    bool init() override;
+    bool initWithData(cocos2d::ValueMap& data) override;
+    void update(float dt) override;
+
+    // The heroine drops in from here (the glow always fades in).
+    void playPlayerArrival();
+    // Reached without the drop: no arrival plays here.
+    void setArrived();
+
+    // The heroine ends crouched, without animation, her posture change cleared; and back up.
+    static void holdCrouch(PlayerObject* heroine);
+    static void releaseCrouch(PlayerObject* heroine);
+
+    bool arrived = false;
+    PlayerObject* player = nullptr;
+    GameController* controller = nullptr;
+    cocos2d::Node* prompt = nullptr;
+    bool promptShown = false;
+    bool canGoBiblio = true;
+    cocos2d::Sprite* glow = nullptr;
+
+private:
+    StartingGame() = default;
+    void buildGlow();
+    void land();
+    // Stopped, control off, trigger collider off.
+    static void lockControls(PlayerObject* heroine);
+    static void unlockControls(PlayerObject* heroine);
+};

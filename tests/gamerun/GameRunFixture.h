@@ -1,0 +1,63 @@
+// A headless game scene on the built resource tree, stepped frame by frame.
+#pragma once
+
+#include "support/RecordingNode.h"
+
+#include "actors/GameObject.h"
+#include "physics/PhysicEngine.h"
+#include "shell/AppDelegate.h"
+#include "shell/Brambleway.h"
+#include "shell/RunStandIns.h"
+#include "ui/Interface.h"
+#include "world/Camera2D.h"
+#include "world/GameMap.h"
+#include "world/LayersGesture.h"
+#include "world/WorldServices.h"
+
+#include "cocos2d.h"
+
+class GameRunTest : public DirectorTestBase {
+protected:
+    void SetUp() override {
+        DirectorTestBase::SetUp();
+        cocos2d::FileUtils::destroyInstance();
+        cocos2d::FileUtils::getInstance()->setSearchResolutionsOrder(AppDelegate::resourceFolders());
+        cocos2d::SpriteFrameCache::destroyInstance();
+        cocos2d::AnimationCache::destroyInstance();
+        PhysicEngine::getInstance()->init();
+        WorldServices::clear();
+        RunStandIns::reset();
+        Interface::setHeartContainers(0);
+        GameMap::applyMapStartData = true;
+    }
+    void TearDown() override {
+        director()->reset();
+        cocos2d::EventDispatcher::getInstance()->removeAllEventListeners();
+        const std::vector<GameObject*> listed = GameObject::allObjects;
+        for (GameObject* object : listed) {
+            object->destroyObject();
+            object->release();
+        }
+        PhysicEngine::removeAll();
+        LayersGesture::current = nullptr;
+        Camera2D::current = nullptr;
+        cocos2d::AutoreleasePool::getInstance()->clear();
+        cocos2d::SpriteFrameCache::destroyInstance();
+        cocos2d::AnimationCache::destroyInstance();
+        DirectorTestBase::TearDown();
+    }
+    // Runs a scene holding `node` and enters it.
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i)
+            director()->mainLoop(kFrame);
+    }
+    cocos2d::Scene* runScene(cocos2d::Node* node = nullptr) {
+        cocos2d::Scene* scene = cocos2d::Scene::create();
+        if (node) scene->addChild(node);
+        director()->runWithScene(scene);
+        // The first frame after starting has no time and does nothing; the second enters.
+        step(2);
+        return scene;
+    }
+    static constexpr float kFrame = 1.0f / 60;
+};

@@ -1,0 +1,175 @@
+// The game scene: "-test" opens the level selection, a chosen zone starts a run on its map, and a
+// saved run continues from its slot with the same items and life.
+#include "GameRunFixture.h"
+
+#include "events/StartingGame.h"
+#include "physics/RigidBody.h"
+#include "player/PlayerObject.h"
+#include "shell/Game.h"
+#include "shell/Preloading.h"
+#include "shell/SaveSlots.h"
+#include "ui/Interface.h"
+#include "ui/Inventory.h"
+#include "ui/LevelSelection.h"
+#include "world/GameRoom.h"
+#include "world/ObjectRegistry.h"
+
+#include <gtest/gtest.h>
+
+USING_NS_CC;
+
+namespace {
+
+using Code = EventKeyboard::KeyCode;
+
+class GameSceneTest : public GameRunTest {
+protected:
+    void press(Code code) {
+        EventDispatcher::getInstance()->dispatchKeyEvent(code, true);
+        EventDispatcher::getInstance()->dispatchKeyEvent(code, false);
+    }
+    Game* gameOf(Scene* scene) { return dynamic_cast<Game*>(scene->getChildren().at(0)); }
+    template <class T> T* childOf(Node* node) {
+        for (Node* child : node->getChildren())
+            if (auto* found = dynamic_cast<T*>(child)) return found;
+        return nullptr;
+    }
+    // Steps until the run has built its world and entered its first map (the whole preload).
+    Brambleway* runUntilMapEntered(Node* game) {
+        for (int i = 0; i < 1200; ++i) {
+            step();
+            Brambleway* run = childOf<Brambleway>(game);
+            if (run && run->map && run->map->currentRoom) {
+                step(2); // restoring the progress runs in the next step of the sequence
+                return run;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(GameSceneTest, TestOptionShowsTheLevelSelectionAndArrowsWrap) {
+    EXPECT_EQ(AppDelegate::chooseFirstScene("-test"), FirstScene::LevelSelection);
+    Scene* scene = Game::createSelectionScene();
+    director()->runWithScene(scene);
+    step(2);
+    LevelSelection* selection = childOf<LevelSelection>(gameOf(scene));
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->thumbnails.size(), 21u);
+    EXPECT_EQ(selection->glow->getPosition(), Vec2(40, 243));
+
+    press(Code::KEY_UP_ARROW); // 0 - 6 wraps to 15
+    EXPECT_EQ(selection->cursor, 15);
+    press(Code::KEY_RIGHT_ARROW);
+    press(Code::KEY_DOWN_ARROW); // 16 + 6 wraps to 1
+    EXPECT_EQ(selection->cursor, 1);
+    press(Code::KEY_LEFT_ARROW);
+    press(Code::KEY_LEFT_ARROW);
+    EXPECT_EQ(selection->cursor, 20);
+    EXPECT_EQ(selection->glow->getPosition(), LevelSelection::thumbnailPosition(20));
+    press(Code::KEY_SPACE);
+    EXPECT_EQ(selection->cursor, 20);
+}
+
+TEST_F(GameSceneTest, ChoosingAZoneStartsARunOnItsMapAtTheStartPoint) {
+    Scene* scene = Game::createSelectionScene();
+    director()->runWithScene(scene);
+    step(2);
+    Game* game = gameOf(scene);
+    press(Code::KEY_LEFT_ARROW); // "QuickTest"
+    press(Code::KEY_ENTER);
+    press(Code::KEY_ENTER); // ignored: the listener is gone
+    step(20);
+    EXPECT_NE(childOf<LevelSelection>(game), nullptr); // still fading
+    step(20);
+    EXPECT_EQ(childOf<LevelSelection>(game), nullptr);
+
+    Brambleway* run = runUntilMapEntered(game);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(Brambleway::current, run);
+    EXPECT_EQ(run->map->getFileName(), "QuickTest.plist");
+    // Placed from the map's own start block: that room, straight under the start position.
+    EXPECT_EQ(run->map->currentRoom->roomId, run->map->startRoomId);
+    EXPECT_FLOAT_EQ(run->player->getPosition().x, run->map->startPosition.x);
+    EXPECT_LE(run->player->getPosition().y, run->map->startPosition.y);
+    EXPECT_FALSE(GameMap::applyMapStartData);
+    // Every animation the preload names was built from frames of the preloaded sheets.
+    for (const std::string& name : Preloading::animationNames()) {
+        Animation* animation = AnimationCache::getInstance()->getAnimation(name);
+        ASSERT_NE(animation, nullptr) << name;
+        EXPECT_GT(animation->getFrames().size(), 0) << name;
+    }
+}
+
+TEST_F(GameSceneTest, TheHeroineDropsInAtTheStartPointAndGetsControlBack) {
+    Scene* scene = Game::createScene("QuickTest");
+    director()->runWithScene(scene);
+    Brambleway* run = runUntilMapEntered(gameOf(scene));
+    ASSERT_NE(run, nullptr);
+    auto* start = dynamic_cast<StartingGame*>(ObjectRegistry::findObjectByName("StartingGame"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->player, run->player);
+
+    // Let her stand first, as after a map change, then drop her in from the start point.
+    step(120);
+    start->arrived = false;
+    start->playPlayerArrival();
+    PlayerObject* heroine = run->player;
+    EXPECT_EQ(heroine->getPosition(), start->getPosition());
+    EXPECT_FALSE(heroine->controllable);
+
+    float lastY = heroine->getPosition().y;
+    int frames = 0;
+    while (!start->arrived && frames < 600) {
+        step();
+        ++frames;
+        EXPECT_LE(lastY - heroine->getPosition().y, StartingGame::kSinkSpeed + 0.01f);
+        lastY = heroine->getPosition().y;
+    }
+    ASSERT_TRUE(start->arrived);
+    EXPECT_GT(frames, 60); // 96 px at half a pixel a frame
+    EXPECT_FLOAT_EQ(heroine->body->getMaxVelocity().y, StartingGame::kFallSpeed);
+    step(120); // the landing show
+    EXPECT_TRUE(heroine->controllable);
+    EXPECT_GT(start->glow->getOpacity(), 70);
+}
+
+TEST_F(GameSceneTest, ASavedRunContinuesWithTheSameItemsAndLife) {
+    const int slot = 1;
+    FileUtils::getInstance()->removeFile(saveSlotPath(slot));
+
+    Scene* first = Game::createScene("new1");
+    director()->runWithScene(first);
+    Brambleway* run = runUntilMapEntered(gameOf(first));
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(currentSaveSlot, slot);
+    EXPECT_EQ(run->map->getFileName(), "maison.plist");
+    EXPECT_FLOAT_EQ(run->player->getPosition().x, 380);
+    EXPECT_EQ(itemCounts["sword0"], 1);
+
+    Inventory::addItem(ItemPurse, 0, 37);
+    Inventory::setItemCount(ItemKey, 0, 2);
+    Interface::setHeartContainers(5);
+    Interface::life = 7;
+    run->storeProgress();
+    run->saveGame();
+
+    // A fresh process state, then the slot continued.
+    director()->reset();
+    itemCounts.clear();
+    itemMaxCounts.clear();
+    Interface::setHeartContainers(0);
+    Scene* second = Game::createScene("continue1");
+    director()->runWithScene(second);
+    Brambleway* again = runUntilMapEntered(gameOf(second));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->map->getFileName(), "maison.plist");
+    EXPECT_EQ(itemCounts["bourse"], 37);
+    EXPECT_EQ(itemCounts["key"], 2);
+    EXPECT_EQ(Interface::life, 7);
+    EXPECT_EQ(Interface::heartContainers, 5);
+    // The run went on at the house's respawn point.
+    EXPECT_EQ(again->map->currentRoom->roomId, 0);
+}
+
+} // namespace
