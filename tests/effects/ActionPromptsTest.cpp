@@ -202,4 +202,21 @@ TEST_F(ActionPromptsTest, PromptPutsTheIconLeftOfThePixelCaption) {
     EXPECT_EQ(bare->getContentSize(), Size(17, 12));
 }
 
+TEST_F(ActionPromptsTest, PromptInATrueTypeLanguageUsesALabel) {
+    controllerWith({key(11)});
+    languageIndex = 13;
+    Sprite* prompt = createActionPrompt(InputAction::Ok, "Return to main menu? Unsaved datas will be lost.");
+    languageIndex = 0;
+    Node* text = prompt->getChildByTag(1);
+    ASSERT_EQ(text->getChildrenCount(), 1);
+    auto* label = dynamic_cast<Label*>(text->getChildren().at(0));
+    ASSERT_NE(label, nullptr);
+    // The text file's backslash-n is one line break.
+    EXPECT_EQ(label->getString(), "Return to the title screen?\nUnsaved progress will be lost.");
+    EXPECT_FLOAT_EQ(label->getScale(), 0.25f);
+    const float width = label->getContentSize().width * 0.25f;
+    EXPECT_FLOAT_EQ(prompt->getContentSize().width, 16.0f + width + 1.0f);
+    EXPECT_FLOAT_EQ(text->getPositionX(), prompt->getContentSize().width - width / 2.0f);
+}
+
 } // namespace
