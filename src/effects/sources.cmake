@@ -18,4 +18,5 @@ target_sources(game PRIVATE
   effects/PixelFontGlyphs.cpp
   effects/CustomLabel.cpp
   effects/LocalizedText.cpp
+  effects/ActionPrompts.cpp
 )
