@@ -27,7 +27,7 @@ bool DiagoObject::initWithData(ValueMap& data) {
     GameObject::initWithData(data);
     std::string tile = data["TiledTileName"].asString();
     Size tiles = SizeFromString(data["TiledSize"].asString());
-    std::string sheet = tile.compare(0, 5, "blue_") == 0 ? "blueSpriteSheet" : tile;
+    std::string sheet = TiledSprite::sheetForTile(tile);
     setSpriteSheet(true, sheet + std::to_string(zDepth), sheet);
     setSprite(TiledSprite::create(data));
     float w = 12 * tiles.width, h = 12 * tiles.height;

@@ -26,7 +26,7 @@ bool Rope::initWithData(ValueMap& data) {
     GameObject::initWithData(data);
     std::string tile = data["TiledTileName"].asString();
     Size tiles = SizeFromString(data["TiledSize"].asString());
-    std::string sheet = tile.compare(0, 5, "blue_") == 0 ? "blueSpriteSheet" : tile;
+    std::string sheet = TiledSprite::sheetForTile(tile);
     setSpriteSheet(true, sheet + std::to_string(zDepth), sheet);
     setSprite(TiledSprite::create(data));
     Collider* trigger = Collider::create(10, 12 * tiles.height, "Rope", "Rope", this);

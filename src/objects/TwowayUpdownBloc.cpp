@@ -29,7 +29,7 @@ bool TwowayUpdownBloc::initWithData(ValueMap& data) {
     init();
     std::string tile = data["TiledTileName"].asString();
     Size tiles = SizeFromString(data["TiledSize"].asString());
-    std::string sheet = tile.compare(0, 5, "blue_") == 0 ? "blueSpriteSheet" : tile;
+    std::string sheet = TiledSprite::sheetForTile(tile);
     setSpriteSheet(true, sheet + std::to_string(zDepth), sheet);
     setSprite(TiledSprite::create(data));
     setCollider(

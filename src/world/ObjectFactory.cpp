@@ -352,7 +352,7 @@ void addTiledDeco(const ValueMap& data, int zDepth) {
     TiledSprite* piece = TiledSprite::create(data);
     if (!piece) return;
     piece->setPosition(pointAt(data, "Position"));
-    std::string sheet = tile.compare(0, 5, "blue_") == 0 ? "blueSpriteSheet" : tile;
+    std::string sheet = TiledSprite::sheetForTile(tile);
     if (SpriteBatchShader* batch = LayersGesture::getBatchNode(zDepth, sheet + std::to_string(zDepth), sheet))
         batch->addChild(piece);
 }

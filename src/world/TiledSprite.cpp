@@ -265,3 +265,7 @@ Size TiledSprite::getGridSize() const {
 Size TiledSprite::getTileSize() const {
     return tileSize;
 }
+
+std::string TiledSprite::sheetForTile(const std::string& tileName) {
+    return tileName.compare(0, 5, "blue_") == 0 ? "blueSpriteSheet" : tileName;
+}

@@ -25,6 +25,8 @@ public:
     // A whole, non-negative tile count from a size component: fractions are dropped, so the grid
     // and the loops that fill it always agree.
     static int tileCount(float value);
+    // The sheet a tiled piece draws from: the shared blue sheet for "blue_" tiles, else its own.
+    static std::string sheetForTile(const std::string& tileName);
     // "TilesIDs" decoded into a columns x rows grid (both encodings of the map files).
     static IdGrid decodeTileIds(const std::string& text, bool numeric, int columns, int rows);
 
