@@ -2,6 +2,7 @@
 #pragma once
 
 #include "support/RecordingNode.h"
+#include "support/WorldReset.h"
 
 #include "actors/GameObject.h"
 #include "physics/PhysicEngine.h"
@@ -33,12 +34,7 @@ protected:
     void TearDown() override {
         director()->reset();
         cocos2d::EventDispatcher::getInstance()->removeAllEventListeners();
-        const std::vector<GameObject*> listed = GameObject::allObjects;
-        for (GameObject* object : listed) {
-            object->destroyObject();
-            object->release();
-        }
-        PhysicEngine::removeAll();
+        destroyListedObjects();
         LayersGesture::current = nullptr;
         Camera2D::current = nullptr;
         cocos2d::AutoreleasePool::getInstance()->clear();

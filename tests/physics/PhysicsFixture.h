@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/RecordingNode.h"
+#include "support/WorldReset.h"
 
 #include "actors/GameObject.h"
 #include "physics/Collider.h"
@@ -55,12 +56,7 @@ protected:
     }
 
     void TearDown() override {
-        const std::vector<GameObject*> listed = GameObject::allObjects;
-        for (GameObject* object : listed) {
-            object->destroyObject();
-            object->release();
-        }
-        PhysicEngine::removeAll();
+        destroyListedObjects();
         cocos2d::AutoreleasePool::getInstance()->clear();
         DirectorTestBase::TearDown();
     }

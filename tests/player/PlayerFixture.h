@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/RecordingNode.h"
+#include "support/WorldReset.h"
 
 #include "actors/GameObject.h"
 #include "input/FakeInputDevice.h"
@@ -85,12 +86,7 @@ protected:
 
     void TearDown() override {
         PlayerObject::openPauseMenu = nullptr;
-        const std::vector<GameObject*> listed = GameObject::allObjects;
-        for (GameObject* object : listed) {
-            object->destroyObject();
-            object->release();
-        }
-        PhysicEngine::removeAll();
+        destroyListedObjects();
         GameController::purgeAll();
         if (controller) controller->release();
         LayersGesture::current = nullptr;

@@ -3,6 +3,7 @@
 
 #include "cocos2d.h"
 #include "support/RecordingNode.h"
+#include "support/WorldReset.h"
 
 #include "actors/GameObject.h"
 #include "physics/PhysicEngine.h"
@@ -60,12 +61,7 @@ protected:
         // A room entry fades its music in over a second; let that fade end before the director's
         // reset drops its schedule.
         step(70);
-        const std::vector<GameObject*> listed = GameObject::allObjects;
-        for (GameObject* object : listed) {
-            object->destroyObject();
-            object->release();
-        }
-        PhysicEngine::removeAll();
+        destroyListedObjects();
         LayersGesture::current = nullptr;
         Camera2D::current = nullptr;
         cocos2d::AutoreleasePool::getInstance()->clear();
