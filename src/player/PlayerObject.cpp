@@ -1,6 +1,8 @@
 // The heroine: construction, the frame's order, steering, posture and jumps, and her solid contacts.
 #include "player/PlayerObject.h"
 
+#include "player/PlayerConstants.h"
+
 #include "audio/SoundEngine.h"
 #include "input/GameController.h"
 #include "input/InputBinding.h"
@@ -24,30 +26,7 @@
 
 USING_NS_CC;
 
-namespace {
-
-constexpr const char* kSheet = "playerSpriteSheet";
-constexpr const char* kFxSheet = "fxsSpriteSheet";
-constexpr int kGlowTag = 234;
-// The delayed end of a dash swing.
-constexpr int kDashEndTag = 5454;
-constexpr float kFrame = 1.0f / 60.0f;
-
-// Sound effect ids of the game's effect table.
-constexpr int kSoundFallImpact = 7;
-constexpr int kSoundJump = 8;
-constexpr int kSoundDoubleJump = 9;
-constexpr int kSoundRodeo = 25;
-
-// Item (category, index) pairs she reads.
-constexpr int kSkillDoubleJump = 1;
-constexpr int kSkillWallJump = 3;
-
-void playSound(int id) {
-    SoundEngine::getInstance()->playEffect(id);
-}
-
-} // namespace
+using namespace PlayerConstants;
 
 const std::vector<std::string> PlayerObject::animationNames = {
     "player_stand",        "player_marche",       "player_run",
@@ -351,6 +330,9 @@ void PlayerObject::updateControl(float dt) {
         body->acceleration.y = gravityScale;
     }
     if (grounded()) bounceCount = 0;
+    updateStepEffects(dt);
+    updateSwingSound();
+    // The automatic doors are checked here once doors exist.
 
     if (inCutscene) {
         if (unlockOnLanding && grounded() && body->platform) {
@@ -391,36 +373,7 @@ void PlayerObject::updateControl(float dt) {
     showDashDust();
     updateStateTimers(dt);
 
-    // The swing's own timing: a finished swing ends; the sword's frames and placement come with the sword.
-    timeSinceAttack += kFrame;
-    if (!attacking) {
-        if (swordCollider && swordCollider->enabled) {
-            swordCollider->setEnabled(false);
-            PhysicEngine::getInstance()->forgetContacts(swordCollider);
-        }
-    } else if (animationFinished()) {
-        if (attackKind == 5) {
-            if (!getActionByTag(kDashEndTag)) {
-                if (!swingStruck) {
-                    body->direction.x = 0;
-                    running = runByButton = false;
-                    body->maxVelocity.x = walkSpeed;
-                }
-                Action* end = Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] {
-                                                   controllable = true;
-                                                   setAttacking(false);
-                                               }),
-                                               nullptr);
-                end->setTag(kDashEndTag);
-                runAction(end);
-            }
-        } else {
-            setAttacking(false);
-        }
-    } else if (grounded() && (attackKind == 3 || attackKind == 4)) {
-        setAttacking(false);
-    }
-
+    updateSword();
     if (controllable && !musicomOpen) updateMovement();
     if (!inCutscene) {
         updateFallAndLanding(dt);
@@ -452,15 +405,33 @@ void PlayerObject::updateMovement() {
         return doubleTap;
     };
     const bool leftActive = active(Left), rightActive = active(Right), downActive = active(Down);
-    sideTimer(leftActive, leftHeldTime, leftReleasedTime);
-    sideTimer(rightActive, rightHeldTime, rightReleasedTime);
+    const bool leftTapped = sideTimer(leftActive, leftHeldTime, leftReleasedTime);
+    const bool rightTapped = sideTimer(rightActive, rightHeldTime, rightReleasedTime);
+    sideDoubleTapped = leftTapped || rightTapped;
     doubleTapDown = sideTimer(downActive, downHeldTime, downReleasedTime);
     upHeldTime = upActive ? upHeldTime + dt : 0;
 
-    // Ropes, pushing, walls and the water float steer their own way; those steps come with those
-    // states. Until then she steers as on the ground.
+    // Down on the two-way block at the top of a rope climbs down onto it.
+    if (!onRope && oneWayBlock && grounded() && body->platform == oneWayBlock->owner && ropeInReach && downActive &&
+        collider->getRect().getMinY() >= ropeInReach->getPosition().y) {
+        startClimbOut(true);
+        return;
+    }
+    if (onRope) {
+        steerOnRope();
+        return;
+    }
+    if (pushing) {
+        steerPush();
+        return;
+    }
     if (!grounded() && doubleTapDown && vigorTimer >= vigorFillTime) {
         setRodeo(true);
+        return;
+    }
+    if (wallClinging && steerOnWall()) return;
+    if (floating) {
+        steerFloat();
         return;
     }
 
@@ -712,224 +683,6 @@ void PlayerObject::skidEnd() {
     }
     body->maxVelocity.x = walkSpeed;
     body->airAcceleration.x = walkSpeed;
-}
-
-// --- timed states (the parts walking, jumping and crouching need) ----------------------------------------
-
-void PlayerObject::updateStateTimers(float dt) {
-    if (airborne || jumping) turning = false;
-    if (flashing) {
-        flashClock += dt;
-        if (flashClock > flashDuration) {
-            if (sprite) sprite->setOpacity(255);
-            flashing = false;
-        }
-    }
-    if (body->velocity.y <= 0 || grounded()) jumping = false;
-    if (body->velocity.y <= 0) {
-        if (doubleJumping) doubleJumpFalling = true;
-        doubleJumping = false;
-    }
-    if (grounded()) doubleJumpFalling = false;
-
-    bool endStep = true;
-    if (!hurt && !fellInHazard && !floating && !rodeo) {
-        if (grounded() && !onRope) {
-            endWallCling();
-            wallJumped = false;
-            doubleJumpReady = true;
-            floatJump = false;
-        }
-        if (grounded() || onRope || wallClinging || wallJumped || doubleJumping || pushing || airborne)
-            jumpedOffRope = false;
-        if (attacking && attackKind == 4 && grounded() && !hardLanding) {
-            setCrouching(true);
-            stopAnimation();
-            crouchPending = false;
-            setCrouching(true);
-            setAttacking(false);
-        }
-        if (swingStruck) {
-            struckClock += dt;
-            if (struckClock > struckRecoilTime) {
-                if (!(attacking && attackKind == 5)) controllable = true;
-                swingStruck = false;
-                body->direction.x = 0;
-                running = runByButton = false;
-                if (!struckKeepSpeed) body->maxVelocity.x = walkSpeed;
-                struckKeepSpeed = false;
-            }
-        }
-        if (crouchPending && currentAnimate && animationFinished()) {
-            stopAnimation();
-            crouchPending = false;
-            endStep = false;
-        }
-        if (endStep) {
-            if (attacking) turning = false;
-            if (turning && currentAnimate &&
-                (animationFinished() || !grounded() || running || pushing || hurt || wallClinging) &&
-                currentAnimationIs("player_turn1")) {
-                stopAnimation();
-                turning = false;
-            }
-        }
-    } else if (rodeo && rodeoStarting) {
-        if (animationFinished()) rodeoStarting = false;
-    }
-    if (!endStep) return;
-    if (std::fabs(body->velocity.x) > body->maxVelocity.x * 9.0f / 10.0f) fromStandstill = false;
-    skidEnd();
-}
-
-void PlayerObject::updateFallAndLanding(float dt) {
-    if (currentAnimationIs("player_stand")) {
-        idleClock += dt;
-        if (idleClock > 8.0f + (GameRandom::next() % 50) / 10.0f) {
-            idleLook = true;
-            idleClock = 0;
-        }
-    } else {
-        idleLook = false;
-        idleClock = 0;
-    }
-
-    if (!fellInHazard && !floating && !rodeo) {
-        const float y = getPosition().y;
-        if (!grounded() || onRope) {
-            if (wallClinging) {
-                fallPeakY = y;
-                airborne = false;
-            } else if (!airborne) {
-                fallPeakY = y;
-                airborne = true;
-            } else {
-                fallPeakY = std::max(fallPeakY, y);
-            }
-        } else {
-            const float drop = fallPeakY - y;
-            if (airborne && !attacking && drop > fallDamageHeight) {
-                setFallDamageLanding(true);
-                runAction(Sequence::create(DelayTime::create(0.6f),
-                                           CallFunc::create([this] { setFallDamageLanding(false); }), nullptr));
-            } else if (airborne && !attacking && drop > hardLandingHeight) {
-                setHardLanding(true);
-                runAction(Sequence::create(DelayTime::create(0.2f),
-                                           CallFunc::create([this] { setHardLanding(false); }), nullptr));
-            }
-            airborne = false;
-        }
-        accelerationAndFriction();
-    }
-
-    if (!onRope) {
-        timeSinceRope += dt;
-    } else {
-        doubleJumpReady = true;
-        doubleJumping = false;
-    }
-    if (!(grounded() && body->direction.x == 0 && !attacking && controllable)) downStillTime = 0;
-
-    if (wallClinging)
-        body->maxVelocity.y = wallSlideSpeed;
-    else if (!onRope && !rodeo && !floating)
-        body->maxVelocity.y = maxFallSpeed;
-
-    // Ground acceleration: from rest she walks up to speed; running starts at full speed.
-    if (body->velocity.x == 0) fromStandstill = true;
-    if (!running)
-        body->acceleration.x = grounded() && fromStandstill ? walkSpeed / 40.0f : body->maxVelocity.x;
-    else
-        body->acceleration.x = fromStandstill ? body->maxVelocity.x : walkSpeed / 40.0f;
-
-    // Skid start.
-    const float vx = body->velocity.x;
-    const bool against = (facing == -1 && vx > 0.1f) || (facing == 1 && vx < -0.1f);
-    if (!grounded() && skidding && against)
-        body->airAcceleration.x = walkSpeed / 40.0f;
-    else if (running && grounded() && against)
-        skidding = true;
-    if (running) turning = false;
-
-    const float before = stompHoldTime;
-    stompHoldTime -= dt;
-    if (stompHoldTime > 0)
-        body->velocity.y = 0;
-    else if (before > 0)
-        body->velocity.y = stompVelocity;
-
-    lastVerticalVelocity = body->velocity.y;
-
-    uncrouchBlockers = 0;
-    uncrouchBlockerIds.clear();
-    if (uncrouchProbe) PhysicEngine::getInstance()->forgetContacts(uncrouchProbe);
-}
-
-// --- animation choice (the lines standing, walking, crouching and jumping use) ---------------------------
-
-void PlayerObject::updateAnimation() {
-    const float swingRate = 1.0f / attackFrameTime;
-    const float vx = std::fabs(body->velocity.x);
-    if (grounded()) {
-        if (crouching && !crouchPending && attacking)
-            playAnimation(vigorAttack ? "player_crouchvigorattack" : "player_hitcrouch", swingRate, false, false);
-        else if (crouching && !crouchPending && body->direction.x != 0)
-            playAnimation("player_crouchwalk", 33.33f, true, false);
-        else if (crouching && !crouchPending)
-            playAnimation("player_crouch", 16.67f, false, false);
-        else if (hardLanding)
-            playAnimation("player_fallhard", 16.67f, false, false);
-        else if (crouchPending)
-            playAnimation("player_mid", 16.67f, false, false);
-        else if (attacking && attackKind == 5)
-            playAnimation("player_hitdash", 40, false, false);
-        else if (attacking) {
-            const char* names[] = {"player_hitup", "player_hitup2", "player_hitup3"};
-            playAnimation(vigorAttack ? "player_vigorattack" : names[std::min(std::max(comboStep, 0), 2)],
-                          swingRate, false, false);
-        } else if (jumping)
-            updateJumpAnimation();
-        else if (running && skidding)
-            playAnimation("player_slide", 33.33f, false, false);
-        else if (running)
-            playAnimation("player_run", 33.33f, true, false);
-        else if (turning)
-            playAnimation("player_turn1", 25, false, false);
-        else if (vx > 0.001f)
-            playAnimation("player_marche", 20, true, false);
-        else if (idleLook) {
-            playAnimation("player_look", 20, false, false);
-            if (currentAnimationIs("player_look") && animationFinished()) {
-                idleLook = false;
-                playAnimation("player_stand", 20, true, false);
-            }
-        } else
-            playAnimation("player_stand", 20, true, false);
-    } else if (attacking) {
-        if (attackKind == 4)
-            playAnimation("player_hitfall", 33.33f, false, false);
-        else if (attackKind == 3)
-            playAnimation("player_hitjump", 33.33f, false, false);
-        else if (attackKind != 5)
-            playAnimation(vigorAttack ? "player_vigorattackjump" : "player_jumpattack", swingRate, false, false);
-    } else if (doubleJumping) {
-        const int frames = frameCount("player_doublejump");
-        playAnimation("player_doublejump", static_cast<float>(frames * 60 / doubleJumpAnimFrames), false, false);
-    } else if (body->velocity.y > 0) {
-        updateJumpAnimation();
-    } else if (doubleJumpFalling) {
-        if (animationFinished()) playAnimation("player_doublejumpfall", 14.29f, true, false);
-    } else {
-        if (!currentAnimationIs("player_fall")) {
-            playAnimation("player_fall", 16.67f, true, false);
-            fallLoopStarted = false;
-        } else {
-            const int index = getCurrentFrameIndex();
-            if (index > 3) fallLoopStarted = true;
-            if (fallLoopStarted && index < 3 && currentAnimate) currentAnimate->gotoFrame(3);
-        }
-    }
-    if (sprite) sprite->resume();
 }
 
 // --- posture and jumps ------------------------------------------------------------------------------------

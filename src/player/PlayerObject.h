@@ -73,10 +73,30 @@ public:
     // --- contacts ---
     void setPushing(bool on, Collider* block);
 
-    // --- swings: the swing itself is built with the sword; here only its start and end ---
+    // --- swings: their start and end ---
     void setAttacking(bool on);
 
-    // --- timed states and animation choice, the parts of them standing, walking and jumping need ---
+    // --- rope, push, wall and float: the steering that replaces the ordinary one while they last ---
+    void steerOnRope();
+    void steerPush();
+    // Returns true when she jumped off the wall (the rest of the step is skipped).
+    bool steerOnWall();
+    void steerFloat();
+    void startClimbOut(bool down);
+    void finishClimbOut(bool down);
+    // The after-movement extras of pushing (the block starts to move) and floating (the buoy's bob).
+    void pushAfterMovement(float dt);
+    void floatAfterMovement();
+
+    // --- sword, steps and swing sounds ---
+    void updateSword();
+    void placeSword();
+    void updateStepEffects(float dt);
+    void updateSwingSound();
+    void deflectSword();
+    void knockBack(int force);
+
+    // --- timed states and animation choice ---
     void updateStateTimers(float dt);
     void updateFallAndLanding(float dt);
     void updateAnimation();
@@ -97,6 +117,8 @@ public:
     bool upReleased = true;
     float leftHeldTime = 0, rightHeldTime = 0, downHeldTime = 0, upHeldTime = 0;
     float leftReleasedTime = 1000, rightReleasedTime = 1000, downReleasedTime = 1000;
+    // Left or Right was double-tapped this frame (lets go of a rope).
+    bool sideDoubleTapped = false;
     int lastDirectionPressed = 1;
     int previousDirectionPressed = 0;
     bool inCutscene = false;

@@ -1,4 +1,7 @@
 target_sources(game PRIVATE
   player/PlayerObject.cpp
+  player/PlayerObjectStates.cpp
+  player/PlayerObjectSword.cpp
+  player/PlayerObjectTimers.cpp
   player/RuneWheelState.cpp
 )

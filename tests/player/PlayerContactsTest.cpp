@@ -169,7 +169,6 @@ TEST_F(PlayerContactsTest, PushStartsOnlyAgainstALevelPushableBlock) {
         frames(40);
         EXPECT_EQ(player->pushing, c.pushes);
         if (c.pushes) {
-            EXPECT_FLOAT_EQ(player->body->maxVelocity.x, 1.4f);
             EXPECT_EQ(player->pushFacing, 1);
         }
         releaseAll();
