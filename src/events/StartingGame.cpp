@@ -3,13 +3,17 @@
 
 #include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
+#include "effects/ActionPrompts.h"
 #include "effects/SmoothFadeIn.h"
 #include "effects/SmoothFadeOut.h"
 #include "effects/SmoothyMove.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
+#include "input/GameController.h"
+#include "input/InputBinding.h"
 #include "shell/AnimationBuilder.h"
+#include "shell/Brambleway.h"
 #include "shell/ResourceArchives.h"
 #include "shell/RunStandIns.h"
 #include "world/LayersGesture.h"
@@ -66,9 +70,10 @@ bool StartingGame::init() {
     column->setOffset(0, -kColumnHeight / 2);
     setTriggerCollider(column);
     promptShown = false;
-    // The "Hold Up" prompt and the way back to the library come with the action prompts and the
-    // scripted transitions; until then the request is recorded.
-    if (canGoBiblio) RunStandIns::record("StartingGame: prompt Hold Up");
+    if (canGoBiblio) {
+        prompt = createActionPrompt(InputAction::Up, "Hold Up");
+        if (prompt) prompt->retain();
+    }
     arrived = false;
     GameObject* found = ObjectRegistry::findObjectByName("Player");
     player = found ? found->toPlayerObject() : nullptr;
@@ -112,11 +117,13 @@ void StartingGame::lockControls(PlayerObject* heroine) {
     if (heroine->body) heroine->body->setVelocity(0, 0);
     heroine->setControllable(false);
     if (heroine->triggerCollider) heroine->triggerCollider->setEnabled(false);
+    heroine->inCutscene = true;
 }
 
 void StartingGame::unlockControls(PlayerObject* heroine) {
     heroine->setControllable(true);
     if (heroine->triggerCollider) heroine->triggerCollider->setEnabled(true);
+    heroine->inCutscene = false;
 }
 
 void StartingGame::holdCrouch(PlayerObject* heroine) {
@@ -153,8 +160,16 @@ void StartingGame::setArrived() {
     if (canGoBiblio && glow) glow->runAction(SmoothFadeIn::create(kGlowFade, 0, kGlowOpacity));
 }
 
+StartingGame::~StartingGame() {
+    if (prompt) {
+        prompt->removeFromParent();
+        prompt->release();
+    }
+}
+
 void StartingGame::update(float dt) {
     GameObject::update(dt);
+    updateLibraryPrompt();
     if (!arrived && player && player->body && player->body->grounded) land();
 }
 
@@ -180,4 +195,42 @@ void StartingGame::land() {
         CallFunc::create([heroine] { heroineAnimation(heroine, "player_stand", 20, false); }),
         CallFunc::create([heroine] { releaseCrouch(heroine); }), DelayTime::create(0.5f),
         CallFunc::create([heroine] { unlockControls(heroine); }), nullptr));
+}
+
+// --- the way back to the library ----------------------------------------------------------------------------
+
+void StartingGame::updateLibraryPrompt() {
+    if (!canGoBiblio || !player || ObjectRegistry::findObjectByName("ChooseBookLauncher")) return;
+    if (!player->controllable || player->inCutscene) return;
+    const bool inside = arrived && player->body && player->body->grounded && player->triggerCollider &&
+                        triggerCollider &&
+                        player->triggerCollider->getRect().intersectsRect(triggerCollider->getRect());
+    if (inside) {
+        if (!promptShown) {
+            promptShown = true;
+            RunStandIns::showFading(prompt, Vec2(-16, -115), 0.5f, -1);
+        }
+        if (controller && controller->isActionActive(InputAction::Up) && controller->heldTime[InputAction::Up] > 0.5f)
+            leaveForLibrary();
+    } else if (promptShown) {
+        promptShown = false;
+        RunStandIns::fadeOutAndRemove(0.5f, prompt);
+    }
+}
+
+void StartingGame::leaveForLibrary() {
+    RunStandIns::fadeOutAndRemove(0.5f, prompt);
+    promptShown = false;
+    lockControls(player);
+    heroineAnimation(player, "player_doublejumpfall", 12.5f, true);
+    if (player->body) {
+        player->body->gravity = false;
+        player->body->setVelocity(player->body->getVelocity().x, kSinkSpeed);
+        player->body->setMaxVelocity(player->body->getMaxVelocity().x, kSinkSpeed);
+    }
+    playSound(AudioStrut::teleport_out);
+    runAction(Sequence::create(DelayTime::create(3.5f), CallFunc::create([] {
+                                   if (Brambleway::current) Brambleway::current->returnToLibrary();
+                               }),
+                               nullptr));
 }

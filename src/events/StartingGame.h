@@ -16,6 +16,8 @@ public:
 
     static StartingGame* create(cocos2d::ValueMap& data);
 
+    ~StartingGame() override;
+
     bool init() override;
     bool initWithData(cocos2d::ValueMap& data) override;
     void update(float dt) override;
@@ -41,7 +43,10 @@ private:
     StartingGame() = default;
     void buildGlow();
     void land();
-    // Stopped, control off, trigger collider off.
+    // The "Hold Up" prompt in the beam, and the lift back to the library.
+    void updateLibraryPrompt();
+    void leaveForLibrary();
+    // Stopped, control off, trigger collider off, in a scripted scene.
     static void lockControls(PlayerObject* heroine);
     static void unlockControls(PlayerObject* heroine);
 };

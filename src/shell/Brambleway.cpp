@@ -5,6 +5,11 @@
 #include "actors/GameObject.h"
 #include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
+#include "effects/CustomLabel.h"
+#include "effects/LocalizedText.h"
+#include "effects/SmoothFadeIn.h"
+#include "effects/SmoothFadeOut.h"
+#include "events/StartingGame.h"
 #include "effects/SpriteBatchShader.h"
 #include "input/GameController.h"
 #include "player/PlayerObject.h"
@@ -18,10 +23,14 @@
 #include "shell/SaveSlots.h"
 #include "ui/Interface.h"
 #include "ui/Inventory.h"
+#include "physics/Collider.h"
+#include "physics/PhysicEngine.h"
+#include "physics/RigidBody.h"
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
 #include "world/LayersGesture.h"
+#include "world/ObjectRegistry.h"
 
 #include <cmath>
 #include <ctime>
@@ -147,6 +156,9 @@ void Brambleway::createPlimbo() {
 void Brambleway::attachHud() {
     RunStandIns::record("GameHUD::create");
     hud = Node::create();
+    // The HUD's coordinates are centred on the screen.
+    const Size screen = Director::getInstance()->getWinSize();
+    hud->setPosition(screen.width / 2, screen.height / 2);
     addChild(hud, 99);
 }
 
@@ -280,4 +292,74 @@ void Brambleway::storeProgress() {
 
 void Brambleway::saveGame() {
     writeSaveSlot(currentSaveSlot, progress, true);
+}
+
+// --- leaving a map and the way back to the library ---------------------------------------------------------
+
+void Brambleway::unloadMap() {
+    PhysicEngine::clearContacts();
+    if (map) {
+        map->unload();
+        // Kept alive to the end of the frame: the step that asked for this may still be running in it.
+        map->retain();
+        map->autorelease();
+        removeChild(map);
+        map = nullptr;
+    }
+    PhysicEngine::getInstance()->removeAllExcept("Player");
+    Director::getInstance()->setNextDeltaTimeZero(true);
+    if (camera) camera->useSecondaryBounds = camera->easedFollow = false;
+    if (player && player->body) {
+        player->body->grounded = false;
+        player->body->platform = nullptr;
+    }
+}
+
+void Brambleway::showMapTitle() {
+    if (!map) return;
+    std::string key = map->getMapName();
+    if (key.size() >= 6) key.resize(key.size() - 6);
+    const ValueMap titles = localizedSection("MapsName");
+    auto found = titles.find(key);
+    if (found == titles.end()) return;
+    CustomLabel* title = CustomLabel::createWithFont(found->second.asString(), "font.png", 0);
+    if (title) RunStandIns::showFading(title, Vec2(0, 0), 1.5f, 1.0f);
+}
+
+void Brambleway::returnToLibrary() {
+    SoundEngine* sound = SoundEngine::getInstance();
+    if (sound) sound->fadeOutMaster(1.5f);
+    if (player && player->collider) player->collider->setEnabled(true);
+    if (!fadeOverlay) return;
+    fadeOverlay->setColor(Color3B(177, 177, 177));
+    fadeOverlay->setVisible(true);
+    fadeOverlay->runAction(Sequence::create(SmoothFadeIn::create(1.5f, 0, 255),
+                                            CallFunc::create([this] { enterLibraryAtStart(); }),
+                                            SmoothFadeOut::create(1.5f, 255, 0), Hide::create(), nullptr));
+    fadeOverlay->runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([] {
+                                                if (SoundEngine* engine = SoundEngine::getInstance())
+                                                    engine->fadeInMaster(1.5f);
+                                            }),
+                                            nullptr));
+    // The rune wheel's subtitles, speech and enigma are dropped here once the wheel exists.
+}
+
+void Brambleway::enterLibraryAtStart() {
+    storeProgress();
+    unloadMap();
+    loadMap(kLibraryMap);
+    if (!map) return;
+    if (player && player->body) player->body->gravity = true;
+    map->enterRoom(kLibraryRoom);
+    auto* start = dynamic_cast<StartingGame*>(ObjectRegistry::findObjectByName("StartingGame"));
+    if (start && player) {
+        player->setObjectPosition(start->getPosition());
+        if (companion) companion->setObjectPosition(player->getPosition() + Vec2(16, -22));
+        if (camera) camera->position = player->getPosition();
+        start->playPlayerArrival();
+    }
+    PlayerSavedState::load(progress);
+    if (companion) companion->loadState(progress);
+    map->loadCurrentRoomState(progress);
+    runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { showMapTitle(); }), nullptr));
 }

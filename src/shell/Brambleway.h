@@ -38,6 +38,15 @@ public:
     void storeProgress();
     void saveGame();
 
+    // Drops the current map and everything of it in the physics engine; only her colliders stay.
+    void unloadMap();
+    // The map's title, shown on the HUD when the language's "MapsName" has one for it.
+    void showMapTitle();
+    // The covered move back to the library's start point: the screen fades to grey with the sound,
+    // the library is entered while covered, and her arrival plays there.
+    void returnToLibrary();
+    void enterLibraryAtStart();
+
     // The scale that makes a picture of that size cover the screen, a whole number.
     static float overlayScale(const cocos2d::Size& picture, const cocos2d::Size& screen);
 
@@ -51,6 +60,9 @@ public:
     std::string entry;
     cocos2d::ValueMap progress;
     cocos2d::Sprite* fadeOverlay = nullptr;
+
+    static constexpr const char* kLibraryMap = "biblioin.plist";
+    static constexpr int kLibraryRoom = 8;
 
     // Bare, with nothing built: create() is the way in; tests use it to stand for a run.
     Brambleway() = default;

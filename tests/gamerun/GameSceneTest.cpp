@@ -3,6 +3,7 @@
 #include "GameRunFixture.h"
 
 #include "events/StartingGame.h"
+#include "input/FakeInputDevice.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
 #include "shell/Game.h"
@@ -170,6 +171,58 @@ TEST_F(GameSceneTest, ASavedRunContinuesWithTheSameItemsAndLife) {
     EXPECT_EQ(Interface::heartContainers, 5);
     // The run went on at the house's respawn point.
     EXPECT_EQ(again->map->currentRoom->roomId, 0);
+}
+
+TEST_F(GameSceneTest, HoldingUpInTheBeamLiftsHerBackToTheLibrary) {
+    constexpr int kUpArrow = 73;
+    FakeInputDevice device;
+    platform::InputDevice::setCurrent(&device);
+    struct Unplug {
+        ~Unplug() { platform::InputDevice::setCurrent(nullptr); }
+    } unplug;
+    Scene* scene = Game::createScene("QuickTest");
+    director()->runWithScene(scene);
+    Brambleway* run = runUntilMapEntered(gameOf(scene));
+    ASSERT_NE(run, nullptr);
+    auto* start = dynamic_cast<StartingGame*>(ObjectRegistry::findObjectByName("StartingGame"));
+    ASSERT_NE(start, nullptr);
+    PlayerObject* heroine = run->player;
+    step(240); // landed, the show over, control back
+    ASSERT_TRUE(heroine->controllable);
+
+    // Standing in the beam shows the prompt on the HUD.
+    EXPECT_TRUE(start->promptShown);
+    ASSERT_NE(start->prompt, nullptr);
+    EXPECT_EQ(start->prompt->getParent(), run->hud);
+
+    // Up held half a second or less does nothing; a little longer lifts her.
+    device.keysDown.insert(kUpArrow);
+    step(28);
+    EXPECT_TRUE(heroine->controllable);
+    step(5);
+    device.keysDown.clear();
+    EXPECT_FALSE(heroine->controllable);
+    EXPECT_TRUE(heroine->inCutscene);
+    EXPECT_FALSE(start->promptShown);
+    const float y = heroine->getPosition().y;
+    step(60);
+    EXPECT_NEAR(heroine->getPosition().y - y, 30, 1); // half a pixel a frame
+
+    // 3.5 s after the lift the screen covers and the library is entered at its start point.
+    step(150 + 90 + 5);
+    ASSERT_NE(run->map, nullptr);
+    EXPECT_EQ(run->map->getFileName(), Brambleway::kLibraryMap);
+    ASSERT_NE(run->map->currentRoom, nullptr);
+    EXPECT_EQ(run->map->currentRoom->roomId, Brambleway::kLibraryRoom);
+    auto* library = dynamic_cast<StartingGame*>(ObjectRegistry::findObjectByName("StartingGame"));
+    ASSERT_NE(library, nullptr);
+    EXPECT_NE(library, start);
+    EXPECT_FALSE(library->arrived); // her arrival plays there
+    EXPECT_FALSE(heroine->controllable);
+    EXPECT_EQ(run->progress.count("QuickTest.plist"), 1u); // the zone's state was kept
+    step(600);
+    EXPECT_TRUE(library->arrived);
+    EXPECT_TRUE(heroine->controllable);
 }
 
 } // namespace
