@@ -164,10 +164,10 @@ TEST_F(PlimboTest, FearPlaysOnceThenTheStandLoopReturns) {
 
 TEST_F(PlimboTest, FacesTheWayTheHeroineFaces) {
     placeAt(Vec2(18, 12));
-    for (bool flipped : {true, false}) {
-        player->getSprite()->setFlippedX(flipped);
-        frames(1);
-        EXPECT_EQ(companion->getSprite()->isFlippedX(), player->getSprite()->isFlippedX());
+    for (int facing : {-1, 1}) {
+        player->setFacing(facing);
+        frames(2);
+        EXPECT_EQ(companion->getSprite()->isFlippedX(), facing == -1) << facing;
     }
 }
 
