@@ -3,5 +3,6 @@ target_sources(game PRIVATE
   player/PlayerObjectStates.cpp
   player/PlayerObjectSword.cpp
   player/PlayerObjectTimers.cpp
+  player/Plimbo.cpp
   player/RuneWheelState.cpp
 )

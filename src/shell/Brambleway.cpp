@@ -13,6 +13,7 @@
 #include "effects/SpriteBatchShader.h"
 #include "input/GameController.h"
 #include "player/PlayerObject.h"
+#include "player/Plimbo.h"
 #include "shell/GameRandom.h"
 #include "shell/LanguageCodes.h"
 #include "shell/LoadingScreen.h"
@@ -65,6 +66,7 @@ Brambleway::~Brambleway() {
     if (playerBatch) playerBatch->release();
     if (camera) camera->release();
     if (companion) companion->release();
+    if (companionBatch) companionBatch->release();
     if (controller) controller->release();
     if (current == this) current = nullptr;
 }
@@ -149,8 +151,16 @@ void Brambleway::createPlayer() {
 }
 
 void Brambleway::createPlimbo() {
-    // The companion is not in the game yet: nothing is made, the request is recorded.
-    RunStandIns::record("Plimbo::create");
+    companion = Plimbo::create();
+    if (!companion) return;
+    companion->roomId = -1;
+    // Kept like the heroine's: the map carries the companion's batch node across map changes.
+    if (auto* batch =
+            LayersGesture::getBatchNode(companion->zDepth, "plimbo" + std::to_string(kPlayerZ), "plimbo")) {
+        companionBatch = batch;
+        companionBatch->retain();
+    }
+    companion->retain();
 }
 
 void Brambleway::attachHud() {
@@ -270,6 +280,7 @@ void Brambleway::loadProgress() {
 
 void Brambleway::restoreProgress() {
     PlayerSavedState::load(progress);
+    if (companion) companion->loadState(progress);
     if (map) map->loadCurrentRoomState(progress);
 }
 
@@ -283,6 +294,7 @@ void Brambleway::storeProgress() {
         at["EntryObject"] = Value(map->repopObjectId);
     }
     PlayerSavedState::save(progress);
+    if (companion) companion->saveState(progress);
     if (!map) return;
     const std::string key = map->getMapName();
     if (!progress.count(key) || progress[key].getType() != Value::Type::MAP)

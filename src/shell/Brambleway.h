@@ -12,6 +12,7 @@ class GameController;
 class GameMap;
 class GameObject;
 class PlayerObject;
+class Plimbo;
 
 class Brambleway final : public cocos2d::Layer {
 public:
@@ -55,8 +56,10 @@ public:
     GameController* controller = nullptr;
     PlayerObject* player = nullptr;       // retained
     Camera2D* camera = nullptr;           // retained
-    GameObject* companion = nullptr;      // retained; none until the companion exists
+    Plimbo* companion = nullptr;          // retained
     cocos2d::Node* playerBatch = nullptr; // retained across map changes
+    // The companion's batch node, retained like the heroine's.
+    cocos2d::Node* companionBatch = nullptr;
     std::string entry;
     cocos2d::ValueMap progress;
     cocos2d::Sprite* fadeOverlay = nullptr;

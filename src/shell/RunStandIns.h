@@ -1,4 +1,4 @@
-// What the game run asks of the HUD, the companion and the new-game opening before those parts
+// What the game run asks of the HUD and the new-game opening before those parts
 // of the game exist: each request is recorded, and tests read the record.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 class RunStandIns final {
 public:
-    // The requests in the order they were made, e.g. "GameHUD::create", "Plimbo::create".
+    // The requests in the order they were made, e.g. "GameHUD::create", "IntroHouseCS::start".
     static std::vector<std::string> calls;
     static void record(const std::string& call);
 

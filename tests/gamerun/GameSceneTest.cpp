@@ -6,6 +6,7 @@
 #include "input/FakeInputDevice.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
+#include "player/Plimbo.h"
 #include "shell/Game.h"
 #include "shell/Preloading.h"
 #include "shell/SaveSlots.h"
@@ -16,6 +17,8 @@
 #include "world/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 USING_NS_CC;
 
@@ -135,7 +138,7 @@ TEST_F(GameSceneTest, TheHeroineDropsInAtTheStartPointAndGetsControlBack) {
     EXPECT_GT(start->glow->getOpacity(), 70);
 }
 
-TEST_F(GameSceneTest, ASavedRunContinuesWithTheSameItemsAndLife) {
+TEST_F(GameSceneTest, ASavedRunContinuesWithTheSameItemsLifeAndCompanion) {
     const int slot = 1;
     FileUtils::getInstance()->removeFile(saveSlotPath(slot));
 
@@ -147,6 +150,10 @@ TEST_F(GameSceneTest, ASavedRunContinuesWithTheSameItemsAndLife) {
     EXPECT_EQ(run->map->getFileName(), "maison.plist");
     EXPECT_FLOAT_EQ(run->player->getPosition().x, 380);
     EXPECT_EQ(itemCounts["sword0"], 1);
+    ASSERT_NE(run->companion, nullptr);
+    EXPECT_EQ(ObjectRegistry::findObjectByName("Plimbo"), run->companion);
+    EXPECT_EQ(run->companion->player, run->player);
+    run->companion->disappeared = true;
 
     Inventory::addItem(ItemPurse, 0, 37);
     Inventory::setItemCount(ItemKey, 0, 2);
@@ -157,6 +164,7 @@ TEST_F(GameSceneTest, ASavedRunContinuesWithTheSameItemsAndLife) {
 
     // A fresh process state, then the slot continued.
     director()->reset();
+    destroyListedObjects();
     itemCounts.clear();
     itemMaxCounts.clear();
     Interface::setHeartContainers(0);
@@ -171,6 +179,13 @@ TEST_F(GameSceneTest, ASavedRunContinuesWithTheSameItemsAndLife) {
     EXPECT_EQ(Interface::heartContainers, 5);
     // The run went on at the house's respawn point.
     EXPECT_EQ(again->map->currentRoom->roomId, 0);
+    // The companion that vanished stays gone, keeping to the heroine's side.
+    ASSERT_NE(again->companion, nullptr);
+    EXPECT_TRUE(again->companion->disappeared);
+    EXPECT_FALSE(again->companion->getSprite()->isVisible());
+    step();
+    EXPECT_FLOAT_EQ(std::fabs(again->companion->getObjectPosition().x - again->player->getObjectPosition().x),
+                    18);
 }
 
 TEST_F(GameSceneTest, HoldingUpInTheBeamLiftsHerBackToTheLibrary) {
