@@ -7,7 +7,6 @@
 #include "shell/AppDelegate.h"
 #include "ui/Interface.h"
 #include "world/GameMap.h"
-#include "world/GameRoom.h"
 #include "world/ObjectRegistry.h"
 #include "world/WorldServices.h"
 
