@@ -273,6 +273,8 @@ private:
     void tryPushStart(ContactInfo& c);
     // Her body trigger touching a rope: within reach, and grabbed with Up from below its top.
     void touchRope(ContactInfo& c);
+    // A jump off a rope or a pushed block, half a steer towards the side held.
+    void jumpTowardsHeldSide();
     void playJumpAnimationAt(int animFrames);
     void accelerationAndFriction();
     void skidEnd();

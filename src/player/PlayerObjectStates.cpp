@@ -30,6 +30,17 @@ PushableObject* pushedBlock(Collider* collider) {
 
 } // namespace
 
+void PlayerObject::jumpTowardsHeldSide() {
+    startJump();
+    if (active(InputAction::Left)) {
+        body->direction.x = -1;
+        facing = -1;
+    } else if (active(InputAction::Right)) {
+        body->direction.x = 1;
+        facing = 1;
+    }
+}
+
 // --- rope --------------------------------------------------------------------------------------------------
 
 void PlayerObject::steerOnRope() {
@@ -54,14 +65,7 @@ void PlayerObject::steerOnRope() {
     if (active(Jump)) {
         setClimbing(false);
         jumpedOffRope = true;
-        startJump();
-        if (active(Left)) {
-            body->direction.x = -1;
-            facing = -1;
-        } else if (active(Right)) {
-            body->direction.x = 1;
-            facing = 1;
-        }
+        jumpTowardsHeldSide();
         return;
     }
     if (active(Down) && grounded()) {
@@ -159,14 +163,7 @@ void PlayerObject::steerPush() {
     using namespace InputAction;
     if (active(Jump)) {
         setPushing(false, nullptr);
-        startJump();
-        if (active(Left)) {
-            body->direction.x = -1;
-            facing = -1;
-        } else if (active(Right)) {
-            body->direction.x = 1;
-            facing = 1;
-        }
+        jumpTowardsHeldSide();
         return;
     }
     // A block a step above or below her is no longer pushed.
