@@ -5,6 +5,7 @@ target_sources(game PRIVATE
   objects/OnewayBloc.cpp
   objects/OnewayDownbloc.cpp
   objects/OnewayUpbloc.cpp
+  objects/PushableObject.cpp
   objects/Rope.cpp
   objects/SquareObject.cpp
   objects/TwowayUpdownBloc.cpp

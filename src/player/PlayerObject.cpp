@@ -6,6 +6,7 @@
 #include "audio/SoundEngine.h"
 #include "input/GameController.h"
 #include "input/InputBinding.h"
+#include "objects/PushableObject.h"
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
 #include "physics/RigidBody.h"
@@ -1007,34 +1008,83 @@ void PlayerObject::onCollisionExit(ContactInfo& c) {
     if (owner && owner->isType("OneWayBloc") && oneWayBlock == c.colliderB) oneWayBlock = nullptr;
 }
 
-// --- the stand-up probe ------------------------------------------------------------------------------------
+// --- trigger contacts --------------------------------------------------------------------------------------
 
 void PlayerObject::onTriggerEnter(ContactInfo& c) {
-    if (!c.colliderA->trigger || !c.colliderA->hasTag("Uncrouch")) return;
-    c.ignore = true;
-    Collider* other = c.colliderB;
-    if (!other || !other->enabled) return;
-    const Rect own = c.colliderA->getRect(), rect = other->getRect();
-    // A wall merely touching her side does not keep her down.
-    if (rect.getMaxX() == own.getMinX() || rect.getMinX() == own.getMaxX()) return;
-    if (std::find(uncrouchBlockerIds.begin(), uncrouchBlockerIds.end(), other->id) != uncrouchBlockerIds.end())
+    Collider* own = c.colliderA;
+    if (!own->trigger) return;
+    if (own->hasTag("Uncrouch")) {
+        c.ignore = true;
+        Collider* other = c.colliderB;
+        if (!other || !other->enabled) return;
+        const Rect mine = own->getRect(), rect = other->getRect();
+        // A wall merely touching her side does not keep her down.
+        if (rect.getMaxX() == mine.getMinX() || rect.getMinX() == mine.getMaxX()) return;
+        if (std::find(uncrouchBlockerIds.begin(), uncrouchBlockerIds.end(), other->id) != uncrouchBlockerIds.end())
+            return;
+        uncrouchBlockerIds.push_back(other->id);
+        ++uncrouchBlockers;
         return;
-    uncrouchBlockerIds.push_back(other->id);
-    ++uncrouchBlockers;
+    }
+    // The sword's strikes are its own business.
+    if (own->hasTag("Sword")) return;
+    GameObject* owner = c.colliderB ? c.colliderB->owner : nullptr;
+    if (!owner) return;
+    if (owner->isType("Rope")) {
+        touchRope(c);
+    } else if (c.colliderB->hasTag("WaterArea")) {
+        inWaterArea = true;
+        endWallCling();
+    }
 }
 
 void PlayerObject::onTriggerStay(ContactInfo& c) {
-    if (c.colliderA->trigger && c.colliderA->hasTag("Uncrouch")) c.ignore = true;
+    Collider* own = c.colliderA;
+    if (!own->trigger) return;
+    if (own->hasTag("Uncrouch")) {
+        c.ignore = true;
+        return;
+    }
+    if (own->hasTag("Sword")) return;
+    GameObject* owner = c.colliderB ? c.colliderB->owner : nullptr;
+    if (owner && owner->isType("Rope")) touchRope(c);
 }
 
 void PlayerObject::onTriggerExit(ContactInfo& c) {
-    if (c.colliderA->trigger && c.colliderA->hasTag("Uncrouch")) c.ignore = true;
+    Collider* own = c.colliderA;
+    if (!own->trigger) return;
+    if (own->hasTag("Uncrouch")) {
+        c.ignore = true;
+        return;
+    }
+    if (own->hasTag("Sword") || !c.colliderB) return;
+    GameObject* owner = c.colliderB->owner;
+    if (owner && owner->isType("Rope")) {
+        ropeInReach = nullptr;
+        if (c.colliderB == ropeCollider) setClimbing(false);
+    } else if (c.colliderB->hasTag("WaterArea")) {
+        inWaterArea = false;
+    }
+}
+
+void PlayerObject::touchRope(ContactInfo& c) {
+    Collider* rope = c.colliderB;
+    ropeInReach = rope;
+    const float top = c.colliderA->getPosition().y + c.colliderA->getSize().y / 2.0f;
+    const float ropeTop = rope->getPosition().y + rope->getSize().y / 2.0f;
+    if (top < ropeTop && timeSinceRope > 0.2f && active(InputAction::Up) && (!attacking || attackKind == 3)) {
+        setClimbing(true);
+        ropeCollider = rope;
+    }
 }
 
 void PlayerObject::setPushing(bool on, Collider* block) {
     if (on == pushing) return;
     if (!on) {
-        // The block's own pushed state is cleared by the block's class, which comes with the world objects.
+        if (auto* pushed = pushedCollider ? dynamic_cast<PushableObject*>(pushedCollider->owner) : nullptr) {
+            pushed->pushing = false;
+            pushed->pushDirection = 0;
+        }
         pushedCollider = nullptr;
     } else {
         pushedCollider = block;

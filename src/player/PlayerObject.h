@@ -44,7 +44,8 @@ public:
     void onCollisionEnter(ContactInfo& c) override;
     void onCollisionStay(ContactInfo& c) override;
     void onCollisionExit(ContactInfo& c) override;
-    // Only the stand-up probe's reports are taken here so far; the body trigger's come with its contacts.
+    // The stand-up probe's reports, and the body trigger's ropes and water areas; the other body
+    // trigger partners come with their own objects.
     void onTriggerEnter(ContactInfo& c) override;
     void onTriggerStay(ContactInfo& c) override;
     void onTriggerExit(ContactInfo& c) override;
@@ -87,6 +88,11 @@ public:
     // The after-movement extras of pushing (the block starts to move) and floating (the buoy's bob).
     void pushAfterMovement(float dt);
     void floatAfterMovement();
+
+    // --- scripted control ---
+    // Halts her where she stands and wipes every transient state (swing, crouch, push, rope, run...).
+    void stop();
+    void clearStates();
 
     // --- sword, steps and swing sounds ---
     void updateSword();
@@ -265,6 +271,10 @@ private:
     void applyOneWayRule(ContactInfo& c, bool stay);
     void tryWallCling(ContactInfo& c, bool stay);
     void tryPushStart(ContactInfo& c);
+    // Her body trigger touching a rope: within reach, and grabbed with Up from below its top.
+    void touchRope(ContactInfo& c);
+    // A jump off a rope or a pushed block, half a steer towards the side held.
+    void jumpTowardsHeldSide();
     void playJumpAnimationAt(int animFrames);
     void accelerationAndFriction();
     void skidEnd();

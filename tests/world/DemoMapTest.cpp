@@ -61,7 +61,7 @@ TEST_F(DemoMapTest, TheForestRoomsBuildTheirPiecesBackgroundAndPicture) {
     map->enterRoomAt(0, 1);
     EXPECT_GE(count("Wall"), 3);
     EXPECT_EQ(count("Diago"), 2);
-    EXPECT_EQ(count("TwoWayUpDownBloc"), 1);
+    EXPECT_EQ(count("TwoWayUpDownBloc"), 2); // the platform and the rope's top
     EXPECT_EQ(count("OneWayUpBloc"), 1);
     EXPECT_EQ(count("OneWayDownBloc"), 1);
     EXPECT_EQ(count("Rope"), 1);

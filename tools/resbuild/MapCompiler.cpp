@@ -135,9 +135,21 @@ bool MapCompiler::build(const std::string& path) {
             (*room)["Objects"]["Object_" + std::to_string(id)] = std::move(o);
         };
         std::vector<std::vector<bool>> used(size_t(H), std::vector<bool>(size_t(W), false));
+        std::vector<std::vector<bool>> roped(size_t(H), std::vector<bool>(size_t(W), false));
         for (int r = 0; r < H; ++r)
             for (int c = 0; c < W; ++c) {
                 char ch = grid.at(c, r);
+                if ((ch == 'H' || ch == '+') && !roped[size_t(r)][size_t(c)]) {
+                    // A rope: a column of 'H', its top cell possibly a '+' inside a platform.
+                    int r1 = r;
+                    while (r1 + 1 < H && grid.at(c, r1 + 1) == 'H') ++r1;
+                    std::vector<int> tiles;
+                    for (int y = r1; y >= r; --y) {
+                        roped[size_t(y)][size_t(c)] = true;
+                        tiles.push_back(y == r ? 1 : 0);
+                    }
+                    piece("rope", "rope", c, r, 1, r1 - r + 1, tiles, 0);
+                }
                 if (used[size_t(r)][size_t(c)]) continue;
                 if (ch == '#') {
                     // Greedy rectangle: the run along the row, then down while the run continues.
@@ -164,24 +176,16 @@ bool MapCompiler::build(const std::string& path) {
                     int initial = ch == '/' ? 2 : ch == '\\' ? 3 : ch == 'p' ? 4 : 5;
                     used[size_t(r)][size_t(c)] = true;
                     piece("bloc", "bloc", c, r, 1, 1, {14 + initial}, initial);
-                } else if (ch == '=') {
+                } else if (ch == '=' || ch == '+') {
+                    // A '+' is a platform cell as well as a rope's top.
                     int c1 = c;
-                    while (c1 + 1 < W && grid.at(c1 + 1, r) == '=') ++c1;
+                    while (c1 + 1 < W && (grid.at(c1 + 1, r) == '=' || grid.at(c1 + 1, r) == '+')) ++c1;
                     std::vector<int> tiles;
                     for (int x = c; x <= c1; ++x) {
                         used[size_t(r)][size_t(x)] = true;
                         tiles.push_back(c == c1 ? 3 : x == c ? 0 : x == c1 ? 2 : 1);
                     }
                     piece("blocuni", "blocuni", c, r, c1 - c + 1, 1, tiles, 0);
-                } else if (ch == 'H') {
-                    int r1 = r;
-                    while (r1 + 1 < H && grid.at(c, r1 + 1) == 'H') ++r1;
-                    std::vector<int> tiles;
-                    for (int y = r1; y >= r; --y) {
-                        used[size_t(y)][size_t(c)] = true;
-                        tiles.push_back(y == r ? 1 : 0);
-                    }
-                    piece("rope", "rope", c, r, 1, r1 - r + 1, tiles, 0);
                 }
             }
         if (cameraLimits && W > 0 && H > 0) {
@@ -421,7 +425,7 @@ bool MapCompiler::build(const std::string& path) {
             for (int r = 0; r < grid.height(); ++r)
                 for (int c = 0; c < grid.width(); ++c) {
                     char ch = grid.at(c, r);
-                    if (std::string("#/\\pq=H. ").find(ch) == std::string::npos) {
+                    if (std::string("#/\\pq=+H. ").find(ch) == std::string::npos) {
                         if (marks.count(ch)) f.error(gridLine, std::string("grid letter ") + ch + " appears twice");
                         marks[ch] = {c, r};
                         grid.rows[size_t(r)][size_t(c)] = '.';
