@@ -32,8 +32,9 @@ constexpr int kSoundSwordImpact = 14;
 
 // The swings whose whoosh is the heavier one.
 bool heavySwing(const std::string& name) {
-    return name == "player_hitdash" || name == "player_vigorattackjump" || name == "player_crouchvigorattack" ||
-           name == "player_vigorattack" || name == "player_vigor_straffattack";
+    return name == "player_hitdash" || name == "player_vigorattackjump" ||
+           name == "player_crouchvigorattack" || name == "player_vigorattack" ||
+           name == "player_vigor_straffattack";
 }
 
 bool lightSwing(const std::string& name) {
@@ -77,7 +78,8 @@ void PlayerObject::updateAnimation() {
             playAnimation("player_hitfall", 33.33f, true, false);
     } else if (wallClinging) {
         if (attacking)
-            playAnimation(vigorAttack ? "player_vigor_straffattack" : "player_straffattack", swingRate, false, false);
+            playAnimation(vigorAttack ? "player_vigor_straffattack" : "player_straffattack", swingRate, false,
+                          false);
         else
             playAnimation("player_straff", 33.33f, true, false);
     } else if (grounded()) {
@@ -129,8 +131,8 @@ void PlayerObject::chooseAirAnimation() {
         else if (attackKind == 3)
             playAnimation("player_hitjump", 33.33f, false, false);
         else
-            playAnimation(vigorAttack ? "player_vigorattackjump" : "player_jumpattack", 1.0f / attackFrameTime, false,
-                          false);
+            playAnimation(vigorAttack ? "player_vigorattackjump" : "player_jumpattack",
+                          1.0f / attackFrameTime, false, false);
     } else if (doubleJumping) {
         const int frames = frameCount("player_doublejump");
         const int rate = doubleJumpAnimFrames > 0 ? frames * 60 / doubleJumpAnimFrames : 0;
@@ -154,7 +156,8 @@ void PlayerObject::continueSwing(bool floatingSwing) {
     const float swingRate = 1.0f / attackFrameTime;
     const char* groundSwing = vigorAttack ? "player_vigorattack" : "player_hitup";
     const bool airSwing = currentAnimationIs(vigorAttack ? "player_vigorattackjump" : "player_jumpattack");
-    const bool wallSwing = currentAnimationIs(vigorAttack ? "player_vigor_straffattack" : "player_straffattack");
+    const bool wallSwing =
+        currentAnimationIs(vigorAttack ? "player_vigor_straffattack" : "player_straffattack");
     if (airSwing || wallSwing) {
         // The swing goes on from the frame it had reached.
         const int frame = getCurrentFrameIndex();
@@ -170,7 +173,8 @@ void PlayerObject::continueSwing(bool floatingSwing) {
     playAnimation(combo[std::min(std::max(comboStep, 0), 2)], swingRate, false, false);
 }
 
-// --- sword ---------------------------------------------------------------------------------------------------
+// --- sword
+// ---------------------------------------------------------------------------------------------------
 
 void PlayerObject::updateSword() {
     timeSinceAttack += kFrame;
@@ -295,7 +299,8 @@ void PlayerObject::knockBack(int force) {
     body->deceleration.x = 0.2f;
 }
 
-// --- steps and swing sounds -----------------------------------------------------------------------------------
+// --- steps and swing sounds
+// -----------------------------------------------------------------------------------
 
 void PlayerObject::updateStepEffects(float dt) {
     if (floating) return;

@@ -198,7 +198,8 @@ void PlayerObject::updateFallAndLanding(float dt) {
         measureFall();
         if (downStrikeLanded) {
             ++bounceCount;
-            if (bounceCount >= kBouncesForAchievement) SteamManager::getInstance()->setAchievement("ACH_BOUNCE");
+            if (bounceCount >= kBouncesForAchievement)
+                SteamManager::getInstance()->setAchievement("ACH_BOUNCE");
             downStrikeLanded = false;
             body->velocity.y = std::min(std::max(std::fabs(body->velocity.y), 2.0f), jumpVelocity);
         }
@@ -274,12 +275,12 @@ void PlayerObject::measureFall() {
     const float drop = fallPeakY - y;
     if (airborne && !attacking && drop > fallDamageHeight) {
         setFallDamageLanding(true);
-        runAction(Sequence::create(DelayTime::create(0.6f), CallFunc::create([this] { setFallDamageLanding(false); }),
-                                   nullptr));
+        runAction(Sequence::create(DelayTime::create(0.6f),
+                                   CallFunc::create([this] { setFallDamageLanding(false); }), nullptr));
     } else if (airborne && !attacking && drop > hardLandingHeight) {
         setHardLanding(true);
-        runAction(
-            Sequence::create(DelayTime::create(0.2f), CallFunc::create([this] { setHardLanding(false); }), nullptr));
+        runAction(Sequence::create(DelayTime::create(0.2f),
+                                   CallFunc::create([this] { setHardLanding(false); }), nullptr));
     }
     airborne = false;
 }
@@ -323,8 +324,8 @@ void PlayerObject::rodeoDive(float dt) {
     // Enough stomps end the ride while she falls; holding Down keeps it going a little longer.
     if (body->velocity.y < 0) {
         const bool down = active(InputAction::Down);
-        if ((characterStomps >= 1 && !down) || characterStomps >= 2 || (objectStomps >= objectStompSoftLimit && !down) ||
-            objectStomps >= objectStompLimit)
+        if ((characterStomps >= 1 && !down) || characterStomps >= 2 ||
+            (objectStomps >= objectStompSoftLimit && !down) || objectStomps >= objectStompLimit)
             endRodeo();
     }
 }
