@@ -4,6 +4,8 @@
 
 #include "audio/SoundEngine.h"
 
+#include <functional>
+
 namespace PlayerConstants {
 
 constexpr const char* kSheet = "playerSpriteSheet";
@@ -23,7 +25,12 @@ constexpr int kSoundRodeo = 25;
 constexpr int kSkillDoubleJump = 1;
 constexpr int kSkillWallJump = 3;
 
+// Hears every sound the heroine asks for before it goes to the sound engine; tests listen here,
+// the game leaves it empty.
+inline std::function<void(int)> soundListener;
+
 inline void playSound(int id) {
+    if (soundListener) soundListener(id);
     SoundEngine::getInstance()->playEffect(id);
 }
 

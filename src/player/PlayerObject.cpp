@@ -625,7 +625,7 @@ void PlayerObject::setAttacking(bool on) {
     vigorAttack = vigorTimer >= vigorFillTime && gaugeKind;
     if (gaugeKind || attackKind == 5) vigorTimer = 0;
     if (swordCollider) {
-        // The hit box of the swing; where it sits and when it cuts come with the sword.
+        // The hit box of the swing, placed for its kind; when it cuts follows the swing's frames.
         Rect rect = swordRect;
         switch (attackKind) {
         case 1:
@@ -648,6 +648,7 @@ void PlayerObject::setAttacking(bool on) {
         }
         if (vigorAttack) rect = swordRectVigor;
         swordCollider->setRect(rect);
+        placeSword();
     }
     attacking = true;
 }

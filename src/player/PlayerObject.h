@@ -106,6 +106,8 @@ public:
     void updateStateTimers(float dt);
     void updateFallAndLanding(float dt);
     void updateAnimation();
+    // Ends the hurt reaction (false); the reaction's start belongs to the damage rules.
+    void setHurt(bool on);
 
     void setControllable(bool value) { controllable = value; }
     void setFacing(int value) { facing = value; }
@@ -278,4 +280,16 @@ private:
     void playJumpAnimationAt(int animFrames);
     void accelerationAndFriction();
     void skidEnd();
+    // The timed states' pieces: the state step's end, the recoil after a struck swing, the end of a
+    // rodeo, the fall measure with its landings, the rodeo dive and its after-images.
+    void endStateStep();
+    void updateStruckRecoil(float dt);
+    void endRodeo();
+    void measureFall();
+    void rodeoDive(float dt);
+    void leaveAfterImage();
+    // The animation choice on the ground and in the air, and a swing carried over onto the ground.
+    void chooseGroundAnimation();
+    void chooseAirAnimation();
+    void continueSwing(bool floatingSwing);
 };
