@@ -113,19 +113,6 @@ void StartingGame::buildGlow() {
     }
 }
 
-void StartingGame::lockControls(PlayerObject* heroine) {
-    if (heroine->body) heroine->body->setVelocity(0, 0);
-    heroine->setControllable(false);
-    if (heroine->triggerCollider) heroine->triggerCollider->setEnabled(false);
-    heroine->inCutscene = true;
-}
-
-void StartingGame::unlockControls(PlayerObject* heroine) {
-    heroine->setControllable(true);
-    if (heroine->triggerCollider) heroine->triggerCollider->setEnabled(true);
-    heroine->inCutscene = false;
-}
-
 void StartingGame::holdCrouch(PlayerObject* heroine) {
     heroine->setCrouching(true);
     heroine->stopAnimation();
@@ -142,7 +129,7 @@ void StartingGame::playPlayerArrival() {
     if (glow) glow->runAction(SmoothFadeIn::create(kGlowFade, 0, kGlowOpacity));
     if (arrived || !player) return;
     player->setObjectPosition(getPosition());
-    lockControls(player);
+    player->lockControls();
     heroineAnimation(player, "player_doublejumpfall", 12.5f, true);
     if (player->body) {
         // Put up in the air: she is not standing any more, whatever the last step said.
@@ -194,7 +181,7 @@ void StartingGame::land() {
         DelayTime::create(0.1f),
         CallFunc::create([heroine] { heroineAnimation(heroine, "player_stand", 20, false); }),
         CallFunc::create([heroine] { releaseCrouch(heroine); }), DelayTime::create(0.5f),
-        CallFunc::create([heroine] { unlockControls(heroine); }), nullptr));
+        CallFunc::create([heroine] { heroine->unlockControls(); }), nullptr));
 }
 
 // --- the way back to the library ----------------------------------------------------------------------------
@@ -221,7 +208,7 @@ void StartingGame::updateLibraryPrompt() {
 void StartingGame::leaveForLibrary() {
     RunStandIns::fadeOutAndRemove(0.5f, prompt);
     promptShown = false;
-    lockControls(player);
+    player->lockControls();
     heroineAnimation(player, "player_doublejumpfall", 12.5f, true);
     if (player->body) {
         player->body->gravity = false;

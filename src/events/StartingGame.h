@@ -46,7 +46,4 @@ private:
     // The "Hold Up" prompt in the beam, and the lift back to the library.
     void updateLibraryPrompt();
     void leaveForLibrary();
-    // Stopped, control off, trigger collider off, in a scripted scene.
-    static void lockControls(PlayerObject* heroine);
-    static void unlockControls(PlayerObject* heroine);
 };

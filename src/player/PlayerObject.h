@@ -93,6 +93,9 @@ public:
     // Halts her where she stands and wipes every transient state (swing, crouch, push, rope, run...).
     void stop();
     void clearStates();
+    // Taken over by a scripted scene (stopped, no control, no hits or pick-ups), and given back.
+    void lockControls();
+    void unlockControls();
 
     // --- sword, steps and swing sounds ---
     void updateSword();

@@ -287,20 +287,27 @@ void PlayerObject::clearStates() {
     if (attacking) setAttacking(false);
     if (crouching) setCrouching(false);
     if (pushing) setPushing(false, nullptr);
-    if (hurt && Interface::life > 0) {
-        // The hurt reaction's end, as its timer would end it.
-        hurtRecoilDone = false;
-        controllable = true;
-        body->velocity.x = body->direction.x = 0;
-        body->maxVelocity.x = 2;
-        hurt = false;
-    }
+    if (hurt && Interface::life > 0) setHurt(false);
     if (onRope) setClimbing(false);
     running = runByButton = fellInHazard = jumping = airborne = false;
     downStrikeLanded = swingStruck = struckKeepSpeed = inWaterArea = false;
     leftHeldTime = rightHeldTime = downHeldTime = upHeldTime = 0;
     leftReleasedTime = rightReleasedTime = downReleasedTime = 1000;
     stompHoldTime = 0;
+}
+
+void PlayerObject::lockControls() {
+    stop();
+    controllable = false;
+    if (triggerCollider) triggerCollider->setEnabled(false);
+    inCutscene = true;
+    walkingTo = false;
+}
+
+void PlayerObject::unlockControls() {
+    controllable = true;
+    if (triggerCollider) triggerCollider->setEnabled(true);
+    inCutscene = false;
 }
 
 void PlayerObject::stop() {
