@@ -240,4 +240,24 @@ TEST_F(GameSceneTest, HoldingUpInTheBeamLiftsHerBackToTheLibrary) {
     EXPECT_TRUE(heroine->controllable);
 }
 
+// Every zone of the level selection opens on a map where she lands on solid ground at her start.
+class ZoneStartTest : public GameSceneTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ZoneStartTest, SheStandsOnGroundInTheFirstRoom) {
+    Scene* scene = Game::createScene(GetParam());
+    director()->runWithScene(scene);
+    Brambleway* run = runUntilMapEntered(gameOf(scene));
+    ASSERT_NE(run, nullptr);
+    const Vec2 start = run->player->getPosition();
+    step(180);
+    const Vec2 at = run->player->getPosition();
+    EXPECT_TRUE(run->player->body->grounded) << at.x << "," << at.y;
+    EXPECT_FLOAT_EQ(at.x, start.x);
+    EXPECT_LE(at.y, start.y);
+    EXPECT_GT(at.y, 0); // landed on the floor under her, not through it
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, ZoneStartTest, ::testing::ValuesIn(LevelSelection::zoneNameList()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
 } // namespace
