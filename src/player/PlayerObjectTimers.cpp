@@ -64,12 +64,7 @@ void PlayerObject::updateStateTimers(float dt) {
                 }
                 flashClock = 0;
             } else {
-                hurtRecoilDone = false;
-                controllable = true;
-                body->velocity.x = 0;
-                body->direction.x = 0;
-                body->maxVelocity.x = 2;
-                hurt = false;
+                setHurt(false);
             }
         }
     }
