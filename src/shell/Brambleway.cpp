@@ -165,10 +165,8 @@ void Brambleway::createPlimbo() {
 
 void Brambleway::attachHud() {
     RunStandIns::record("GameHUD::create");
+    // The game layer's origin is the screen's centre, and so is the HUD's.
     hud = Node::create();
-    // The HUD's coordinates are centred on the screen.
-    const Size screen = Director::getInstance()->getWinSize();
-    hud->setPosition(screen.width / 2, screen.height / 2);
     addChild(hud, 99);
 }
 
