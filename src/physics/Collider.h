@@ -5,7 +5,6 @@
 
 #include "cocos2d.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -92,8 +91,6 @@ public:
 
     // The engine's bookkeeping slot while registered (-1 otherwise); only PhysicEngine touches it.
     int engineSlot = -1;
-    // Marks the collider as already offered to the engine's current query.
-    std::uint32_t queryStamp = 0;
 
 protected:
     Collider() = default;

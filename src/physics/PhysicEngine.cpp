@@ -127,6 +127,10 @@ bool PhysicEngine::init() {
     listedObjects.clear();
     registeredPerOwner.clear();
     slots.clear();
+    slotBounds.clear();
+    slotOrder.clear();
+    slotIds.clear();
+    slotStamps.clear();
     freeSlots.clear();
     slotById.clear();
     solidGrid.clear();
@@ -156,11 +160,18 @@ void PhysicEngine::addCollider(Collider* c) {
     } else {
         index = static_cast<int>(slots.size());
         slots.emplace_back();
+        slotBounds.emplace_back();
+        slotOrder.push_back(0);
+        slotIds.push_back(0);
+        slotStamps.push_back(0);
     }
-    Slot& slot = slots[static_cast<size_t>(index)];
+    const size_t at = static_cast<size_t>(index);
+    Slot& slot = slots[at];
     slot = Slot();
     slot.collider = c;
-    slot.order = nextOrder++;
+    slotOrder[at] = nextOrder++;
+    slotIds[at] = c->id;
+    slotStamps[at] = 0;
     c->engineSlot = index;
     slotById[c->id] = index;
     fileInGrid(index);
@@ -286,20 +297,27 @@ void PhysicEngine::removeAllExcept(const std::string& tag) {
 // --- grid ----------------------------------------------------------------------------------------
 
 void PhysicEngine::fileInGrid(int index) {
-    Slot& slot = slots[static_cast<size_t>(index)];
+    const size_t at = static_cast<size_t>(index);
+    Slot& slot = slots[at];
     slot.inTriggers = slot.collider->trigger;
-    gridOf(slot).insert(slot.collider, slot.order, slot.filing);
+    const Rect& r = slot.collider->rectRef();
+    slotBounds[at] = ContactGrid::boundsOf(r);
+    gridOf(slot).insert(index, r, slot.filing);
 }
 
 void PhysicEngine::unfileFromGrid(int index) {
     Slot& slot = slots[static_cast<size_t>(index)];
-    gridOf(slot).remove(slot.collider, slot.filing);
+    gridOf(slot).remove(index, slot.filing);
 }
 
 void PhysicEngine::colliderMoved(Collider* c) {
-    if (c->engineSlot < 0) return;
-    Slot& slot = slots[static_cast<size_t>(c->engineSlot)];
-    gridOf(slot).update(c, slot.order, slot.filing);
+    const int index = c->engineSlot;
+    if (index < 0) return;
+    const size_t at = static_cast<size_t>(index);
+    Slot& slot = slots[at];
+    const Rect& r = c->rectRef();
+    slotBounds[at] = ContactGrid::boundsOf(r);
+    gridOf(slot).update(index, r, slot.filing);
 }
 
 void PhysicEngine::colliderChangedKind(Collider* c) {
@@ -310,59 +328,80 @@ void PhysicEngine::colliderChangedKind(Collider* c) {
 
 void PhysicEngine::gatherCandidates(Collider* self, int filter) {
     candidates.clear();
-    gathered.clear();
-    const Rect& r = self->rectRef();
-    if (filter != ContactFilterTriggers) solidGrid.gather(r, gathered);
-    if (filter != ContactFilterSolids) triggerGrid.gather(r, gathered);
-    // Each collider once: a collider filed in several cells comes once per cell.
     if (++queryStamp == 0) {
-        for (Collider* c : colliders)
-            c->queryStamp = 0;
+        std::fill(slotStamps.begin(), slotStamps.end(), 0u);
         queryStamp = 1;
     }
-    for (const ContactGrid::Entry& e : gathered) {
-        if (e.collider->queryStamp == queryStamp) continue;
-        e.collider->queryStamp = queryStamp;
-        candidates.push_back(e);
-    }
-    // Partners still in contact may have moved away: they are due an exit.
+    // The query never reports itself.
+    if (self->engineSlot >= 0) slotStamps[static_cast<size_t>(self->engineSlot)] = queryStamp;
+    const Rect& r = self->rectRef();
+    if (filter != ContactFilterTriggers)
+        solidGrid.gather(r, slotBounds.data(), slotStamps.data(), queryStamp, candidates);
+    if (filter != ContactFilterSolids)
+        triggerGrid.gather(r, slotBounds.data(), slotStamps.data(), queryStamp, candidates);
+    // Partners still in contact may have moved away: they are due an exit, or a silent drop.
     const size_t near = candidates.size();
     for (int id : knownScratch) {
         // Usually still touching, so already among the candidates: no lookup then.
         bool seen = false;
         for (size_t i = 0; i < near && !seen; ++i)
-            seen = candidates[i].collider->id == id;
+            seen = slotIds[static_cast<size_t>(candidates[i])] == id;
         if (seen) continue;
         auto found = slotById.find(id);
         if (found == slotById.end()) continue;
-        const Slot& slot = slots[static_cast<size_t>(found->second)];
-        if (slot.collider->queryStamp == queryStamp) continue;
-        slot.collider->queryStamp = queryStamp;
-        candidates.push_back({slot.order, slot.collider});
+        const int index = found->second;
+        const size_t at = static_cast<size_t>(index);
+        // A partner of the other kind is passed over by the query's filter anyway.
+        const bool trigger = slots[at].inTriggers;
+        if ((trigger && filter == ContactFilterSolids) || (!trigger && filter == ContactFilterTriggers)) continue;
+        if (slotStamps[at] == queryStamp) continue;
+        slotStamps[at] = queryStamp;
+        candidates.push_back(index);
     }
-    // Last registered first, as the scan of the whole list goes.
-    std::sort(candidates.begin(), candidates.end(),
-              [](const ContactGrid::Entry& a, const ContactGrid::Entry& b) { return a.order > b.order; });
+    // Last registered first, as the scan of the whole list goes. Usually a handful: insertion sort.
+    const std::uint64_t* order = slotOrder.data();
+    auto later = [order](int a, int b) { return order[a] > order[b]; };
+    if (candidates.size() > 24) {
+        std::sort(candidates.begin(), candidates.end(), later);
+        return;
+    }
+    for (size_t i = 1; i < candidates.size(); ++i) {
+        const int moving = candidates[i];
+        size_t k = i;
+        for (; k > 0 && later(moving, candidates[k - 1]); --k)
+            candidates[k] = candidates[k - 1];
+        candidates[k] = moving;
+    }
 }
 
 // --- queries -------------------------------------------------------------------------------------
 
 std::vector<ContactInfo> PhysicEngine::getContacts(Collider* self, int filter) {
     std::vector<ContactInfo> out;
-    if (!self) return out;
+    collectContacts(self, filter, out);
+    return out;
+}
+
+void PhysicEngine::collectContacts(Collider* self, int filter, std::vector<ContactInfo>& out) {
+    if (!self) return;
+    if (broadPhase) {
+        // Nothing registered of the kinds asked for: the scan would pass every collider over.
+        const bool solids = filter != ContactFilterTriggers && !solidGrid.empty();
+        const bool triggers = filter != ContactFilterSolids && !triggerGrid.empty();
+        if (!solids && !triggers) return;
+    }
     const IdList* mine = contactsOf(self->id);
     knownScratch.clear();
     if (mine) knownScratch.assign(mine->begin(), mine->end());
 
     if (broadPhase) {
         gatherCandidates(self, filter);
-        for (const ContactGrid::Entry& e : candidates)
-            examine(self, e.collider, filter, mine, out);
+        for (int index : candidates)
+            examine(self, slots[static_cast<size_t>(index)].collider, filter, mine, out);
     } else {
         for (size_t i = colliders.size(); i-- > 0;)
             examine(self, colliders[i], filter, mine, out);
     }
-    return out;
 }
 
 void PhysicEngine::examine(Collider* self, Collider* other, int filter, const IdList* mine,
@@ -426,17 +465,15 @@ std::vector<ContactInfo> PhysicEngine::getSolidContacts(GameObject* o) {
 
 std::vector<ContactInfo> PhysicEngine::getObjectContacts(GameObject* o) {
     std::vector<ContactInfo> list;
-    if (!o) return list;
-    if (o->triggerCollider && o->triggerCollider->enabled)
-        list = getContacts(o->triggerCollider, ContactFilterBoth);
-    if (o->collider && o->collider->enabled) {
-        std::vector<ContactInfo> more = getContacts(o->collider, ContactFilterTriggers);
-        if (list.empty())
-            list = std::move(more);
-        else
-            list.insert(list.end(), more.begin(), more.end());
-    }
+    collectObjectContacts(o, list);
     return list;
+}
+
+void PhysicEngine::collectObjectContacts(GameObject* o, std::vector<ContactInfo>& out) {
+    if (!o) return;
+    if (o->triggerCollider && o->triggerCollider->enabled)
+        collectContacts(o->triggerCollider, ContactFilterBoth, out);
+    if (o->collider && o->collider->enabled) collectContacts(o->collider, ContactFilterTriggers, out);
 }
 
 bool PhysicEngine::ignores(Collider* a, Collider* b) const {
@@ -474,6 +511,8 @@ void PhysicEngine::suppressContact(Collider* a, Collider* b) {
     addPair(suppressedContacts, a->id, b->id);
 }
 bool PhysicEngine::isSuppressed(Collider* a, Collider* b) const {
+    // Nothing is suppressed in almost every frame of the game.
+    if (suppressedContacts.empty()) return false;
     return listHolds(listOf(suppressedContacts, a->id), b->id);
 }
 void PhysicEngine::unsuppressContact(Collider* a, Collider* b) {
@@ -499,7 +538,7 @@ void PhysicEngine::dispatchContact(ContactInfo& c) {
         }
         break;
     case Stay:
-        if (!isSuppressed(a, b) && owner) trigger ? owner->onTriggerStay(c) : owner->onCollisionStay(c);
+        if (owner && !isSuppressed(a, b)) trigger ? owner->onTriggerStay(c) : owner->onCollisionStay(c);
         break;
     case Exit:
         if (isSuppressed(a, b))
@@ -530,12 +569,36 @@ void PhysicEngine::dispatchAll(std::vector<ContactInfo>& list, bool exitsFirst) 
         if (c.state != Exit) dispatchContact(c);
 }
 
+class PhysicEngine::Scratch {
+public:
+    explicit Scratch(PhysicEngine* e) : engine(e), list(e->takeScratch()) {}
+    ~Scratch() { engine->giveScratchBack(); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    PhysicEngine* engine;
+    std::vector<ContactInfo>& list;
+};
+
+std::vector<ContactInfo>& PhysicEngine::takeScratch() {
+    if (scratchDepth == scratchLists.size()) scratchLists.push_back(std::make_unique<std::vector<ContactInfo>>());
+    std::vector<ContactInfo>& list = *scratchLists[scratchDepth++];
+    list.clear();
+    return list;
+}
+
+void PhysicEngine::giveScratchBack() {
+    --scratchDepth;
+}
+
 void PhysicEngine::moveObject(GameObject* o, const Vec2& delta) {
     if (!o) return;
     const Vec2 pre = o->collider ? o->collider->getPosition() : Vec2::ZERO;
     o->moveBy(delta);
-    if (!o->collider) return;
-    std::vector<ContactInfo> list = getSolidContacts(o);
+    if (!o->collider || !o->collider->enabled) return;
+    Scratch scratch(this);
+    std::vector<ContactInfo>& list = scratch.list;
+    collectContacts(o->collider, ContactFilterSolids, list);
     if (list.empty()) return;
     for (ContactInfo& c : list)
         c.positionA = pre;
@@ -577,8 +640,11 @@ void PhysicEngine::step(float dt) {
         moveObject(o, Vec2(0.0f, o->body->velocity.y * dt * 60.0f));
     }
 
+    Scratch scratch(this);
+    std::vector<ContactInfo>& list = scratch.list;
     for (size_t i = 0; i < listed.size(); ++i) {
-        std::vector<ContactInfo> list = getObjectContacts(listed[i]);
+        list.clear();
+        collectObjectContacts(listed[i], list);
         if (list.empty()) continue;
         for (ContactInfo& c : list)
             c.positionA = startOf(i, c.colliderA->owner) + c.colliderA->getOffset();
