@@ -39,13 +39,34 @@ std::uint64_t ContactGrid::keyOf(int x, int y) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
 }
 
+void ContactGrid::Cell::add(int slot) {
+    if (count >= kInPlace && count - kInPlace == asideCapacity) {
+        const std::uint32_t capacity = asideCapacity ? asideCapacity * 2 : kInPlace;
+        std::unique_ptr<int[]> wider(new int[capacity]);
+        std::copy(aside.get(), aside.get() + asideCapacity, wider.get());
+        aside = std::move(wider);
+        asideCapacity = capacity;
+    }
+    at(count++) = slot;
+}
+
+void ContactGrid::Cell::take(int slot) {
+    // A query sorts what it gathers, so the order inside a cell does not matter.
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (at(i) != slot) continue;
+        at(i) = at(count - 1);
+        --count;
+        return;
+    }
+}
+
 void ContactGrid::clear() {
-    keys.clear();
+    chunkKeys.clear();
     index.clear();
     chunks.clear();
     shift = 64;
     lastChunk = nullptr;
-    oversized.clear();
+    oversized = Cell();
     filedCount = 0;
 }
 
@@ -56,11 +77,11 @@ size_t ContactGrid::slotFor(std::uint64_t key) const {
 ContactGrid::Chunk* ContactGrid::findChunk(int x, int y) const {
     const std::uint64_t key = keyOf(x >> kChunkBits, y >> kChunkBits);
     if (lastChunk && lastKey == key) return lastChunk;
-    if (keys.empty()) return nullptr;
-    const size_t mask = keys.size() - 1;
+    if (chunkKeys.empty()) return nullptr;
+    const size_t mask = chunkKeys.size() - 1;
     for (size_t i = slotFor(key);; i = (i + 1) & mask) {
         if (index[i] < 0) return nullptr;
-        if (keys[i] != key) continue;
+        if (chunkKeys[i] != key) continue;
         lastKey = key;
         lastChunk = chunks[static_cast<size_t>(index[i])].get();
         return lastChunk;
@@ -68,13 +89,13 @@ ContactGrid::Chunk* ContactGrid::findChunk(int x, int y) const {
 }
 
 void ContactGrid::grow() {
-    const size_t capacity = keys.empty() ? 64 : keys.size() * 2;
+    const size_t capacity = chunkKeys.empty() ? 64 : chunkKeys.size() * 2;
     int bits = 0;
     while ((size_t(1) << bits) < capacity)
         ++bits;
     std::vector<std::uint64_t> oldKeys(capacity);
     std::vector<int> oldIndex(capacity, -1);
-    oldKeys.swap(keys);
+    oldKeys.swap(chunkKeys);
     oldIndex.swap(index);
     shift = 64 - bits;
     const size_t mask = capacity - 1;
@@ -83,20 +104,20 @@ void ContactGrid::grow() {
         size_t i = slotFor(oldKeys[j]);
         while (index[i] >= 0)
             i = (i + 1) & mask;
-        keys[i] = oldKeys[j];
+        chunkKeys[i] = oldKeys[j];
         index[i] = oldIndex[j];
     }
 }
 
 ContactGrid::Chunk& ContactGrid::obtainChunk(int x, int y) {
     if (Chunk* chunk = findChunk(x, y)) return *chunk;
-    if ((chunks.size() + 1) * 2 > keys.size()) grow();
+    if ((chunks.size() + 1) * 2 > chunkKeys.size()) grow();
     const std::uint64_t key = keyOf(x >> kChunkBits, y >> kChunkBits);
-    const size_t mask = keys.size() - 1;
+    const size_t mask = chunkKeys.size() - 1;
     size_t i = slotFor(key);
     while (index[i] >= 0)
         i = (i + 1) & mask;
-    keys[i] = key;
+    chunkKeys[i] = key;
     index[i] = static_cast<int>(chunks.size());
     chunks.push_back(std::make_unique<Chunk>());
     return *chunks.back();
@@ -107,7 +128,7 @@ void ContactGrid::file(int slot, const Rect& r, Filing& filing, bool margin) {
     ++filedCount;
     if (!finite(r)) {
         filing.oversize = true;
-        oversized.push_back(slot);
+        oversized.add(slot);
         return;
     }
     const float m = margin ? kFilingMargin : 0.0f;
@@ -117,34 +138,25 @@ void ContactGrid::file(int slot, const Rect& r, Filing& filing, bool margin) {
     filing.maxY = cellOf(r.getMaxY() + m);
     filing.oversize = span(filing.minX, filing.maxX, filing.minY, filing.maxY) > kMaxFiledCells;
     if (filing.oversize) {
-        oversized.push_back(slot);
+        oversized.add(slot);
         return;
     }
     for (int x = filing.minX; x <= filing.maxX; ++x)
         for (int y = filing.minY; y <= filing.maxY; ++y)
-            obtainChunk(x, y).cells[localOf(x, y)].push_back(slot);
+            obtainChunk(x, y).cells[localOf(x, y)].add(slot);
 }
 
 void ContactGrid::remove(int slot, Filing& filing) {
     if (!filing.filed) return;
     filing.filed = false;
     --filedCount;
-    // A query sorts what it gathers, so the order inside a cell does not matter.
-    auto takeOut = [slot](std::vector<int>& list) {
-        for (int& e : list) {
-            if (e != slot) continue;
-            e = list.back();
-            list.pop_back();
-            return;
-        }
-    };
     if (filing.oversize) {
-        takeOut(oversized);
+        oversized.take(slot);
         return;
     }
     for (int x = filing.minX; x <= filing.maxX; ++x)
         for (int y = filing.minY; y <= filing.maxY; ++y)
-            if (Chunk* chunk = findChunk(x, y)) takeOut(chunk->cells[localOf(x, y)]);
+            if (Chunk* chunk = findChunk(x, y)) chunk->cells[localOf(x, y)].take(slot);
 }
 
 void ContactGrid::update(int slot, const Rect& r, Filing& filing) {
@@ -166,19 +178,25 @@ void ContactGrid::update(int slot, const Rect& r, Filing& filing) {
     file(slot, r, filing, nudged);
 }
 
-void ContactGrid::gather(const Rect& r, const Bounds* bounds, std::uint32_t* stamps, std::uint32_t stamp,
-                         std::vector<int>& out) const {
+void ContactGrid::gatherCell(const Cell& cell, const Bounds& q, Key* keys, std::uint32_t stamp,
+                             std::vector<int>& out) {
+    const std::uint32_t inPlace = std::min(cell.count, Cell::kInPlace);
+    auto take = [&](int slot) {
+        Key& key = keys[slot];
+        if (key.stamp == stamp || !touches(q, key.bounds)) return;
+        key.stamp = stamp;
+        out.push_back(slot);
+    };
+    for (std::uint32_t i = 0; i < inPlace; ++i)
+        take(cell.inPlace[i]);
+    for (std::uint32_t i = inPlace; i < cell.count; ++i)
+        take(cell.aside[i - Cell::kInPlace]);
+}
+
+void ContactGrid::gather(const Rect& r, Key* keys, std::uint32_t stamp, std::vector<int>& out) const {
     if (filedCount == 0) return;
     const Bounds q = boundsOf(r);
-    auto take = [&](const std::vector<int>& list) {
-        for (int slot : list) {
-            std::uint32_t& seen = stamps[slot];
-            if (seen == stamp || !touches(q, bounds[slot])) continue;
-            seen = stamp;
-            out.push_back(slot);
-        }
-    };
-    take(oversized);
+    gatherCell(oversized, q, keys, stamp, out);
     bool everything = !finite(r);
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     if (!everything) {
@@ -191,11 +209,11 @@ void ContactGrid::gather(const Rect& r, const Bounds* bounds, std::uint32_t* sta
     }
     if (everything) {
         for (const std::unique_ptr<Chunk>& chunk : chunks)
-            for (const std::vector<int>& cell : chunk->cells)
-                take(cell);
+            for (const Cell& cell : chunk->cells)
+                gatherCell(cell, q, keys, stamp, out);
         return;
     }
     for (int x = x0; x <= x1; ++x)
         for (int y = y0; y <= y1; ++y)
-            if (const Chunk* chunk = findChunk(x, y)) take(chunk->cells[localOf(x, y)]);
+            if (const Chunk* chunk = findChunk(x, y)) gatherCell(chunk->cells[localOf(x, y)], q, keys, stamp, out);
 }

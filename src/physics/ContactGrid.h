@@ -1,9 +1,9 @@
-// A uniform grid of 32 px cells over collider rectangles, hashed by cell so the world has no bounds.
-// The collision engine keeps one for solid and one for trigger colliders and asks it which colliders
-// touch a rectangle; rectangles too large for the cells are offered to every query.
+// A uniform grid of 32 px cells over collider rectangles, hashed by chunks of cells so the world has no
+// bounds. The collision engine keeps one for solid and one for trigger colliders and asks it which
+// colliders touch a rectangle; rectangles too large for the cells are offered to every query.
 //
 // The grid files the engine's slot numbers, not colliders: a query reads each partner's bounds from
-// the engine's flat array of them, so nothing is dereferenced for partners that are merely nearby.
+// the engine's flat array of slots, so nothing is dereferenced for partners that are merely nearby.
 #pragma once
 
 #include "cocos2d.h"
@@ -17,6 +17,15 @@ public:
     // A collider's rectangle as the overlap test reads it: min = origin, max = origin + size.
     struct Bounds {
         float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    };
+    // What a query reads of each registered collider, kept together so one load brings all of it.
+    struct alignas(32) Key {
+        Bounds bounds;
+        // Registration order: a later registration has a larger number.
+        std::uint64_t order = 0;
+        int id = 0;
+        // The last query that took the slot as a candidate.
+        std::uint32_t stamp = 0;
     };
     // Where a slot is filed; kept by the owner of the bookkeeping.
     struct Filing {
@@ -40,17 +49,29 @@ public:
     void update(int slot, const cocos2d::Rect& r, Filing& filing);
     // Appends every filed slot whose bounds touch the rectangle, once per query: a slot whose stamp
     // is already the query's is skipped, and an appended one gets it.
-    void gather(const cocos2d::Rect& r, const Bounds* bounds, std::uint32_t* stamps, std::uint32_t stamp,
-                std::vector<int>& out) const;
+    void gather(const cocos2d::Rect& r, Key* keys, std::uint32_t stamp, std::vector<int>& out) const;
     bool empty() const { return filedCount == 0; }
 
 private:
+    // A cell keeps its first few slots in place, in one cache line with its count, and the rest
+    // aside: a cell usually holds a handful of colliders.
+    struct alignas(64) Cell {
+        static constexpr std::uint32_t kInPlace = 12;
+        std::uint32_t count = 0;
+        std::uint32_t asideCapacity = 0;
+        std::unique_ptr<int[]> aside;
+        int inPlace[kInPlace] = {};
+
+        int& at(std::uint32_t i) { return i < kInPlace ? inPlace[i] : aside[i - kInPlace]; }
+        void add(int slot);
+        void take(int slot);
+    };
     // Cells are kept in square chunks, so the few cells one query reads, and those of the next query
     // nearby, sit together in memory.
     static constexpr int kChunkBits = 3;
     static constexpr int kChunkSide = 1 << kChunkBits;
     struct Chunk {
-        std::vector<int> cells[kChunkSide * kChunkSide];
+        Cell cells[kChunkSide * kChunkSide];
     };
 
     static int cellOf(float v);
@@ -63,15 +84,17 @@ private:
     size_t slotFor(std::uint64_t key) const;
     // With margin, the rectangle is filed a little wider, for a collider nudged across a cell border.
     void file(int slot, const cocos2d::Rect& r, Filing& filing, bool margin);
+    static void gatherCell(const Cell& cell, const Bounds& q, Key* keys, std::uint32_t stamp,
+                           std::vector<int>& out);
 
     // Open addressing, linear probing, keyed by chunk; chunks[index[i]] is the chunk under keys[i].
-    std::vector<std::uint64_t> keys;
+    std::vector<std::uint64_t> chunkKeys;
     std::vector<int> index;
     std::vector<std::unique_ptr<Chunk>> chunks;
     int shift = 64;
     // The chunk the last lookup found: queries come in runs over the same neighbourhood.
     mutable std::uint64_t lastKey = 0;
     mutable Chunk* lastChunk = nullptr;
-    std::vector<int> oversized;
+    Cell oversized;
     size_t filedCount = 0;
 };

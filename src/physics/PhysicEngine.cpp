@@ -122,15 +122,12 @@ bool PhysicEngine::init() {
     }
     colliders.clear();
     for (GameObject* o : objects)
-        o->release();
+        letGo(o);
     objects.clear();
     listedObjects.clear();
     registeredPerOwner.clear();
     slots.clear();
-    slotBounds.clear();
-    slotOrder.clear();
-    slotIds.clear();
-    slotStamps.clear();
+    slotKeys.clear();
     freeSlots.clear();
     slotById.clear();
     solidGrid.clear();
@@ -160,18 +157,16 @@ void PhysicEngine::addCollider(Collider* c) {
     } else {
         index = static_cast<int>(slots.size());
         slots.emplace_back();
-        slotBounds.emplace_back();
-        slotOrder.push_back(0);
-        slotIds.push_back(0);
-        slotStamps.push_back(0);
+        slotKeys.emplace_back();
     }
     const size_t at = static_cast<size_t>(index);
     Slot& slot = slots[at];
     slot = Slot();
     slot.collider = c;
-    slotOrder[at] = nextOrder++;
-    slotIds[at] = c->id;
-    slotStamps[at] = 0;
+    ContactGrid::Key& key = slotKeys[at];
+    key = ContactGrid::Key();
+    key.order = nextOrder++;
+    key.id = c->id;
     c->engineSlot = index;
     slotById[c->id] = index;
     fileInGrid(index);
@@ -210,7 +205,7 @@ void PhysicEngine::takeOwnerOut(GameObject* owner, bool release) {
     // Nobody may keep standing on an object that left the engine: it may be gone by the next frame.
     cutPlatformsOnto({owner});
     if (release)
-        owner->release();
+        letGo(owner);
     else
         owner->autorelease();
 }
@@ -254,7 +249,7 @@ void PhysicEngine::removeAll() {
     for (Collider* c : registered)
         c->release();
     for (GameObject* o : owners)
-        o->release();
+        engine->letGo(o);
     clearContacts();
 }
 
@@ -291,6 +286,15 @@ void PhysicEngine::removeAllExcept(const std::string& tag) {
     for (Collider* c : dropped)
         c->release();
     for (GameObject* o : leave)
+        letGo(o);
+}
+
+void PhysicEngine::letGo(GameObject* o) {
+    // The step visits the objects it started with to its end: one dropped meanwhile by a callback is
+    // released once the step is over.
+    if (stepDepth > 0)
+        heldOverStep.push_back(o);
+    else
         o->release();
 }
 
@@ -301,7 +305,7 @@ void PhysicEngine::fileInGrid(int index) {
     Slot& slot = slots[at];
     slot.inTriggers = slot.collider->trigger;
     const Rect& r = slot.collider->rectRef();
-    slotBounds[at] = ContactGrid::boundsOf(r);
+    slotKeys[at].bounds = ContactGrid::boundsOf(r);
     gridOf(slot).insert(index, r, slot.filing);
 }
 
@@ -316,7 +320,7 @@ void PhysicEngine::colliderMoved(Collider* c) {
     const size_t at = static_cast<size_t>(index);
     Slot& slot = slots[at];
     const Rect& r = c->rectRef();
-    slotBounds[at] = ContactGrid::boundsOf(r);
+    slotKeys[at].bounds = ContactGrid::boundsOf(r);
     gridOf(slot).update(index, r, slot.filing);
 }
 
@@ -329,23 +333,22 @@ void PhysicEngine::colliderChangedKind(Collider* c) {
 void PhysicEngine::gatherCandidates(Collider* self, int filter) {
     candidates.clear();
     if (++queryStamp == 0) {
-        std::fill(slotStamps.begin(), slotStamps.end(), 0u);
+        for (ContactGrid::Key& key : slotKeys)
+            key.stamp = 0;
         queryStamp = 1;
     }
     // The query never reports itself.
-    if (self->engineSlot >= 0) slotStamps[static_cast<size_t>(self->engineSlot)] = queryStamp;
+    if (self->engineSlot >= 0) slotKeys[static_cast<size_t>(self->engineSlot)].stamp = queryStamp;
     const Rect& r = self->rectRef();
-    if (filter != ContactFilterTriggers)
-        solidGrid.gather(r, slotBounds.data(), slotStamps.data(), queryStamp, candidates);
-    if (filter != ContactFilterSolids)
-        triggerGrid.gather(r, slotBounds.data(), slotStamps.data(), queryStamp, candidates);
+    if (filter != ContactFilterTriggers) solidGrid.gather(r, slotKeys.data(), queryStamp, candidates);
+    if (filter != ContactFilterSolids) triggerGrid.gather(r, slotKeys.data(), queryStamp, candidates);
     // Partners still in contact may have moved away: they are due an exit, or a silent drop.
     const size_t near = candidates.size();
     for (int id : knownScratch) {
         // Usually still touching, so already among the candidates: no lookup then.
         bool seen = false;
         for (size_t i = 0; i < near && !seen; ++i)
-            seen = slotIds[static_cast<size_t>(candidates[i])] == id;
+            seen = slotKeys[static_cast<size_t>(candidates[i])].id == id;
         if (seen) continue;
         auto found = slotById.find(id);
         if (found == slotById.end()) continue;
@@ -354,13 +357,13 @@ void PhysicEngine::gatherCandidates(Collider* self, int filter) {
         // A partner of the other kind is passed over by the query's filter anyway.
         const bool trigger = slots[at].inTriggers;
         if ((trigger && filter == ContactFilterSolids) || (!trigger && filter == ContactFilterTriggers)) continue;
-        if (slotStamps[at] == queryStamp) continue;
-        slotStamps[at] = queryStamp;
+        if (slotKeys[at].stamp == queryStamp) continue;
+        slotKeys[at].stamp = queryStamp;
         candidates.push_back(index);
     }
     // Last registered first, as the scan of the whole list goes. Usually a handful: insertion sort.
-    const std::uint64_t* order = slotOrder.data();
-    auto later = [order](int a, int b) { return order[a] > order[b]; };
+    const ContactGrid::Key* keys = slotKeys.data();
+    auto later = [keys](int a, int b) { return keys[a].order > keys[b].order; };
     if (candidates.size() > 24) {
         std::sort(candidates.begin(), candidates.end(), later);
         return;
@@ -473,6 +476,8 @@ void PhysicEngine::collectObjectContacts(GameObject* o, std::vector<ContactInfo>
     if (!o) return;
     if (o->triggerCollider && o->triggerCollider->enabled)
         collectContacts(o->triggerCollider, ContactFilterBoth, out);
+    // The main collider hears of triggers only: with none registered, its memory is not even read.
+    if (broadPhase && triggerGrid.empty()) return;
     if (o->collider && o->collider->enabled) collectContacts(o->collider, ContactFilterTriggers, out);
 }
 
@@ -609,13 +614,22 @@ void PhysicEngine::moveObject(GameObject* o, const Vec2& delta) {
 }
 
 void PhysicEngine::step(float dt) {
-    // The objects registered now, held for the whole step: a callback may take any of them away.
+    // The objects registered now. A callback may take any of them out of the engine; they stay alive
+    // to the end of the step all the same (letGo), as its passes visit them all.
     const std::vector<GameObject*> listed = objects;
+    ++stepDepth;
+    auto movable = [](GameObject* o) {
+        const RigidBody* b = o->body;
+        return b && !b->frozen && b->active && b->enabled;
+    };
+    // Every pass over thousands of objects costs a trip to memory for each: this one also finds out
+    // whether there is any whole move to make, as nothing can change that before those moves start.
     std::vector<Vec2> before;
     before.reserve(listed.size());
+    bool wholeMoves = false;
     for (GameObject* o : listed) {
-        o->retain();
         before.push_back(o->getObjectPosition());
+        wholeMoves = wholeMoves || (movable(o) && o->body->wholeMove);
     }
     // Where an object stood when the step began; (0, 0) for one that was not registered then.
     auto startOf = [&](size_t visiting, GameObject* owner) {
@@ -624,11 +638,8 @@ void PhysicEngine::step(float dt) {
         return at == listed.end() ? Vec2::ZERO : before[static_cast<size_t>(at - listed.begin())];
     };
 
-    auto movable = [](GameObject* o) {
-        const RigidBody* b = o->body;
-        return b && !b->frozen && b->active && b->enabled;
-    };
-    for (GameObject* o : listed) {
+    for (size_t i = 0; wholeMoves && i < listed.size(); ++i) {
+        GameObject* o = listed[i];
         if (!movable(o) || !o->body->wholeMove) continue;
         moveObject(o, o->body->velocity * dt * 60.0f);
     }
@@ -652,7 +663,10 @@ void PhysicEngine::step(float dt) {
         dispatchAll(list, false);
     }
 
-    for (GameObject* o : listed)
+    if (--stepDepth > 0) return;
+    std::vector<GameObject*> dropped;
+    dropped.swap(heldOverStep);
+    for (GameObject* o : dropped)
         o->release();
 }
 

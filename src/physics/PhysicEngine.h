@@ -105,6 +105,8 @@ private:
     ContactGrid& gridOf(const Slot& slot) { return slot.inTriggers ? triggerGrid : solidGrid; }
     void releaseSlot(Collider* c);
     void takeOwnerOut(GameObject* owner, bool release);
+    // Gives back the engine's reference on an object it no longer lists, after the step if one runs.
+    void letGo(GameObject* o);
     const IdList* contactsOf(int id) const;
     void cutPlatformsOnto(const std::unordered_set<GameObject*>& gone);
 
@@ -127,12 +129,8 @@ private:
     bool broadPhase = true;
     bool initialised = false;
     std::vector<Slot> slots;
-    // Per slot, flat, for the queries: the rectangle, the registration order, the collider id, and
-    // the stamp of the last query that took the slot as a candidate.
-    std::vector<ContactGrid::Bounds> slotBounds;
-    std::vector<std::uint64_t> slotOrder;
-    std::vector<int> slotIds;
-    std::vector<std::uint32_t> slotStamps;
+    // Per slot, flat, what the queries read of each collider.
+    std::vector<ContactGrid::Key> slotKeys;
     std::vector<int> freeSlots;
     std::unordered_map<int, int> slotById;
     ContactGrid solidGrid;
@@ -142,5 +140,7 @@ private:
     std::uint32_t queryStamp = 0;
     IdList knownScratch;
     std::vector<std::unique_ptr<std::vector<ContactInfo>>> scratchLists;
+    int stepDepth = 0;
+    std::vector<GameObject*> heldOverStep;
     size_t scratchDepth = 0;
 };
