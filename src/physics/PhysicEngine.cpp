@@ -53,6 +53,36 @@ bool insideTriangle(const Vec2& v1, const Vec2& v2, const Vec2& v3, const Vec2& 
     return s >= 0.0f && t >= 0.0f && s + t < 1.0f;
 }
 
+// Asks for memory that will be read shortly, so that the loads of the next object overlap with the
+// work on this one instead of each waiting in turn: a step walks thousands of objects, bodies and
+// colliders spread over the heap, far more than the caches hold.
+inline void prefetch(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
+// The parts of an object a move reads: its reference count, position, bodies and flip switches.
+inline void prefetchObject(const GameObject* o) {
+    prefetch(o);
+    prefetch(&o->Node::getPosition());
+    prefetch(&o->collider);
+    prefetch(&o->body);
+    prefetch(&o->flipX);
+}
+
+// Once the object is at hand: its body and main collider.
+inline void prefetchBodies(const GameObject* o) {
+    if (const RigidBody* b = o->body) prefetch(&b->platform);
+    if (const Collider* c = o->collider) {
+        prefetch(&c->id);
+        prefetch(&c->tags);
+        prefetch(&c->ignoreList);
+    }
+}
+
 void cutPlatform(RigidBody* body) {
     body->platform = nullptr;
     body->grounded = false;
@@ -643,8 +673,12 @@ void PhysicEngine::step(float dt) {
         if (!movable(o) || !o->body->wholeMove) continue;
         moveObject(o, o->body->velocity * dt * 60.0f);
     }
-    for (GameObject* o : listed) {
+    for (size_t i = 0; i < listed.size(); ++i) {
+        GameObject* o = listed[i];
         if (!movable(o) || o->body->wholeMove) continue;
+        // A move is a long chain of dependent loads: start on the next objects' meanwhile.
+        if (i + 2 < listed.size()) prefetchObject(listed[i + 2]);
+        if (i + 1 < listed.size()) prefetchBodies(listed[i + 1]);
         moveObject(o, Vec2(o->body->velocity.x * dt * 60.0f, 0.0f));
         // The first move's callbacks may have changed the velocity, or taken the body away.
         if (!o->body) continue;
