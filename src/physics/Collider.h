@@ -5,7 +5,6 @@
 
 #include "cocos2d.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,7 +42,9 @@ private:
     Collider* collider;
 };
 
-class Collider : public cocos2d::Ref {
+// Aligned to a cache line, with what a contact query reads of every nearby partner (id, owner,
+// rectangle, trigger and enabled switches, shape) in the first one: a step reads thousands of them.
+class alignas(64) Collider : public cocos2d::Ref {
 public:
     // A box of the given size centred on its position.
     static Collider* create(float width, float height, const std::string& name, const std::string& tag,
@@ -79,21 +80,23 @@ public:
     // The rectangle without a copy, for the engine's own tests.
     const cocos2d::Rect& rectRef() const { return rect; }
 
+    int id = 0;
     GameObject* owner = nullptr;
+
+private:
+    cocos2d::Rect rect;
+
+public:
+    TriggerFlag trigger{this};
+    bool enabled = true;
+    int shape = ColliderShapeBox;
+    int orientation = 4;
+    // The engine's bookkeeping slot while registered (-1 otherwise); only PhysicEngine touches it.
+    int engineSlot = -1;
     std::vector<std::string> tags;
     std::string name;
     // Tags or owner types whose colliders this one never reports.
     std::vector<std::string> ignoreList;
-    bool enabled = true;
-    TriggerFlag trigger{this};
-    int id = 0;
-    int shape = ColliderShapeBox;
-    int orientation = 4;
-
-    // The engine's bookkeeping slot while registered (-1 otherwise); only PhysicEngine touches it.
-    int engineSlot = -1;
-    // Marks the collider as already offered to the engine's current query.
-    std::uint32_t queryStamp = 0;
 
 protected:
     Collider() = default;
@@ -106,7 +109,6 @@ private:
 
     cocos2d::Vec2 position;
     cocos2d::Vec2 size;
-    cocos2d::Rect rect;
     cocos2d::Vec2 offset;
 };
 

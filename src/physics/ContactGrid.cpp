@@ -1,7 +1,6 @@
-// ContactGrid: filing rectangles by cell in a flat hash table and gathering a rectangle's neighbours.
+// ContactGrid: filing rectangles by cell, in chunks found through a flat hash table, and gathering the
+// colliders that touch a rectangle.
 #include "physics/ContactGrid.h"
-
-#include "physics/Collider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,12 +39,34 @@ std::uint64_t ContactGrid::keyOf(int x, int y) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
 }
 
+void ContactGrid::Cell::add(int slot) {
+    if (count >= kInPlace && count - kInPlace == asideCapacity) {
+        const std::uint32_t capacity = asideCapacity ? asideCapacity * 2 : kInPlace;
+        std::unique_ptr<int[]> wider(new int[capacity]);
+        std::copy(aside.get(), aside.get() + asideCapacity, wider.get());
+        aside = std::move(wider);
+        asideCapacity = capacity;
+    }
+    at(count++) = slot;
+}
+
+void ContactGrid::Cell::take(int slot) {
+    // A query sorts what it gathers, so the order inside a cell does not matter.
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (at(i) != slot) continue;
+        at(i) = at(count - 1);
+        --count;
+        return;
+    }
+}
+
 void ContactGrid::clear() {
-    keys.clear();
+    chunkKeys.clear();
     index.clear();
-    lists.clear();
+    chunks.clear();
     shift = 64;
-    oversized.clear();
+    lastChunk = nullptr;
+    oversized = Cell();
     filedCount = 0;
 }
 
@@ -53,27 +74,28 @@ size_t ContactGrid::slotFor(std::uint64_t key) const {
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
 }
 
-const std::vector<ContactGrid::Entry>* ContactGrid::find(std::uint64_t key) const {
-    if (keys.empty()) return nullptr;
-    const size_t mask = keys.size() - 1;
+ContactGrid::Chunk* ContactGrid::findChunk(int x, int y) const {
+    const std::uint64_t key = keyOf(x >> kChunkBits, y >> kChunkBits);
+    if (lastChunk && lastKey == key) return lastChunk;
+    if (chunkKeys.empty()) return nullptr;
+    const size_t mask = chunkKeys.size() - 1;
     for (size_t i = slotFor(key);; i = (i + 1) & mask) {
         if (index[i] < 0) return nullptr;
-        if (keys[i] == key) return &lists[static_cast<size_t>(index[i])];
+        if (chunkKeys[i] != key) continue;
+        lastKey = key;
+        lastChunk = chunks[static_cast<size_t>(index[i])].get();
+        return lastChunk;
     }
 }
 
-std::vector<ContactGrid::Entry>* ContactGrid::find(std::uint64_t key) {
-    return const_cast<std::vector<Entry>*>(static_cast<const ContactGrid*>(this)->find(key));
-}
-
 void ContactGrid::grow() {
-    const size_t capacity = keys.empty() ? 256 : keys.size() * 2;
+    const size_t capacity = chunkKeys.empty() ? 64 : chunkKeys.size() * 2;
     int bits = 0;
     while ((size_t(1) << bits) < capacity)
         ++bits;
     std::vector<std::uint64_t> oldKeys(capacity);
     std::vector<int> oldIndex(capacity, -1);
-    oldKeys.swap(keys);
+    oldKeys.swap(chunkKeys);
     oldIndex.swap(index);
     shift = 64 - bits;
     const size_t mask = capacity - 1;
@@ -82,84 +104,99 @@ void ContactGrid::grow() {
         size_t i = slotFor(oldKeys[j]);
         while (index[i] >= 0)
             i = (i + 1) & mask;
-        keys[i] = oldKeys[j];
+        chunkKeys[i] = oldKeys[j];
         index[i] = oldIndex[j];
     }
 }
 
-std::vector<ContactGrid::Entry>& ContactGrid::obtain(std::uint64_t key) {
-    if (std::vector<Entry>* list = find(key)) return *list;
-    if ((lists.size() + 1) * 2 > keys.size()) grow();
-    const size_t mask = keys.size() - 1;
+ContactGrid::Chunk& ContactGrid::obtainChunk(int x, int y) {
+    if (Chunk* chunk = findChunk(x, y)) return *chunk;
+    if ((chunks.size() + 1) * 2 > chunkKeys.size()) grow();
+    const std::uint64_t key = keyOf(x >> kChunkBits, y >> kChunkBits);
+    const size_t mask = chunkKeys.size() - 1;
     size_t i = slotFor(key);
     while (index[i] >= 0)
         i = (i + 1) & mask;
-    keys[i] = key;
-    index[i] = static_cast<int>(lists.size());
-    lists.emplace_back();
-    return lists.back();
+    chunkKeys[i] = key;
+    index[i] = static_cast<int>(chunks.size());
+    chunks.push_back(std::make_unique<Chunk>());
+    return *chunks.back();
 }
 
-void ContactGrid::insert(Collider* c, std::uint64_t order, Filing& filing) {
-    const Rect& r = c->rectRef();
+void ContactGrid::file(int slot, const Rect& r, Filing& filing, bool margin) {
     filing.filed = true;
     ++filedCount;
     if (!finite(r)) {
         filing.oversize = true;
-        oversized.push_back({order, c});
+        oversized.add(slot);
         return;
     }
-    filing.minX = cellOf(r.getMinX() - kFilingMargin);
-    filing.maxX = cellOf(r.getMaxX() + kFilingMargin);
-    filing.minY = cellOf(r.getMinY() - kFilingMargin);
-    filing.maxY = cellOf(r.getMaxY() + kFilingMargin);
+    const float m = margin ? kFilingMargin : 0.0f;
+    filing.minX = cellOf(r.getMinX() - m);
+    filing.maxX = cellOf(r.getMaxX() + m);
+    filing.minY = cellOf(r.getMinY() - m);
+    filing.maxY = cellOf(r.getMaxY() + m);
     filing.oversize = span(filing.minX, filing.maxX, filing.minY, filing.maxY) > kMaxFiledCells;
     if (filing.oversize) {
-        oversized.push_back({order, c});
+        oversized.add(slot);
         return;
     }
     for (int x = filing.minX; x <= filing.maxX; ++x)
         for (int y = filing.minY; y <= filing.maxY; ++y)
-            obtain(keyOf(x, y)).push_back({order, c});
+            obtainChunk(x, y).cells[localOf(x, y)].add(slot);
 }
 
-void ContactGrid::remove(Collider* c, Filing& filing) {
+void ContactGrid::remove(int slot, Filing& filing) {
     if (!filing.filed) return;
     filing.filed = false;
     --filedCount;
-    auto takeOut = [c](std::vector<Entry>& list) {
-        for (Entry& e : list) {
-            if (e.collider != c) continue;
-            e = list.back();
-            list.pop_back();
-            return;
-        }
-    };
     if (filing.oversize) {
-        // Kept in registration order, so the entries stay sorted for anyone who reads them.
-        oversized.erase(std::find_if(oversized.begin(), oversized.end(),
-                                     [c](const Entry& e) { return e.collider == c; }));
+        oversized.take(slot);
         return;
     }
     for (int x = filing.minX; x <= filing.maxX; ++x)
         for (int y = filing.minY; y <= filing.maxY; ++y)
-            if (std::vector<Entry>* list = find(keyOf(x, y))) takeOut(*list);
+            if (Chunk* chunk = findChunk(x, y)) chunk->cells[localOf(x, y)].take(slot);
 }
 
-void ContactGrid::update(Collider* c, std::uint64_t order, Filing& filing) {
-    const Rect& r = c->rectRef();
-    // Still inside the cells it is filed in: every query that can reach it still finds it.
-    if (filing.filed && !filing.oversize && finite(r) && cellOf(r.getMinX()) >= filing.minX &&
-        cellOf(r.getMaxX()) <= filing.maxX && cellOf(r.getMinY()) >= filing.minY &&
-        cellOf(r.getMaxY()) <= filing.maxY)
+void ContactGrid::update(int slot, const Rect& r, Filing& filing) {
+    const bool known = filing.filed && !filing.oversize && finite(r);
+    if (!known) {
+        remove(slot, filing);
+        file(slot, r, filing, false);
         return;
-    remove(c, filing);
-    insert(c, order, filing);
+    }
+    const int x0 = cellOf(r.getMinX()), x1 = cellOf(r.getMaxX());
+    const int y0 = cellOf(r.getMinY()), y1 = cellOf(r.getMaxY());
+    // Still inside the cells it is filed in: every query that can reach it still finds it.
+    if (x0 >= filing.minX && x1 <= filing.maxX && y0 >= filing.minY && y1 <= filing.maxY) return;
+    // Just across a border of its cells: a mover, which may well come back, so it gets the margin.
+    // Anything else was placed somewhere new and is filed tight, as at registration.
+    const bool nudged = x0 <= filing.maxX + 1 && x1 >= filing.minX - 1 && y0 <= filing.maxY + 1 &&
+                        y1 >= filing.minY - 1;
+    remove(slot, filing);
+    file(slot, r, filing, nudged);
 }
 
-void ContactGrid::gather(const Rect& r, std::vector<Entry>& out) const {
+void ContactGrid::gatherCell(const Cell& cell, const Bounds& q, Key* keys, std::uint32_t stamp,
+                             std::vector<int>& out) {
+    const std::uint32_t inPlace = std::min(cell.count, Cell::kInPlace);
+    auto take = [&](int slot) {
+        Key& key = keys[slot];
+        if (key.stamp == stamp || !touches(q, key.bounds)) return;
+        key.stamp = stamp;
+        out.push_back(slot);
+    };
+    for (std::uint32_t i = 0; i < inPlace; ++i)
+        take(cell.inPlace[i]);
+    for (std::uint32_t i = inPlace; i < cell.count; ++i)
+        take(cell.aside[i - Cell::kInPlace]);
+}
+
+void ContactGrid::gather(const Rect& r, Key* keys, std::uint32_t stamp, std::vector<int>& out) const {
     if (filedCount == 0) return;
-    out.insert(out.end(), oversized.begin(), oversized.end());
+    const Bounds q = boundsOf(r);
+    gatherCell(oversized, q, keys, stamp, out);
     bool everything = !finite(r);
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     if (!everything) {
@@ -167,16 +204,16 @@ void ContactGrid::gather(const Rect& r, std::vector<Entry>& out) const {
         x1 = cellOf(r.getMaxX());
         y0 = cellOf(r.getMinY());
         y1 = cellOf(r.getMaxY());
-        // A rectangle over more cells than are filled: reading every cell is cheaper.
-        everything = span(x0, x1, y0, y1) > static_cast<long long>(lists.size());
+        // A rectangle over more cells than there are: reading every cell is cheaper.
+        everything = span(x0, x1, y0, y1) > static_cast<long long>(chunks.size()) * kChunkSide * kChunkSide;
     }
     if (everything) {
-        for (const std::vector<Entry>& list : lists)
-            out.insert(out.end(), list.begin(), list.end());
+        for (const std::unique_ptr<Chunk>& chunk : chunks)
+            for (const Cell& cell : chunk->cells)
+                gatherCell(cell, q, keys, stamp, out);
         return;
     }
     for (int x = x0; x <= x1; ++x)
         for (int y = y0; y <= y1; ++y)
-            if (const std::vector<Entry>* list = find(keyOf(x, y)))
-                out.insert(out.end(), list->begin(), list->end());
+            if (const Chunk* chunk = findChunk(x, y)) gatherCell(chunk->cells[localOf(x, y)], q, keys, stamp, out);
 }

@@ -53,6 +53,36 @@ bool insideTriangle(const Vec2& v1, const Vec2& v2, const Vec2& v3, const Vec2& 
     return s >= 0.0f && t >= 0.0f && s + t < 1.0f;
 }
 
+// Asks for memory that will be read shortly, so that the loads of the next object overlap with the
+// work on this one instead of each waiting in turn: a step walks thousands of objects, bodies and
+// colliders spread over the heap, far more than the caches hold.
+inline void prefetch(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
+// The parts of an object a move reads: its reference count, position, bodies and flip switches.
+inline void prefetchObject(const GameObject* o) {
+    prefetch(o);
+    prefetch(&o->Node::getPosition());
+    prefetch(&o->collider);
+    prefetch(&o->body);
+    prefetch(&o->flipX);
+}
+
+// Once the object is at hand: its body and main collider.
+inline void prefetchBodies(const GameObject* o) {
+    if (const RigidBody* b = o->body) prefetch(&b->platform);
+    if (const Collider* c = o->collider) {
+        prefetch(&c->id);
+        prefetch(&c->tags);
+        prefetch(&c->ignoreList);
+    }
+}
+
 void cutPlatform(RigidBody* body) {
     body->platform = nullptr;
     body->grounded = false;
@@ -122,11 +152,12 @@ bool PhysicEngine::init() {
     }
     colliders.clear();
     for (GameObject* o : objects)
-        o->release();
+        letGo(o);
     objects.clear();
     listedObjects.clear();
     registeredPerOwner.clear();
     slots.clear();
+    slotKeys.clear();
     freeSlots.clear();
     slotById.clear();
     solidGrid.clear();
@@ -156,11 +187,16 @@ void PhysicEngine::addCollider(Collider* c) {
     } else {
         index = static_cast<int>(slots.size());
         slots.emplace_back();
+        slotKeys.emplace_back();
     }
-    Slot& slot = slots[static_cast<size_t>(index)];
+    const size_t at = static_cast<size_t>(index);
+    Slot& slot = slots[at];
     slot = Slot();
     slot.collider = c;
-    slot.order = nextOrder++;
+    ContactGrid::Key& key = slotKeys[at];
+    key = ContactGrid::Key();
+    key.order = nextOrder++;
+    key.id = c->id;
     c->engineSlot = index;
     slotById[c->id] = index;
     fileInGrid(index);
@@ -199,7 +235,7 @@ void PhysicEngine::takeOwnerOut(GameObject* owner, bool release) {
     // Nobody may keep standing on an object that left the engine: it may be gone by the next frame.
     cutPlatformsOnto({owner});
     if (release)
-        owner->release();
+        letGo(owner);
     else
         owner->autorelease();
 }
@@ -243,7 +279,7 @@ void PhysicEngine::removeAll() {
     for (Collider* c : registered)
         c->release();
     for (GameObject* o : owners)
-        o->release();
+        engine->letGo(o);
     clearContacts();
 }
 
@@ -280,26 +316,42 @@ void PhysicEngine::removeAllExcept(const std::string& tag) {
     for (Collider* c : dropped)
         c->release();
     for (GameObject* o : leave)
+        letGo(o);
+}
+
+void PhysicEngine::letGo(GameObject* o) {
+    // The step visits the objects it started with to its end: one dropped meanwhile by a callback is
+    // released once the step is over.
+    if (stepDepth > 0)
+        heldOverStep.push_back(o);
+    else
         o->release();
 }
 
 // --- grid ----------------------------------------------------------------------------------------
 
 void PhysicEngine::fileInGrid(int index) {
-    Slot& slot = slots[static_cast<size_t>(index)];
+    const size_t at = static_cast<size_t>(index);
+    Slot& slot = slots[at];
     slot.inTriggers = slot.collider->trigger;
-    gridOf(slot).insert(slot.collider, slot.order, slot.filing);
+    const Rect& r = slot.collider->rectRef();
+    slotKeys[at].bounds = ContactGrid::boundsOf(r);
+    gridOf(slot).insert(index, r, slot.filing);
 }
 
 void PhysicEngine::unfileFromGrid(int index) {
     Slot& slot = slots[static_cast<size_t>(index)];
-    gridOf(slot).remove(slot.collider, slot.filing);
+    gridOf(slot).remove(index, slot.filing);
 }
 
 void PhysicEngine::colliderMoved(Collider* c) {
-    if (c->engineSlot < 0) return;
-    Slot& slot = slots[static_cast<size_t>(c->engineSlot)];
-    gridOf(slot).update(c, slot.order, slot.filing);
+    const int index = c->engineSlot;
+    if (index < 0) return;
+    const size_t at = static_cast<size_t>(index);
+    Slot& slot = slots[at];
+    const Rect& r = c->rectRef();
+    slotKeys[at].bounds = ContactGrid::boundsOf(r);
+    gridOf(slot).update(index, r, slot.filing);
 }
 
 void PhysicEngine::colliderChangedKind(Collider* c) {
@@ -310,59 +362,79 @@ void PhysicEngine::colliderChangedKind(Collider* c) {
 
 void PhysicEngine::gatherCandidates(Collider* self, int filter) {
     candidates.clear();
-    gathered.clear();
-    const Rect& r = self->rectRef();
-    if (filter != ContactFilterTriggers) solidGrid.gather(r, gathered);
-    if (filter != ContactFilterSolids) triggerGrid.gather(r, gathered);
-    // Each collider once: a collider filed in several cells comes once per cell.
     if (++queryStamp == 0) {
-        for (Collider* c : colliders)
-            c->queryStamp = 0;
+        for (ContactGrid::Key& key : slotKeys)
+            key.stamp = 0;
         queryStamp = 1;
     }
-    for (const ContactGrid::Entry& e : gathered) {
-        if (e.collider->queryStamp == queryStamp) continue;
-        e.collider->queryStamp = queryStamp;
-        candidates.push_back(e);
-    }
-    // Partners still in contact may have moved away: they are due an exit.
+    // The query never reports itself.
+    if (self->engineSlot >= 0) slotKeys[static_cast<size_t>(self->engineSlot)].stamp = queryStamp;
+    const Rect& r = self->rectRef();
+    if (filter != ContactFilterTriggers) solidGrid.gather(r, slotKeys.data(), queryStamp, candidates);
+    if (filter != ContactFilterSolids) triggerGrid.gather(r, slotKeys.data(), queryStamp, candidates);
+    // Partners still in contact may have moved away: they are due an exit, or a silent drop.
     const size_t near = candidates.size();
     for (int id : knownScratch) {
         // Usually still touching, so already among the candidates: no lookup then.
         bool seen = false;
         for (size_t i = 0; i < near && !seen; ++i)
-            seen = candidates[i].collider->id == id;
+            seen = slotKeys[static_cast<size_t>(candidates[i])].id == id;
         if (seen) continue;
         auto found = slotById.find(id);
         if (found == slotById.end()) continue;
-        const Slot& slot = slots[static_cast<size_t>(found->second)];
-        if (slot.collider->queryStamp == queryStamp) continue;
-        slot.collider->queryStamp = queryStamp;
-        candidates.push_back({slot.order, slot.collider});
+        const int index = found->second;
+        const size_t at = static_cast<size_t>(index);
+        // A partner of the other kind is passed over by the query's filter anyway.
+        const bool trigger = slots[at].inTriggers;
+        if ((trigger && filter == ContactFilterSolids) || (!trigger && filter == ContactFilterTriggers)) continue;
+        if (slotKeys[at].stamp == queryStamp) continue;
+        slotKeys[at].stamp = queryStamp;
+        candidates.push_back(index);
     }
-    // Last registered first, as the scan of the whole list goes.
-    std::sort(candidates.begin(), candidates.end(),
-              [](const ContactGrid::Entry& a, const ContactGrid::Entry& b) { return a.order > b.order; });
+    // Last registered first, as the scan of the whole list goes. Usually a handful: insertion sort.
+    const ContactGrid::Key* keys = slotKeys.data();
+    auto later = [keys](int a, int b) { return keys[a].order > keys[b].order; };
+    if (candidates.size() > 24) {
+        std::sort(candidates.begin(), candidates.end(), later);
+        return;
+    }
+    for (size_t i = 1; i < candidates.size(); ++i) {
+        const int moving = candidates[i];
+        size_t k = i;
+        for (; k > 0 && later(moving, candidates[k - 1]); --k)
+            candidates[k] = candidates[k - 1];
+        candidates[k] = moving;
+    }
 }
 
 // --- queries -------------------------------------------------------------------------------------
 
 std::vector<ContactInfo> PhysicEngine::getContacts(Collider* self, int filter) {
     std::vector<ContactInfo> out;
-    if (!self) return out;
+    collectContacts(self, filter, out);
+    return out;
+}
+
+void PhysicEngine::collectContacts(Collider* self, int filter, std::vector<ContactInfo>& out) {
+    if (!self) return;
+    if (broadPhase) {
+        // Nothing registered of the kinds asked for: the scan would pass every collider over.
+        const bool solids = filter != ContactFilterTriggers && !solidGrid.empty();
+        const bool triggers = filter != ContactFilterSolids && !triggerGrid.empty();
+        if (!solids && !triggers) return;
+    }
     const IdList* mine = contactsOf(self->id);
     knownScratch.clear();
     if (mine) knownScratch.assign(mine->begin(), mine->end());
 
     if (broadPhase) {
         gatherCandidates(self, filter);
-        for (const ContactGrid::Entry& e : candidates)
-            examine(self, e.collider, filter, mine, out);
+        for (int index : candidates)
+            examine(self, slots[static_cast<size_t>(index)].collider, filter, mine, out);
     } else {
         for (size_t i = colliders.size(); i-- > 0;)
             examine(self, colliders[i], filter, mine, out);
     }
-    return out;
 }
 
 void PhysicEngine::examine(Collider* self, Collider* other, int filter, const IdList* mine,
@@ -426,17 +498,17 @@ std::vector<ContactInfo> PhysicEngine::getSolidContacts(GameObject* o) {
 
 std::vector<ContactInfo> PhysicEngine::getObjectContacts(GameObject* o) {
     std::vector<ContactInfo> list;
-    if (!o) return list;
-    if (o->triggerCollider && o->triggerCollider->enabled)
-        list = getContacts(o->triggerCollider, ContactFilterBoth);
-    if (o->collider && o->collider->enabled) {
-        std::vector<ContactInfo> more = getContacts(o->collider, ContactFilterTriggers);
-        if (list.empty())
-            list = std::move(more);
-        else
-            list.insert(list.end(), more.begin(), more.end());
-    }
+    collectObjectContacts(o, list);
     return list;
+}
+
+void PhysicEngine::collectObjectContacts(GameObject* o, std::vector<ContactInfo>& out) {
+    if (!o) return;
+    if (o->triggerCollider && o->triggerCollider->enabled)
+        collectContacts(o->triggerCollider, ContactFilterBoth, out);
+    // The main collider hears of triggers only: with none registered, its memory is not even read.
+    if (broadPhase && triggerGrid.empty()) return;
+    if (o->collider && o->collider->enabled) collectContacts(o->collider, ContactFilterTriggers, out);
 }
 
 bool PhysicEngine::ignores(Collider* a, Collider* b) const {
@@ -474,6 +546,8 @@ void PhysicEngine::suppressContact(Collider* a, Collider* b) {
     addPair(suppressedContacts, a->id, b->id);
 }
 bool PhysicEngine::isSuppressed(Collider* a, Collider* b) const {
+    // Nothing is suppressed in almost every frame of the game.
+    if (suppressedContacts.empty()) return false;
     return listHolds(listOf(suppressedContacts, a->id), b->id);
 }
 void PhysicEngine::unsuppressContact(Collider* a, Collider* b) {
@@ -499,7 +573,7 @@ void PhysicEngine::dispatchContact(ContactInfo& c) {
         }
         break;
     case Stay:
-        if (!isSuppressed(a, b) && owner) trigger ? owner->onTriggerStay(c) : owner->onCollisionStay(c);
+        if (owner && !isSuppressed(a, b)) trigger ? owner->onTriggerStay(c) : owner->onCollisionStay(c);
         break;
     case Exit:
         if (isSuppressed(a, b))
@@ -530,12 +604,36 @@ void PhysicEngine::dispatchAll(std::vector<ContactInfo>& list, bool exitsFirst) 
         if (c.state != Exit) dispatchContact(c);
 }
 
+class PhysicEngine::Scratch {
+public:
+    explicit Scratch(PhysicEngine* e) : engine(e), list(e->takeScratch()) {}
+    ~Scratch() { engine->giveScratchBack(); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    PhysicEngine* engine;
+    std::vector<ContactInfo>& list;
+};
+
+std::vector<ContactInfo>& PhysicEngine::takeScratch() {
+    if (scratchDepth == scratchLists.size()) scratchLists.push_back(std::make_unique<std::vector<ContactInfo>>());
+    std::vector<ContactInfo>& list = *scratchLists[scratchDepth++];
+    list.clear();
+    return list;
+}
+
+void PhysicEngine::giveScratchBack() {
+    --scratchDepth;
+}
+
 void PhysicEngine::moveObject(GameObject* o, const Vec2& delta) {
     if (!o) return;
     const Vec2 pre = o->collider ? o->collider->getPosition() : Vec2::ZERO;
     o->moveBy(delta);
-    if (!o->collider) return;
-    std::vector<ContactInfo> list = getSolidContacts(o);
+    if (!o->collider || !o->collider->enabled) return;
+    Scratch scratch(this);
+    std::vector<ContactInfo>& list = scratch.list;
+    collectContacts(o->collider, ContactFilterSolids, list);
     if (list.empty()) return;
     for (ContactInfo& c : list)
         c.positionA = pre;
@@ -546,13 +644,22 @@ void PhysicEngine::moveObject(GameObject* o, const Vec2& delta) {
 }
 
 void PhysicEngine::step(float dt) {
-    // The objects registered now, held for the whole step: a callback may take any of them away.
+    // The objects registered now. A callback may take any of them out of the engine; they stay alive
+    // to the end of the step all the same (letGo), as its passes visit them all.
     const std::vector<GameObject*> listed = objects;
+    ++stepDepth;
+    auto movable = [](GameObject* o) {
+        const RigidBody* b = o->body;
+        return b && !b->frozen && b->active && b->enabled;
+    };
+    // Every pass over thousands of objects costs a trip to memory for each: this one also finds out
+    // whether there is any whole move to make, as nothing can change that before those moves start.
     std::vector<Vec2> before;
     before.reserve(listed.size());
+    bool wholeMoves = false;
     for (GameObject* o : listed) {
-        o->retain();
         before.push_back(o->getObjectPosition());
+        wholeMoves = wholeMoves || (movable(o) && o->body->wholeMove);
     }
     // Where an object stood when the step began; (0, 0) for one that was not registered then.
     auto startOf = [&](size_t visiting, GameObject* owner) {
@@ -561,24 +668,28 @@ void PhysicEngine::step(float dt) {
         return at == listed.end() ? Vec2::ZERO : before[static_cast<size_t>(at - listed.begin())];
     };
 
-    auto movable = [](GameObject* o) {
-        const RigidBody* b = o->body;
-        return b && !b->frozen && b->active && b->enabled;
-    };
-    for (GameObject* o : listed) {
+    for (size_t i = 0; wholeMoves && i < listed.size(); ++i) {
+        GameObject* o = listed[i];
         if (!movable(o) || !o->body->wholeMove) continue;
         moveObject(o, o->body->velocity * dt * 60.0f);
     }
-    for (GameObject* o : listed) {
+    for (size_t i = 0; i < listed.size(); ++i) {
+        GameObject* o = listed[i];
         if (!movable(o) || o->body->wholeMove) continue;
+        // A move is a long chain of dependent loads: start on the next objects' meanwhile.
+        if (i + 2 < listed.size()) prefetchObject(listed[i + 2]);
+        if (i + 1 < listed.size()) prefetchBodies(listed[i + 1]);
         moveObject(o, Vec2(o->body->velocity.x * dt * 60.0f, 0.0f));
         // The first move's callbacks may have changed the velocity, or taken the body away.
         if (!o->body) continue;
         moveObject(o, Vec2(0.0f, o->body->velocity.y * dt * 60.0f));
     }
 
+    Scratch scratch(this);
+    std::vector<ContactInfo>& list = scratch.list;
     for (size_t i = 0; i < listed.size(); ++i) {
-        std::vector<ContactInfo> list = getObjectContacts(listed[i]);
+        list.clear();
+        collectObjectContacts(listed[i], list);
         if (list.empty()) continue;
         for (ContactInfo& c : list)
             c.positionA = startOf(i, c.colliderA->owner) + c.colliderA->getOffset();
@@ -586,7 +697,10 @@ void PhysicEngine::step(float dt) {
         dispatchAll(list, false);
     }
 
-    for (GameObject* o : listed)
+    if (--stepDepth > 0) return;
+    std::vector<GameObject*> dropped;
+    dropped.swap(heldOverStep);
+    for (GameObject* o : dropped)
         o->release();
 }
 

@@ -16,6 +16,7 @@
 #include "physics/ContactGrid.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -83,8 +84,6 @@ protected:
 private:
     struct Slot {
         Collider* collider = nullptr;
-        // Registration order: a later registration has a larger number.
-        std::uint64_t order = 0;
         ContactGrid::Filing filing;
         // Filed with the triggers rather than the solids.
         bool inTriggers = false;
@@ -95,7 +94,10 @@ private:
     void examine(Collider* self, Collider* other, int filter, const IdList* live,
                  std::vector<ContactInfo>& out);
     void dropSilently(Collider* self, Collider* other);
+    // The query behind getContacts, appending to out.
+    void collectContacts(Collider* self, int filter, std::vector<ContactInfo>& out);
     void gatherCandidates(Collider* self, int filter);
+    void collectObjectContacts(GameObject* o, std::vector<ContactInfo>& out);
     // Dispatches the records in the given order, holding the colliders and their owners meanwhile.
     void dispatchAll(std::vector<ContactInfo>& list, bool exitsFirst);
     void fileInGrid(int slotIndex);
@@ -103,8 +105,16 @@ private:
     ContactGrid& gridOf(const Slot& slot) { return slot.inTriggers ? triggerGrid : solidGrid; }
     void releaseSlot(Collider* c);
     void takeOwnerOut(GameObject* owner, bool release);
+    // Gives back the engine's reference on an object it no longer lists, after the step if one runs.
+    void letGo(GameObject* o);
     const IdList* contactsOf(int id) const;
     void cutPlatformsOnto(const std::unordered_set<GameObject*>& gone);
+
+    // Record lists for moves and the contact pass, reused from frame to frame; a callback may move
+    // another object meanwhile, so each nesting level has its own.
+    class Scratch;
+    std::vector<ContactInfo>& takeScratch();
+    void giveScratchBack();
 
     std::vector<Collider*> colliders;
     std::vector<GameObject*> objects;
@@ -119,13 +129,18 @@ private:
     bool broadPhase = true;
     bool initialised = false;
     std::vector<Slot> slots;
+    // Per slot, flat, what the queries read of each collider.
+    std::vector<ContactGrid::Key> slotKeys;
     std::vector<int> freeSlots;
     std::unordered_map<int, int> slotById;
     ContactGrid solidGrid;
     ContactGrid triggerGrid;
     std::uint64_t nextOrder = 0;
-    std::vector<ContactGrid::Entry> gathered;
-    std::vector<ContactGrid::Entry> candidates;
+    std::vector<int> candidates;
     std::uint32_t queryStamp = 0;
     IdList knownScratch;
+    std::vector<std::unique_ptr<std::vector<ContactInfo>>> scratchLists;
+    int stepDepth = 0;
+    std::vector<GameObject*> heldOverStep;
+    size_t scratchDepth = 0;
 };

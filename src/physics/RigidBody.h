@@ -7,7 +7,7 @@
 
 class GameObject;
 
-class RigidBody : public cocos2d::Ref {
+class alignas(64) RigidBody : public cocos2d::Ref {
 public:
     // The scheduler priority of the integration: after the objects' own updates, before the step.
     static constexpr int kUpdatePriority = 5;
@@ -43,9 +43,20 @@ public:
     // v = floor(v x 100 + 0.5) / 100: the product in single precision, the floor in double.
     static float roundVelocity(float v);
 
-    cocos2d::Vec2 direction;
-    cocos2d::Vec2 auxVector1;
+    // The step reads the switches, the platform link and the velocity of every body: they come first,
+    // in one cache line.
+    GameObject* platform = nullptr;
+    bool grounded = false;
+    bool moving = false;
+    bool wholeMove = false;
+    bool frozen = false;
+    bool gravity = false;
+    bool active = true;
+    bool enabled = true;
     cocos2d::Vec2 velocity;
+    cocos2d::Vec2 direction;
+    GameObject* owner = nullptr;
+    cocos2d::Vec2 auxVector1;
     cocos2d::Vec2 maxVelocity;
     cocos2d::Vec2 acceleration;
     cocos2d::Vec2 auxVector2;
@@ -61,15 +72,6 @@ public:
     cocos2d::Vec2 airAuxVector3;
     float factor = 1.0f;
     float groundFactor = 1.0f;
-    GameObject* platform = nullptr;
-    bool grounded = false;
-    bool moving = false;
-    bool wholeMove = false;
-    bool frozen = false;
-    bool gravity = false;
-    bool active = true;
-    bool enabled = true;
-    GameObject* owner = nullptr;
 
 protected:
     RigidBody() = default;
