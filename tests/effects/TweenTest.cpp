@@ -19,26 +19,8 @@ USING_NS_CC;
 
 namespace {
 
-struct TweenCase {
-    const char* name;
-    std::function<void(Node*)> prepare;
-    std::function<Action*()> make;
-    std::function<float(Node*)> probe;
-    // The probed value after each frame (t = 0, 0.25, 0.5, 0.75, 1); finished after the last.
-    std::vector<float> expected;
-};
-
-float posX(Node* n) {
-    return n->getPositionX();
-}
-float posY(Node* n) {
-    return n->getPositionY();
-}
 float red(Node* n) {
     return n->getColor().r;
-}
-float opacity(Node* n) {
-    return n->getOpacity();
 }
 
 using TweenTest = ActionTestScene;
@@ -110,18 +92,7 @@ TEST_F(TweenTest, CurvesFrameByFrame) {
          [](Node* n) { return n->getScaleY(); },
          {1, 1.3125f, 2, 2.6875f, 3}},
     };
-    for (const TweenCase& c : cases) {
-        Node* target = Node::create();
-        scene->addChild(target);
-        c.prepare(target);
-        target->runAction(c.make());
-        for (size_t i = 0; i < c.expected.size(); ++i) {
-            frames(1);
-            EXPECT_NEAR(c.probe(target), c.expected[i], 1e-4f) << c.name << " after frame " << i;
-        }
-        EXPECT_EQ(target->getNumberOfRunningActions(), 0) << c.name;
-        target->removeFromParent();
-    }
+    playCases(cases, 1e-4f, false);
 }
 
 TEST_F(TweenTest, MovesAddUpWithEachOtherAndWithOutsideMovement) {

@@ -8,27 +8,8 @@ USING_NS_CC;
 
 namespace {
 
-struct TweenCase {
-    const char* name;
-    std::function<void(Node*)> prepare;
-    std::function<Action*()> make;
-    std::function<float(Node*)> probe;
-    // The probed value after each frame; the action must be finished after the last one.
-    std::vector<float> expected;
-    float dt = ActionTestScene::kDt;
-};
-
-float posX(Node* n) {
-    return n->getPositionX();
-}
-float posY(Node* n) {
-    return n->getPositionY();
-}
 float rotation(Node* n) {
     return n->getRotation();
-}
-float opacity(Node* n) {
-    return n->getOpacity();
 }
 
 using TweenTest = ActionTestScene;
@@ -151,20 +132,7 @@ TEST_F(TweenTest, ValuesFrameByFrame) {
         {"DelayTime", [](Node*) {}, [] { return DelayTime::create(kD); }, posX, {0, 0, 0, 0, 0}},
     };
 
-    for (const TweenCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Node* target = Node::create();
-        scene->addChild(target);
-        c.prepare(target);
-        target->runAction(c.make());
-        for (size_t frame = 0; frame < c.expected.size(); ++frame) {
-            EXPECT_EQ(target->getNumberOfRunningActions(), 1) << "before frame " << frame + 1;
-            frames(1, c.dt);
-            EXPECT_NEAR(c.probe(target), c.expected[frame], 1e-3f) << "after frame " << frame + 1;
-        }
-        EXPECT_EQ(target->getNumberOfRunningActions(), 0);
-        target->removeFromParent();
-    }
+    playCases(cases, 1e-3f, true);
 }
 
 TEST_F(TweenTest, FirstStepIgnoresItsDelta) {
