@@ -199,7 +199,6 @@ protected:
     void detachChild(Node* child, ssize_t index, bool cleanup);
     void markTransformDirty() { _transformDirty = true; }
 
-    Node* _parent = nullptr;
     Vector<Node*> _children;
     bool _reorderChildDirty = false;
     int _localZOrder = 0;
@@ -210,7 +209,6 @@ protected:
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
 
-    Vec2 _position;
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;
     float _rotation = 0.0f;
@@ -222,7 +220,6 @@ protected:
     bool _ignoreAnchorPointForPosition = false;
     bool _visible = true;
     mutable Mat4 _transform;
-    mutable bool _transformDirty = true;
 
     GLubyte _realOpacity = 255;
     GLubyte _displayedOpacity = 255;
@@ -236,6 +233,12 @@ protected:
     bool _running = false;
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
+
+    // Last, beside the first fields of a class built on the node: what moving a node reads and
+    // writes, so that one cache line serves a move.
+    Node* _parent = nullptr;
+    Vec2 _position;
+    mutable bool _transformDirty = true;
 
 private:
     void updateCascadeOpacity();

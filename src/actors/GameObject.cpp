@@ -448,7 +448,9 @@ void GameObject::setTriggerCollider(Collider* c) {
     c->trigger = true;
     triggerCollider = c;
     triggerCollider->retain();
-    PhysicEngine::getInstance()->addCollider(triggerCollider);
+    PhysicEngine* engine = PhysicEngine::getInstance();
+    engine->objectGainedBody();
+    engine->addCollider(triggerCollider);
 }
 
 void GameObject::removeCollider() {
@@ -468,6 +470,7 @@ void GameObject::setRigidBody(RigidBody* b) {
     body = b;
     body->retain();
     body->owner = this;
+    PhysicEngine::getInstance()->objectGainedBody();
 }
 
 void GameObject::removeRigidBody() {

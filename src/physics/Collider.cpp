@@ -5,12 +5,16 @@
 #include "physics/PhysicEngine.h"
 
 #include <algorithm>
+#include <cstddef>
 
 USING_NS_CC;
 
 int Collider::nextId = 0;
 
 namespace {
+
+// Where the trigger switch sits inside a collider: the same for every one, taken when one is made.
+std::ptrdiff_t triggerOffset = 0;
 
 // A negative width or height moves the origin back by it.
 Rect normalised(const Rect& r) {
@@ -52,7 +56,18 @@ Collider* Collider::createSlope(float x, float y, float width, float height, con
     return nullptr;
 }
 
-Collider::~Collider() = default;
+Collider::Collider() {
+    triggerOffset = reinterpret_cast<const char*>(&trigger) - reinterpret_cast<const char*>(this);
+}
+
+Collider* Collider::holding(TriggerFlag* flag) {
+    return reinterpret_cast<Collider*>(reinterpret_cast<char*>(flag) - triggerOffset);
+}
+
+Collider::~Collider() {
+    // Its partners keep its id in their own lists until they part, as when it is merely unregistered.
+    if (contactsEntry >= 0) PhysicEngine::getInstance()->dropContactList(this);
+}
 
 bool Collider::init() {
     position = Vec2::ZERO;
@@ -122,6 +137,7 @@ void Collider::rectChanged() {
 TriggerFlag& TriggerFlag::operator=(bool v) {
     if (v == value) return *this;
     value = v;
+    Collider* collider = Collider::holding(this);
     if (collider->engineSlot >= 0) PhysicEngine::getInstance()->colliderChangedKind(collider);
     return *this;
 }

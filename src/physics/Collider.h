@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "physics/ContactList.h"
 
 #include <string>
 #include <vector>
@@ -28,22 +29,25 @@ enum ContactFilter { ContactFilterTriggers = 0, ContactFilterSolids = 1, Contact
 class Collider;
 
 // The trigger switch: reads and assigns as a bool, and tells the engine when a registered
-// collider changes kind, so its queries keep looking in the right place.
+// collider changes kind, so its queries keep looking in the right place. It is one byte, a member
+// of its collider only, and finds the collider from its own place inside it.
 class TriggerFlag {
 public:
-    explicit TriggerFlag(Collider* c) : collider(c) {}
     TriggerFlag(const TriggerFlag&) = delete;
     TriggerFlag& operator=(const TriggerFlag& other) { return *this = other.value; }
     TriggerFlag& operator=(bool v);
     operator bool() const { return value; }
 
 private:
+    friend class Collider;
+    TriggerFlag() = default;
+
     bool value = false;
-    Collider* collider;
 };
 
 // Aligned to a cache line, with what a contact query reads of every nearby partner (id, owner,
-// rectangle, trigger and enabled switches, shape) in the first one: a step reads thousands of them.
+// rectangle, position, shape, enabled and trigger switches) in the first one, and what it reads of
+// the querying collider itself in the second: a step reads thousands of them.
 class alignas(64) Collider : public cocos2d::Ref {
 public:
     // A box of the given size centred on its position.
@@ -85,31 +89,41 @@ public:
 
 private:
     cocos2d::Rect rect;
+    cocos2d::Vec2 position;
 
 public:
-    TriggerFlag trigger{this};
-    bool enabled = true;
     int shape = ColliderShapeBox;
     int orientation = 4;
+    bool enabled = true;
+    TriggerFlag trigger;
     // The engine's bookkeeping slot while registered (-1 otherwise); only PhysicEngine touches it.
     int engineSlot = -1;
-    std::vector<std::string> tags;
-    std::string name;
+
+private:
+    cocos2d::Vec2 offset;
+    // The engine's record of the partners this collider is in contact with.
+    ContactList contacts;
+
+public:
     // Tags or owner types whose colliders this one never reports.
     std::vector<std::string> ignoreList;
+    std::vector<std::string> tags;
+    std::string name;
 
 protected:
-    Collider() = default;
+    Collider();
 
 private:
     static int nextId;
 
     friend class TriggerFlag;
+    friend class PhysicEngine;
+    static Collider* holding(TriggerFlag* flag);
     void rectChanged();
 
-    cocos2d::Vec2 position;
     cocos2d::Vec2 size;
-    cocos2d::Vec2 offset;
+    // Where the collider stands in the engine's list of those with contacts (-1 when not listed).
+    int contactsEntry = -1;
 };
 
 // One contact between the collider whose contacts were gathered (A) and a partner (B).

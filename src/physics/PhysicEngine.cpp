@@ -73,15 +73,57 @@ inline void prefetchObject(const GameObject* o) {
     prefetch(&o->flipX);
 }
 
-// Once the object is at hand: its body and main collider.
+// Once the object is at hand: its body and main collider (the query reads both its lines).
 inline void prefetchBodies(const GameObject* o) {
     if (const RigidBody* b = o->body) prefetch(&b->platform);
     if (const Collider* c = o->collider) {
         prefetch(&c->id);
-        prefetch(&c->tags);
         prefetch(&c->ignoreList);
     }
 }
+
+// What the first pass reads of every object: its position and its body.
+inline void prefetchPlace(const GameObject* o) {
+    prefetch(&o->Node::getPosition());
+    prefetch(&o->body);
+}
+
+// How many objects ahead a plain pass over them asks for their memory.
+constexpr size_t kAhead = 8;
+
+// The objects one pass of the step visits, by their place in the step's list, in order. While no
+// object has gained a body or a trigger collider since the objects were noted at the start of the
+// step, and the pass's own condition holds, only the noted objects can have anything to do: the pass
+// goes from one to the next. From the first change on, it looks at every object left.
+class StepPass {
+public:
+    StepPass(const std::vector<size_t>& noted, size_t count, const std::uint64_t& changes,
+             std::uint64_t changesWhenNoted)
+        : noted(noted), count(count), changes(changes), changesAtStart(changesWhenNoted) {}
+
+    bool next(size_t& at, bool onlyNoted) {
+        if (!onlyNoted || changes != changesAtStart) all = true;
+        if (all) {
+            if (following >= count) return false;
+            at = following;
+        } else {
+            if (k == noted.size()) return false;
+            at = noted[k++];
+        }
+        following = at + 1;
+        return true;
+    }
+    bool everyObject() const { return all; }
+
+private:
+    const std::vector<size_t>& noted;
+    const size_t count;
+    const std::uint64_t& changes;
+    const std::uint64_t changesAtStart;
+    size_t k = 0;
+    size_t following = 0;
+    bool all = false;
+};
 
 void cutPlatform(RigidBody* body) {
     body->platform = nullptr;
@@ -143,6 +185,8 @@ PhysicEngine* PhysicEngine::getInstance() {
 
 PhysicEngine::~PhysicEngine() {
     if (instance == this) instance = nullptr;
+    for (Collider* c : withContacts)
+        c->contactsEntry = -1;
 }
 
 bool PhysicEngine::init() {
@@ -254,15 +298,25 @@ void PhysicEngine::removeCollider(Collider* c) {
 
 void PhysicEngine::forgetContacts(Collider* c) {
     if (!c) return;
-    if (c->id >= 0 && static_cast<size_t>(c->id) < contactKeys.size())
-        contactKeys[static_cast<size_t>(c->id)] = false;
-    for (auto* map : {&contacts, &suppressedContacts}) {
-        map->erase(c->id);
-        for (auto& entry : *map) {
-            auto& list = entry.second;
-            list.erase(std::remove(list.begin(), list.end(), c->id), list.end());
-        }
+    dropContactList(c);
+    for (Collider* other : withContacts)
+        other->contacts.remove(c->id);
+    suppressedContacts.erase(c->id);
+    for (auto& entry : suppressedContacts) {
+        auto& list = entry.second;
+        list.erase(std::remove(list.begin(), list.end(), c->id), list.end());
     }
+}
+
+void PhysicEngine::dropContactList(Collider* c) {
+    c->contacts.clear();
+    const int at = c->contactsEntry;
+    if (at < 0) return;
+    Collider* last = withContacts.back();
+    withContacts[static_cast<size_t>(at)] = last;
+    last->contactsEntry = at;
+    withContacts.pop_back();
+    c->contactsEntry = -1;
 }
 
 void PhysicEngine::removeAll() {
@@ -285,8 +339,11 @@ void PhysicEngine::removeAll() {
 
 void PhysicEngine::clearContacts() {
     PhysicEngine* engine = getInstance();
-    engine->contacts.clear();
-    engine->contactKeys.clear();
+    for (Collider* c : engine->withContacts) {
+        c->contacts.clear();
+        c->contactsEntry = -1;
+    }
+    engine->withContacts.clear();
     engine->suppressedContacts.clear();
 }
 
@@ -423,9 +480,9 @@ void PhysicEngine::collectContacts(Collider* self, int filter, std::vector<Conta
         const bool triggers = filter != ContactFilterSolids && !triggerGrid.empty();
         if (!solids && !triggers) return;
     }
-    const IdList* mine = contactsOf(self->id);
+    const ContactList* mine = &self->contacts;
     knownScratch.clear();
-    if (mine) knownScratch.assign(mine->begin(), mine->end());
+    mine->copyTo(knownScratch);
 
     if (broadPhase) {
         gatherCandidates(self, filter);
@@ -437,7 +494,7 @@ void PhysicEngine::collectContacts(Collider* self, int filter, std::vector<Conta
     }
 }
 
-void PhysicEngine::examine(Collider* self, Collider* other, int filter, const IdList* mine,
+void PhysicEngine::examine(Collider* self, Collider* other, int filter, const ContactList* mine,
                            std::vector<ContactInfo>& out) {
     if (other == self) return;
     if (other->trigger && filter == ContactFilterSolids) return;
@@ -449,7 +506,7 @@ void PhysicEngine::examine(Collider* self, Collider* other, int filter, const Id
     if (live) {
         const Rect r = intersection(self, other);
         // self's list keeps its address while this query runs: only self's own pairs change.
-        const bool was = listHolds(mine, other->id);
+        const bool was = mine->holds(other->id);
         if (!isZeroRect(r)) {
             if (ignores(self, other)) return;
             if (out.capacity() == 0) out.reserve(4);
@@ -519,28 +576,19 @@ bool PhysicEngine::ignores(Collider* a, Collider* b) const {
     return false;
 }
 
-const PhysicEngine::IdList* PhysicEngine::contactsOf(int id) const {
-    // Most colliders have never been in contact: the bit spares them the lookup.
-    if (id >= 0 && (static_cast<size_t>(id) >= contactKeys.size() || !contactKeys[static_cast<size_t>(id)]))
-        return nullptr;
-    return listOf(contacts, id);
-}
-
 // --- pairs ---------------------------------------------------------------------------------------
 
 void PhysicEngine::addContact(Collider* a, Collider* b) {
-    addPair(contacts, a->id, b->id);
-    if (a->id >= 0) {
-        const size_t at = static_cast<size_t>(a->id);
-        if (at >= contactKeys.size()) contactKeys.resize(at + 1 + at / 2, false);
-        contactKeys[at] = true;
-    }
+    a->contacts.add(b->id);
+    if (a->contactsEntry >= 0) return;
+    a->contactsEntry = static_cast<int>(withContacts.size());
+    withContacts.push_back(a);
 }
 void PhysicEngine::removeContact(Collider* a, Collider* b) {
-    removePair(contacts, a->id, b->id);
+    a->contacts.remove(b->id);
 }
 bool PhysicEngine::isInContact(Collider* a, Collider* b) const {
-    return listHolds(contactsOf(a->id), b->id);
+    return a->contacts.holds(b->id);
 }
 void PhysicEngine::suppressContact(Collider* a, Collider* b) {
     addPair(suppressedContacts, a->id, b->id);
@@ -652,14 +700,31 @@ void PhysicEngine::step(float dt) {
         const RigidBody* b = o->body;
         return b && !b->frozen && b->active && b->enabled;
     };
-    // Every pass over thousands of objects costs a trip to memory for each: this one also finds out
-    // whether there is any whole move to make, as nothing can change that before those moves start.
+    // Every pass over thousands of objects costs a trip to memory for each. This one notes where
+    // they stand, which have a body or a trigger collider (the only ones the later passes can have
+    // anything to do with until an object gains one), whether there is any whole move to make (as
+    // nothing can change that before those moves start), and which objects are set to move axis by
+    // axis, so their memory can be asked for in advance.
+    const size_t count = listed.size();
     std::vector<Vec2> before;
-    before.reserve(listed.size());
+    before.reserve(count);
+    std::vector<size_t> withBody, withTrigger, movers;
+    const std::uint64_t noted = bodyChanges;
     bool wholeMoves = false;
-    for (GameObject* o : listed) {
-        before.push_back(o->getObjectPosition());
-        wholeMoves = wholeMoves || (movable(o) && o->body->wholeMove);
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) prefetchPlace(listed[i + kAhead]);
+        GameObject* o = listed[i];
+        // The node's own position, read without the virtual call: the object's first cache line
+        // stays where it is, for the thousands that will not move.
+        before.push_back(o->Node::getPosition());
+        if (o->triggerCollider) withTrigger.push_back(i);
+        if (!o->body) continue;
+        withBody.push_back(i);
+        if (!movable(o)) continue;
+        if (o->body->wholeMove)
+            wholeMoves = true;
+        else
+            movers.push_back(i);
     }
     // Where an object stood when the step began; (0, 0) for one that was not registered then.
     auto startOf = [&](size_t visiting, GameObject* owner) {
@@ -668,26 +733,36 @@ void PhysicEngine::step(float dt) {
         return at == listed.end() ? Vec2::ZERO : before[static_cast<size_t>(at - listed.begin())];
     };
 
-    for (size_t i = 0; wholeMoves && i < listed.size(); ++i) {
+    size_t i = 0;
+    for (StepPass pass(withBody, count, bodyChanges, noted); wholeMoves && pass.next(i, true);) {
         GameObject* o = listed[i];
         if (!movable(o) || !o->body->wholeMove) continue;
         moveObject(o, o->body->velocity * dt * 60.0f);
     }
-    for (size_t i = 0; i < listed.size(); ++i) {
+    // A callback may set any object moving or stop it, so every object with a body is asked again
+    // in its turn; the list of those set to move at the start only says what to load ahead.
+    size_t next = 0;
+    for (StepPass pass(withBody, count, bodyChanges, noted); pass.next(i, true);) {
+        while (next < movers.size() && movers[next] <= i)
+            ++next;
+        // A move is a long chain of dependent loads: start on the next movers' meanwhile.
+        if (pass.everyObject() && i + kAhead < count) prefetch(&listed[i + kAhead]->body);
+        if (next + 1 < movers.size()) prefetchObject(listed[movers[next + 1]]);
+        if (next < movers.size()) prefetchBodies(listed[movers[next]]);
         GameObject* o = listed[i];
         if (!movable(o) || o->body->wholeMove) continue;
-        // A move is a long chain of dependent loads: start on the next objects' meanwhile.
-        if (i + 2 < listed.size()) prefetchObject(listed[i + 2]);
-        if (i + 1 < listed.size()) prefetchBodies(listed[i + 1]);
         moveObject(o, Vec2(o->body->velocity.x * dt * 60.0f, 0.0f));
         // The first move's callbacks may have changed the velocity, or taken the body away.
         if (!o->body) continue;
         moveObject(o, Vec2(0.0f, o->body->velocity.y * dt * 60.0f));
     }
 
+    // Without trigger colliders registered, only an object's own trigger collider can make a contact
+    // here (the main collider hears of triggers only).
     Scratch scratch(this);
     std::vector<ContactInfo>& list = scratch.list;
-    for (size_t i = 0; i < listed.size(); ++i) {
+    for (StepPass pass(withTrigger, count, bodyChanges, noted); pass.next(i, broadPhase && triggerGrid.empty());) {
+        if (pass.everyObject() && i + kAhead < count) prefetch(&listed[i + kAhead]->triggerCollider);
         list.clear();
         collectObjectContacts(listed[i], list);
         if (list.empty()) continue;

@@ -40,6 +40,8 @@ public:
     void removeCollider(Collider* c);
     // Drops every contact and suppression that names c, on either side.
     void forgetContacts(Collider* c);
+    // Only c's own list of contacts: for a collider that is going away.
+    void dropContactList(Collider* c);
     static void removeAll();
     static void clearContacts();
     // Keeps the colliders with the tag or whose owner has that type, and the "Player" objects.
@@ -77,6 +79,9 @@ public:
     // the collider itself.
     void colliderMoved(Collider* c);
     void colliderChangedKind(Collider* c);
+    // An object gained a rigid body or a trigger collider: a step under way looks at every object
+    // from then on. Called by the object itself.
+    void objectGainedBody() { ++bodyChanges; }
 
 protected:
     PhysicEngine() = default;
@@ -91,7 +96,7 @@ private:
     using IdList = std::vector<int>;
 
     // Tests one partner as the all-pairs scan does and appends what it reports.
-    void examine(Collider* self, Collider* other, int filter, const IdList* live,
+    void examine(Collider* self, Collider* other, int filter, const ContactList* live,
                  std::vector<ContactInfo>& out);
     void dropSilently(Collider* self, Collider* other);
     // The query behind getContacts, appending to out.
@@ -107,7 +112,6 @@ private:
     void takeOwnerOut(GameObject* owner, bool release);
     // Gives back the engine's reference on an object it no longer lists, after the step if one runs.
     void letGo(GameObject* o);
-    const IdList* contactsOf(int id) const;
     void cutPlatformsOnto(const std::unordered_set<GameObject*>& gone);
 
     // Record lists for moves and the contact pass, reused from frame to frame; a callback may move
@@ -118,10 +122,9 @@ private:
 
     std::vector<Collider*> colliders;
     std::vector<GameObject*> objects;
-    std::unordered_map<int, IdList> contacts;
+    // The colliders whose own list of contacts may hold something (each knows its place here).
+    std::vector<Collider*> withContacts;
     std::unordered_map<int, IdList> suppressedContacts;
-    // Ids that have a list in contacts.
-    std::vector<bool> contactKeys;
 
     std::unordered_set<GameObject*> listedObjects;
     std::unordered_map<GameObject*, int> registeredPerOwner;
@@ -142,5 +145,6 @@ private:
     std::vector<std::unique_ptr<std::vector<ContactInfo>>> scratchLists;
     int stepDepth = 0;
     std::vector<GameObject*> heldOverStep;
+    std::uint64_t bodyChanges = 0;
     size_t scratchDepth = 0;
 };

@@ -3,6 +3,8 @@
 // their contacts are being told.
 #include "physics/PhysicsFixture.h"
 
+#include <algorithm>
+
 USING_NS_CC;
 
 namespace {
@@ -245,6 +247,33 @@ TEST_F(ContactDispatchTest, ObjectsThatGoDuringTheirContactsLeaveNothingDangling
     frame();
     cocos2d::AutoreleasePool::getInstance()->clear();
     EXPECT_EQ(engine()->getObjects(), (std::vector<GameObject*>{hero, wall}));
+}
+
+// The step keeps to the objects that had a body or a trigger collider when it began, until a callback
+// gives one to another object: that one is still moved, or heard, in the same step.
+TEST_F(ContactDispatchTest, AnObjectEquippedByACallbackTakesPartInTheSameStep) {
+    block("floor", 100, 0, 200, 20);
+    ContactObject* hero = mover("hero", 100, 18, 16, 16);
+    ContactObject* crate = block("crate", 150, 60, 10, 10);
+    ContactObject* sensor = block("sensor", 20, 5, 10, 10);
+    const float dt = 1.0f / 60.0f;
+    bool equipped = false;
+    hero->reaction = [&](ContactInfo&) {
+        if (equipped) return;
+        equipped = true;
+        RigidBody* b = RigidBody::create();
+        b->setMaxVelocity(100, 100);
+        b->velocity = Vec2(3, 0);
+        crate->setRigidBody(b);
+        // A trigger collider the engine does not list: the sensor's own query still runs.
+        sensor->setTriggerCollider(Collider::create(12, 12, "sensorArea", "Event", sensor));
+        engine()->removeCollider(sensor->triggerCollider);
+    };
+    hero->body->velocity.y = -1;
+    engine()->step(dt);
+    EXPECT_TRUE(equipped);
+    EXPECT_EQ(crate->getObjectPosition(), Vec2(153, 60));
+    EXPECT_NE(std::find(log.begin(), log.end(), "sensor TriggerEnter floor"), log.end());
 }
 
 } // namespace
