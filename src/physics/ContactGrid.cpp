@@ -39,23 +39,12 @@ std::uint64_t ContactGrid::keyOf(int x, int y) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
 }
 
-void ContactGrid::Cell::add(int slot) {
-    if (count >= kInPlace && count - kInPlace == asideCapacity) {
-        const std::uint32_t capacity = asideCapacity ? asideCapacity * 2 : kInPlace;
-        std::unique_ptr<int[]> wider(new int[capacity]);
-        std::copy(aside.get(), aside.get() + asideCapacity, wider.get());
-        aside = std::move(wider);
-        asideCapacity = capacity;
-    }
-    at(count++) = slot;
-}
-
 void ContactGrid::Cell::take(int slot) {
     // A query sorts what it gathers, so the order inside a cell does not matter.
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (at(i) != slot) continue;
-        at(i) = at(count - 1);
-        --count;
+    for (std::uint32_t i = 0; i < slots.size(); ++i) {
+        if (slots[i] != slot) continue;
+        slots[i] = slots[slots.size() - 1];
+        slots.pop_back();
         return;
     }
 }
@@ -180,17 +169,12 @@ void ContactGrid::update(int slot, const Rect& r, Filing& filing) {
 
 void ContactGrid::gatherCell(const Cell& cell, const Bounds& q, Key* keys, std::uint32_t stamp,
                              std::vector<int>& out) {
-    const std::uint32_t inPlace = std::min(cell.count, Cell::kInPlace);
-    auto take = [&](int slot) {
+    cell.slots.forEach([&](int slot) {
         Key& key = keys[slot];
         if (key.stamp == stamp || !touches(q, key.bounds)) return;
         key.stamp = stamp;
         out.push_back(slot);
-    };
-    for (std::uint32_t i = 0; i < inPlace; ++i)
-        take(cell.inPlace[i]);
-    for (std::uint32_t i = inPlace; i < cell.count; ++i)
-        take(cell.aside[i - Cell::kInPlace]);
+    });
 }
 
 void ContactGrid::gather(const Rect& r, Key* keys, std::uint32_t stamp, std::vector<int>& out) const {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "physics/SmallIntList.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,14 +57,9 @@ private:
     // A cell keeps its first few slots in place, in one cache line with its count, and the rest
     // aside: a cell usually holds a handful of colliders.
     struct alignas(64) Cell {
-        static constexpr std::uint32_t kInPlace = 12;
-        std::uint32_t count = 0;
-        std::uint32_t asideCapacity = 0;
-        std::unique_ptr<int[]> aside;
-        int inPlace[kInPlace] = {};
+        SmallIntList<12> slots;
 
-        int& at(std::uint32_t i) { return i < kInPlace ? inPlace[i] : aside[i - kInPlace]; }
-        void add(int slot);
+        void add(int slot) { slots.push_back(slot); }
         void take(int slot);
     };
     // Cells are kept in square chunks, so the few cells one query reads, and those of the next query
