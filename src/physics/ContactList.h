@@ -7,15 +7,10 @@
 
 class ContactList {
 public:
-    bool empty() const { return ids.empty(); }
-    std::uint32_t size() const { return ids.size(); }
-    int operator[](std::uint32_t i) const { return ids[i]; }
-    int back() const { return ids[ids.size() - 1]; }
-
     bool holds(int id) const {
-        bool found = false;
-        ids.forEach([&](int held) { found = found || held == id; });
-        return found;
+        for (std::uint32_t i = 0; i < ids.size(); ++i)
+            if (ids[i] == id) return true;
+        return false;
     }
 
     // Appends id unless it is there already.
