@@ -130,16 +130,20 @@ void cutPlatform(RigidBody* body) {
     body->grounded = false;
 }
 
-// Holds colliders and their owners while callbacks run, so a callback that removes or destroys one
-// leaves the rest of the list pointing at live memory.
+// Holds the querying colliders and their owners while callbacks run, so a callback that removes or
+// destroys one leaves the rest of the list pointing at live memory. The partners need no hold: they
+// are registered colliders and their listed owners, on which the engine keeps its own references
+// and gives them back only once its outermost call returns (PhysicEngine::Busy).
 class HoldDuring {
 public:
     explicit HoldDuring(const std::vector<ContactInfo>& list) {
+        // The records of one query share their collider: it is held once.
+        const Collider* last = nullptr;
         for (const ContactInfo& c : list) {
+            if (!c.colliderA || c.colliderA == last) continue;
+            last = c.colliderA;
             hold(c.colliderA);
-            hold(c.colliderA ? c.colliderA->owner : nullptr);
-            hold(c.colliderB);
-            hold(c.colliderB ? c.colliderB->owner : nullptr);
+            hold(c.colliderA->owner);
         }
     }
     ~HoldDuring() {
@@ -161,8 +165,8 @@ private:
             spill.push_back(r);
         ++count;
     }
-    // Most lists are short: no allocation for them.
-    static constexpr size_t kInline = 16;
+    // Most lists come from one or two queries: no allocation for them.
+    static constexpr size_t kInline = 4;
     Ref* inline_[kInline] = {};
     size_t count = 0;
     std::vector<Ref*> spill;
@@ -192,11 +196,11 @@ PhysicEngine::~PhysicEngine() {
 bool PhysicEngine::init() {
     for (Collider* c : colliders) {
         c->engineSlot = -1;
-        c->release();
+        giveBack(c);
     }
     colliders.clear();
     for (GameObject* o : objects)
-        letGo(o);
+        giveBack(o);
     objects.clear();
     listedObjects.clear();
     registeredPerOwner.clear();
@@ -273,15 +277,12 @@ void PhysicEngine::cutPlatformsOnto(const std::unordered_set<GameObject*>& gone)
         if (o->body && o->body->platform && gone.count(o->body->platform)) cutPlatform(o->body);
 }
 
-void PhysicEngine::takeOwnerOut(GameObject* owner, bool release) {
+void PhysicEngine::takeOwnerOut(GameObject* owner) {
     if (!owner || !listedObjects.erase(owner)) return;
     objects.erase(std::find(objects.begin(), objects.end(), owner));
     // Nobody may keep standing on an object that left the engine: it may be gone by the next frame.
     cutPlatformsOnto({owner});
-    if (release)
-        letGo(owner);
-    else
-        owner->autorelease();
+    owner->autorelease();
 }
 
 void PhysicEngine::removeCollider(Collider* c) {
@@ -292,7 +293,7 @@ void PhysicEngine::removeCollider(Collider* c) {
     releaseSlot(c);
     // The engine's references go with the registration; through the pool, so a caller in the middle
     // of its own clean-up may still touch both until the frame ends.
-    if (owner && !registeredPerOwner.count(owner)) takeOwnerOut(owner, false);
+    if (owner && !registeredPerOwner.count(owner)) takeOwnerOut(owner);
     c->autorelease();
 }
 
@@ -331,9 +332,9 @@ void PhysicEngine::removeAll() {
     engine->listedObjects.clear();
     engine->registeredPerOwner.clear();
     for (Collider* c : registered)
-        c->release();
+        engine->giveBack(c);
     for (GameObject* o : owners)
-        engine->letGo(o);
+        engine->giveBack(o);
     clearContacts();
 }
 
@@ -371,18 +372,31 @@ void PhysicEngine::removeAllExcept(const std::string& tag) {
     cutPlatformsOnto(gone);
 
     for (Collider* c : dropped)
-        c->release();
+        giveBack(c);
     for (GameObject* o : leave)
-        letGo(o);
+        giveBack(o);
 }
 
-void PhysicEngine::letGo(GameObject* o) {
-    // The step visits the objects it started with to its end: one dropped meanwhile by a callback is
-    // released once the step is over.
-    if (stepDepth > 0)
-        heldOverStep.push_back(o);
+void PhysicEngine::giveBack(Ref* r) {
+    // A call that runs callbacks reads the colliders and owners it started with to its end: what a
+    // callback takes out of the engine meanwhile is released once the outermost call returns.
+    if (busyDepth > 0)
+        heldWhileBusy.push_back(r);
     else
-        o->release();
+        r->release();
+}
+
+PhysicEngine::Busy::Busy(PhysicEngine* e) : engine(e) {
+    ++engine->busyDepth;
+}
+
+PhysicEngine::Busy::~Busy() {
+    if (--engine->busyDepth > 0 || engine->heldWhileBusy.empty()) return;
+    // Releasing may free objects whose destructors call the engine again: work on a copy.
+    std::vector<Ref*> held;
+    held.swap(engine->heldWhileBusy);
+    for (Ref* r : held)
+        r->release();
 }
 
 // --- grid ----------------------------------------------------------------------------------------
@@ -544,6 +558,7 @@ void PhysicEngine::dropSilently(Collider* self, Collider* other) {
 
 void PhysicEngine::processContacts(Collider* self, int filter) {
     std::vector<ContactInfo> list = getContacts(self, filter);
+    Busy busy(this);
     HoldDuring hold(list);
     dispatchAll(list, false);
 }
@@ -686,6 +701,7 @@ void PhysicEngine::moveObject(GameObject* o, const Vec2& delta) {
     for (ContactInfo& c : list)
         c.positionA = pre;
     // The colliders and owners stay alive through the push-out too.
+    Busy busy(this);
     HoldDuring hold(list);
     dispatchAll(list, true);
     resolveOverlaps(list);
@@ -693,9 +709,9 @@ void PhysicEngine::moveObject(GameObject* o, const Vec2& delta) {
 
 void PhysicEngine::step(float dt) {
     // The objects registered now. A callback may take any of them out of the engine; they stay alive
-    // to the end of the step all the same (letGo), as its passes visit them all.
+    // to the end of the step all the same (giveBack), as its passes visit them all.
     const std::vector<GameObject*> listed = objects;
-    ++stepDepth;
+    Busy busy(this);
     auto movable = [](GameObject* o) {
         const RigidBody* b = o->body;
         return b && !b->frozen && b->active && b->enabled;
@@ -771,12 +787,6 @@ void PhysicEngine::step(float dt) {
         HoldDuring hold(list);
         dispatchAll(list, false);
     }
-
-    if (--stepDepth > 0) return;
-    std::vector<GameObject*> dropped;
-    dropped.swap(heldOverStep);
-    for (GameObject* o : dropped)
-        o->release();
 }
 
 // --- geometry ------------------------------------------------------------------------------------

@@ -109,9 +109,21 @@ private:
     void unfileFromGrid(int slotIndex);
     ContactGrid& gridOf(const Slot& slot) { return slot.inTriggers ? triggerGrid : solidGrid; }
     void releaseSlot(Collider* c);
-    void takeOwnerOut(GameObject* owner, bool release);
-    // Gives back the engine's reference on an object it no longer lists, after the step if one runs.
-    void letGo(GameObject* o);
+    void takeOwnerOut(GameObject* owner);
+    // Gives back the engine's reference on a collider or object it no longer lists; while a call
+    // that runs callbacks is under way, once the outermost one returns.
+    void giveBack(cocos2d::Ref* r);
+    // Marks such a call for its duration.
+    class Busy {
+    public:
+        explicit Busy(PhysicEngine* e);
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        PhysicEngine* engine;
+    };
     void cutPlatformsOnto(const std::unordered_set<GameObject*>& gone);
 
     // Record lists for moves and the contact pass, reused from frame to frame; a callback may move
@@ -143,8 +155,8 @@ private:
     std::uint32_t queryStamp = 0;
     IdList knownScratch;
     std::vector<std::unique_ptr<std::vector<ContactInfo>>> scratchLists;
-    int stepDepth = 0;
-    std::vector<GameObject*> heldOverStep;
+    int busyDepth = 0;
+    std::vector<cocos2d::Ref*> heldWhileBusy;
     std::uint64_t bodyChanges = 0;
     size_t scratchDepth = 0;
 };

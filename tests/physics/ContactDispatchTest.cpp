@@ -249,6 +249,33 @@ TEST_F(ContactDispatchTest, ObjectsThatGoDuringTheirContactsLeaveNothingDangling
     EXPECT_EQ(engine()->getObjects(), (std::vector<GameObject*>{hero, wall}));
 }
 
+// A callback that empties the engine in the middle of a move made by game code: the engine's
+// references on the partners are given back only once the move is over, so the rest of the list is
+// told and pushed against live colliders; nothing is held after that.
+TEST_F(ContactDispatchTest, EmptyingTheEngineInACallbackKeepsThePartnersUntilTheMoveReturns) {
+    ContactObject* left = block("left", 100, 100, 20, 20);
+    ContactObject* right = block("right", 120, 100, 20, 20);
+    ContactObject* hero = mover("hero", 110, 130, 16, 16);
+    // Last registered first: the right block's record comes first, the left one's after it.
+    Collider* partner = left->collider;
+    partner->retain();
+    const int held = partner->getReferenceCount();
+    int duringCallback = 0;
+    hero->reaction = [&](ContactInfo& c) {
+        if (c.colliderB->getName() != "right") return;
+        PhysicEngine::removeAll();
+        duringCallback = partner->getReferenceCount();
+    };
+    engine()->moveObject(hero, Vec2(0, -20));
+    EXPECT_EQ(duringCallback, held);
+    EXPECT_EQ(partner->getReferenceCount(), held - 1);
+    EXPECT_EQ(log, (CallLog{"hero CollisionEnter right", "hero CollisionEnter left"}));
+    // Pushed out of both all the same.
+    EXPECT_EQ(hero->getObjectPosition(), Vec2(110, 118));
+    EXPECT_TRUE(engine()->getColliders().empty());
+    partner->release();
+}
+
 // The step keeps to the objects that had a body or a trigger collider when it began, until a callback
 // gives one to another object: that one is still moved, or heard, in the same step.
 TEST_F(ContactDispatchTest, AnObjectEquippedByACallbackTakesPartInTheSameStep) {
