@@ -199,12 +199,15 @@ protected:
     void detachChild(Node* child, ssize_t index, bool cleanup);
     void markTransformDirty() { _transformDirty = true; }
 
+    // Packed without gaps, so that the last fields start a cache line's quarter after a line of an
+    // object aligned to them begins (see GameObject).
     Vector<Node*> _children;
-    bool _reorderChildDirty = false;
     int _localZOrder = 0;
     float _globalZOrder = 0.0f;
     unsigned long long _orderOfArrival = 0;
     int _tag = INVALID_TAG;
+    bool _reorderChildDirty = false;
+    bool _running = false;
     std::string _name;
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
@@ -229,8 +232,6 @@ protected:
     bool _cascadeColorEnabled = false;
 
     GLProgramState* _glProgramState = nullptr;
-
-    bool _running = false;
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
 

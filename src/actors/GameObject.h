@@ -22,7 +22,9 @@ class PlayerObject;
 class RigidBody;
 struct ContactInfo;
 
-class GameObject : public cocos2d::Node {
+// Aligned to a cache line: the node's position and the object's first fields (sprite, colliders and
+// body) then always share one, which is all the physics step reads of most objects.
+class alignas(64) GameObject : public cocos2d::Node {
 public:
     // Runs on the sprite the object's current animation.
     static constexpr int kAnimationActionTag = 1313;

@@ -64,11 +64,10 @@ inline void prefetch(const void* p) {
 #endif
 }
 
-// The parts of an object a move reads: its reference count, position, bodies and flip switches.
+// The parts of an object a move reads: its reference count, the line with its position and bodies,
+// and the one with its parent offset and flip switches.
 inline void prefetchObject(const GameObject* o) {
     prefetch(o);
-    prefetch(&o->Node::getPosition());
-    prefetch(&o->collider);
     prefetch(&o->body);
     prefetch(&o->flipX);
 }
@@ -82,9 +81,8 @@ inline void prefetchBodies(const GameObject* o) {
     }
 }
 
-// What the first pass reads of every object: its position and its body.
+// What the first pass reads of every object: its position and its bodies, in one line.
 inline void prefetchPlace(const GameObject* o) {
-    prefetch(&o->Node::getPosition());
     prefetch(&o->body);
 }
 

@@ -254,7 +254,7 @@ TEST_F(ContactDispatchTest, ObjectsThatGoDuringTheirContactsLeaveNothingDangling
 // told and pushed against live colliders; nothing is held after that.
 TEST_F(ContactDispatchTest, EmptyingTheEngineInACallbackKeepsThePartnersUntilTheMoveReturns) {
     ContactObject* left = block("left", 100, 100, 20, 20);
-    ContactObject* right = block("right", 120, 100, 20, 20);
+    block("right", 120, 100, 20, 20);
     ContactObject* hero = mover("hero", 110, 130, 16, 16);
     // Last registered first: the right block's record comes first, the left one's after it.
     Collider* partner = left->collider;
