@@ -470,7 +470,9 @@ void GameObject::setRigidBody(RigidBody* b) {
     body = b;
     body->retain();
     body->owner = this;
-    PhysicEngine::getInstance()->objectGainedBody();
+    PhysicEngine* engine = PhysicEngine::getInstance();
+    engine->objectGainedBody();
+    engine->ownerBodyChanged(this);
 }
 
 void GameObject::removeRigidBody() {
@@ -478,6 +480,7 @@ void GameObject::removeRigidBody() {
     body->owner = nullptr;
     body->setActive(false);
     CC_SAFE_RELEASE_NULL(body);
+    PhysicEngine::getInstance()->ownerBodyChanged(this);
 }
 
 void GameObject::enableBodies() {

@@ -96,6 +96,13 @@ public:
     int orientation = 4;
     bool enabled = true;
     TriggerFlag trigger;
+
+private:
+    // Whether the owner has a rigid body, kept by the engine while the collider is registered: a
+    // query then reads a partner's owner only when it has one.
+    bool ownerHasBody = false;
+
+public:
     // The engine's bookkeeping slot while registered (-1 otherwise); only PhysicEngine touches it.
     int engineSlot = -1;
 

@@ -249,11 +249,19 @@ void PhysicEngine::addCollider(Collider* c) {
 
     GameObject* owner = c->owner;
     if (!owner) return;
-    ++registeredPerOwner[owner];
+    registeredPerOwner[owner].push_back(c);
+    c->ownerHasBody = owner->body != nullptr;
     if (listedObjects.insert(owner).second) {
         objects.push_back(owner);
         owner->retain();
     }
+}
+
+void PhysicEngine::ownerBodyChanged(GameObject* o) {
+    auto entry = registeredPerOwner.find(o);
+    if (entry == registeredPerOwner.end()) return;
+    for (Collider* c : entry->second)
+        c->ownerHasBody = o->body != nullptr;
 }
 
 void PhysicEngine::releaseSlot(Collider* c) {
@@ -265,8 +273,12 @@ void PhysicEngine::releaseSlot(Collider* c) {
     slotById.erase(c->id);
     c->engineSlot = -1;
     if (c->owner) {
-        auto count = registeredPerOwner.find(c->owner);
-        if (count != registeredPerOwner.end() && --count->second <= 0) registeredPerOwner.erase(count);
+        auto entry = registeredPerOwner.find(c->owner);
+        if (entry != registeredPerOwner.end()) {
+            std::vector<Collider*>& owned = entry->second;
+            owned.erase(std::remove(owned.begin(), owned.end(), c), owned.end());
+            if (owned.empty()) registeredPerOwner.erase(entry);
+        }
     }
 }
 
@@ -512,7 +524,8 @@ void PhysicEngine::examine(Collider* self, Collider* other, int filter, const Co
     if (other->trigger && filter == ContactFilterSolids) return;
     if (!other->trigger && filter == ContactFilterTriggers) return;
 
-    GameObject* partner = other->owner;
+    // A partner without a body is not even read: usually a block, far from the last one read.
+    GameObject* partner = other->ownerHasBody ? other->owner : nullptr;
     const bool live =
         other->enabled && (!partner || !partner->body || (partner->body->active && partner->body->enabled));
     if (live) {

@@ -82,6 +82,8 @@ public:
     // An object gained a rigid body or a trigger collider: a step under way looks at every object
     // from then on. Called by the object itself.
     void objectGainedBody() { ++bodyChanges; }
+    // An object gained or lost its rigid body. Called by the object itself.
+    void ownerBodyChanged(GameObject* o);
 
 protected:
     PhysicEngine() = default;
@@ -139,7 +141,8 @@ private:
     std::unordered_map<int, IdList> suppressedContacts;
 
     std::unordered_set<GameObject*> listedObjects;
-    std::unordered_map<GameObject*, int> registeredPerOwner;
+    // Each listed owner's registered colliders.
+    std::unordered_map<GameObject*, std::vector<Collider*>> registeredPerOwner;
 
     bool broadPhase = true;
     bool initialised = false;

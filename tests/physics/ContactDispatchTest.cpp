@@ -113,6 +113,12 @@ TEST_F(ContactDispatchTest, ASwitchedOffPartnerEndsOnlyTheMostRecentContact) {
     sleeping->setActive(false);
     engine()->processContacts(sensor, ContactFilterSolids);
     EXPECT_EQ(log, (CallLog{"probe CollisionExit second"}));
+
+    // Without its body it counts again.
+    log.clear();
+    second->removeRigidBody();
+    engine()->processContacts(sensor, ContactFilterSolids);
+    EXPECT_EQ(log, (CallLog{"probe CollisionEnter second"}));
     engine()->forgetContacts(sensor);
 }
 
