@@ -9,7 +9,8 @@ USING_NS_CC;
 
 namespace {
 
-constexpr float kCellSize = 32.0f;
+// A few blocks wide: the query of a body usually reads one or two cells, each with a handful of colliders.
+constexpr float kCellSize = 64.0f;
 // A rectangle reaching more cells than this is kept aside and offered to every query.
 constexpr long long kMaxFiledCells = 256;
 // Colliders are filed a little beyond their rectangle, so one resting on a cell border, nudged across

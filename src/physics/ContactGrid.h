@@ -1,4 +1,4 @@
-// A uniform grid of 32 px cells over collider rectangles, hashed by chunks of cells so the world has no
+// A uniform grid of 64 px cells over collider rectangles, hashed by chunks of cells so the world has no
 // bounds. The collision engine keeps one for solid and one for trigger colliders and asks it which
 // colliders touch a rectangle; rectangles too large for the cells are offered to every query.
 //

@@ -34,7 +34,7 @@ protected:
         auto named = [&](const char* kind) { return std::string(kind) + std::to_string(made++); };
 
         // Ground across the room, wider than the grid files by cells.
-        objects.push_back(block(named("ground"), 512, -16, 4096, 32));
+        objects.push_back(block(named("ground"), 512, -16, 8192, 32));
         for (int i = 0; i < 60; ++i) {
             const float x = std::floor(uniform(0, 1024)), y = std::floor(uniform(0, 600));
             const float w = std::floor(uniform(4, 96)), h = std::floor(uniform(2, 64));
