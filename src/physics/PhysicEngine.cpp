@@ -739,7 +739,10 @@ void PhysicEngine::step(float dt) {
     const std::uint64_t noted = bodyChanges;
     bool wholeMoves = false;
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) prefetchPlace(listed[i + kAhead]);
+        // Two loads deep: the object's line far ahead, then, once it is in, its body's.
+        if (i + 2 * kAhead < count) prefetchPlace(listed[i + 2 * kAhead]);
+        if (i + kAhead < count)
+            if (const RigidBody* b = listed[i + kAhead]->body) prefetch(b);
         GameObject* o = listed[i];
         // The node's own position, read without the virtual call: the object's first cache line
         // stays where it is, for the thousands that will not move.
