@@ -199,8 +199,8 @@ protected:
     void detachChild(Node* child, ssize_t index, bool cleanup);
     void markTransformDirty() { _transformDirty = true; }
 
-    // Packed without gaps, so that the last fields start a cache line's quarter after a line of an
-    // object aligned to them begins (see GameObject).
+    // Packed without gaps: the node then ends 32 bytes into a cache line, so that in an object
+    // aligned to a line (GameObject) its last fields share that line with the object's first ones.
     Vector<Node*> _children;
     int _localZOrder = 0;
     float _globalZOrder = 0.0f;
