@@ -776,7 +776,7 @@ void PhysicEngine::step(float dt) {
         while (next < movers.size() && movers[next] <= i)
             ++next;
         // A move is a long chain of dependent loads: start on the next movers' meanwhile.
-        if (pass.everyObject() && i + kAhead < count) prefetch(&listed[i + kAhead]->body);
+        if (pass.everyObject() && i + kAhead < count) prefetchPlace(listed[i + kAhead]);
         if (next + 1 < movers.size()) prefetchObject(listed[movers[next + 1]]);
         if (next < movers.size()) prefetchBodies(listed[movers[next]]);
         GameObject* o = listed[i];

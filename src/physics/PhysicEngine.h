@@ -141,7 +141,7 @@ private:
     std::unordered_map<int, IdList> suppressedContacts;
 
     std::unordered_set<GameObject*> listedObjects;
-    // Each listed owner's registered colliders.
+    // The registered colliders of each owner.
     std::unordered_map<GameObject*, std::vector<Collider*>> registeredPerOwner;
 
     bool broadPhase = true;
