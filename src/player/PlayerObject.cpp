@@ -200,6 +200,9 @@ bool PlayerObject::initWithPosition(Vec2 position) {
     sprite->addChild(glowSprite, 1, kGlowTag);
 
     hudIdleTimer = 5.0f;
+    // She never joins the scene tree, yet the ends of her landings, swings and climbs are actions on
+    // her own node: enter it, so the engine runs them.
+    onEnter();
     return true;
 }
 

@@ -423,6 +423,9 @@ GameObject* ObjectFactory::buildObject(GameRoom* room, ValueMap& data) {
     GameObject* object = found->second(data, nullptr);
     if (!object) return nullptr;
     object->syncPosition();
+    // Room objects never join the scene tree: enter each as a running node, as a later room entry
+    // does through activate, so actions it runs on itself are not held.
+    if (!object->isRunning()) object->onEnter();
     if (room) {
         // The room keeps its own reference, so its list never points at a freed object.
         object->retain();

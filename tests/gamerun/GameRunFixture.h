@@ -8,6 +8,7 @@
 #include "physics/PhysicEngine.h"
 #include "shell/AppDelegate.h"
 #include "shell/Brambleway.h"
+#include "shell/Game.h"
 #include "shell/RunStandIns.h"
 #include "ui/Interface.h"
 #include "world/Camera2D.h"
@@ -16,6 +17,8 @@
 #include "world/WorldServices.h"
 
 #include "cocos2d.h"
+
+#include <string>
 
 class GameRunTest : public DirectorTestBase {
 protected:
@@ -54,6 +57,30 @@ protected:
         // The first frame after starting has no time and does nothing; the second enters.
         step(2);
         return scene;
+    }
+    static Game* gameOf(cocos2d::Scene* scene) { return dynamic_cast<Game*>(scene->getChildren().at(0)); }
+    template <class T> static T* childOf(cocos2d::Node* node) {
+        for (cocos2d::Node* child : node->getChildren())
+            if (auto* found = dynamic_cast<T*>(child)) return found;
+        return nullptr;
+    }
+    // Steps until the run has built its world and entered its first map (the whole preload).
+    Brambleway* runUntilMapEntered(cocos2d::Node* game) {
+        for (int i = 0; i < 1200; ++i) {
+            step();
+            Brambleway* run = childOf<Brambleway>(game);
+            if (run && run->map && run->map->currentRoom) {
+                step(2); // restoring the progress runs in the next step of the sequence
+                return run;
+            }
+        }
+        return nullptr;
+    }
+    // A run started the way the level selection starts one: the Game scene on the zone's map.
+    Brambleway* startZone(const std::string& zone) {
+        cocos2d::Scene* scene = Game::createScene(zone);
+        director()->runWithScene(scene);
+        return runUntilMapEntered(gameOf(scene));
     }
     static constexpr float kFrame = 1.0f / 60;
 };

@@ -32,24 +32,6 @@ protected:
         EventDispatcher::getInstance()->dispatchKeyEvent(code, true);
         EventDispatcher::getInstance()->dispatchKeyEvent(code, false);
     }
-    Game* gameOf(Scene* scene) { return dynamic_cast<Game*>(scene->getChildren().at(0)); }
-    template <class T> T* childOf(Node* node) {
-        for (Node* child : node->getChildren())
-            if (auto* found = dynamic_cast<T*>(child)) return found;
-        return nullptr;
-    }
-    // Steps until the run has built its world and entered its first map (the whole preload).
-    Brambleway* runUntilMapEntered(Node* game) {
-        for (int i = 0; i < 1200; ++i) {
-            step();
-            Brambleway* run = childOf<Brambleway>(game);
-            if (run && run->map && run->map->currentRoom) {
-                step(2); // restoring the progress runs in the next step of the sequence
-                return run;
-            }
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(GameSceneTest, TestOptionShowsTheLevelSelectionAndArrowsWrap) {

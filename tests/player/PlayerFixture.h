@@ -130,7 +130,6 @@ protected:
     PlayerObject* heroine(float x, float y = 30) {
         player = PlayerObject::create(cocos2d::Vec2(x, y));
         player->controller = controller;
-        player->onEnter();
         settle();
         return player;
     }

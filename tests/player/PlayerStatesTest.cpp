@@ -1,14 +1,10 @@
-// Her special states in the fixture room and on the forest map: ropes (grab, climb, slide, drop,
-// climbing out onto the block at the top and back), pushing blocks, clinging to walls and jumping
-// off them, floating with the buoy, and water areas.
+// Her special states in the fixture room: ropes (grab, climb, slide, drop, climbing out onto the
+// block at the top and back), pushing blocks, clinging to walls and jumping off them, floating with
+// the buoy, and water areas. The forest map's rope and shaft are climbed in a real run (gamerun).
 #include "player/PlayerFixture.h"
 
 #include "objects/PushableObject.h"
-#include "shell/AppDelegate.h"
 #include "ui/Interface.h"
-#include "world/GameMap.h"
-#include "world/ObjectRegistry.h"
-#include "world/WorldServices.h"
 
 #include <algorithm>
 
@@ -390,102 +386,6 @@ TEST_F(PlayerStatesTest, AWaterAreaIsKnownWhileSheIsInIt) {
     hold({Key::LeftArrow});
     frames(90);
     EXPECT_FALSE(player->inWaterArea);
-}
-
-// --- the forest map ----------------------------------------------------------------------------------------
-
-class ForestStatesTest : public StatesFixture {
-protected:
-    void SetUp() override {
-        StatesFixture::SetUp();
-        FileUtils::destroyInstance();
-        FileUtils::getInstance()->setSearchResolutionsOrder(AppDelegate::resourceFolders());
-        loadSpriteSheetFromArchive("player.dat", "playerSpriteSheet");
-        WorldServices::clear();
-        GameMap::applyMapStartData = false;
-        map = GameMap::create("forest.plist");
-        map->retain();
-        map->onEnter();
-        map->loadSheetTextures();
-        map->enterRoom(0);
-    }
-    void TearDown() override {
-        map->unload();
-        map->onExit();
-        map->release();
-        GameMap::applyMapStartData = true;
-        StatesFixture::TearDown();
-    }
-    GameMap* map = nullptr;
-};
-
-TEST_F(ForestStatesTest, TheRopeLeadsUpOntoTheLedgeAndBackDown) {
-    GameObject* r = ObjectRegistry::findObjectsByType("Rope").at(0);
-    const float ropeX = r->getPosition().x;
-    heroine(ropeX, 80);
-    ASSERT_FLOAT_EQ(bottom(), 48);
-    ASSERT_TRUE(grab());
-    for (int i = 0; i < 400 && !player->climbingOut; ++i)
-        frames(1);
-    ASSERT_TRUE(player->climbingOut);
-    releaseAll();
-    frames(30);
-    EXPECT_TRUE(player->body->grounded);
-    EXPECT_FLOAT_EQ(bottom(), 168); // on the ledge
-    ASSERT_NE(player->body->platform, nullptr);
-    EXPECT_TRUE(player->body->platform->isType("TwoWayUpDownBloc"));
-    // The rope runs up into the platform, within her reach as she stands there.
-    const Rect platform = player->body->platform->collider->getRect();
-    EXPECT_GE(r->triggerCollider->getRect().getMaxY(), platform.getMaxY());
-    EXPECT_TRUE(platform.containsPoint(Vec2(ropeX, platform.getMidY())));
-
-    hold({Key::DownArrow});
-    frames(1);
-    EXPECT_TRUE(player->climbingOut);
-    frames(15);
-    EXPECT_TRUE(player->onRope);
-    // Held on, Down slides her to the foot of the rope.
-    for (int i = 0; i < 300 && !player->body->grounded; ++i)
-        frames(1);
-    EXPECT_FLOAT_EQ(bottom(), 48);
-    frames(2);
-    EXPECT_FALSE(player->onRope); // Down on the ground steps off
-}
-
-TEST_F(ForestStatesTest, TheShaftIsClimbedByWallJumps) {
-    Interface::setItemCount(ItemSkill, 3, 1);
-    heroine(102, 80); // at the foot of the shaft
-    ASSERT_FLOAT_EQ(bottom(), 48);
-    hold({Key::L});
-    frames(8);
-    hold({Key::RightArrow});
-    for (int i = 0; i < 60 && !player->wallClinging; ++i)
-        frames(1);
-    ASSERT_TRUE(player->wallClinging);
-    releaseAll();
-    frames(1);
-    int jumps = 0;
-    for (; jumps < 20 && !(player->body->grounded && bottom() >= 204); ++jumps) {
-        for (int i = 0; i < 60 && !player->wallClinging && !player->body->grounded; ++i)
-            frames(1);
-        if (!player->wallClinging) break;
-        // Off the right wall she steers left, over the ledge once she is high enough.
-        const bool offTheRightWall = player->wallJumpDirection == -1;
-        releaseAll();
-        showClingPose();
-        press({Key::L}, 1);
-        if (offTheRightWall) hold({Key::LeftArrow});
-    }
-    for (int i = 0; i < 60 && !player->body->grounded; ++i)
-        frames(1);
-    EXPECT_GE(jumps, 3);
-    ASSERT_TRUE(player->body->grounded);
-    EXPECT_FLOAT_EQ(bottom(), 204); // at the top of the shaft
-    // and on along the high ledge.
-    hold({Key::LeftArrow});
-    frames(40);
-    EXPECT_LT(x(), 60);
-    EXPECT_FLOAT_EQ(bottom(), 204);
 }
 
 } // namespace
