@@ -31,9 +31,8 @@ bool SoundEngineImplDesktop::init() {
     chunks.clear();
     chunks.reserve(kReservedEntries);
     // Without a device the game runs silent: every load then yields nothing.
-    if (!_mixer->openAudio(kFrequency, kFormat, kOutputChannels, kBufferFrames)) {
-        CCLOG("sound: the audio device did not open; running without sound");
-    }
+    _deviceOpen = _mixer->openAudio(kFrequency, kFormat, kOutputChannels, kBufferFrames);
+    if (!_deviceOpen) CCLOG("sound: the audio device did not open; running without sound");
     _mixer->allocateChannels(kMixingChannels);
     music = nullptr;
     return true;
@@ -52,6 +51,7 @@ void SoundEngineImplDesktop::shutdown() {
         chunk = nullptr;
     }
     _mixer->closeAudio();
+    _deviceOpen = false;
 }
 
 void SoundEngineImplDesktop::setEnabled(bool on) {
@@ -262,6 +262,7 @@ void SoundEngineImplDesktop::stopAllChannels() {
 
 void SoundEngineImplDesktop::reportUnreadable(const std::string& path) {
     // An empty path is a file the resource lookup did not find; its name was reported there.
-    if (path.empty()) return;
+    // Without a device every load fails, and the missing device was reported once already.
+    if (path.empty() || !_deviceOpen) return;
     if (_reported.insert(path).second) CCLOG("sound: cannot read \"%s\"; it will play nothing", path.c_str());
 }

@@ -78,4 +78,6 @@ private:
 
     std::unique_ptr<AudioMixer> _mixer;
     std::unordered_set<std::string> _reported;
+    // False when the device did not open: that was reported once, and no load can succeed.
+    bool _deviceOpen = false;
 };

@@ -30,6 +30,8 @@ public:
     std::vector<std::string> calls;
     // Files that fail to load.
     std::set<std::string> unreadable;
+    // A machine without a sound device: the device does not open and nothing loads.
+    bool noDevice = false;
     std::set<MixerChunk*> liveChunks;
     std::set<MixerMusic*> liveMusics;
     int nextChannel = 0;
@@ -51,7 +53,7 @@ public:
     bool openAudio(int frequency, unsigned short format, int channels, int chunkSize) override {
         log("openAudio " + std::to_string(frequency) + " " + std::to_string(format) + " " +
             std::to_string(channels) + " " + std::to_string(chunkSize));
-        return true;
+        return !noDevice;
     }
     void closeAudio() override { log("closeAudio"); }
     int allocateChannels(int count) override {
@@ -61,7 +63,7 @@ public:
 
     MixerMusic* loadMusic(const std::string& path) override {
         log("loadMusic " + path);
-        if (unreadable.count(path)) return nullptr;
+        if (noDevice || unreadable.count(path)) return nullptr;
         auto* music = new MixerMusic{path};
         liveMusics.insert(music);
         return music;
@@ -85,7 +87,7 @@ public:
 
     MixerChunk* loadChunk(const std::string& path) override {
         log("loadChunk " + path);
-        if (unreadable.count(path)) return nullptr;
+        if (noDevice || unreadable.count(path)) return nullptr;
         auto* chunk = new MixerChunk{path};
         liveChunks.insert(chunk);
         return chunk;

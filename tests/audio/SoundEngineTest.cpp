@@ -447,6 +447,31 @@ TEST_F(SoundEngineTest, UnreadableFileIsReportedOnceAndPlaysNothing) {
     EXPECT_EQ(engine->getEffectVolume(0), 0.0f);
 }
 
+TEST_F(SoundEngineTest, MissingDeviceIsReportedOnceNotOncePerSound) {
+    auto silent = std::make_unique<RecordingMixer>();
+    silent->noDevice = true;
+    testing::internal::CaptureStderr();
+    SoundEngineImplDesktop* mute = SoundEngineImplDesktop::createWithMixer(std::move(silent));
+    ASSERT_NE(mute, nullptr);
+    for (const char* name : soundEffectNames)
+        mute->addEffect(std::string("sfx/") + name + ".wav");
+    mute->addMusic("bgm/x-Forest.ogg");
+    for (const std::string& path : mute->effectPaths)
+        mute->loadEffect(path);
+    mute->playMusic(0);
+    mute->playEffect(0);
+    mute->shutdown();
+    mute->loadEffect(mute->effectPaths[1]);
+    const std::string log = testing::internal::GetCapturedStderr();
+    mute->release();
+
+    size_t lines = 0;
+    for (size_t at = log.find("sound:"); at != std::string::npos; at = log.find("sound:", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << log;
+    EXPECT_NE(log.find("did not open"), std::string::npos) << log;
+}
+
 TEST_F(SoundEngineTest, GameRunRegistersMusicsThenEffectsThroughTheResourceLookup) {
     TempFolder root;
     const std::string chest = root.write("Audio/SFX/openchest.wav", "x");

@@ -170,3 +170,61 @@ TEST_F(ContentTree, HeroineSheetHasEveryAnimationWithTheFramesItsTimingNeeds) {
 TEST_F(ContentTree, SharedSinglePicturesAreInTheirArchives) {
     for (const char* p : {"WhiteBackground.png", "lightBlend2.png"}) EXPECT_FALSE(readEntry("divers.dat", p).empty()) << p;
 }
+
+TEST_F(ContentTree, HerFeetStandOnTheBottomOfHerColliderInEveryGroundPose) {
+    // Her frames are drawn centred on her node; the standing collider (32 tall) and the crouched
+    // one (22 tall) have their centres 8 and 13 below the node, so both end 24 below it. The lowest
+    // opaque row of every frame she shows on the ground must be that line, or she floats or sinks.
+    FrameList list = readFrameList("playerSpriteSheet");
+    cocos2d::Image sheet;
+    ASSERT_TRUE(decode(list.picture, sheet));
+    const int colliderBottomBelowNode = 24;
+    struct Pose {
+        const char* anim;
+        bool everyFrame;  // false: a run, whose strides leave the ground between landings
+    };
+    for (const Pose& pose : {Pose{"player_stand", true}, Pose{"player_marche", true}, Pose{"player_crouch", true},
+                             Pose{"player_crouchwalk", true}, Pose{"player_push", true}, Pose{"player_look", true},
+                             Pose{"player_run", false}}) {
+        auto frames = animations(list)[pose.anim];
+        ASSERT_FALSE(frames.empty()) << pose.anim;
+        int landed = 0;
+        for (int i : frames) {
+            const FrameRect& r =
+                list.frames.at(std::string(pose.anim) + (i < 10 ? "_000" : "_00") + std::to_string(i) + ".png");
+            int lowest = -1;
+            for (int y = 0; y < r.h; ++y)
+                for (int x = 0; x < r.w; ++x)
+                    if (sheet.getData()[(size_t(r.y + y) * sheet.getWidth() + r.x + x) * 4 + 3] != 0) lowest = y;
+            const int floorRow = r.h / 2 + colliderBottomBelowNode - 1;
+            EXPECT_LE(lowest, floorRow) << pose.anim << " frame " << i << " sinks into the floor";
+            if (pose.everyFrame) {
+                EXPECT_EQ(lowest, floorRow) << pose.anim << " frame " << i << " floats";
+            }
+            landed += lowest == floorRow;
+        }
+        EXPECT_GE(landed, 2) << pose.anim;
+    }
+}
+
+TEST_F(ContentTree, LevelSelectionGlowFramesTheThumbnailWithoutHidingIt) {
+    // The glow is drawn over the chosen zone's thumbnail and name, at the same centre: it may only
+    // ring the thumbnail.
+    auto* files = cocos2d::FileUtils::getInstance();
+    cocos2d::Image glow, thumbnail;
+    ASSERT_TRUE(glow.initWithImageFile(files->fullPathForFilename("level_selection_glow.png")));
+    ASSERT_TRUE(thumbnail.initWithImageFile(files->fullPathForFilename("level_selection_forest.png")));
+    const int w = glow.getWidth(), h = glow.getHeight();
+    const int mx = (w - thumbnail.getWidth()) / 2, my = (h - thumbnail.getHeight()) / 2;
+    ASSERT_GT(mx, 0);
+    ASSERT_GT(my, 0);
+    auto alpha = [&](int x, int y) { return glow.getData()[(size_t(y) * w + x) * 4 + 3]; };
+    int covered = 0;
+    for (int y = my; y < h - my; ++y)
+        for (int x = mx; x < w - mx; ++x) covered += alpha(x, y) != 0;
+    EXPECT_EQ(covered, 0);
+    for (int x = mx; x < w - mx; x += 8) {
+        EXPECT_EQ(alpha(x, 0), 255) << x;
+        EXPECT_EQ(alpha(x, h - 1), 255) << x;
+    }
+}

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 
 using namespace restest;
@@ -148,4 +150,38 @@ TEST_F(FirstMap, TilesDecorationsAndMusicNamedByTheMapExist) {
             }
         }
     }
+}
+
+TEST(DemoMaps, EveryRoomFillsTheScreenAtEachOfItsZooms) {
+    // A room smaller than the view leaves a black band beside it. The view is 480 x 270 design
+    // pixels divided by the zoom; the room's extent is its camera limits.
+    useGameLookup();
+    int maps = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("Resources/Maps", ec)) {
+        if (e.path().extension() != ".plist") continue;
+        ++maps;
+        const std::string file = e.path().filename().string();
+        ValueMap map = cocos2d::FileUtils::getInstance()->getValueMapFromFile(file);
+        ASSERT_FALSE(map["Rooms"].asValueMap().empty()) << file;
+        for (auto& [rk, r] : map["Rooms"].asValueMap()) {
+            ValueMap room = r.asValueMap();
+            ValueMap camera = room["Camera"].asValueMap();
+            const float zoom = std::min(camera["CameraZoomFrom"].asFloat(), camera["CameraZoomTo"].asFloat());
+            ASSERT_GT(zoom, 0.f) << file << " " << rk;
+            bool limits = false;
+            for (auto& [ok, o] : room["Objects"].asValueMap()) {
+                ValueMap obj = o.asValueMap();
+                if (obj["EditorName"].asString() != "camera_limits") continue;
+                float w = 0, h = 0;
+                ASSERT_EQ(std::sscanf(obj["SpriteSize"].asString().c_str(), "{%f,%f}", &w, &h), 2) << file;
+                limits = true;
+                EXPECT_GE(-w, 480.f / zoom) << file << " " << rk;
+                EXPECT_GE(-h, 270.f / zoom) << file << " " << rk;
+            }
+            EXPECT_TRUE(limits) << file << " " << rk;
+        }
+    }
+    EXPECT_GE(maps, 21);
+    cocos2d::FileUtils::destroyInstance();
 }

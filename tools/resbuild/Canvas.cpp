@@ -105,7 +105,11 @@ void Canvas::fillLocal(double lx0, double ly0, double lx1, double ly1, Rgba c, I
         for (int x = x0; x <= x1; ++x) {
             double lx, ly;
             _inv.apply(x + 0.5, y + 0.5, lx, ly);
-            if (inside(lx, ly)) blend(x, y, c);
+            if (!inside(lx, ly)) continue;
+            if (_blending)
+                blend(x, y, c);
+            else
+                set(x, y, c);
         }
 }
 

@@ -46,6 +46,9 @@ public:
     // Shapes in local coordinates, placed by the current transform. Pixels whose centre falls
     // inside get the colour (blended when it is translucent).
     void setTransform(const Transform& t) { _t = t; _inv = t.inverse(); }
+    // With blending off, filled pixels take the colour as it is, alpha included: a translucent
+    // fill cuts a see-through hole into what was painted before.
+    void setBlending(bool on) { _blending = on; }
     const Transform& transform() const { return _t; }
     void fillRect(double x0, double y0, double x1, double y1, Rgba c);
     void fillEllipse(double cx, double cy, double rx, double ry, Rgba c);
@@ -71,6 +74,7 @@ private:
     int _w = 0, _h = 0;
     std::vector<uint8_t> _px;
     Transform _t, _inv;
+    bool _blending = true;
 };
 
 // "rrggbb" or "rrggbbaa" to a colour; false when the text is not hex.

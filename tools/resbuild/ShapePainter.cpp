@@ -21,6 +21,8 @@ struct Pose {
     double sx = 1, sy = 1;        // scale about the base centre
     double legs = 0;              // walk cycle, -1..1
     double tuck = 0;              // legs drawn up, 0..1
+    bool planted = false;         // bent knees with the feet kept on the base line (crouching)
+    double bob = 0;               // the body rising in a stride, pixels up
     double arm = 0.35;            // front arm angle from hanging down, radians (positive forward)
     double arm2 = 0.15;           // back arm angle
     double open = 0;              // doors, chests, books, mouths: 0 shut .. 1 open
@@ -78,7 +80,7 @@ const std::map<std::string, MotionFn>& motionTable() {
              double t = loopT(i, n);
              p.legs = std::sin(2 * kPi * t);
              p.lean = 0.08;
-             p.dy = -std::fabs(std::sin(2 * kPi * t)) * 1.0;
+             p.bob = std::fabs(std::sin(2 * kPi * t)) * 1.0;
              p.arm = 0.3 - 0.5 * p.legs;
              p.arm2 = 0.3 + 0.5 * p.legs;
          }},
@@ -140,6 +142,7 @@ const std::map<std::string, MotionFn>& motionTable() {
              p.sy = 0.68 + 0.02 * std::sin(2 * kPi * t);
              p.sx = 1.08;
              p.tuck = 0.4;
+             p.planted = true;
          }},
         {"climb", [](Pose& p, int i, int n) {
              double t = loopT(i, n);
@@ -270,11 +273,12 @@ void humanoid(Ctx& k) {
     Rgba hair = k.col("accent", Rgba{140, 80, 40, 255});
     Rgba legsC = k.col("detail", shade(cloth, 0.7));
     double legLen = 0.36 * H, torso = 0.34 * H, headR = 0.16 * H;
-    double hipY = b - legLen, shoulderY = hipY - torso;
+    // A stride lifts the hips, not the feet: walking, one foot stays on the ground.
+    double hipY = b - legLen - k.p.bob, shoulderY = hipY - torso;
     double limb = std::max(1.0, 0.06 * H);
     auto leg = [&](double side, double swing, Rgba c) {
         double fx = x + side * 0.06 * H + swing * 0.16 * H;
-        double fy = b - limb - k.p.tuck * 0.25 * H - std::max(0.0, -swing) * 0.06 * H;
+        double fy = b - limb - (k.p.planted ? 0.0 : k.p.tuck * 0.25 * H) - std::max(0.0, -swing) * 0.06 * H;
         double kneeX = (x + fx) / 2 + 0.04 * H * (1 + k.p.tuck);
         double kneeY = hipY + legLen * 0.5 - k.p.tuck * 0.12 * H;
         k.c.fillCapsule(x + side * 0.06 * H, hipY, kneeX, kneeY, limb, c);
@@ -759,8 +763,13 @@ void panel(Ctx& k) {
         for (double cx : {x0 + rr, x1 - rr})
             for (double cy : {y0 + rr, y1 - rr}) k.c.fillEllipse(cx, cy, rr, rr, c);
     };
+    double edge = k.num("border", 1);
     rounded(0, 0, k.w, k.h, r, border);
-    rounded(1, 1, k.w - 1, k.h - 1, std::max(0.0, r - 1), body);
+    // The inside replaces the border fill, so a translucent body shows what lies under the panel
+    // (a clear body leaves only the frame, as the level selection's glow needs).
+    k.c.setBlending(false);
+    rounded(edge, edge, k.w - edge, k.h - edge, std::max(0.0, r - edge), body);
+    k.c.setBlending(true);
 }
 
 void book(Ctx& k) {
@@ -920,6 +929,8 @@ bool ShapePainter::paint(const PaintSpec& spec, Canvas& out, std::string& error)
     out = Canvas(spec.width, spec.height);
     Ctx k{out, spec, Pose{}, double(spec.width), double(spec.height), 0, 0, Transform{}};
     motionIt->second(k.p, spec.frame, std::max(1, spec.frames));
+    // Shapes without legs rise whole; a figure lifts its own body above its feet.
+    if (spec.shape != "humanoid") k.p.dy -= k.p.bob;
     k.base = k.num("base", k.h);
     k.cx = k.w / 2 + k.num("shift", 0);
     // Lean and scale about the foot point, spin about the frame centre, then the offsets.
