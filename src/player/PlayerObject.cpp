@@ -12,15 +12,18 @@
 #include "physics/RigidBody.h"
 #include "player/RuneWheelState.h"
 #include "shell/AnimationBuilder.h"
+#include "shell/GameGlobals.h"
 #include "shell/GameRandom.h"
 #include "shell/OneShotEffects.h"
 #include "shell/ResourceArchives.h"
+#include "shell/SteamManager.h"
 #include "ui/Interface.h"
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
 #include "world/LayersGesture.h"
 #include "world/ObjectRegistry.h"
+#include "world/WorldServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -228,6 +231,51 @@ void PlayerObject::setFlipX(bool flip) {
     GameObject::setFlipX(flip);
     if (buoySprite) buoySprite->setFlippedX(flip);
     if (swordCollider) swordCollider->setPosition(getPosition());
+}
+
+// --- her saved state ----------------------------------------------------------------------------------------
+
+void PlayerObject::saveState(ValueMap& progress) {
+    auto found = progress.find("Player");
+    if (found == progress.end() || found->second.getType() != Value::Type::MAP)
+        progress["Player"] = Value(ValueMap());
+    ValueMap& entry = progress["Player"].asValueMap();
+
+    for (size_t i = 0; i < 12; ++i)
+        entry[std::string("Rune_") + GameMap::runeSyllables[i]] = Value(WorldServices::runeAvailable[i]);
+    // The word book comes with the rune wheel; its words are written here once it exists.
+    entry["Life"] = Value(Interface::life);
+    entry["MaxLife"] = Value(Interface::heartContainers);
+    Inventory::writeTo(entry);
+
+    auto chests = entry.find("CoffresOpened");
+    if (chests == entry.end()) {
+        entry["CoffresOpened"] = Value(0);
+        return;
+    }
+    SteamManager* steam = SteamManager::getInstance();
+    if (steam->achievements && steamAvailable && steam->achievements->statsReceived && SteamUserStats())
+        SteamUserStats()->SetStat("Coffres", chests->second.asInt());
+}
+
+void PlayerObject::loadState(ValueMap& progress) {
+    auto found = progress.find("Player");
+    if (found == progress.end()) return;
+    const ValueMap& entry = found->second.asValueMap();
+    auto readInt = [&entry](const std::string& key) {
+        auto it = entry.find(key);
+        return it != entry.end() ? it->second.asInt() : 0;
+    };
+
+    for (size_t i = 0; i < 12; ++i) {
+        auto rune = entry.find(std::string("Rune_") + GameMap::runeSyllables[i]);
+        WorldServices::runeAvailable[i] = rune != entry.end() && rune->second.asBool();
+    }
+    Interface::setHeartContainers(readInt("MaxLife"));
+    Interface::life = readInt("Life");
+    // Also gives the first tunic and sword, which are always owned.
+    Inventory::readFrom(entry);
+    refreshEquipmentSheet();
 }
 
 // --- small readers ----------------------------------------------------------------------------------------

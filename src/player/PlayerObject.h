@@ -51,7 +51,14 @@ public:
     void onTriggerExit(ContactInfo& c) override;
     virtual bool initWithPosition(cocos2d::Vec2 position);
 
+    // Her tunic and sword owned, shown: the equipment picture becomes her batch node's texture.
     void refreshEquipmentSheet();
+    // Her entry "Player" of the progress state: life, heart containers, runes, the whole inventory
+    // with its peaks, and the chests opened. Unlike other objects she keeps no "Object_" entry.
+    void saveState(cocos2d::ValueMap& progress) override;
+    // Reads the entry back (nothing without one), always owns the first tunic and sword, and shows
+    // the equipment owned.
+    void loadState(cocos2d::ValueMap& progress) override;
     // The picture of the equipment sheet for the items owned now.
     static std::string equipmentSheetName();
 

@@ -17,7 +17,6 @@
 #include "shell/GameRandom.h"
 #include "shell/LanguageCodes.h"
 #include "shell/LoadingScreen.h"
-#include "shell/PlayerSavedState.h"
 #include "shell/Preloading.h"
 #include "shell/ResourceArchives.h"
 #include "shell/RunStandIns.h"
@@ -277,7 +276,7 @@ void Brambleway::loadProgress() {
 }
 
 void Brambleway::restoreProgress() {
-    PlayerSavedState::load(progress);
+    if (player) player->loadState(progress);
     if (companion) companion->loadState(progress);
     if (map) map->loadCurrentRoomState(progress);
 }
@@ -291,7 +290,7 @@ void Brambleway::storeProgress() {
         at["EntryRoom"] = Value(map->repopRoomId);
         at["EntryObject"] = Value(map->repopObjectId);
     }
-    PlayerSavedState::save(progress);
+    if (player) player->saveState(progress);
     if (companion) companion->saveState(progress);
     if (!map) return;
     const std::string key = map->getMapName();
@@ -368,7 +367,7 @@ void Brambleway::enterLibraryAtStart() {
         if (camera) camera->position = player->getPosition();
         start->playPlayerArrival();
     }
-    PlayerSavedState::load(progress);
+    if (player) player->loadState(progress);
     if (companion) companion->loadState(progress);
     map->loadCurrentRoomState(progress);
     runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { showMapTitle(); }), nullptr));

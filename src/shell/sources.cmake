@@ -22,7 +22,6 @@ target_sources(game PRIVATE
   shell/Game.cpp
   shell/GameTexts.cpp
   shell/LoadingScreen.cpp
-  shell/PlayerSavedState.cpp
   shell/Preloading.cpp
   shell/RunEntry.cpp
   shell/RunStandIns.cpp

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 float vigorTimer = 0.0f;
-float vigorFillTime = 5.0f;
+float vigorFillTime = Interface::kVigorFillTime;
 
 int Interface::life = 0;
 int Interface::heartContainers = 0;
@@ -46,7 +46,8 @@ void Interface::setHeartContainers(int count) {
 }
 
 void Interface::resetInventory() {
+    vigorTimer = 0.0f;
+    vigorFillTime = kVigorFillTime;
     Inventory::clearCounts();
     heartContainers = 0;
-    vigorTimer = 0.0f;
 }

@@ -15,6 +15,8 @@ extern float vigorFillTime;
 
 class Interface final {
 public:
+    // The vigor gauge's refill time at the start of a run.
+    static constexpr float kVigorFillTime = 5.0f;
     // The heroine's life in half hearts.
     static int life;
     // Heart containers, 0 to 20; full life is twice this.
@@ -33,6 +35,6 @@ public:
     // Takes amount when at least that many are held.
     static bool removeItem(int category, int index, int amount);
     static void setHeartContainers(int count);
-    // Every count to 0, containers to 0, the gauge emptied.
+    // Every count to 0, containers to 0, the gauge emptied and its refill time back to the start's.
     static void resetInventory();
 };

@@ -3,7 +3,12 @@
 
 #include "actors/GameObject.h"
 #include "effects/SpriteBatchShader.h"
+#include "events/StartingGame.h"
+#include "physics/Collider.h"
+#include "physics/PhysicEngine.h"
+#include "player/PlayerObject.h"
 #include "shell/ResourceArchives.h"
+#include "ui/Interface.h"
 #include "world/Camera2D.h"
 #include "world/GameRoom.h"
 #include "world/LayersGesture.h"
@@ -16,10 +21,10 @@
 USING_NS_CC;
 
 bool GameMap::applyMapStartData = true;
+const char* const GameMap::runeSyllables[12] = {"ra", "ha", "u", "o", "ka", "da", "i", "e", "za", "fa", "ta", "n"};
 
 namespace {
 
-const char* const kRuneSyllables[12] = {"ra", "ha", "u", "o", "ka", "da", "i", "e", "za", "fa", "ta", "n"};
 const char* const kQuestItems[12] = {"gem",        "violin",     "contrebasse", "balls",
                                      "garland",    "glasses",    "lavakey",     "lavakeyrestored",
                                      "lavastone1", "lavastone2", "lavastone3",  "fish"};
@@ -164,30 +169,30 @@ void GameMap::readStartBlock(ValueMap& start) {
     const std::pair<const char*, int> skills[] = {
         {"BoueeOn", 0}, {"DoubleJumpOn", 1}, {"WallJumpOn", 3}, {"MasterScrollOn", 2}};
     for (const auto& s : skills)
-        if (flag(s.first)) WorldServices::setItemCount(11, s.second, 1);
+        if (flag(s.first)) Interface::setItemCount(11, s.second, 1);
     if (start.count("OrbBlue")) {
         const std::pair<const char*, int> orbs[] = {
             {"OrbBlue", 0}, {"OrbGreen", 1}, {"OrbRed", 2}, {"OrbYellow", 3}};
         for (const auto& o : orbs)
-            if (flag(o.first)) WorldServices::setItemCount(10, o.second, 1);
+            if (flag(o.first)) Interface::setItemCount(10, o.second, 1);
     }
     if (start.count("EggBlue")) {
         const std::pair<const char*, int> eggs[] = {
             {"EggBlue", 0}, {"EggGreen", 1}, {"EggRed", 3}, {"EggYellow", 2}};
         for (const auto& e : eggs)
-            if (flag(e.first)) WorldServices::setItemCount(9, e.second, 1);
+            if (flag(e.first)) Interface::setItemCount(9, e.second, 1);
     }
     if (start.count("ForestBook")) {
         const std::pair<const char*, int> books[] = {
             {"ForestBook", 0}, {"SwampBook", 1}, {"SnowBook", 2}, {"LavaBook", 3}};
         for (const auto& b : books)
-            if (flag(b.first)) WorldServices::setItemCount(3, b.second, 1);
+            if (flag(b.first)) Interface::setItemCount(3, b.second, 1);
     }
-    if (flag("MusicomAvailable")) WorldServices::setItemCount(5, 0, 1);
+    if (flag("MusicomAvailable")) Interface::setItemCount(5, 0, 1);
     if (start.count("RunesAvailable")) {
         ValueMap& runes = start["RunesAvailable"].asValueMap();
         for (int i = 0; i < 12; ++i) {
-            std::string key = std::string("rune") + kRuneSyllables[i];
+            std::string key = std::string("rune") + runeSyllables[i];
             WorldServices::runeAvailable[size_t(i)] = runes.count(key) && runes[key].asBool();
         }
     } else {
@@ -196,20 +201,20 @@ void GameMap::readStartBlock(ValueMap& start) {
     if (start.count("ItemsQuest")) {
         ValueMap& quest = start["ItemsQuest"].asValueMap();
         for (int i = 0; i < 12; ++i)
-            WorldServices::setItemCount(
+            Interface::setItemCount(
                 2, i, quest.count(kQuestItems[i]) && quest[kQuestItems[i]].asBool() ? 1 : 0);
     }
-    WorldServices::addItem(7, 0, 1);
-    WorldServices::addItem(6, 0, 1);
+    Interface::addItem(7, 0, 1);
+    Interface::addItem(6, 0, 1);
     if (start.count("ClothLvl"))
         for (int i = 1; i < start["ClothLvl"].asInt(); ++i)
-            WorldServices::addItem(7, i, 1);
+            Interface::addItem(7, i, 1);
     if (start.count("RingLvl"))
         for (int i = 0; i < start["RingLvl"].asInt(); ++i)
-            WorldServices::addItem(8, i, 1);
+            Interface::addItem(8, i, 1);
     if (start.count("SwordLvl"))
         for (int i = 1; i < start["SwordLvl"].asInt(); ++i)
-            WorldServices::addItem(6, i, 1);
+            Interface::addItem(6, i, 1);
 }
 
 void GameMap::loadSheetTextures() {
@@ -284,22 +289,55 @@ void GameMap::enterRoom(int roomId) {
     }
 }
 
-void GameMap::placeHeroineAt(GameObject* target, bool underFeet) {
-    if (!target || !player) return;
-    Vec2 at = target->getObjectPosition();
-    if (underFeet) at.y += player->objectSize.height / 2 - target->objectSize.height / 2 + 0.001f;
+void GameMap::placeHeroine(const Vec2& at) {
+    if (!player) return;
     player->setObjectPosition(at);
     if (companion) companion->setObjectPosition(at + Vec2(16, -22));
     if (camera) camera->position = at;
 }
 
+Vec2 GameMap::floorUnderStart(GameObject* start) const {
+    const Vec2 at = start->getObjectPosition();
+    Collider* column = start->triggerCollider;
+    Collider* feet = player ? player->collider : nullptr;
+    if (!column || !feet) return at;
+    const Rect reach = column->getRect();
+    PhysicEngine* engine = PhysicEngine::getInstance();
+    bool found = false;
+    float floor = 0;
+    for (Collider* piece : engine->getColliders()) {
+        if (piece->trigger || !piece->enabled || piece->owner == player || piece->owner == companion) continue;
+        if (engine->ignores(feet, piece)) continue;
+        const Rect r = piece->getRect();
+        const float top = r.getMaxY();
+        if (top > at.y || !r.intersectsRect(reach)) continue;
+        if (!found || top > floor) floor = top;
+        found = true;
+    }
+    if (!found) return at;
+    return Vec2(at.x, floor + player->objectSize.height / 2 + 0.001f);
+}
+
 void GameMap::enterRoomAt(int roomId, int objectId) {
     enterRoom(roomId);
+    auto* start = dynamic_cast<StartingGame*>(ObjectRegistry::findObjectByName("StartingGame"));
     if (objectId == -1) {
-        // The arrival scene of the start point joins with the scripted events.
-        placeHeroineAt(ObjectRegistry::findObjectByName("StartingGame"), false);
+        if (!start || !player) return;
+        placeHeroine(start->getObjectPosition());
+        start->playPlayerArrival();
     } else if (objectId >= 0) {
-        placeHeroineAt(ObjectRegistry::findObjectById(objectId), true);
+        GameObject* target = ObjectRegistry::findObjectById(objectId);
+        if (!target || !player) return;
+        if (target == start) {
+            // The start point hangs over the floor at the top of its beam; centring her on its
+            // beam would sink her into the floor, so she stands on the floor under it.
+            placeHeroine(floorUnderStart(start));
+        } else {
+            Vec2 at = target->getObjectPosition();
+            at.y += player->objectSize.height / 2 - target->objectSize.height / 2 + 0.001f;
+            placeHeroine(at);
+        }
+        if (start) start->setArrived();
     }
 }
 
@@ -311,8 +349,11 @@ void GameMap::startFromMapData() {
     }
     if (camera) camera->position = startPosition;
     enterRoom(startRoomId);
-    WorldServices::setHeartContainers(startLife);
+    Interface::setHeartContainers(startLife);
+    if (PlayerObject* heroine = player ? player->toPlayerObject() : nullptr) heroine->refreshEquipmentSheet();
     applyMapStartData = false;
+    if (auto* start = dynamic_cast<StartingGame*>(ObjectRegistry::findObjectByName("StartingGame")))
+        start->setArrived();
 }
 
 void GameMap::loadCurrentRoomState(ValueMap& progress) {

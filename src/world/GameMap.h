@@ -17,6 +17,8 @@ class GameMap : public cocos2d::Layer {
 public:
     // True at start-up: a map opened directly starts the heroine from its "Player" block.
     static bool applyMapStartData;
+    // The 12 rune syllables, in wheel order: the start block's "rune" keys and the saved "Rune_" keys.
+    static const char* const runeSyllables[12];
 
     static GameMap* create(const std::string& fileName);
     ~GameMap() override;
@@ -87,6 +89,9 @@ protected:
     void startSnow(float intensity);
     void removeRain();
     void removeSnow();
-    // The registered object with that id, or the start point for -1.
-    void placeHeroineAt(GameObject* target, bool underFeet);
+    // Puts her (the companion beside her, the camera on her) at `at`.
+    void placeHeroine(const cocos2d::Vec2& at);
+    // Where she stands on the floor under the start point: the top of the highest solid piece
+    // in its column, else the start point itself.
+    cocos2d::Vec2 floorUnderStart(GameObject* start) const;
 };

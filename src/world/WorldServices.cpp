@@ -47,17 +47,3 @@ void WorldServices::addLucioleDeco(const Vec2& position) {
     s << "luciole " << position.x << " " << position.y;
     record(s.str());
 }
-
-void WorldServices::setItemCount(int category, int index, int count) {
-    record("setItemCount " + std::to_string(category) + " " + std::to_string(index) + " " +
-           std::to_string(count));
-}
-
-void WorldServices::addItem(int category, int index, int amount) {
-    record("addItem " + std::to_string(category) + " " + std::to_string(index) + " " +
-           std::to_string(amount));
-}
-
-void WorldServices::setHeartContainers(int count) {
-    record("setHeartContainers " + std::to_string(count));
-}

@@ -1,5 +1,5 @@
-// The calls the maps and rooms make into the lighting, weather, firefly, inventory and rune
-// subsystems, gathered in one place. Until those subsystems exist each call is written into a log
+// The calls the maps and rooms make into the lighting, weather and firefly subsystems, gathered in
+// one place, and the rune table. Until those subsystems exist each call is written into a log
 // (tests read it) and the little state the map itself reads back is kept here.
 #pragma once
 
@@ -27,10 +27,8 @@ public:
     // A firefly decoration at a room position.
     static void addLucioleDeco(const cocos2d::Vec2& position);
 
-    // Inventory and runes, written by a map's start block.
-    static void setItemCount(int category, int index, int count);
-    static void addItem(int category, int index, int amount);
-    static void setHeartContainers(int count);
+    // The runes offered on the rune wheel, in wheel order: written by a map's start block and
+    // the heroine's saved state.
     static std::array<bool, 12> runeAvailable;
 
 private:

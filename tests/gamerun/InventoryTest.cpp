@@ -1,6 +1,7 @@
 // The inventory's table and counting rules, and the heroine's saved entry round trip.
 #include "ui/Inventory.h"
-#include "shell/PlayerSavedState.h"
+#include "player/PlayerObject.h"
+#include "support/WorldReset.h"
 #include "ui/Interface.h"
 #include "world/WorldServices.h"
 
@@ -19,6 +20,14 @@ protected:
         itemMaxCounts.clear();
         Interface::setHeartContainers(0);
         WorldServices::runeAvailable.fill(false);
+    }
+    void TearDown() override { destroyListedObjects(); }
+    // The heroine whose saved state is the entry "Player"; made before the counts a test sets.
+    PlayerObject* heroine() {
+        PlayerObject* made = PlayerObject::create(Vec2(0, 0));
+        itemCounts.clear();
+        itemMaxCounts.clear();
+        return made;
     }
 };
 
@@ -87,6 +96,7 @@ TEST_F(InventoryTest, ItemBoxAndAchievementsFollowTheCategory) {
 }
 
 TEST_F(InventoryTest, SavedEntryRoundTripsCountsPeaksLifeAndRunes) {
+    PlayerObject* player = heroine();
     Inventory::setItemCount(ItemCollection, 4, 7);
     Inventory::removeItem(ItemCollection, 4, 5);
     Inventory::setItemCount(ItemSword, 1, 1);
@@ -96,7 +106,7 @@ TEST_F(InventoryTest, SavedEntryRoundTripsCountsPeaksLifeAndRunes) {
     WorldServices::runeAvailable[4] = true;
 
     ValueMap progress;
-    PlayerSavedState::save(progress);
+    player->saveState(progress);
     ValueMap& entry = progress["Player"].asValueMap();
     EXPECT_EQ(entry.size(), 12u + 2u + 124u + 1u);
     EXPECT_EQ(entry["CoffresOpened"].asInt(), 0);
@@ -107,7 +117,7 @@ TEST_F(InventoryTest, SavedEntryRoundTripsCountsPeaksLifeAndRunes) {
     itemMaxCounts.clear();
     Interface::setHeartContainers(0);
     WorldServices::runeAvailable.fill(false);
-    PlayerSavedState::load(progress);
+    player->loadState(progress);
     EXPECT_EQ(itemCounts["token"], 2);
     EXPECT_EQ(itemMaxCounts["token"], 7);
     EXPECT_EQ(itemCounts["sword1"], 1);
@@ -119,9 +129,10 @@ TEST_F(InventoryTest, SavedEntryRoundTripsCountsPeaksLifeAndRunes) {
 }
 
 TEST_F(InventoryTest, LoadingFillsMissingPeaksAndAlwaysGivesTheBasicGear) {
+    PlayerObject* player = heroine();
     ValueMap entry{{"bourse", Value(40)}, {"sword1", Value(1)}, {"sword0", Value(0)}};
     ValueMap progress{{"Player", Value(entry)}};
-    PlayerSavedState::load(progress);
+    player->loadState(progress);
     EXPECT_EQ(itemMaxCounts["bourse"], 40);
     EXPECT_EQ(itemMaxCounts["sword1"], 1);
     EXPECT_EQ(itemCounts["sword0"], 1);
@@ -129,14 +140,16 @@ TEST_F(InventoryTest, LoadingFillsMissingPeaksAndAlwaysGivesTheBasicGear) {
 
     // A state without "Player" leaves everything as it is.
     Interface::setHeartContainers(3);
-    PlayerSavedState::load(ValueMap{});
+    ValueMap nothing;
+    player->loadState(nothing);
     EXPECT_EQ(Interface::heartContainers, 3);
     EXPECT_EQ(itemCounts["bourse"], 40);
 }
 
 TEST_F(InventoryTest, SavingKeepsChestsOpenedThatChestsWrote) {
+    PlayerObject* player = heroine();
     ValueMap progress{{"Player", Value(ValueMap{{"CoffresOpened", Value(3)}})}};
-    PlayerSavedState::save(progress);
+    player->saveState(progress);
     EXPECT_EQ(progress["Player"].asValueMap()["CoffresOpened"].asInt(), 3);
 }
 

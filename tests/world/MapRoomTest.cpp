@@ -10,11 +10,13 @@
 #include "shell/ResourceArchives.h"
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
+#include "ui/Inventory.h"
 #include "world/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 USING_NS_CC;
 using namespace world_test;
@@ -177,6 +179,7 @@ protected:
 } // namespace
 
 TEST_F(MapRoomTest, ReadsMetadataSheetsAndTheStartBlock) {
+    itemCounts.clear();
     load();
     EXPECT_EQ(map->getMapName(), "fixture.plist");
     EXPECT_EQ(map->repopRoomId, -1);
@@ -188,9 +191,13 @@ TEST_F(MapRoomTest, ReadsMetadataSheetsAndTheStartBlock) {
     EXPECT_EQ(map->startRoomId, 1);
     EXPECT_EQ(map->startPosition, Vec2(10, 20));
     EXPECT_EQ(map->startLife, 4);
-    EXPECT_EQ(WorldServices::calls(),
-              (std::vector<std::string>{"setItemCount 9 3 1", "addItem 7 0 1", "addItem 6 0 1",
-                                        "addItem 7 1 1", "addItem 7 2 1", "addItem 8 0 1", "addItem 8 1 1"}));
+    // Owned now: the red egg (index 3), the first tunic and sword, tunics up to "ClothLvl" and rings
+    // up to "RingLvl"; nothing else.
+    std::map<std::string, int> owned;
+    for (const auto& item : itemCounts)
+        if (item.second) owned.insert(item);
+    EXPECT_EQ(owned, (std::map<std::string, int>{{"egg_red", 1}, {"tunique0", 1}, {"sword0", 1}, {"tunique1", 1},
+                                                 {"tunique2", 1}, {"ring0", 1}, {"ring1", 1}}));
     for (bool rune : WorldServices::runeAvailable)
         EXPECT_TRUE(rune);
     EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("house_bloc_0001.png"), nullptr);
@@ -200,7 +207,8 @@ TEST_F(MapRoomTest, WithoutStartDataOrWithoutAFileTheMapStillLoads) {
     GameMap::applyMapStartData = false;
     load();
     EXPECT_EQ(map->startRoomId, -1);
-    EXPECT_TRUE(WorldServices::calls().empty());
+    for (const auto& item : itemCounts)
+        EXPECT_EQ(item.second, 0) << item.first;
 
     GameMap* missing = GameMap::create("no_such_map.plist");
     ASSERT_NE(missing, nullptr);
