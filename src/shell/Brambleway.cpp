@@ -9,7 +9,6 @@
 #include "effects/LocalizedText.h"
 #include "effects/SmoothFadeIn.h"
 #include "effects/SmoothFadeOut.h"
-#include "events/StartingGame.h"
 #include "effects/SpriteBatchShader.h"
 #include "input/GameController.h"
 #include "player/PlayerObject.h"
@@ -30,7 +29,6 @@
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
 #include "world/LayersGesture.h"
-#include "world/ObjectRegistry.h"
 
 #include <cmath>
 #include <ctime>
@@ -359,14 +357,8 @@ void Brambleway::enterLibraryAtStart() {
     loadMap(kLibraryMap);
     if (!map) return;
     if (player && player->body) player->body->gravity = true;
-    map->enterRoom(kLibraryRoom);
-    auto* start = dynamic_cast<StartingGame*>(ObjectRegistry::findObjectByName("StartingGame"));
-    if (start && player) {
-        player->setObjectPosition(start->getPosition());
-        if (companion) companion->setObjectPosition(player->getPosition() + Vec2(16, -22));
-        if (camera) camera->position = player->getPosition();
-        start->playPlayerArrival();
-    }
+    // At the start point, where her arrival plays.
+    map->enterRoomAt(kLibraryRoom, -1);
     if (player) player->loadState(progress);
     if (companion) companion->loadState(progress);
     map->loadCurrentRoomState(progress);

@@ -93,6 +93,18 @@ TEST_F(RunStartTest, AZoneGivesTheSkillsHeartsAndGearOfItsStartBlock) {
     }
 }
 
+TEST_F(RunStartTest, ARunStartsWithAnEmptyVigorGaugeThatRefillsInFiveSeconds) {
+    // What a finished run left behind.
+    vigorFillTime = 2.5f;
+    vigorTimer = 2.0f;
+    Interface::setItemCount(ItemSword, 1, 1);
+    Brambleway* run = Brambleway::create("QuickTest");
+    ASSERT_NE(run, nullptr);
+    EXPECT_FLOAT_EQ(vigorFillTime, 5.0f);
+    EXPECT_FLOAT_EQ(vigorTimer, 0.0f);
+    EXPECT_EQ(Inventory::getItemCount(ItemSword, 1), 0);
+}
+
 TEST_F(RunStartTest, AContinuedSaveShowsTheTunicAndSwordSheOwned) {
     const int slot = 2;
     FileUtils::getInstance()->removeFile(saveSlotPath(slot));
