@@ -22,23 +22,6 @@ namespace {
 
 class RunStartTest : public GameRunTest {
 protected:
-    // Starts a run with that entry and steps until its first room is entered and restored.
-    Brambleway* start(const std::string& entry) {
-        Scene* scene = Game::createScene(entry);
-        director()->runWithScene(scene);
-        Node* game = scene->getChildren().at(0);
-        for (int i = 0; i < 1200; ++i) {
-            step();
-            for (Node* child : game->getChildren()) {
-                auto* run = dynamic_cast<Brambleway*>(child);
-                if (run && run->map && run->map->currentRoom) {
-                    step(2); // the progress is restored in the next step of the sequence
-                    return run;
-                }
-            }
-        }
-        return nullptr;
-    }
     // Another process: nothing left of the last run but its save files.
     void forgetTheRun() {
         director()->reset();
@@ -73,7 +56,7 @@ TEST_F(RunStartTest, AZoneGivesTheSkillsHeartsAndGearOfItsStartBlock) {
     for (const Zone& zone : zones) {
         SCOPED_TRACE(zone.name);
         forgetTheRun();
-        Brambleway* run = start(zone.name);
+        Brambleway* run = startZone(zone.name);
         ASSERT_NE(run, nullptr);
         EXPECT_EQ(Inventory::getItemCount(ItemSkill, 1), zone.doubleJump ? 1 : 0);
         EXPECT_EQ(Inventory::getItemCount(ItemSkill, 3), zone.wallJump ? 1 : 0);
@@ -108,7 +91,7 @@ TEST_F(RunStartTest, ARunStartsWithAnEmptyVigorGaugeThatRefillsInFiveSeconds) {
 TEST_F(RunStartTest, AContinuedSaveShowsTheTunicAndSwordSheOwned) {
     const int slot = 2;
     FileUtils::getInstance()->removeFile(saveSlotPath(slot));
-    Brambleway* run = start("new" + std::to_string(slot));
+    Brambleway* run = startZone("new" + std::to_string(slot));
     ASSERT_NE(run, nullptr);
     const std::string plain = "playerSpriteSheet_armor0_sword0.png";
     Inventory::addItem(ItemTunic, 1, 1);
@@ -118,7 +101,7 @@ TEST_F(RunStartTest, AContinuedSaveShowsTheTunicAndSwordSheOwned) {
     run->saveGame();
 
     forgetTheRun();
-    Brambleway* again = start("continue" + std::to_string(slot));
+    Brambleway* again = startZone("continue" + std::to_string(slot));
     ASSERT_NE(again, nullptr);
     Texture2D* shown = batchTexture(again->player);
     ASSERT_NE(shown, nullptr);
@@ -129,7 +112,7 @@ TEST_F(RunStartTest, AContinuedSaveShowsTheTunicAndSwordSheOwned) {
 TEST_F(RunStartTest, ContinuingAtTheStartPointStandsHerOnTheFloorUnderIt) {
     const int slot = 0;
     FileUtils::getInstance()->removeFile(saveSlotPath(slot));
-    Brambleway* run = start("QuickTest");
+    Brambleway* run = startZone("QuickTest");
     ASSERT_NE(run, nullptr);
     ASSERT_EQ(run->map->repopObjectId, startPoint()->id); // the zone respawns at its start point
     currentSaveSlot = slot;
@@ -137,7 +120,7 @@ TEST_F(RunStartTest, ContinuingAtTheStartPointStandsHerOnTheFloorUnderIt) {
     run->saveGame();
 
     forgetTheRun();
-    Brambleway* again = start("continue" + std::to_string(slot));
+    Brambleway* again = startZone("continue" + std::to_string(slot));
     ASSERT_NE(again, nullptr);
     ASSERT_EQ(again->map->getFileName(), "QuickTest.plist");
     StartingGame* point = startPoint();
