@@ -64,7 +64,7 @@ log "B8 frame times in the forest zone, scripted play"
 frames="$work/game.txt"
 BW_FRAME_TIMES="$frames" ./brambleway2 -test >/dev/null 2>&1 &
 game_pid=$!
-lines() { grep -vc '^#' "$frames" 2>/dev/null || echo 0; }
+lines() { if [ -f "$frames" ]; then grep -vc '^#' "$frames" || true; else echo 0; fi; }
 for _ in $(seq 300); do [ "$(lines)" -ge 60 ] && break; sleep 0.1; done
 wid=$(xdotool search --sync --limit 1 --name "Brambleway 2" 2>/dev/null || true)
 if [ -n "$wid" ]; then
