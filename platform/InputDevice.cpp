@@ -2,7 +2,7 @@
 #include "InputDevice.h"
 
 #include "JoystickSlots.h"
-#include "SfmlInputDevice.h"
+#include "DesktopInputDevice.h"
 
 namespace platform {
 
@@ -11,7 +11,7 @@ namespace {
 InputDevice* installed = nullptr;
 
 InputDevice* realDevice() {
-    static SfmlInputDevice device;
+    static DesktopInputDevice device;
     return &device;
 }
 

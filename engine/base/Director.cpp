@@ -2,17 +2,32 @@
 #include "base/Director.h"
 
 #include "2d/FontAtlasCache.h"
+#include "2d/Label.h"
 #include "2d/Scene.h"
+#include "2d/SpriteFrameCache.h"
 #include "actions/ActionManager.h"
 #include "base/Scheduler.h"
 #include "platform/Application.h"
+#include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "renderer/Renderer.h"
 #include "renderer/TextureCache.h"
 
+#include <cerrno>
 #include <cfloat>
+#include <cstring>
 
 namespace cocos2d {
+
+namespace {
+
+// The stats are drawn with a font every machine that builds the game has (fonts-dejavu-core),
+// so they show before, and whatever, the game loads.
+constexpr const char* kStatsFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+constexpr int kStatsFontSize = 8;
+constexpr double kStatsRefreshSeconds = 0.25;
+
+} // namespace
 
 Director* Director::getInstance() {
     // Lives for the whole process; reset() brings it back to a fresh state.
@@ -34,6 +49,8 @@ Director::~Director() {
     CC_SAFE_RELEASE(_actionManager);
     CC_SAFE_RELEASE(_openGLView);
     CC_SAFE_RELEASE(_textureCache);
+    CC_SAFE_RELEASE(_statsLabel);
+    if (_frameTimes) std::fclose(_frameTimes);
     delete _ownRenderer;
 }
 
@@ -149,7 +166,11 @@ void Director::startAnimation() {
 }
 
 void Director::purgeCachedData() {
+    SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    // After the frames: a texture only an unused frame held is unused now too.
+    if (_textureCache) _textureCache->removeUnusedTextures();
     FontAtlasCache::purgeCachedData();
+    FileUtils::getInstance()->purgeCachedEntries();
 }
 
 // --- the loop ----------------------------------------------------------------------------------------------------
@@ -162,6 +183,8 @@ void Director::mainLoop() {
 }
 
 void Director::mainLoop(float dt) {
+    const auto start = std::chrono::steady_clock::now();
+    bool ran = false;
     if (_purgeDirectorInNextLoop) {
         _purgeDirectorInNextLoop = false;
         purgeDirector();
@@ -171,17 +194,19 @@ void Director::mainLoop(float dt) {
             dt = 0.0f;
         }
         _deltaTime = dt;
-        frame();
+        ran = frame();
     }
     AutoreleasePool::getInstance()->clear();
+    if (ran && (_displayStats || _frameTimes))
+        measureFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), _deltaTime);
 }
 
 void Director::runFrames(int count, float dt) {
     for (int i = 0; i < count; ++i) mainLoop(dt);
 }
 
-void Director::frame() {
-    if (_deltaTime < FLT_EPSILON) return;
+bool Director::frame() {
+    if (_deltaTime < FLT_EPSILON) return false;
     if (_deltaTime > kMaxDelta) _deltaTime = kClampedDelta;
 
     if (_openGLView) _openGLView->pollEvents();
@@ -193,10 +218,59 @@ void Director::frame() {
     if (_renderer) {
         _renderer->clear();
         if (_runningScene) _runningScene->visit(_renderer, Mat4::IDENTITY, 0);
+        if (_displayStats && _statsLabel) _statsLabel->visit(_renderer, Mat4::IDENTITY, 0);
         _renderer->render();
     }
     ++_totalFrames;
     if (_openGLView) _openGLView->swapBuffers();
+    return true;
+}
+
+void Director::setDisplayStats(bool displayStats) {
+    _displayStats = displayStats;
+    _statsFrames = 0;
+    _statsDelta = _statsFrameSeconds = 0.0;
+    if (!displayStats || _statsLabel) return;
+    Label* label = Label::createWithTTF(TTFConfig(kStatsFont, kStatsFontSize), "");
+    if (!label) return;
+    label->setAnchorPoint(Vec2::ZERO);
+    label->setPosition(Vec2(2.0f, 1.0f));
+    label->enableShadow(Color4B::BLACK, Size(1, -1));
+    label->retain();
+    _statsLabel = label;
+}
+
+bool Director::recordFrameTimes(const std::string& path) {
+    if (_frameTimes) std::fclose(_frameTimes);
+    _frameTimes = nullptr;
+    if (path.empty()) return true;
+    _frameTimes = std::fopen(path.c_str(), "w");
+    if (!_frameTimes) {
+        CCLOG("Director: cannot write frame times to %s (%s)", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::fputs("# frame_ms delta_ms\n", _frameTimes);
+    return true;
+}
+
+void Director::measureFrame(double frameSeconds, float delta) {
+    if (_frameTimes) {
+        std::fprintf(_frameTimes, "%.3f %.3f\n", frameSeconds * 1000.0, delta * 1000.0);
+        // Each line reaches the file at once: a run is often ended by closing its window or killing it.
+        std::fflush(_frameTimes);
+    }
+    if (!_displayStats) return;
+    ++_statsFrames;
+    _statsDelta += delta;
+    _statsFrameSeconds += frameSeconds;
+    if (!_statsText.empty() && _statsDelta < kStatsRefreshSeconds) return;
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f fps %.1f ms", _statsFrames / _statsDelta,
+                  _statsFrameSeconds * 1000.0 / _statsFrames);
+    _statsText = text;
+    if (_statsLabel) _statsLabel->setString(_statsText);
+    _statsFrames = 0;
+    _statsDelta = _statsFrameSeconds = 0.0;
 }
 
 void Director::dropScenes() {
@@ -232,6 +306,9 @@ void Director::reset() {
     _deltaTime = 0.0f;
     _nextDeltaTimeZero = false;
     _totalFrames = 0;
+    setDisplayStats(false);
+    _statsText.clear();
+    recordFrameTimes("");
     if (_textureCache) _textureCache->removeAllTextures();
     AutoreleasePool::getInstance()->clear();
 }

@@ -11,12 +11,15 @@
 #include "math/Geometry.h"
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <string>
 
 namespace cocos2d {
 
 class ActionManager;
 class GLView;
+class Label;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -78,7 +81,18 @@ public:
     void setNextDeltaTimeZero(bool zero) { _nextDeltaTimeZero = zero; }
     float getDeltaTime() const { return _deltaTime; }
     unsigned int getTotalFrames() const { return _totalFrames; }
-    void setDisplayStats(bool) {}
+    // Frames per second and the frame's own time (from its start to the picture handed to the
+    // window), drawn over the scene in the lower left corner and refreshed four times a second.
+    // Frames per second count the deltas frames used, so stepped runs read their step.
+    void setDisplayStats(bool displayStats);
+    bool isDisplayStats() const { return _displayStats; }
+    // What the stats show, such as "60.0 fps 3.1 ms"; empty until a frame was measured.
+    const std::string& getStatsText() const { return _statsText; }
+    // Appends one line per frame run to the file at path: the frame's own time and the delta it
+    // used, both in milliseconds. An empty path stops. False (logged) when the file cannot be opened.
+    bool recordFrameTimes(const std::string& path);
+    // Drops what the caches hold that nothing uses: sprite frames, textures (the spares too), font
+    // atlases, file lookups.
     void purgeCachedData();
 
     // --- the loop ---
@@ -95,7 +109,10 @@ public:
 private:
     Director();
     ~Director() override;
-    void frame();
+    // False when the frame was skipped (delta too small).
+    bool frame();
+    // Feeds one run frame into the stats and the frame-time file.
+    void measureFrame(double frameSeconds, float delta);
     void setNextScene();
     // The running scene leaves (exit and cleanup) and the scene stack empties.
     void dropScenes();
@@ -126,6 +143,14 @@ private:
     std::chrono::steady_clock::time_point _lastUpdate;
     Size _winSizeInPoints{480.0f, 270.0f};
     std::function<bool()> _relauncher;
+
+    bool _displayStats = false;
+    Label* _statsLabel = nullptr;
+    std::string _statsText;
+    int _statsFrames = 0;
+    double _statsDelta = 0.0;
+    double _statsFrameSeconds = 0.0;
+    std::FILE* _frameTimes = nullptr;
 };
 
 } // namespace cocos2d

@@ -11,14 +11,18 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace cocos2d {
 
 namespace {
 
-// The window's keys as the engine's key codes, to the key listeners of the scene.
-void forwardKeyEvent(GLFWwindow*, int key, int, int action, int) {
+// The window's keys: into the view's key table, and as the engine's key codes to the key
+// listeners of the scene.
+void forwardKeyEvent(GLFWwindow* window, int key, int, int action, int) {
     if (action == GLFW_REPEAT) return;
+    if (auto* view = static_cast<GLView*>(glfwGetWindowUserPointer(window)))
+        view->onKey(key, action == GLFW_PRESS);
     EventKeyboard::KeyCode code = EventKeyboard::KeyCode::KEY_NONE;
     switch (key) {
     case GLFW_KEY_ENTER:
@@ -152,14 +156,32 @@ bool GLView::initWithRect(const std::string& viewName, const Rect& rect, float f
     return true;
 }
 
-void GLView::onWindowFocusChanged(GLFWwindow*, int focused) {
+void GLView::onWindowFocusChanged(GLFWwindow* window, int focused) {
     Director* director = Director::getInstance();
+    GLView* view = window ? static_cast<GLView*>(glfwGetWindowUserPointer(window)) : nullptr;
+    if (!view && director) view = director->getOpenGLView();
+    // Keys typed into another window never reach this one, so their state would go stale.
+    if (view && focused != 1) view->releaseAllKeys();
     if (!director || !director->getOpenGLView()) return;
     // Pausing a paused director and resuming a running one do nothing, so repeats are harmless.
     if (focused == 1)
         director->resume();
     else
         director->pause();
+}
+
+static_assert(GLView::kKeyCodeCount == GLFW_KEY_LAST + 1, "one entry per GLFW key code");
+
+bool GLView::isKeyDown(int glfwKey) const {
+    return glfwKey >= 0 && glfwKey < kKeyCodeCount && _keysDown[glfwKey];
+}
+
+void GLView::onKey(int glfwKey, bool pressed) {
+    if (glfwKey >= 0 && glfwKey < kKeyCodeCount) _keysDown[glfwKey] = pressed;
+}
+
+void GLView::releaseAllKeys() {
+    std::fill(std::begin(_keysDown), std::end(_keysDown), false);
 }
 
 void GLView::onFramebufferSize(GLFWwindow* window, int width, int height) {

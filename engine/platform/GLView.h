@@ -39,7 +39,19 @@ public:
                       bool fullScreen = false);
 
     // Focus gained resumes the director, focus lost pauses it; only while the director has a view.
+    // Focus lost also lets go of every key of the window's view (the director's view without one).
     static void onWindowFocusChanged(GLFWwindow* window, int focused);
+
+    // --- the window's keys, by GLFW key code ---
+    // GLFW's key codes run up to 348 (the menu key).
+    static constexpr int kKeyCodeCount = 349;
+    // Whether the key went down in this window and has not come up since; the state is what the
+    // window's events said, so reading it never asks the display server.
+    bool isKeyDown(int glfwKey) const;
+    // A key event of the window (repeats are not events here); unknown codes are ignored.
+    void onKey(int glfwKey, bool pressed);
+    // Every key reads up; a key held while focus went elsewhere counts again only once pressed anew.
+    void releaseAllKeys();
 
     virtual void pollEvents();
     virtual void swapBuffers();
@@ -78,6 +90,7 @@ protected:
     bool _ended = false;
     GLFWwindow* _window = nullptr;
     float _frameZoomFactor = 1.0f;
+    bool _keysDown[kKeyCodeCount] = {};
 
 private:
     static void onFramebufferSize(GLFWwindow* window, int width, int height);

@@ -16,6 +16,7 @@ namespace cocos2d {
 TextureCache::TextureCache() = default;
 
 TextureCache::~TextureCache() {
+    removeSpareTextures();
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _quit = true;
@@ -32,12 +33,14 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (Texture2D* texture = _textures.at(path)) return texture;
+    if (Texture2D* texture = restoreTexture(path)) return texture;
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
     if (fullPath.empty()) {
         CCLOG("TextureCache: %s not found", path.c_str());
         return nullptr;
     }
     if (Texture2D* texture = _textures.at(fullPath)) return texture;
+    if (Texture2D* texture = restoreTexture(fullPath)) return texture;
     Image* image = new Image();
     Texture2D* texture = nullptr;
     if (image->initWithImageFile(fullPath)) {
@@ -128,22 +131,30 @@ void TextureCache::waitForPendingLoads() {
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
-    if (_textures.erase(key)) return;
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(key);
-    if (!fullPath.empty()) _textures.erase(fullPath);
+    auto it = _textures.find(key);
+    if (it == _textures.end()) {
+        const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(key);
+        if (!fullPath.empty()) it = _textures.find(fullPath);
+    }
+    if (it == _textures.end()) return;
+    keepSpare(it->first, it->second);
+    _textures.erase(it);
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {
     if (!texture) return;
     for (auto it = _textures.begin(); it != _textures.end();) {
-        if (it->second == texture)
+        if (it->second == texture) {
+            keepSpare(it->first, texture);
             it = _textures.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
 }
 
 void TextureCache::removeUnusedTextures() {
+    removeSpareTextures();
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second->getReferenceCount() == 1)
             it = _textures.erase(it);
@@ -153,7 +164,58 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+    removeSpareTextures();
     _textures.clear();
+}
+
+void TextureCache::keepSpare(const std::string& key, Texture2D* texture) {
+    const size_t bytes = texture->getPixels().size();
+    if (bytes > _spareBudget) return;
+    for (auto it = _spares.begin(); it != _spares.end(); ++it) {
+        if (it->key != key) continue;
+        _spareBytes -= it->bytes;
+        it->texture->release();
+        _spares.erase(it);
+        break;
+    }
+    texture->retain();
+    _spares.push_back({key, texture, bytes});
+    _spareBytes += bytes;
+    trimSpares();
+}
+
+void TextureCache::trimSpares() {
+    size_t drop = 0;
+    while (_spareBytes > _spareBudget && drop < _spares.size()) {
+        _spareBytes -= _spares[drop].bytes;
+        _spares[drop].texture->release();
+        ++drop;
+    }
+    _spares.erase(_spares.begin(), _spares.begin() + static_cast<std::ptrdiff_t>(drop));
+}
+
+void TextureCache::setSpareBudget(size_t bytes) {
+    _spareBudget = bytes;
+    trimSpares();
+}
+
+Texture2D* TextureCache::restoreTexture(const std::string& key) {
+    for (auto it = _spares.begin(); it != _spares.end(); ++it) {
+        if (it->key != key) continue;
+        Texture2D* texture = it->texture;
+        _textures.insert(key, texture);
+        _spareBytes -= it->bytes;
+        _spares.erase(it);
+        texture->release(); // the map holds it now
+        return texture;
+    }
+    return nullptr;
+}
+
+void TextureCache::removeSpareTextures() {
+    for (Spare& spare : _spares) spare.texture->release();
+    _spares.clear();
+    _spareBytes = 0;
 }
 
 } // namespace cocos2d

@@ -4,6 +4,12 @@
 // removing a key never frees a texture that is still drawn. A key is the name it was added under
 // (an archive entry name such as "WhiteBackground.png", or the file name given to addImage).
 //
+// Removing a texture by key or by pointer does not forget its pixels at once: the texture stays a
+// spare, no longer under its key, until the spares pass their budget (the oldest go first) or the
+// cache is purged (removeUnusedTextures, removeAllTextures, removeSpareTextures). A picture that
+// comes back soon, as the next map or room reads the same pictures, is restored instead of read
+// and decoded again.
+//
 // addImageAsync reads and decodes on one loader thread and completes on the main thread, inside a
 // frame of the director's scheduler.
 #pragma once
@@ -17,6 +23,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace cocos2d {
 
@@ -39,12 +46,26 @@ public:
     // Null when nothing is kept under key (or under its resolved full path).
     Texture2D* getTextureForKey(const std::string& key) const;
 
+    // The key no longer finds the texture; it becomes a spare.
     void removeTextureForKey(const std::string& key);
+    // Every key of the texture no longer finds it; it becomes a spare.
     void removeTexture(Texture2D* texture);
-    // Drops the textures only the cache still holds.
+    // Drops the textures only the cache still holds, and every spare.
     void removeUnusedTextures();
+    // Drops every texture and every spare.
     void removeAllTextures();
     ssize_t getTextureCount() const { return _textures.size(); }
+
+    // --- spares ---
+    // 64 MiB of pixels: the backgrounds and room pictures of a few maps.
+    static constexpr size_t kDefaultSpareBudget = size_t(64) << 20;
+    // The most pixel bytes the spares may hold; lowering it drops the oldest spares at once.
+    void setSpareBudget(size_t bytes);
+    size_t getSpareBudget() const { return _spareBudget; }
+    size_t getSpareBytes() const { return _spareBytes; }
+    // The spare that was removed under key, kept under key again; null when there is none.
+    Texture2D* restoreTexture(const std::string& key);
+    void removeSpareTextures();
 
     // Blocks until the loader thread has finished every request queued so far (tests; their
     // completions still wait for the next frame).
@@ -58,8 +79,21 @@ private:
     };
 
     void loaderLoop();
+    // Keeps a texture just removed under key as the newest spare.
+    void keepSpare(const std::string& key, Texture2D* texture);
+    void trimSpares();
+
+    struct Spare {
+        std::string key;
+        Texture2D* texture; // one reference held
+        size_t bytes;
+    };
 
     Map<std::string, Texture2D*> _textures;
+    // Oldest first.
+    std::vector<Spare> _spares;
+    size_t _spareBytes = 0;
+    size_t _spareBudget = kDefaultSpareBudget;
 
     std::thread _loader;
     std::mutex _mutex;

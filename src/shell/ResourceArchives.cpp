@@ -18,6 +18,8 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 Texture2D* textureFromArchive(const std::string& archive, const std::string& key) {
     TextureCache* cache = Director::getInstance()->getTextureCache();
     if (Texture2D* cached = cache->getTextureForKey(key)) return cached;
+    // Removed not long ago (the last map's or room's picture): its pixels are still at hand.
+    if (Texture2D* kept = cache->restoreTexture(key)) return kept;
 
     FileUtils* files = FileUtils::getInstance();
     const std::string archivePath = files->fullPathForFilename(archive);

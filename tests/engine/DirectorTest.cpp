@@ -1,7 +1,11 @@
 // Director frames: the delta rules, pausing with the second scheduler, scene changes, autorelease.
+#include "TempFolder.h"
 #include "support/RecordingNode.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
 
 USING_NS_CC;
 
@@ -150,6 +154,56 @@ TEST_F(DirectorTest, NodesNotRunningHoldTheirUpdatesUntilEntered) {
     director()->runFrames(2, kFrame);
     EXPECT_EQ(log, (CallLog{"n.onEnter", "n.update", "n.update"}));
     node->release();
+}
+
+TEST_F(DirectorTest, StatsShowFramesPerSecondAndFrameTimeOverTheScene) {
+    Renderer renderer;
+    director()->setRenderer(&renderer);
+    startScene();
+    director()->runFrames(3, kFrame);
+    EXPECT_EQ(renderer.getQuadCount(), 0u) << "an empty scene draws nothing";
+    EXPECT_EQ(director()->getStatsText(), "");
+
+    director()->setDisplayStats(true);
+    // A quarter second of frames at 30 per second: the text is refreshed from those frames.
+    director()->runFrames(1, kFrame);
+    director()->runFrames(8, 1.0f / 30);
+    EXPECT_TRUE(std::regex_match(director()->getStatsText(), std::regex(R"(30\.0 fps \d+\.\d ms)")))
+        << director()->getStatsText();
+    EXPECT_GT(renderer.getQuadCount(), 0u) << "the stats' letters are drawn";
+
+    director()->setDisplayStats(false);
+    director()->runFrames(1, kFrame);
+    EXPECT_EQ(renderer.getQuadCount(), 0u);
+    director()->setRenderer(nullptr);
+}
+
+TEST_F(DirectorTest, FrameTimesFileHasALinePerFrameRun) {
+    TempFolder folder;
+    const std::string path = folder.path() + "frames.txt";
+    EXPECT_FALSE(director()->recordFrameTimes(folder.path() + "missing/frames.txt"));
+    ASSERT_TRUE(director()->recordFrameTimes(path));
+    startScene(); // the first frame after a start is skipped: one line
+    director()->mainLoop(0.0f);
+    director()->mainLoop(0.05f);
+    director()->mainLoop(0.5f); // runs with the clamped delta
+    director()->recordFrameTimes("");
+    director()->runFrames(2, kFrame);
+
+    std::ifstream in(path);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header[0], '#');
+    std::vector<double> deltas;
+    double frameMs = 0, deltaMs = 0;
+    while (in >> frameMs >> deltaMs) {
+        EXPECT_GE(frameMs, 0.0);
+        deltas.push_back(deltaMs);
+    }
+    ASSERT_EQ(deltas.size(), 3u);
+    EXPECT_NEAR(deltas[0], 1000.0 / 60, 0.001);
+    EXPECT_NEAR(deltas[1], 50.0, 0.001);
+    EXPECT_NEAR(deltas[2], 1000.0 / 30, 0.001);
 }
 
 TEST_F(DirectorTest, VisibleAreaFollowsTheViewDesignSize) {

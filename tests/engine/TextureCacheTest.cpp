@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <thread>
 #include <unistd.h>
 
@@ -65,10 +66,58 @@ TEST_F(TextureCacheTest, RemovingAKeyNeverFreesATextureASpriteDraws) {
 
     textures->removeTextureForKey("used.png");
     EXPECT_EQ(textures->getTextureForKey("used.png"), nullptr);
+    textures->removeSpareTextures();
     ASSERT_NE(sprite->getTexture(), nullptr);
     EXPECT_EQ(sprite->getTexture()->getReferenceCount(), 1u) << "the sprite's own reference";
     EXPECT_EQ(sprite->getTexture()->getPixelsWide(), 8);
     sprite->release();
+}
+
+// A removed picture stays at hand within the budget, the oldest going first, until a purge.
+TEST_F(TextureCacheTest, RemovedTexturesAreRestoredWithinTheSpareBudget) {
+    constexpr size_t kPictureBytes = 8 * 4 * 4;
+    textures->setSpareBudget(2 * kPictureBytes);
+    numberedTexture("first.png");
+    Texture2D* second = numberedTexture("second.png");
+    numberedTexture("third.png");
+    numberedTexture("huge.png", 16, 8);
+    for (const char* key : {"first.png", "second.png", "third.png", "huge.png"}) textures->removeTextureForKey(key);
+    EXPECT_EQ(textures->getTextureCount(), 0);
+    EXPECT_EQ(textures->getSpareBytes(), 2 * kPictureBytes) << "the oldest made room; the huge one never fit";
+
+    EXPECT_EQ(textures->restoreTexture("first.png"), nullptr);
+    EXPECT_EQ(textures->restoreTexture("huge.png"), nullptr);
+    EXPECT_EQ(textures->restoreTexture("second.png"), second) << "the same texture, not decoded again";
+    EXPECT_EQ(textures->getTextureForKey("second.png"), second);
+    EXPECT_EQ(second->getReferenceCount(), 1u) << "held by the cache alone again";
+    EXPECT_EQ(textures->restoreTexture("second.png"), nullptr) << "a spare is restored once";
+
+    // Removed by pointer, a file's texture comes back for addImage without reading the file.
+    ASSERT_TRUE(numberedImage(3, 2)->saveToFile(root.path() + "pic.png"));
+    Texture2D* loaded = textures->addImage("pic.png");
+    ASSERT_NE(loaded, nullptr);
+    textures->removeTexture(loaded);
+    std::remove((root.path() + "pic.png").c_str());
+    EXPECT_EQ(textures->addImage("pic.png"), loaded);
+
+    // Every purge drops the spares; a smaller budget drops the oldest at once.
+    using Purge = void (*)(TextureCache*);
+    const Purge purges[] = {
+        [](TextureCache* cache) { cache->removeUnusedTextures(); },
+        [](TextureCache* cache) { cache->removeAllTextures(); },
+        [](TextureCache*) { Director::getInstance()->purgeCachedData(); },
+        [](TextureCache* cache) { cache->setSpareBudget(kPictureBytes / 2); },
+    };
+    textures->removeSpareTextures();
+    for (Purge purge : purges) {
+        textures->setSpareBudget(TextureCache::kDefaultSpareBudget);
+        numberedTexture("kept.png");
+        textures->removeTextureForKey("kept.png");
+        ASSERT_EQ(textures->getSpareBytes(), kPictureBytes);
+        purge(textures);
+        EXPECT_EQ(textures->getSpareBytes(), 0u);
+        EXPECT_EQ(textures->restoreTexture("kept.png"), nullptr);
+    }
 }
 
 TEST_F(TextureCacheTest, FileIsLoadedOnceAndAnImageDoesNotReplaceAKey) {

@@ -14,6 +14,7 @@
 #include "ui/Inventory.h"
 #include "ui/LevelSelection.h"
 #include "world/GameRoom.h"
+#include "world/SpriteBackgrounds.h"
 #include "world/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,44 @@ TEST_F(GameSceneTest, HoldingUpInTheBeamLiftsHerBackToTheLibrary) {
     step(600);
     EXPECT_TRUE(library->arrived);
     EXPECT_TRUE(heroine->controllable);
+}
+
+// Leaving a map drops its backdrop from the texture cache; coming back restores the same decoded
+// pictures instead of reading them out of the archive again.
+TEST_F(GameSceneTest, ComingBackToAMapReusesItsDecodedBackdrop) {
+    Scene* scene = Game::createScene("forest");
+    director()->runWithScene(scene);
+    Brambleway* run = runUntilMapEntered(gameOf(scene));
+    ASSERT_NE(run, nullptr);
+    TextureCache* textures = director()->getTextureCache();
+    const std::string backdropFile = SpriteBackgrounds::frameFile("foresta", 0);
+    Texture2D* backdrop = textures->getTextureForKey(backdropFile);
+    ASSERT_NE(backdrop, nullptr);
+
+    run->enterLibraryAtStart();
+    step();
+    EXPECT_EQ(run->map->getFileName(), Brambleway::kLibraryMap);
+    EXPECT_EQ(textures->getTextureForKey(backdropFile), nullptr) << "not held while the library shows";
+
+    run->unloadMap();
+    run->loadMap("forest.plist");
+    ASSERT_NE(run->map, nullptr);
+    run->map->enterRoom(0);
+    step();
+    ASSERT_NE(run->map->background, nullptr);
+    EXPECT_EQ(textures->getTextureForKey(backdropFile), backdrop) << "the same picture, not decoded again";
+
+    // After a purge the spares are gone: the picture is read again (kept alive here to compare).
+    backdrop->retain();
+    run->unloadMap();
+    director()->purgeCachedData();
+    run->loadMap("forest.plist");
+    run->map->enterRoom(0);
+    Texture2D* reread = textures->getTextureForKey(backdropFile);
+    EXPECT_NE(reread, backdrop);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->getPixels(), backdrop->getPixels());
+    backdrop->release();
 }
 
 // Every zone of the level selection opens on a map where she lands on solid ground at her start.

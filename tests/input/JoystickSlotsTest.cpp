@@ -1,13 +1,9 @@
-// Joystick slots: full scan against refresh, the controller's pad choice, ignored pads, pad makes,
-// and the real device staying harmless without a display.
+// Joystick slots: full scan against refresh, the controller's pad choice, ignored pads, pad makes.
 #include "JoystickSlots.h"
-#include "SfmlInputDevice.h"
 #include "input/FakeInputDevice.h"
 #include "input/InputFixture.h"
 #include "input/PadProfile.h"
 
-#include <cstdlib>
-#include <string>
 
 using platform::JoystickSlots;
 
@@ -152,34 +148,6 @@ TEST_F(JoystickSlotsTest, ControllerForgetsItsSlotWhenFreed) {
     GameController::controllers.front()->release();
     GameController::controllers.clear();
     EXPECT_TRUE(connectedJoysticks.empty());
-}
-
-// Without a display SFML would abort on a key query; the real device must read every key as up.
-TEST(SfmlInputDeviceTest, WithoutADisplayEveryKeyIsUp) {
-    const char* display = std::getenv("DISPLAY");
-    const std::string saved = display ? display : "";
-    unsetenv("DISPLAY");
-    platform::SfmlInputDevice device;
-    for (int key = -1; key <= platform::InputDevice::kKeyCount; ++key)
-        EXPECT_FALSE(device.isKeyPressed(key));
-    device.poll();
-    platform::JoystickReading reading;
-    EXPECT_FALSE(device.readJoystick(-1, reading));
-    EXPECT_FALSE(device.readJoystick(8, reading));
-    if (display) setenv("DISPLAY", saved.c_str(), 1);
-}
-
-// SFML connects to the X server on every key query; a server left without clients resets and
-// refuses the next one, which SFML answers by aborting. Runs where a display exists (Xvfb).
-TEST(SfmlInputDeviceTest, WithADisplayKeysCanBeQueriedFrameAfterFrame) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display";
-    platform::SfmlInputDevice device;
-    for (int frame = 0; frame < 5; ++frame) {
-        for (int key = 0; key < platform::InputDevice::kKeyCount; ++key)
-            device.isKeyPressed(key);
-    }
-    SUCCEED();
 }
 
 } // namespace

@@ -27,8 +27,13 @@ TEST_F(ResourceArchivesTest, PictureIsReadOnceAndSharedWhicheverArchiveAsksLater
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getTexture(), texture);
 
-    // Once removed from the cache, the next read goes back to an archive.
+    // Removed from the cache, the picture is restored without reading an archive; once the
+    // cache is purged, the next read goes back to an archive.
     textures()->removeTextureForKey("pic.png");
+    EXPECT_EQ(textures()->getTextureForKey("pic.png"), nullptr);
+    EXPECT_EQ(getTextureFromArchive("second.dat", "pic.png"), texture);
+    textures()->removeTextureForKey("pic.png");
+    textures()->removeUnusedTextures();
     Texture2D* reread = getTextureFromArchive("second.dat", "pic.png");
     ASSERT_NE(reread, nullptr);
     EXPECT_EQ(reread->getPixelsWide(), 3);

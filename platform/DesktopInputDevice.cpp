@@ -1,36 +1,25 @@
-// Keyboard and joystick state from SFML; no window is needed for either.
-#include "SfmlInputDevice.h"
+// Keys from the director's view, joystick state from SFML.
+#include "DesktopInputDevice.h"
+
+#include "WindowKeys.h"
+
+#include "base/Director.h"
+#include "platform/GLView.h"
 
 #include <SFML/Window/Joystick.hpp>
-#include <SFML/Window/Keyboard.hpp>
-
-#include <X11/Xlib.h>
 
 namespace platform {
 
-SfmlInputDevice::~SfmlInputDevice() {
-    if (_display) XCloseDisplay(static_cast<::Display*>(_display));
+bool DesktopInputDevice::isKeyPressed(int key) {
+    const cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView();
+    return view && view->isKeyDown(windowKeyFor(key));
 }
 
-bool SfmlInputDevice::hasDisplay() {
-    if (!_displayAsked) {
-        _displayAsked = true;
-        _display = XOpenDisplay(nullptr);
-    }
-    return _display != nullptr;
-}
-
-bool SfmlInputDevice::isKeyPressed(int key) {
-    if (key < 0 || key >= kKeyCount || key >= sf::Keyboard::KeyCount) return false;
-    if (!hasDisplay()) return false;
-    return sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(key));
-}
-
-void SfmlInputDevice::poll() {
+void DesktopInputDevice::poll() {
     sf::Joystick::update();
 }
 
-bool SfmlInputDevice::readJoystick(int slot, JoystickReading& out) {
+bool DesktopInputDevice::readJoystick(int slot, JoystickReading& out) {
     if (slot < 0 || slot >= kJoystickSlots || slot >= static_cast<int>(sf::Joystick::Count)) return false;
     const unsigned int joystick = static_cast<unsigned int>(slot);
     if (!sf::Joystick::isConnected(joystick)) return false;

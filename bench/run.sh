@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Builds the game and its benchmarks in Release (build-bench/) and runs every benchmark, then prints
+# one table: our figure, the reference measured in the same run, the ratio and the goal.
+#   bench/run.sh                  everything
+#   BENCH_DISPLAY=:93 bench/run.sh  the virtual X server's display number (default: the first free one)
+# The window benchmarks (start-up, frame times, drawing) run under Xvfb with LP_NUM_THREADS=2; the
+# scripted play of the frame-time run types through xdotool, installed when missing.
+set -euo pipefail
+BW_ROOT=$(cd "$(dirname "$0")/.." && pwd)
+source "$BW_ROOT/scripts/setup.sh"
+build="$BW_ROOT/build-bench"
+bw_install_missing python3 xdotool
+bw_build "$build" -DCMAKE_BUILD_TYPE=Release -DBW_BENCH=ON -DBW_TESTS=OFF >/dev/null
+
+export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
+work=$(mktemp -d /tmp/bw-bench-run-XXXXXX)
+rows="$work/rows.tsv"
+bin="$build/bench"
+run="$build/run"
+measure="$BW_ROOT/bench/measure.py"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+log() { echo "== $*" >&2; }
+
+# --- headless benchmarks ---------------------------------------------------------------------------------
+cd "$run"
+log "B1 busy room";        "$bin/busy_room_bench" | grep '^ROW' >>"$rows" || true
+log "B4b map change";      "$bin/map_change_bench" 2>/dev/null | grep '^ROW' >>"$rows" || true
+log "B5 save write";       "$bin/save_write_bench" | grep '^ROW' >>"$rows" || true
+log "input polling";       "$bin/input_poll_bench" | grep '^ROW' >>"$rows" || true
+log "property list";       "$bin/bench_property_list" --benchmark_format=json >"$work/plist.json" 2>/dev/null || true
+log "zip lookup";          "$bin/bench_zip_lookup" --benchmark_format=json >"$work/zip.json" 2>/dev/null || true
+log "physics step";        "$bin/physics_step_bench" --benchmark_format=json >"$work/phys.json" 2>/dev/null || true
+
+# --- window benchmarks under a virtual X server ------------------------------------------------------------
+display="${BENCH_DISPLAY:-}"
+if [ -z "$display" ]; then
+  for n in $(seq 90 199); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+  done
+fi
+Xvfb "$display" -screen 0 1440x900x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+log "drawing"
+"$bin/draw_bench" --benchmark_format=json >"$work/draw.json" 2>/dev/null || true
+python3 "$measure" gbench "$work/plist.json" "$work/zip.json" "$work/phys.json" "$work/draw.json" >>"$rows"
+
+log "B6 start to first frame"
+python3 "$measure" startup B6 "start to the first drawn frame" "$work/first.txt" "ratio<=4" \
+  -- env BW_FRAME_TIMES="$work/first.txt" ./brambleway2 \
+  -- "$bin/minimal_window" 1440 810 0 "$work/first.txt" >>"$rows"
+
+log "B8 frame times in the forest zone, scripted play"
+frames="$work/game.txt"
+BW_FRAME_TIMES="$frames" ./brambleway2 -test >/dev/null 2>&1 &
+game_pid=$!
+lines() { if [ -f "$frames" ]; then grep -vc '^#' "$frames" || true; else echo 0; fi; }
+for _ in $(seq 300); do [ "$(lines)" -ge 60 ] && break; sleep 0.1; done
+wid=$(xdotool search --sync --limit 1 --name "Brambleway 2" 2>/dev/null || true)
+if [ -n "$wid" ]; then
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" || true
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  # The level selection: one step right is the forest; Enter starts it. Then the zone loads and
+  # the heroine drops in before control comes back.
+  xdotool key --delay 150 Right Return
+  sleep 9
+  mark=$(lines)
+  for _ in 1 2 3 4; do
+    xdotool keydown Right; sleep 1.2; xdotool key l; sleep 0.8; xdotool keyup Right
+    xdotool key p; sleep 0.3
+    xdotool keydown Left; sleep 1.2; xdotool key l; sleep 0.8; xdotool keyup Left
+    xdotool key p; sleep 0.3
+  done
+  read -r p50 p99 count < <(python3 "$measure" frames "$frames" "$mark")
+  kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; game_pid=""
+
+  "$bin/minimal_window" "${WIDTH:-1440}" "${HEIGHT:-810}" "$count" "$work/empty.txt" >/dev/null 2>&1 || true
+  read -r e50 e99 _ < <(python3 "$measure" frames "$work/empty.txt" 60)
+  printf 'ROW\tB8\tframe time p50, forest, %s frames\t%s\t%s\tms\tnone\n' "$count" "$p50" "$e50" >>"$rows"
+  printf 'ROW\tB8\tframe time p99, forest, %s frames\t%s\t%s\tms\tmax<=16.7\n' "$count" "$p99" "$e99" >>"$rows"
+else
+  log "the game window never showed"
+  printf 'ROW\tB8\tframe time p99 (no game window)\t0\t-\tms\tmax<=16.7\n' >>"$rows"
+fi
+if command -v supertux2 >/dev/null; then
+  # Installed: it writes no frame times we could read, so only its presence is noted.
+  printf 'ROW\tB8\tSuperTux first level (installed; no frame-time output to read)\t0\t-\tms\tnone\n' >>"$rows"
+else
+  printf 'ROW\tB8\tSuperTux first level: not installed\t0\t-\tms\tnone\n' >>"$rows"
+fi
+
+echo
+python3 "$measure" table <"$rows"
