@@ -4,7 +4,7 @@
 // Goal: at most 2.5x the plain write.
 #include "BenchRow.h"
 
-#include "shell/SaveSlots.h"
+#include "core/SaveSlots.h"
 
 #include "cocos2d.h"
 

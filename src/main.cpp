@@ -4,7 +4,7 @@
 // BW_FRAME_TIMES=<file> writes each frame's time to the file, BW_DISPLAY_STATS=1 shows frames per
 // second and frame time in a corner of the window.
 #include "shell/AppDelegate.h"
-#include "shell/GameGlobals.h"
+#include "core/GameGlobals.h"
 
 #include "CommandLine.h"
 

@@ -7,7 +7,7 @@
 #include "physics/PhysicEngine.h"
 #include "physics/RigidBody.h"
 #include "world/GameRoom.h"
-#include "world/LayersGesture.h"
+#include "effects/LayersGesture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,9 +7,9 @@
 #include "effects/PixelFontGlyphs.h"
 #include "input/GameController.h"
 #include "input/InputNames.h"
-#include "shell/GameGlobals.h"
-#include "shell/LanguageCodes.h"
-#include "shell/ResourceArchives.h"
+#include "core/GameGlobals.h"
+#include "core/LanguageCodes.h"
+#include "core/ResourceArchives.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include "effects/BreakShatterTiles.h"
 
 #include "actions/ActionCreate.h"
-#include "shell/GameRandom.h"
+#include "core/GameRandom.h"
 
 #include <cmath>
 

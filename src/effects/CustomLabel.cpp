@@ -2,9 +2,9 @@
 #include "effects/CustomLabel.h"
 
 #include "effects/PixelFontGlyphs.h"
-#include "shell/GameGlobals.h"
-#include "shell/LanguageCodes.h"
-#include "shell/ResourceArchives.h"
+#include "core/GameGlobals.h"
+#include "core/LanguageCodes.h"
+#include "core/ResourceArchives.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,8 +2,8 @@
 #include "effects/LocalizedText.h"
 
 #include "effects/CustomLabel.h"
-#include "shell/GameGlobals.h"
-#include "shell/LanguageCodes.h"
+#include "core/GameGlobals.h"
+#include "core/LanguageCodes.h"
 
 USING_NS_CC;
 

@@ -1,8 +1,8 @@
 // The star sparkle: a random point of the area, then the sheet effect.
 #include "effects/StarSparkle.h"
 
-#include "shell/GameRandom.h"
-#include "shell/OneShotEffects.h"
+#include "core/GameRandom.h"
+#include "effects/OneShotEffects.h"
 
 USING_NS_CC;
 

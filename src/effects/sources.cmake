@@ -19,4 +19,6 @@ target_sources(game PRIVATE
   effects/CustomLabel.cpp
   effects/LocalizedText.cpp
   effects/ActionPrompts.cpp
+  effects/OneShotEffects.cpp
+  effects/LayersGesture.cpp
 )

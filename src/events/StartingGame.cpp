@@ -12,11 +12,11 @@
 #include "player/PlayerObject.h"
 #include "input/GameController.h"
 #include "input/InputBinding.h"
-#include "shell/AnimationBuilder.h"
+#include "core/AnimationBuilder.h"
 #include "shell/Brambleway.h"
-#include "shell/ResourceArchives.h"
-#include "shell/RunStandIns.h"
-#include "world/LayersGesture.h"
+#include "core/ResourceArchives.h"
+#include "ui/RunStandIns.h"
+#include "effects/LayersGesture.h"
 #include "world/ObjectRegistry.h"
 
 USING_NS_CC;

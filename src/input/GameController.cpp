@@ -4,8 +4,8 @@
 #include "InputDevice.h"
 #include "JoystickSlots.h"
 #include "input/PadProfile.h"
-#include "shell/GameGlobals.h"
-#include "shell/Settings.h"
+#include "core/GameGlobals.h"
+#include "core/Settings.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // A decorative floor strip, only drawn.
 #include "objects/EdenFloor.h"
 
-#include "shell/ResourceArchives.h"
+#include "core/ResourceArchives.h"
 #include "world/TiledSprite.h"
 
 USING_NS_CC;

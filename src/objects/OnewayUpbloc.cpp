@@ -2,7 +2,7 @@
 #include "objects/OnewayUpbloc.h"
 
 #include "physics/Collider.h"
-#include "shell/AnimationBuilder.h"
+#include "core/AnimationBuilder.h"
 #include "world/TiledStandardSprite.h"
 
 USING_NS_CC;

@@ -1,5 +1,4 @@
 target_sources(game PRIVATE
-  objects/MapTP.cpp
   objects/DiagoObject.cpp
   objects/EdenFloor.cpp
   objects/OnewayBloc.cpp

@@ -9,7 +9,7 @@
 #include "physics/PhysicEngine.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerConstants.h"
-#include "shell/OneShotEffects.h"
+#include "effects/OneShotEffects.h"
 #include "ui/Interface.h"
 #include "world/Camera2D.h"
 

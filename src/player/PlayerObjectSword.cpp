@@ -11,9 +11,9 @@
 #include "physics/RigidBody.h"
 #include "player/PlayerConstants.h"
 #include "player/RuneWheelState.h"
-#include "shell/AnimationBuilder.h"
-#include "shell/GameRandom.h"
-#include "shell/OneShotEffects.h"
+#include "core/AnimationBuilder.h"
+#include "core/GameRandom.h"
+#include "effects/OneShotEffects.h"
 #include "ui/Interface.h"
 #include "world/Camera2D.h"
 

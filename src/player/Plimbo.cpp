@@ -9,9 +9,9 @@
 #include "effects/SpriteBatchShader.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
-#include "shell/AnimationBuilder.h"
-#include "shell/GameRandom.h"
-#include "world/LayersGesture.h"
+#include "core/AnimationBuilder.h"
+#include "core/GameRandom.h"
+#include "effects/LayersGesture.h"
 #include "world/ObjectRegistry.h"
 
 #include <algorithm>

@@ -3,12 +3,12 @@
 
 #include "shell/FakeStartUp.h"
 #include "shell/Game.h"
-#include "shell/GameGlobals.h"
-#include "shell/GameWindow.h"
-#include "shell/LanguageCodes.h"
-#include "shell/Settings.h"
+#include "core/GameGlobals.h"
+#include "core/GameWindow.h"
+#include "core/LanguageCodes.h"
+#include "core/Settings.h"
 #include "shell/StartUp.h"
-#include "shell/SteamManager.h"
+#include "core/SteamManager.h"
 
 #include "audio/SoundEngine.h"
 #include "input/GameController.h"

@@ -13,13 +13,13 @@
 #include "input/GameController.h"
 #include "player/PlayerObject.h"
 #include "player/Plimbo.h"
-#include "shell/GameRandom.h"
-#include "shell/LanguageCodes.h"
+#include "core/GameRandom.h"
+#include "core/LanguageCodes.h"
 #include "shell/LoadingScreen.h"
 #include "shell/Preloading.h"
-#include "shell/ResourceArchives.h"
-#include "shell/RunStandIns.h"
-#include "shell/SaveSlots.h"
+#include "core/ResourceArchives.h"
+#include "ui/RunStandIns.h"
+#include "core/SaveSlots.h"
 #include "ui/Interface.h"
 #include "ui/Inventory.h"
 #include "physics/Collider.h"
@@ -28,7 +28,7 @@
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
-#include "world/LayersGesture.h"
+#include "effects/LayersGesture.h"
 
 #include <cmath>
 #include <ctime>

@@ -6,7 +6,7 @@
 #include "effects/CustomLabel.h"
 #include "platform/ZipArchive.h"
 #include "shell/GameTexts.h"
-#include "shell/ResourceArchives.h"
+#include "core/ResourceArchives.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // Reading a game run's entry string.
 #include "shell/RunEntry.h"
 
-#include "shell/SaveSlots.h"
+#include "core/SaveSlots.h"
 
 namespace {
 

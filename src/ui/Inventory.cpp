@@ -2,7 +2,7 @@
 #include "ui/Inventory.h"
 
 #include "base/Macros.h"
-#include "shell/SteamManager.h"
+#include "core/SteamManager.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -2,4 +2,5 @@ target_sources(game PRIVATE
   ui/Inventory.cpp
   ui/LevelSelection.cpp
   ui/Interface.cpp
+  ui/RunStandIns.cpp
 )

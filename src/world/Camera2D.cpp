@@ -2,7 +2,7 @@
 #include "world/Camera2D.h"
 
 #include "actors/GameObject.h"
-#include "shell/GameRandom.h"
+#include "core/GameRandom.h"
 
 #include <cmath>
 

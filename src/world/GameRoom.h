@@ -2,7 +2,7 @@
 // its light, music, zoom, camera limits and weather settings, and its part of the saved progress.
 #pragma once
 
-#include "world/LayersGesture.h"
+#include "effects/LayersGesture.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // by id, whose position and size place the heroine when she continues after death.
 #pragma once
 
-#include "objects/MapTP.h"
+#include "world/MapTP.h"
 
 class RepopArea final : public MapTP {
 public:

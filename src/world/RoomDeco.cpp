@@ -1,7 +1,7 @@
 // A room's large painted picture, dropped while the room is left and read again on entry.
 #include "world/RoomDeco.h"
 
-#include "shell/ResourceArchives.h"
+#include "core/ResourceArchives.h"
 
 USING_NS_CC;
 

@@ -1,7 +1,7 @@
 // Parallax backgrounds read from "backgrounds.dat".
 #include "world/SpriteBackgrounds.h"
 
-#include "shell/ResourceArchives.h"
+#include "core/ResourceArchives.h"
 #include "world/Camera2D.h"
 
 #include <cmath>

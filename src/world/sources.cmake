@@ -2,7 +2,6 @@ target_sources(game PRIVATE
   world/Camera2D.cpp
   world/GameMap.cpp
   world/GameRoom.cpp
-  world/LayersGesture.cpp
   world/ObjectFactory.cpp
   world/ObjectRegistry.cpp
   world/RepopArea.cpp
@@ -11,4 +10,5 @@ target_sources(game PRIVATE
   world/TiledSprite.cpp
   world/TiledStandardSprite.cpp
   world/WorldServices.cpp
+  world/MapTP.cpp
 )

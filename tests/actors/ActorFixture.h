@@ -5,9 +5,9 @@
 #include "shell/SheetFixture.h"
 
 #include "actors/GameObject.h"
-#include "shell/AnimationBuilder.h"
-#include "shell/ResourceArchives.h"
-#include "world/LayersGesture.h"
+#include "core/AnimationBuilder.h"
+#include "core/ResourceArchives.h"
+#include "effects/LayersGesture.h"
 
 #include <functional>
 

@@ -3,8 +3,8 @@
 #include "shell/SheetFixture.h"
 
 #include "effects/SpriteBatchShader.h"
-#include "shell/ResourceArchives.h"
-#include "world/LayersGesture.h"
+#include "core/ResourceArchives.h"
+#include "effects/LayersGesture.h"
 
 USING_NS_CC;
 

@@ -3,7 +3,7 @@
 #include "audio/RecordingMixer.h"
 #include "audio/SoundEngineImplDesktop.h"
 #include "cocos2d.h"
-#include "engine/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

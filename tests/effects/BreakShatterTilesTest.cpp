@@ -3,7 +3,7 @@
 #include "engine/DrawingFixtures.h"
 
 #include "effects/BreakShatterTiles.h"
-#include "shell/GameRandom.h"
+#include "core/GameRandom.h"
 
 #include <gtest/gtest.h>
 

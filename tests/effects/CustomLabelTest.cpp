@@ -3,7 +3,7 @@
 #include "effects/CustomLabel.h"
 #include "effects/LocalizedText.h"
 #include "effects/PixelFontGlyphs.h"
-#include "shell/GameGlobals.h"
+#include "core/GameGlobals.h"
 
 #include "cocos2d.h"
 

@@ -4,9 +4,9 @@
 
 #include "effects/SpriteBatchShader.h"
 #include "effects/StarSparkle.h"
-#include "shell/GameRandom.h"
-#include "shell/ResourceArchives.h"
-#include "world/LayersGesture.h"
+#include "core/GameRandom.h"
+#include "core/ResourceArchives.h"
+#include "effects/LayersGesture.h"
 
 USING_NS_CC;
 

@@ -1,5 +1,5 @@
 // Director frames: the delta rules, pausing with the second scheduler, scene changes, autorelease.
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/RecordingNode.h"
 
 #include <gtest/gtest.h>

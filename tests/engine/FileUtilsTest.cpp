@@ -1,6 +1,6 @@
 // The resource lookup (search paths, resolution folders, the cache), reads, the writable folder
 // and the small file operations.
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "cocos2d.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // PNG decoding into RGBA8888 for every colour type, depth and interlacing; saving and reloading;
 // clean failures on anything that is not a sound PNG.
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "cocos2d.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Property lists: what the writer emits reads back equal, odd but valid input reads as the
 // engine reads it, and broken input gives an empty map with one log line naming the file.
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "cocos2d.h"
 #include "platform/PropertyList.h"
 

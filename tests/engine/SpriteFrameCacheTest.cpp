@@ -1,6 +1,6 @@
 // Frame lists of every packer format, loading from files once, the list's picture, and removal.
 #include "DrawingFixtures.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

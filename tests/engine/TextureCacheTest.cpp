@@ -1,6 +1,6 @@
 // Texture cache keys, reference counts and asynchronous loading that completes on the main thread.
 #include "DrawingFixtures.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

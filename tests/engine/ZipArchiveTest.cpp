@@ -1,6 +1,6 @@
 // Reading entries out of zip archives through FileUtils: stored and deflated entries, many
 // entries by name, missing names, damaged archives and an archive replaced on disk.
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "cocos2d.h"
 
 #include <gtest/gtest.h>

@@ -9,11 +9,11 @@
 #include "shell/AppDelegate.h"
 #include "shell/Brambleway.h"
 #include "shell/Game.h"
-#include "shell/RunStandIns.h"
+#include "ui/RunStandIns.h"
 #include "ui/Interface.h"
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
-#include "world/LayersGesture.h"
+#include "effects/LayersGesture.h"
 #include "world/WorldServices.h"
 
 #include "cocos2d.h"

@@ -9,7 +9,7 @@
 #include "player/Plimbo.h"
 #include "shell/Game.h"
 #include "shell/Preloading.h"
-#include "shell/SaveSlots.h"
+#include "core/SaveSlots.h"
 #include "ui/Interface.h"
 #include "ui/Inventory.h"
 #include "ui/LevelSelection.h"

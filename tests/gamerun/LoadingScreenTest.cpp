@@ -3,7 +3,7 @@
 
 #include "effects/CustomLabel.h"
 #include "shell/LoadingScreen.h"
-#include "shell/ResourceArchives.h"
+#include "core/ResourceArchives.h"
 
 #include <gtest/gtest.h>
 

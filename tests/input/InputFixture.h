@@ -4,8 +4,8 @@
 #include "cocos2d.h"
 #include "input/FakeInputDevice.h"
 #include "input/GameController.h"
-#include "shell/GameGlobals.h"
-#include "shell/Settings.h"
+#include "core/GameGlobals.h"
+#include "core/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -14,12 +14,12 @@
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
 #include "player/RuneWheelState.h"
-#include "shell/GameGlobals.h"
-#include "shell/Settings.h"
-#include "shell/GameRandom.h"
-#include "shell/ResourceArchives.h"
+#include "core/GameGlobals.h"
+#include "core/Settings.h"
+#include "core/GameRandom.h"
+#include "core/ResourceArchives.h"
 #include "ui/Interface.h"
-#include "world/LayersGesture.h"
+#include "effects/LayersGesture.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -4,7 +4,7 @@
 
 #include "effects/SpriteBatchShader.h"
 #include "player/PlayerConstants.h"
-#include "shell/SteamManager.h"
+#include "core/SteamManager.h"
 #include "ui/Interface.h"
 #include "world/Camera2D.h"
 

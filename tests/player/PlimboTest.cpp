@@ -4,7 +4,7 @@
 
 #include "effects/SpriteBatchShader.h"
 #include "player/Plimbo.h"
-#include "shell/GameRandom.h"
+#include "core/GameRandom.h"
 
 #include <cmath>
 #include <vector>

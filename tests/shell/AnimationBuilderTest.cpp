@@ -1,8 +1,8 @@
 // The animation naming rule over frame lists, and buildAnimation against loaded sheets and the cache.
 #include "shell/SheetFixture.h"
 
-#include "shell/AnimationBuilder.h"
-#include "shell/ResourceArchives.h"
+#include "core/AnimationBuilder.h"
+#include "core/ResourceArchives.h"
 
 USING_NS_CC;
 

@@ -2,9 +2,9 @@
 #include "ShellFolders.h"
 
 #include "shell/AppDelegate.h"
-#include "shell/GameGlobals.h"
-#include "shell/Settings.h"
-#include "shell/SteamManager.h"
+#include "core/GameGlobals.h"
+#include "core/Settings.h"
+#include "core/SteamManager.h"
 
 #include "audio/SoundEngine.h"
 

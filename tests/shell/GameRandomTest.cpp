@@ -1,5 +1,5 @@
 // The game's generator: range, replay from a seed, scripted values for tests.
-#include "shell/GameRandom.h"
+#include "core/GameRandom.h"
 
 #include <gtest/gtest.h>
 

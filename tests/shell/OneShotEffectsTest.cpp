@@ -3,9 +3,9 @@
 #include "shell/SheetFixture.h"
 
 #include "effects/SpriteBatchShader.h"
-#include "shell/OneShotEffects.h"
-#include "shell/ResourceArchives.h"
-#include "world/LayersGesture.h"
+#include "effects/OneShotEffects.h"
+#include "core/ResourceArchives.h"
+#include "effects/LayersGesture.h"
 
 USING_NS_CC;
 

@@ -2,7 +2,7 @@
 // between ".plist" and ".kds", textures given by the loader, and unloading.
 #include "shell/SheetFixture.h"
 
-#include "shell/ResourceArchives.h"
+#include "core/ResourceArchives.h"
 
 #include <cstdio>
 

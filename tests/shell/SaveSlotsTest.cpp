@@ -3,8 +3,8 @@
 #include "ShellFolders.h"
 
 #include "shell/Brambleway.h"
-#include "shell/GameBase64.h"
-#include "shell/SaveSlots.h"
+#include "core/GameBase64.h"
+#include "core/SaveSlots.h"
 
 #include <string>
 #include <vector>

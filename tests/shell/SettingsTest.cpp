@@ -3,8 +3,8 @@
 #include "ShellFolders.h"
 
 #include "shell/AppDelegate.h"
-#include "shell/SaveSlots.h"
-#include "shell/Settings.h"
+#include "core/SaveSlots.h"
+#include "core/Settings.h"
 
 #include <string>
 #include <vector>

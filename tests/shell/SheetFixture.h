@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cocos2d.h"
-#include "engine/TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/RecordingNode.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Start-up rules: the window size for a monitor, the first scene for a command line, the
 // language tables.
 #include "shell/AppDelegate.h"
-#include "shell/GameWindow.h"
-#include "shell/LanguageCodes.h"
+#include "core/GameWindow.h"
+#include "core/LanguageCodes.h"
 
 #include "CommandLine.h"
 

@@ -2,8 +2,8 @@
 #include "ShellFolders.h"
 
 #include "shell/AppDelegate.h"
-#include "shell/GameGlobals.h"
-#include "shell/SteamManager.h"
+#include "core/GameGlobals.h"
+#include "core/SteamManager.h"
 
 #include "SteamApi.h"
 #include "SteamStore.h"

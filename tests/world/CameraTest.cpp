@@ -1,7 +1,7 @@
 // The camera: following, area limits as corner rectangles, look offsets, shake and zoom; and the
 // parallax offsets of the backgrounds that read it.
 #include "WorldFixtures.h"
-#include "shell/GameRandom.h"
+#include "core/GameRandom.h"
 #include "world/SpriteBackgrounds.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "WorldFixtures.h"
 
 #include "shell/AppDelegate.h"
-#include "shell/ResourceArchives.h"
+#include "core/ResourceArchives.h"
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
 #include "world/ObjectRegistry.h"

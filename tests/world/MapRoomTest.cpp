@@ -2,12 +2,12 @@
 // registry as rooms are entered and left, the heroine's placement, saved state across room
 // changes, deferred removal, culling, weather, and the one-way blocks against a mover.
 #include "WorldFixtures.h"
-#include "engine/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include "objects/OnewayUpbloc.h"
 #include "physics/Collider.h"
 #include "shell/AppDelegate.h"
-#include "shell/ResourceArchives.h"
+#include "core/ResourceArchives.h"
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
 #include "ui/Inventory.h"

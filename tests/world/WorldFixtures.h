@@ -8,7 +8,7 @@
 #include "actors/GameObject.h"
 #include "physics/PhysicEngine.h"
 #include "world/Camera2D.h"
-#include "world/LayersGesture.h"
+#include "effects/LayersGesture.h"
 #include "world/WorldServices.h"
 
 #include <string>

@@ -1,5 +1,5 @@
 // The language code tables.
-#include "shell/LanguageCodes.h"
+#include "core/LanguageCodes.h"
 
 const std::string languageCodes[kLanguageCount] = {"EN", "FR", "ESP", "ITA", "GER", "PRT", "BRA", "SW", "NO",
                                                    "DA", "FI", "PO",  "TK",  "RU",  "ZH",  "KOR", "JP"};

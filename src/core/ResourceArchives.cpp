@@ -1,5 +1,5 @@
 // Archive pictures into the texture cache; frame lists into the sprite-frame cache.
-#include "shell/ResourceArchives.h"
+#include "core/ResourceArchives.h"
 
 #include "cocos2d.h"
 

@@ -1,5 +1,5 @@
 // Recorded stand-ins of the game run.
-#include "shell/RunStandIns.h"
+#include "ui/RunStandIns.h"
 
 #include "shell/Brambleway.h"
 

@@ -1,5 +1,5 @@
 // MapTP: the door keys of a map object and the base sequences, which only call back.
-#include "objects/MapTP.h"
+#include "world/MapTP.h"
 
 USING_NS_CC;
 

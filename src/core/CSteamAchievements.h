@@ -2,7 +2,7 @@
 // store's callbacks for them. Nothing is set, incremented or stored before the statistics arrived.
 #pragma once
 
-#include "shell/SteamAchievement.h"
+#include "core/SteamAchievement.h"
 
 #include "CCallback.h"
 #include "SteamCallbacks.h"

@@ -1,7 +1,7 @@
 // The achievement table and the user's statistics.
-#include "shell/CSteamAchievements.h"
+#include "core/CSteamAchievements.h"
 
-#include "shell/GameGlobals.h"
+#include "core/GameGlobals.h"
 
 #include "SteamApi.h"
 

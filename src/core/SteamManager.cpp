@@ -1,8 +1,8 @@
 // The store manager: scheduled servicing, unlocks and the overlay pause.
-#include "shell/SteamManager.h"
+#include "core/SteamManager.h"
 
-#include "shell/GameGlobals.h"
-#include "shell/GameWindow.h"
+#include "core/GameGlobals.h"
+#include "core/GameWindow.h"
 
 #include "SteamApi.h"
 

@@ -2,7 +2,7 @@
 // game still (but drawn) while the store's overlay is open. Inert when the store did not start.
 #pragma once
 
-#include "shell/CSteamAchievements.h"
+#include "core/CSteamAchievements.h"
 
 #include "CCallback.h"
 #include "SteamCallbacks.h"

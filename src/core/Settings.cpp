@@ -1,7 +1,7 @@
 // Settings: defaults, the start-up load with the move of older files, and the save.
-#include "shell/Settings.h"
+#include "core/Settings.h"
 
-#include "shell/SaveSlots.h"
+#include "core/SaveSlots.h"
 
 #include "platform/FileUtils.h"
 

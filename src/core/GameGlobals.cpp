@@ -1,5 +1,5 @@
 // Process-wide values set at start-up.
-#include "shell/GameGlobals.h"
+#include "core/GameGlobals.h"
 
 std::string commandLine;
 bool steamAvailable = false;

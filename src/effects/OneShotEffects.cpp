@@ -1,9 +1,9 @@
 // playFx / playSheetFx: a sprite in the world layer's batch node that removes itself when done.
-#include "shell/OneShotEffects.h"
+#include "effects/OneShotEffects.h"
 
 #include "effects/SpriteBatchShader.h"
-#include "shell/AnimationBuilder.h"
-#include "world/LayersGesture.h"
+#include "core/AnimationBuilder.h"
+#include "effects/LayersGesture.h"
 
 USING_NS_CC;
 

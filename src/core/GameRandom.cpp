@@ -1,5 +1,5 @@
 // A linear congruential generator with the constants of the classic C library rand.
-#include "shell/GameRandom.h"
+#include "core/GameRandom.h"
 
 uint32_t GameRandom::s_state = 1;
 std::deque<int> GameRandom::s_script;

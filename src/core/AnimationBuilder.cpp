@@ -1,7 +1,7 @@
 // buildAnimation: the cached animation of a name, or one made from a sheet's numbered frames.
-#include "shell/AnimationBuilder.h"
+#include "core/AnimationBuilder.h"
 
-#include "shell/ResourceArchives.h"
+#include "core/ResourceArchives.h"
 
 #include "cocos2d.h"
 

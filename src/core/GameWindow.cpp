@@ -1,5 +1,5 @@
 // The game's view and its size rule.
-#include "shell/GameWindow.h"
+#include "core/GameWindow.h"
 
 #include "base/Director.h"
 #include "platform/GLView.h"

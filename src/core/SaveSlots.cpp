@@ -1,8 +1,8 @@
 // Save slot files: reading, the verified write through a temporary file, and the straight write.
-#include "shell/SaveSlots.h"
+#include "core/SaveSlots.h"
 
 #include "shell/Brambleway.h"
-#include "shell/GameBase64.h"
+#include "core/GameBase64.h"
 
 #include "base/Base64.h"
 #include "platform/FileUtils.h"

@@ -1,5 +1,5 @@
 // LayersGesture: named batch nodes and layers of the current world layer.
-#include "world/LayersGesture.h"
+#include "effects/LayersGesture.h"
 
 #include "effects/SpriteBatchShader.h"
 

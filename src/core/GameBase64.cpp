@@ -1,5 +1,5 @@
 // Lenient Base64 decoding for the save files, which a text editor may have wrapped.
-#include "shell/GameBase64.h"
+#include "core/GameBase64.h"
 
 namespace {
 

@@ -1,0 +1,13 @@
+target_sources(game PRIVATE
+  core/GameRandom.cpp
+  core/GameBase64.cpp
+  core/GameGlobals.cpp
+  core/LanguageCodes.cpp
+  core/ResourceArchives.cpp
+  core/AnimationBuilder.cpp
+  core/Settings.cpp
+  core/SaveSlots.cpp
+  core/SteamManager.cpp
+  core/CSteamAchievements.cpp
+  core/GameWindow.cpp
+)
