@@ -37,6 +37,13 @@ void SoundEngine::destroyInstance() {
     engine->release();
 }
 
+void SoundEngine::setInstance(SoundEngine* engine) {
+    if (engine == s_instance) return;
+    if (engine) engine->retain();
+    destroyInstance();
+    s_instance = engine;
+}
+
 SoundEngine::~SoundEngine() {
     if (s_instance == this) s_instance = nullptr;
     Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);

@@ -15,6 +15,9 @@ public:
     // Stops everything, closes the device and drops the instance; the next getInstance starts
     // afresh (tests, whose director resets drop the engine's schedule).
     static void destroyInstance();
+    // Puts `engine` in place of the current one, which is destroyed as above; the instance keeps a
+    // reference until it is destroyed in turn (null: the next getInstance makes the usual engine).
+    static void setInstance(SoundEngine* engine);
 
     ~SoundEngine() override;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "audio/AudioMixer.h"
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 
 #include <functional>
@@ -18,7 +19,7 @@ public:
     static constexpr int kBufferFrames = 1024;
     static constexpr int kMixingChannels = 64;
     // The one effect that plays looped; the channel fades drive its volume.
-    static constexpr int kChannelFadeEffect = 91;
+    static constexpr int kChannelFadeEffect = AudioStrut::enterworld;
     static constexpr float kChannelFadeStep = 0.1f;
 
     // An engine on the given mixer (null: SDL2_mixer), initialised; null when init failed.

@@ -313,7 +313,7 @@ bool PlayerObject::onTwoWayBlock() const {
     if (!collider) return false;
     const float bottom = collider->getRect().getMinY();
     if (oneWayBlock && oneWayBlock->getRect().getMaxY() == bottom) return true;
-    GameObject* platform = body ? body->platform : nullptr;
+    GameObject* platform = body ? static_cast<GameObject*>(body->platform) : nullptr;
     return platform && platform->isType("TwoWayUpDownBloc") && platform->collider &&
            platform->collider->getRect().getMaxY() == bottom;
 }
@@ -414,7 +414,7 @@ void PlayerObject::updateControl(float dt) {
         body->direction.x = 0;
         body->maxVelocity.x = walkSpeed;
         running = runByButton = false;
-        attackKind = 1;
+        attackKind = AttackGround;
         const int frame = getCurrentFrameIndex();
         playAnimation(vigorAttack ? "player_vigorattack" : "player_hitup", 1.0f / attackFrameTime, false, false);
         if (currentAnimate) currentAnimate->gotoFrame(frame);
@@ -437,13 +437,23 @@ void PlayerObject::updateControl(float dt) {
 
 void PlayerObject::updateMovement() {
     const float dt = Director::getInstance()->getDeltaTime();
-    using namespace InputAction;
+    const bool downDoubleTapped = rememberInput(dt);
+    if (steerSpecialStates(downDoubleTapped)) return;
+    capSpeed();
+    steerSideways();
+    runDustAndAirStrikeRun();
+    holdAndCrouch(dt);
+    tryJump();
+    tryStartSwing();
+    lookUpOrDown();
+}
 
+bool PlayerObject::rememberInput(float dt) {
+    using namespace InputAction;
     const bool upActive = active(Up);
     if (upActive && upReleased) upReleased = false;
     if (!upActive) upReleased = true;
 
-    bool doubleTapDown = false;
     auto sideTimer = [&](bool on, float& held, float& released) {
         bool doubleTap = false;
         if (on) {
@@ -456,38 +466,43 @@ void PlayerObject::updateMovement() {
         }
         return doubleTap;
     };
-    const bool leftActive = active(Left), rightActive = active(Right), downActive = active(Down);
-    const bool leftTapped = sideTimer(leftActive, leftHeldTime, leftReleasedTime);
-    const bool rightTapped = sideTimer(rightActive, rightHeldTime, rightReleasedTime);
+    const bool leftTapped = sideTimer(active(Left), leftHeldTime, leftReleasedTime);
+    const bool rightTapped = sideTimer(active(Right), rightHeldTime, rightReleasedTime);
     sideDoubleTapped = leftTapped || rightTapped;
-    doubleTapDown = sideTimer(downActive, downHeldTime, downReleasedTime);
+    const bool downDoubleTapped = sideTimer(active(Down), downHeldTime, downReleasedTime);
     upHeldTime = upActive ? upHeldTime + dt : 0;
+    return downDoubleTapped;
+}
 
+bool PlayerObject::steerSpecialStates(bool downDoubleTapped) {
     // Down on the two-way block at the top of a rope climbs down onto it.
-    if (!onRope && oneWayBlock && grounded() && body->platform == oneWayBlock->owner && ropeInReach && downActive &&
-        collider->getRect().getMinY() >= ropeInReach->getPosition().y) {
+    if (!onRope && oneWayBlock && grounded() && body->platform == oneWayBlock->owner && ropeInReach &&
+        active(InputAction::Down) && collider->getRect().getMinY() >= ropeInReach->getPosition().y) {
         startClimbOut(true);
-        return;
+        return true;
     }
     if (onRope) {
         steerOnRope();
-        return;
+        return true;
     }
     if (pushing) {
         steerPush();
-        return;
+        return true;
     }
-    if (!grounded() && doubleTapDown && vigorTimer >= vigorFillTime) {
+    if (!grounded() && downDoubleTapped && vigorTimer >= vigorFillTime) {
         setRodeo(true);
-        return;
+        return true;
     }
-    if (wallClinging && steerOnWall()) return;
+    if (wallClinging && steerOnWall()) return true;
     if (floating) {
         steerFloat();
-        return;
+        return true;
     }
+    return false;
+}
 
-    // Speed cap.
+void PlayerObject::capSpeed() {
+    using namespace InputAction;
     if (firstFrame(Left)) {
         previousDirectionPressed = lastDirectionPressed;
         lastDirectionPressed = -1;
@@ -511,7 +526,7 @@ void PlayerObject::updateMovement() {
             runByButton = true;
             turning = false;
         }
-    } else if (!leftActive && !rightActive) {
+    } else if (!active(Left) && !active(Right)) {
         if (rightReleasedTime > 0.1f && leftReleasedTime > 0.1f) {
             body->maxVelocity.x = walkSpeed;
             running = runByButton = false;
@@ -521,20 +536,21 @@ void PlayerObject::updateMovement() {
         body->maxVelocity.x = walkSpeed;
         running = runByButton = false;
     }
+}
 
-    // Steering.
+void PlayerObject::steerSideways() {
     const bool rising = wallJumped && body->velocity.y > 0;
     const bool mayFace = !rising && !attacking && !wallClinging;
     const bool maySteer = !rising && !(grounded() && attacking) && !wallClinging;
     const float steer = body->auxVector1.x;
-    if (leftActive) {
+    if (active(InputAction::Left)) {
         if (facing == 1 && grounded() && !crouching && !crouchPending && !running) {
             turning = true;
             body->velocity.x = 0;
         }
         if (maySteer) body->direction.x = -steer;
         if (mayFace) facing = -1;
-    } else if (rightActive) {
+    } else if (active(InputAction::Right)) {
         if (facing == -1 && grounded() && !crouching && !crouchPending && !running) {
             turning = true;
             body->velocity.x = 0;
@@ -546,27 +562,30 @@ void PlayerObject::updateMovement() {
     } else if (!wallJumped) {
         body->direction.x = static_cast<float>(-wallJumpDirection);
     }
+}
 
-    // Run dust, and the strike run in the air.
-    if (body->direction.x != 0 && !crouching && !wallClinging) {
-        const bool airStrike = attacking && (attackKind == 3 || attackKind == 4);
-        if (active(Attack) && airStrikeReady && !grounded() && airStrike) {
-            running = true;
-            runByButton = false;
-            body->maxVelocity.x = runSpeed;
-        }
-        if (running && ((!skidding && !attacking && dashDustReady && grounded()) ||
-                        (airStrike && airStrikeReady && !grounded()))) {
-            const Size size = sprite->getContentSize();
-            const Vec2 at = sprite->getPosition() + Vec2(12.0f + (facing == -1 ? 36.0f : 0.0f), 10.0f) -
-                            Vec2(size.width / 2.0f, size.height / 2.0f);
-            playSheetFx(effectNames[0], at, kFxSheet, 6, sprite->isFlippedX(), 1.0f / 24.0f);
-            dashDustReady = airStrikeReady = false;
-        }
+void PlayerObject::runDustAndAirStrikeRun() {
+    if (body->direction.x == 0 || crouching || wallClinging) return;
+    const bool airStrike = attacking && (attackKind == AttackUp || attackKind == AttackDown);
+    if (active(InputAction::Attack) && airStrikeReady && !grounded() && airStrike) {
+        running = true;
+        runByButton = false;
+        body->maxVelocity.x = runSpeed;
     }
+    if (running && ((!skidding && !attacking && dashDustReady && grounded()) ||
+                    (airStrike && airStrikeReady && !grounded()))) {
+        const Size size = sprite->getContentSize();
+        const Vec2 at = sprite->getPosition() + Vec2(12.0f + (facing == -1 ? 36.0f : 0.0f), 10.0f) -
+                        Vec2(size.width / 2.0f, size.height / 2.0f);
+        playSheetFx(effectNames[EffectDash], at, kFxSheet, 6, sprite->isFlippedX(), 1.0f / 24.0f);
+        dashDustReady = airStrikeReady = false;
+    }
+}
 
+void PlayerObject::holdAndCrouch(float dt) {
+    const bool downActive = active(InputAction::Down);
     if (attacking) {
-        if (grounded() && attackKind != 5) body->direction.x = 0;
+        if (grounded() && attackKind != AttackDash) body->direction.x = 0;
     } else {
         setCrouching(grounded() && downActive);
     }
@@ -575,13 +594,16 @@ void PlayerObject::updateMovement() {
         downStillTime += dt;
     else
         downStillTime = 0;
+}
 
-    // Jump: only on the first frame of the press; no grace period and no buffering.
-    if ((uncrouchBlockers == 0 || (!crouching && !crouchPending)) && (!attacking || attackKind == 3 || attackKind == 4) &&
-        jumpReleased && firstFrame(Jump)) {
+void PlayerObject::tryJump() {
+    using namespace InputAction;
+    // Only on the first frame of the press; no grace period and no buffering.
+    if ((uncrouchBlockers == 0 || (!crouching && !crouchPending)) &&
+        (!attacking || attackKind == AttackUp || attackKind == AttackDown) && jumpReleased && firstFrame(Jump)) {
         if (grounded()) {
             // Down on a two-way block at rest is the drop through it, handled by the contact.
-            if (!(downActive && body->velocity.x == 0 && onTwoWayBlock())) startJump();
+            if (!(active(Down) && body->velocity.x == 0 && onTwoWayBlock())) startJump();
         } else if (!wallClinging && doubleJumpReady && Interface::itemCount(ItemSkill, kSkillDoubleJump) > 0) {
             body->velocity.y = jumpVelocity;
             body->acceleration.y = doubleJumpGravityScale;
@@ -590,38 +612,38 @@ void PlayerObject::updateMovement() {
             doubleJumping = true;
             jumpReleased = false;
             fallPeakY = getPosition().y;
-            playSound(kSoundDoubleJump);
+            playSound(AudioStrut::player_doublejump);
         }
     }
     if (!active(Jump)) jumpReleased = true;
+}
 
-    // Swing start.
-    const bool attackActive = active(Attack);
+void PlayerObject::tryStartSwing() {
+    using namespace InputAction;
+    const bool attackActive = active(Attack), upActive = active(Up), downActive = active(Down);
     if ((attackReleased && attackActive) || (!grounded() && (upActive || downActive))) {
         const bool skip = (wallClinging && upActive) || attacking || doubleJumping;
-        int kind = -1;
+        bool starts = false;
+        AttackKind kind = AttackGround;
         if (!skip) {
             if (!grounded()) {
-                if (upActive)
-                    kind = 3;
-                else if (downActive)
-                    kind = 4;
-                else if (firstFrame(Attack))
-                    kind = 2;
+                starts = upActive || downActive || firstFrame(Attack);
+                kind = upActive ? AttackUp : downActive ? AttackDown : AttackAir;
             } else if (firstFrame(Attack)) {
-                kind = crouching ? 0 : (running && !skidding) ? 5 : 1;
+                starts = true;
+                kind = crouching ? AttackCrouch : (running && !skidding) ? AttackDash : AttackGround;
             }
         }
-        if (kind >= 0) {
+        if (starts) {
             attackKind = kind;
-            if (kind == 5) {
+            if (kind == AttackDash) {
                 running = runByButton = false;
                 body->direction.x = 0;
                 body->velocity.x = facing * runSpeed;
                 body->maxVelocity.x = runSpeed;
                 body->deceleration.x = runSpeed / 42.0f;
                 controllable = false;
-            } else if (kind == 0 || kind == 1) {
+            } else if (kind == AttackCrouch || kind == AttackGround) {
                 body->direction.x = 0;
                 running = runByButton = false;
                 body->maxVelocity.x = walkSpeed;
@@ -633,8 +655,11 @@ void PlayerObject::updateMovement() {
         attackReleased = true;
         if (!swingStruck && !attacking && !doubleJumping) swingCanStrike = true;
     }
+}
 
-    // Looking up or down while standing still moves the camera.
+// Looking up or down while standing still moves the camera.
+void PlayerObject::lookUpOrDown() {
+    const bool downActive = active(InputAction::Down), upActive = active(InputAction::Up);
     const bool still = grounded() && body->velocity.x == 0 && body->direction.x == 0 && controllable && !attacking;
     if (downActive && still) {
         lookDownTime += kFrame;
@@ -672,26 +697,26 @@ void PlayerObject::setAttacking(bool on) {
     comboStep = timeSinceAttack > 0.5f ? 0 : (comboStep + 1) % 3;
     timeSinceAttack = 0;
     turning = skidding = false;
-    const bool gaugeKind = attackKind == 0 || attackKind == 1 || attackKind == 2;
+    const bool gaugeKind = attackKind == AttackCrouch || attackKind == AttackGround || attackKind == AttackAir;
     vigorAttack = vigorTimer >= vigorFillTime && gaugeKind;
-    if (gaugeKind || attackKind == 5) vigorTimer = 0;
+    if (gaugeKind || attackKind == AttackDash) vigorTimer = 0;
     if (swordCollider) {
         // The hit box of the swing, placed for its kind; when it cuts follows the swing's frames.
         Rect rect = swordRect;
         switch (attackKind) {
-        case 1:
+        case AttackGround:
             rect = comboStep == 2 ? swordRectFinisher : swordRect;
             break;
-        case 2:
+        case AttackAir:
             rect = swordRectFinisher;
             break;
-        case 3:
+        case AttackUp:
             rect = swordRectUp;
             break;
-        case 5:
+        case AttackDash:
             rect = swordRectDash;
             break;
-        case 6:
+        case AttackSmash:
             rect = swordRectSmash;
             break;
         default:
@@ -771,7 +796,7 @@ void PlayerObject::updatePostureColliders() {
         uncrouchProbe->setPosition(getPosition());
         PhysicEngine::getInstance()->processContacts(uncrouchProbe, ContactFilterSolids);
     }
-    if (crouching || crouchPending || (attacking && attackKind == 4)) {
+    if (crouching || crouchPending || (attacking && attackKind == AttackDown)) {
         collider->setRect(crouchBodyRect);
         collider->setOffset(0, -13);
         triggerCollider->setRect(crouchTriggerRect);
@@ -820,7 +845,7 @@ void PlayerObject::setRodeo(bool on) {
         body->velocity = Vec2::ZERO;
         vigorTimer = 0;
         characterStomps = objectStomps = 0;
-        playSound(kSoundRodeo);
+        playSound(AudioStrut::player_rodeo);
         rodeo = true;
         return;
     }
@@ -836,8 +861,8 @@ void PlayerObject::setHardLanding(bool on) {
     if (on) {
         controllable = false;
         setCrouching(true);
-        playSound(kSoundFallImpact);
-        if (sprite) playFx(effectNames[4], sprite->getPosition(), 6, 1.0f / 24.0f);
+        playSound(AudioStrut::player_fallimpact);
+        if (sprite) playFx(effectNames[EffectFog], sprite->getPosition(), 6, 1.0f / 24.0f);
         return;
     }
     controllable = true;
@@ -856,8 +881,8 @@ void PlayerObject::setFallDamageLanding(bool on) {
         setCrouching(true);
         // The damage itself (armour, blink, death) comes with the damage rules; life is spent here.
         Interface::life = std::max(Interface::life - 1, 0);
-        playSound(kSoundFallImpact);
-        if (sprite) playFx(effectNames[4], sprite->getPosition(), 6, 1.0f / 24.0f);
+        playSound(AudioStrut::player_fallimpact);
+        if (sprite) playFx(effectNames[EffectFog], sprite->getPosition(), 6, 1.0f / 24.0f);
         return;
     }
     running = runByButton = false;
@@ -888,9 +913,9 @@ void PlayerObject::startJump() {
     jumpStartY = getPosition().y;
     jumpCutPending = true;
     body->velocity.y = running ? runJumpVelocity : floatJump ? floatJumpVelocity : jumpVelocity;
-    playSound(kSoundJump);
+    playSound(AudioStrut::player_jump);
     if (sprite)
-        playFx(effectNames[5], sprite->getPosition() + Vec2(0, 6 - sprite->getContentSize().height / 2.0f), 6,
+        playFx(effectNames[EffectFog2], sprite->getPosition() + Vec2(0, 6 - sprite->getContentSize().height / 2.0f), 6,
                1.0f / 24.0f);
 }
 
@@ -934,7 +959,7 @@ void PlayerObject::updateJumpAnimation() {
 }
 
 void PlayerObject::showDashDust() {
-    const bool airStrike = attacking && (attackKind == 3 || attackKind == 4);
+    const bool airStrike = attacking && (attackKind == AttackUp || attackKind == AttackDown);
     if (!skidding && !turning && !onRope && !wallClinging && !crouching && !crouchPending &&
         (!attacking || airStrike)) {
         if ((!grounded() && airStrike) || (!grounded() && body->velocity.y <= 0) ||
@@ -952,7 +977,7 @@ void PlayerObject::showDashDust() {
     }
     if (!animationFinished() || !sprite) return;
     const Rect box = sprite->getBoundingBox();
-    playFx(effectNames[0], box.origin + Vec2(facing == 1 ? 12.0f : 48.0f, 10.0f), 6, 1.0f / 24.0f);
+    playFx(effectNames[EffectDash], box.origin + Vec2(facing == 1 ? 12.0f : 48.0f, 10.0f), 6, 1.0f / 24.0f);
     dashDustReady = airStrikeReady = false;
 }
 
@@ -964,7 +989,7 @@ void PlayerObject::endWallCling() {
 }
 
 void PlayerObject::tryPushStart(ContactInfo& c) {
-    GameObject* owner = c.colliderB->owner;
+    GameObject* owner = static_cast<GameObject*>(c.colliderB->owner);
     if (!grounded() || body->direction.x == 0 || !owner || !owner->isType("Pushable") || !controllable ||
         attacking || doubleJumping)
         return;
@@ -976,7 +1001,7 @@ void PlayerObject::tryPushStart(ContactInfo& c) {
 
 void PlayerObject::tryWallCling(ContactInfo& c, bool stay) {
     if (grounded()) return;
-    GameObject* owner = c.colliderB->owner;
+    GameObject* owner = static_cast<GameObject*>(c.colliderB->owner);
     const Rect own = c.colliderA->getRect(), other = c.colliderB->getRect();
     const bool holds = c.colliderA->getPosition().x != c.positionA.x && other.getMaxY() > own.getMinY() &&
                        body->velocity.y < -0.3f && owner && owner->isType("Wall") && controllable && !skidding &&
@@ -997,7 +1022,7 @@ void PlayerObject::tryWallCling(ContactInfo& c, bool stay) {
 }
 
 void PlayerObject::applyOneWayRule(ContactInfo& c, bool stay) {
-    GameObject* owner = c.colliderB->owner;
+    GameObject* owner = static_cast<GameObject*>(c.colliderB->owner);
     if (!owner || !owner->isType("OneWayBloc")) return;
     const Rect own = c.colliderA->getRect(), other = c.colliderB->getRect();
     const float half = own.size.height / 2.0f;
@@ -1030,7 +1055,7 @@ void PlayerObject::applyOneWayRule(ContactInfo& c, bool stay) {
 
 void PlayerObject::onCollisionEnter(ContactInfo& c) {
     if (c.colliderA->trigger || !c.colliderB) return;
-    GameObject* owner = c.colliderB->owner;
+    GameObject* owner = static_cast<GameObject*>(c.colliderB->owner);
     if ((grounded() || body->platform) && owner &&
         (owner->isType("BigDestructibleBloc") || owner->isType("DestructibleBloc") || owner->isType("Pushable"))) {
         const Rect own = c.colliderA->getRect(), other = c.colliderB->getRect();
@@ -1050,7 +1075,7 @@ void PlayerObject::onCollisionStay(ContactInfo& c) {
 
 void PlayerObject::onCollisionExit(ContactInfo& c) {
     if (c.colliderA->trigger || !c.colliderB) return;
-    GameObject* owner = c.colliderB->owner;
+    GameObject* owner = static_cast<GameObject*>(c.colliderB->owner);
     if (body->platform && body->platform == owner) {
         body->grounded = false;
         body->platform = nullptr;
@@ -1080,7 +1105,7 @@ void PlayerObject::onTriggerEnter(ContactInfo& c) {
     }
     // The sword's strikes are its own business.
     if (own->hasTag("Sword")) return;
-    GameObject* owner = c.colliderB ? c.colliderB->owner : nullptr;
+    GameObject* owner = c.colliderB ? static_cast<GameObject*>(c.colliderB->owner) : nullptr;
     if (!owner) return;
     if (owner->isType("Rope")) {
         touchRope(c);
@@ -1098,7 +1123,7 @@ void PlayerObject::onTriggerStay(ContactInfo& c) {
         return;
     }
     if (own->hasTag("Sword")) return;
-    GameObject* owner = c.colliderB ? c.colliderB->owner : nullptr;
+    GameObject* owner = c.colliderB ? static_cast<GameObject*>(c.colliderB->owner) : nullptr;
     if (owner && owner->isType("Rope")) touchRope(c);
 }
 
@@ -1110,7 +1135,7 @@ void PlayerObject::onTriggerExit(ContactInfo& c) {
         return;
     }
     if (own->hasTag("Sword") || !c.colliderB) return;
-    GameObject* owner = c.colliderB->owner;
+    GameObject* owner = static_cast<GameObject*>(c.colliderB->owner);
     if (owner && owner->isType("Rope")) {
         ropeInReach = nullptr;
         if (c.colliderB == ropeCollider) setClimbing(false);
@@ -1124,7 +1149,7 @@ void PlayerObject::touchRope(ContactInfo& c) {
     ropeInReach = rope;
     const float top = c.colliderA->getPosition().y + c.colliderA->getSize().y / 2.0f;
     const float ropeTop = rope->getPosition().y + rope->getSize().y / 2.0f;
-    if (top < ropeTop && timeSinceRope > 0.2f && active(InputAction::Up) && (!attacking || attackKind == 3)) {
+    if (top < ropeTop && timeSinceRope > 0.2f && active(InputAction::Up) && (!attacking || attackKind == AttackUp)) {
         setClimbing(true);
         ropeCollider = rope;
     }

@@ -24,12 +24,24 @@ struct MotionState {
     int guardFacingRight = 1;
 };
 
+// Her swings, by how they start.
+enum AttackKind : int {
+    AttackCrouch, // Attack while crouched
+    AttackGround, // Attack standing or walking, the three-swing combo
+    AttackAir,    // Attack in the air
+    AttackUp,     // Up in the air
+    AttackDown,   // Down in the air, and the rodeo dive
+    AttackDash,   // Attack while running
+    AttackSmash,  // the rodeo dive's landing
+};
+
 class PlayerObject final : public GameObject {
 public:
     // Her animations, in the order the code indexes them.
     static const std::vector<std::string> animationNames;
-    // Her one-shot effects in the effect sheet, by index.
+    // Her one-shot effects in the effect sheet, indexed by `Effect`.
     static const std::vector<std::string> effectNames;
+    enum Effect : int { EffectDash, EffectNeutralImpact, EffectWallJump, EffectWaterImpact, EffectFog, EffectFog2 };
     // The pause menu: (controller, screenshot, save allowed). Bound by the game run; the heroine
     // only asks for it.
     static std::function<void(GameController*, cocos2d::Sprite*, bool)> openPauseMenu;
@@ -200,7 +212,7 @@ public:
     Collider* clingWall = nullptr;
     bool wallJumped = false;
     bool attacking = false;
-    int attackKind = 1;
+    AttackKind attackKind = AttackGround;
     Collider* swordCollider = nullptr; // owning reference
     float timeSinceAttack = 999;
     int comboStep = 0;
@@ -288,6 +300,18 @@ private:
     // A jump off a rope or a pushed block, half a steer towards the side held.
     void jumpTowardsHeldSide();
     void playJumpAnimationAt(int animFrames);
+    // The steps of updateMovement, in their order. The input memory returns whether Down was
+    // double-tapped; the special states (rope, push, rodeo start, wall, float) return true when
+    // they steered her instead of the ordinary steps.
+    bool rememberInput(float dt);
+    bool steerSpecialStates(bool downDoubleTapped);
+    void capSpeed();
+    void steerSideways();
+    void runDustAndAirStrikeRun();
+    void holdAndCrouch(float dt);
+    void tryJump();
+    void tryStartSwing();
+    void lookUpOrDown();
     void accelerationAndFriction();
     void skidEnd();
     // The timed states' pieces: the state step's end, the recoil after a struck swing, the end of a

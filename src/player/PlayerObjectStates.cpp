@@ -221,7 +221,7 @@ bool PlayerObject::steerOnWall() {
         body->direction.x = body->velocity.x = static_cast<float>(wallJumpDirection) * body->auxVector1.x;
         if (sprite) {
             const Vec2 at = sprite->getPosition() - Vec2(0, sprite->getContentSize().height / 2.0f - 2);
-            playSheetFx(effectNames[2], at, kFxSheet, 6, sprite->isFlippedX(), 1.0f / 24.0f);
+            playSheetFx(effectNames[EffectWallJump], at, kFxSheet, 6, sprite->isFlippedX(), 1.0f / 24.0f);
         }
         return true;
     }
@@ -243,7 +243,7 @@ void PlayerObject::steerFloat() {
         body->direction.x = 0;
     }
     if (attackReleased && !attacking && firstFrame(Attack)) {
-        attackKind = 1;
+        attackKind = AttackGround;
         body->direction.x = 0;
         running = runByButton = false;
         body->maxVelocity.x = floatJumpVelocity;

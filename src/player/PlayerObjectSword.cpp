@@ -25,11 +25,6 @@ using namespace PlayerConstants;
 
 namespace {
 
-constexpr int kSoundSwing = 5;
-constexpr int kSoundDashSwing = 6;
-constexpr int kSoundFirstStep = 10;
-constexpr int kSoundSwordImpact = 14;
-
 // The swings whose whoosh is the heavier one.
 bool heavySwing(const std::string& name) {
     return name == "player_hitdash" || name == "player_vigorattackjump" ||
@@ -102,7 +97,7 @@ void PlayerObject::chooseGroundAnimation() {
         playAnimation("player_fallhard", 16.67f, false, false);
     else if (crouchPending)
         playAnimation("player_mid", 16.67f, false, false);
-    else if (attacking && attackKind == 5)
+    else if (attacking && attackKind == AttackDash)
         playAnimation("player_hitdash", 40, false, false);
     else if (attacking)
         continueSwing(false);
@@ -125,10 +120,10 @@ void PlayerObject::chooseGroundAnimation() {
 
 void PlayerObject::chooseAirAnimation() {
     if (attacking) {
-        if (attackKind == 5) return; // the dash swing carries on as it is
-        if (attackKind == 4)
+        if (attackKind == AttackDash) return; // the dash swing carries on as it is
+        if (attackKind == AttackDown)
             playAnimation("player_hitfall", 33.33f, false, false);
-        else if (attackKind == 3)
+        else if (attackKind == AttackUp)
             playAnimation("player_hitjump", 33.33f, false, false);
         else
             playAnimation(vigorAttack ? "player_vigorattackjump" : "player_jumpattack",
@@ -187,7 +182,7 @@ void PlayerObject::updateSword() {
         return;
     }
     if (animationFinished()) {
-        if (attackKind != 5) {
+        if (attackKind != AttackDash) {
             setAttacking(false);
             return;
         }
@@ -208,18 +203,18 @@ void PlayerObject::updateSword() {
         return;
     }
     // An up or down strike ends when she lands.
-    if (grounded() && (attackKind == 3 || attackKind == 4)) {
+    if (grounded() && (attackKind == AttackUp || attackKind == AttackDown)) {
         setAttacking(false);
         return;
     }
     if (!swordCollider) return;
     placeSword();
-    if (attackKind == 3 || attackKind == 4) {
+    if (attackKind == AttackUp || attackKind == AttackDown) {
         swordCollider->setEnabled(true);
     } else if (currentAnimate && !currentAnimate->isDone()) {
         // The blade cuts only on the frames where it is out.
         const int index = getCurrentFrameIndex();
-        if (attackKind == 5) {
+        if (attackKind == AttackDash) {
             if (index == 4) {
                 swordCollider->setEnabled(true);
             } else if (index == 16) {
@@ -238,31 +233,31 @@ void PlayerObject::placeSword() {
     const float reach = vigorAttack ? 22.0f : 14.0f;
     float x = 0, y = 0;
     switch (attackKind) {
-    case 0:
+    case AttackCrouch:
         x = reach;
         y = -18;
         break;
-    case 1:
+    case AttackGround:
         x = reach;
         y = comboStep == 2 && !vigorAttack ? -8.0f : -6.0f;
         break;
-    case 2:
+    case AttackAir:
         x = reach;
         y = vigorAttack ? -5.0f : -8.0f;
         break;
-    case 3:
+    case AttackUp:
         x = 4;
         y = std::max(body->velocity.y, 0.0f) + 6.0f;
         break;
-    case 4:
+    case AttackDown:
         x = body->velocity.x;
         y = std::min(body->velocity.y, 0.0f) - 24.0f;
         break;
-    case 5:
+    case AttackDash:
         x = 14;
         y = -4;
         break;
-    case 6:
+    case AttackSmash:
         x = 0;
         y = -19;
         break;
@@ -279,11 +274,11 @@ void PlayerObject::deflectSword() {
     swingStruck = true;
     swingCanStrike = false;
     struckClock = 0;
-    playSound(kSoundSwordImpact);
+    playSound(AudioStrut::player_swordimpact);
     if (!sprite || !swordCollider) return;
     // The spark shows where the blade is, in the layer the sprite is drawn in.
     const Vec2 at = sprite->getPosition() + swordCollider->getPosition() - getPosition();
-    playSheetFx(effectNames[1], at, kFxSheet, 6, sprite->isFlippedX(), 1.0f / 36.0f);
+    playSheetFx(effectNames[EffectNeutralImpact], at, kFxSheet, 6, sprite->isFlippedX(), 1.0f / 36.0f);
 }
 
 void PlayerObject::knockBack(int force) {
@@ -325,7 +320,7 @@ void PlayerObject::updateStepEffects(float dt) {
     }
     if (!stepSoundReady) return;
     stepSoundReady = false;
-    playSound(kSoundFirstStep + GameRandom::next() % 4);
+    playSound(static_cast<AudioStrut::SoundsFXs>(AudioStrut::player_step1 + GameRandom::next() % 4));
     if (runStep && collider) {
         // A puff of dust at the heel she pushes off from.
         const Rect box = collider->getRect();
@@ -345,7 +340,7 @@ void PlayerObject::updateSwingSound() {
     const bool heavy = heavySwing(name);
     if ((heavy || lightSwing(name)) && getCurrentFrameIndex() == 4) {
         if (swingSoundReady) {
-            playSound(heavy ? kSoundDashSwing : kSoundSwing);
+            playSound(heavy ? AudioStrut::player_dashattaque : AudioStrut::player_attaque);
             swingSoundReady = false;
         }
         return;

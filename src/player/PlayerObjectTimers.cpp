@@ -26,7 +26,6 @@ using namespace PlayerConstants;
 namespace {
 // The number of bounces in a row, without touching the ground, that earns the bounce achievement.
 constexpr int kBouncesForAchievement = 10;
-constexpr int kSoundGuardianPunchImpact = 72;
 } // namespace
 
 void PlayerObject::updateStateTimers(float dt) {
@@ -93,7 +92,7 @@ void PlayerObject::updateStateTimers(float dt) {
             }
             if (grounded() || onRope || wallClinging || wallJumped || doubleJumping || pushing || airborne)
                 jumpedOffRope = false;
-            if (attacking && attackKind == 4 && grounded() && !hardLanding) {
+            if (attacking && attackKind == AttackDown && grounded() && !hardLanding) {
                 setCrouching(true);
                 stopAnimation();
                 crouchPending = false;
@@ -133,7 +132,7 @@ void PlayerObject::updateStruckRecoil(float dt) {
     struckClock += dt;
     if (struckClock <= struckRecoilTime) return;
     // A dash swing gives control back by itself when it ends.
-    if (!(attacking && attackKind == 5)) controllable = true;
+    if (!(attacking && attackKind == AttackDash)) controllable = true;
     swingStruck = false;
     body->direction.x = 0;
     running = runByButton = false;
@@ -286,7 +285,7 @@ void PlayerObject::rodeoDive(float dt) {
         body->maxVelocity.y = 0;
         body->velocity.y = 0;
         body->direction.y = body->auxVector1.y;
-        attackKind = 4;
+        attackKind = AttackDown;
         setAttacking(true);
     } else if (!grounded()) {
         body->maxVelocity.y = rodeoDiveSpeed;
@@ -297,14 +296,14 @@ void PlayerObject::rodeoDive(float dt) {
             rodeoTrailTimer = 0.06f;
             leaveAfterImage();
         }
-        attackKind = 4;
+        attackKind = AttackDown;
         setAttacking(true);
         rodeoLanded = false;
     } else if (!rodeoLanded) {
         // The smash on landing: the swing becomes the ground strike.
         rodeoLanded = true;
         setAttacking(false);
-        attackKind = 6;
+        attackKind = AttackSmash;
         setAttacking(true);
         body->maxVelocity.y = maxFallSpeed;
         body->velocity.y = 0;
@@ -313,7 +312,7 @@ void PlayerObject::rodeoDive(float dt) {
             camera->shaking = true;
             camera->shakeAmplitude = Vec2(0, 2);
         }
-        playSound(kSoundGuardianPunchImpact);
+        playSound(AudioStrut::guardian_punchimpact);
     }
 
     // Enough stomps end the ride while she falls; holding Down keeps it going a little longer.

@@ -2,6 +2,7 @@
 // the saved "Disapeared" flag.
 #include "player/Plimbo.h"
 
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "effects/SmoothFadeIn.h"
 #include "effects/SmoothFadeOut.h"
@@ -242,8 +243,9 @@ void Plimbo::showRaysInFront() {
     Sprite* rays = addRays(+1);
     if (!rays) return;
     rays->runAction(Sequence::create(SmoothFadeIn::create(1.0f, 0, 255), CallFunc::create([] {
+                                         // The second burst of rays has its own sound.
                                          if (SoundEngine* sound = SoundEngine::getInstance())
-                                             sound->playEffect(kVanishEffect);
+                                             sound->playEffect(AudioStrut::vivazed_magic);
                                      }),
                                      DelayTime::create(1.0f), SmoothFadeOut::create(1.0f, 255, 0),
                                      RemoveSelf::create(), nullptr));

@@ -22,8 +22,6 @@ public:
     // Distance kept from the heroine, sideways and in height.
     static constexpr float kSideDistance = 18.0f;
     static constexpr float kHeightDistance = 12.0f;
-    // Sound of the vanishing scene's second burst of rays.
-    static constexpr int kVanishEffect = 84;
 
     static Plimbo* create();
 

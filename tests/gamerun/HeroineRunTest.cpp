@@ -97,7 +97,7 @@ TEST_F(HeroineRunTest, ADashSwingEndsAndSheWalksOn) {
     release(Key::P);
     release(Key::RightArrow);
     ASSERT_TRUE(heroine->attacking);
-    EXPECT_EQ(heroine->attackKind, 5);
+    EXPECT_EQ(heroine->attackKind, AttackDash);
     EXPECT_FALSE(heroine->controllable);
     ASSERT_TRUE(stepUntil([&] { return !heroine->attacking; }, 120));
     expectSheWalksOn();

@@ -261,9 +261,9 @@ TEST_F(PlayerMovementTest, RodeoStartedTwiceKeepsItsCounters) {
 TEST_F(PlayerMovementTest, StrikesInTheAirFromUpOrDownAlone) {
     struct Case {
         int key;
-        int kind;
+        AttackKind kind;
     };
-    for (Case c : {Case{Key::DownArrow, 4}, Case{Key::UpArrow, 3}}) {
+    for (Case c : {Case{Key::DownArrow, AttackDown}, Case{Key::UpArrow, AttackUp}}) {
         heroine(c.kind * 300.0f);
         press({Key::L}, 6);
         hold({c.key});
@@ -272,7 +272,7 @@ TEST_F(PlayerMovementTest, StrikesInTheAirFromUpOrDownAlone) {
         EXPECT_EQ(player->attackKind, c.kind);
         frames(1);
         // The down strike takes the crouched shape for its whole length.
-        EXPECT_TRUE(sizeIs(player->collider, 14, c.kind == 4 ? 22 : 32));
+        EXPECT_TRUE(sizeIs(player->collider, 14, c.kind == AttackDown ? 22 : 32));
         frames(120);
         releaseAll();
         frames(30);
@@ -287,7 +287,7 @@ TEST_F(PlayerMovementTest, GroundSwingStopsHerAndEnds) {
     hold({Key::P});
     frames(1);
     EXPECT_TRUE(player->attacking);
-    EXPECT_EQ(player->attackKind, 1);
+    EXPECT_EQ(player->attackKind, AttackGround);
     EXPECT_FLOAT_EQ(player->body->direction.x, 0);
     releaseAll();
     frames(30);
@@ -314,7 +314,7 @@ TEST_F(PlayerMovementTest, DashSwingSlidesAtRunSpeedWithoutControl) {
     frames(40);
     hold({Key::P});
     frames(1);
-    EXPECT_EQ(player->attackKind, 5);
+    EXPECT_EQ(player->attackKind, AttackDash);
     EXPECT_FALSE(player->controllable);
     EXPECT_FALSE(player->running);
     EXPECT_FLOAT_EQ(player->body->deceleration.x, 2.4f / 42);

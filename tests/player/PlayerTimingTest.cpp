@@ -2,8 +2,10 @@
 // bounces, recoils, the animation she shows, the sword's cutting frames, her footsteps and swings.
 #include "player/PlayerFixture.h"
 
+#include "audio/AudioStrut.h"
+#include "audio/RecordingSoundEngine.h"
+
 #include "effects/SpriteBatchShader.h"
-#include "player/PlayerConstants.h"
 #include "core/SteamManager.h"
 #include "ui/Interface.h"
 #include "world/Camera2D.h"
@@ -25,11 +27,13 @@ protected:
         PlayerFixture::SetUp();
         loadSpriteSheetFromArchive("fxs.dat", "fxsSpriteSheet");
         box(-2000, -20, 4000, 20);
-        PlayerConstants::soundListener = [this](int id) { sounds.push_back(id); };
+        recorder = RecordingSoundEngine::make();
+        SoundEngine::setInstance(recorder);
+        recorder->release();
     }
 
     void TearDown() override {
-        PlayerConstants::soundListener = nullptr;
+        SoundEngine::setInstance(nullptr);
         PlayerFixture::TearDown();
     }
 
@@ -64,11 +68,12 @@ protected:
         frames(1);
     }
 
-    long countOf(int id) const { return std::count(sounds.begin(), sounds.end(), id); }
+    std::vector<int>& sounds() { return recorder->effects; }
+    long countOf(int id) { return std::count(sounds().begin(), sounds().end(), id); }
 
     cocos2d::Node* fxBatch() { return LayersGesture::getBatchNode(6, "fxsSpriteSheet6", "fxsSpriteSheet"); }
 
-    std::vector<int> sounds;
+    RecordingSoundEngine* recorder = nullptr;
 };
 
 // --- falls and landings
@@ -83,12 +88,12 @@ TEST_F(PlayerTimingTest, AnAirSwingUnderWayAtTouchdownPreventsHardAndHurtingLand
             frames(1);
         press({Key::P}, 1);
         ASSERT_TRUE(player->attacking) << drop;
-        ASSERT_EQ(player->attackKind, 2) << drop;
+        ASSERT_EQ(player->attackKind, AttackAir) << drop;
         landAndSettle();
         EXPECT_TRUE(player->attacking) << drop; // carried over into the ground swing
         EXPECT_FALSE(player->hardLanding) << drop;
         EXPECT_EQ(Interface::life, 6) << drop;
-        EXPECT_EQ(countOf(7), 0) << drop; // no impact sound
+        EXPECT_EQ(countOf(AudioStrut::player_fallimpact), 0) << drop; // no impact sound
         frames(30);
         EXPECT_TRUE(player->controllable) << drop;
     }
@@ -259,7 +264,7 @@ TEST_F(PlayerTimingTest, RodeoHoversDivesWithAfterImagesSmashesAndEndsCrouched) 
     frames(10);
     EXPECT_FLOAT_EQ(y(), hoverY);
     EXPECT_EQ(shown(), "player_rodeo");
-    EXPECT_EQ(player->attackKind, 4);
+    EXPECT_EQ(player->attackKind, AttackDown);
     frames(14); // the wind-up is over: the dive
     EXPECT_FLOAT_EQ(vy(), -6.0f);
     EXPECT_EQ(shown(), "player_hitfall");
@@ -267,8 +272,8 @@ TEST_F(PlayerTimingTest, RodeoHoversDivesWithAfterImagesSmashesAndEndsCrouched) 
     for (int i = 0; i < 60 && !player->rodeoLanded; ++i)
         frames(1);
     ASSERT_TRUE(player->rodeoLanded);
-    EXPECT_EQ(player->attackKind, 6);
-    EXPECT_EQ(countOf(72), 1);
+    EXPECT_EQ(player->attackKind, AttackSmash);
+    EXPECT_EQ(countOf(AudioStrut::guardian_punchimpact), 1);
     EXPECT_TRUE(camera->shaking);
     for (int i = 0; i < 40 && player->rodeo; ++i)
         frames(1);
@@ -335,7 +340,7 @@ TEST_F(PlayerTimingTest, DeflectedTwiceInOneSwingSparksOnceAndRecoils) {
     const ssize_t sparksBefore = fxBatch()->getChildrenCount();
     player->deflectSword();
     player->deflectSword();
-    EXPECT_EQ(countOf(14), 1);
+    EXPECT_EQ(countOf(AudioStrut::player_swordimpact), 1);
     EXPECT_EQ(fxBatch()->getChildrenCount(), sparksBefore + 1);
     frames(1);
     // Pushed back the other way from her facing at a slow cap.
@@ -379,7 +384,7 @@ TEST_F(PlayerTimingTest, AnimationFollowsTheFirstMatchingState) {
         {"player_crouchwalk", [](PlayerObject* p) { p->crouching = true, p->body->direction.x = 2; }},
         {"player_fallhard", [](PlayerObject* p) { p->hardLanding = p->crouchPending = true; }},
         {"player_mid", [](PlayerObject* p) { p->crouching = p->crouchPending = true; }},
-        {"player_hitdash", [](PlayerObject* p) { p->attacking = true, p->attackKind = 5; }},
+        {"player_hitdash", [](PlayerObject* p) { p->attacking = true, p->attackKind = AttackDash; }},
         {"player_hitup3", [](PlayerObject* p) { p->attacking = p->running = true, p->comboStep = 2; }},
         {"player_vigorattack",
          [](PlayerObject* p) { p->attacking = p->vigorAttack = true, p->comboStep = 1; }},
@@ -389,12 +394,12 @@ TEST_F(PlayerTimingTest, AnimationFollowsTheFirstMatchingState) {
         {"player_marche", [](PlayerObject* p) { p->idleLook = true, p->body->velocity.x = -1; }},
         {"player_look", [](PlayerObject* p) { p->idleLook = true; }},
         {"player_hitfall",
-         [](PlayerObject* p) { p->body->grounded = false, p->attacking = true, p->attackKind = 4; }},
+         [](PlayerObject* p) { p->body->grounded = false, p->attacking = true, p->attackKind = AttackDown; }},
         {"player_hitjump",
-         [](PlayerObject* p) { p->body->grounded = false, p->attacking = true, p->attackKind = 3; }},
+         [](PlayerObject* p) { p->body->grounded = false, p->attacking = true, p->attackKind = AttackUp; }},
         {"player_vigorattackjump",
          [](PlayerObject* p) {
-             p->body->grounded = false, p->attacking = p->vigorAttack = true, p->attackKind = 2;
+             p->body->grounded = false, p->attacking = p->vigorAttack = true, p->attackKind = AttackAir;
          }},
         {"player_doublejump", [](PlayerObject* p) { p->body->grounded = false, p->doubleJumping = true; }},
         {"player_fall", [](PlayerObject* p) { p->body->grounded = false, p->body->velocity.y = -1; }},
@@ -406,7 +411,7 @@ TEST_F(PlayerTimingTest, AnimationFollowsTheFirstMatchingState) {
         p->running = p->skidding = p->turning = p->idleLook = p->doubleJumping = p->doubleJumpFalling = false;
         musicomOpen = false;
         p->uncrouchBlockers = 0;
-        p->attackKind = 1;
+        p->attackKind = AttackGround;
         p->comboStep = 0;
         p->body->grounded = true;
         p->body->velocity = Vec2::ZERO;
@@ -477,25 +482,25 @@ TEST_F(PlayerTimingTest, AFallShowsItsFirstFramesOnceThenLoopsFromTheFourth) {
 TEST_F(PlayerTimingTest, TheSwordCutsOnlyOnItsSwingFramesAndSoundsOnce) {
     struct Case {
         const char* what;
-        int kind;
+        AttackKind kind;
         int firstCut, lastCut; // frame indexes with the blade out
         Vec2 offset;
-        int sound;
+        AudioStrut::SoundsFXs sound;
     };
     const Case cases[] = {
-        {"ground", 1, 5, 7, Vec2(14, -6), 5},
-        {"ground facing left", 1, 5, 7, Vec2(-14, -6), 5},
-        {"crouched", 0, 5, 7, Vec2(14, -18), 5},
-        {"dash", 5, 4, 15, Vec2(14, -4), 6},
+        {"ground", AttackGround, 5, 7, Vec2(14, -6), AudioStrut::player_attaque},
+        {"ground facing left", AttackGround, 5, 7, Vec2(-14, -6), AudioStrut::player_attaque},
+        {"crouched", AttackCrouch, 5, 7, Vec2(14, -18), AudioStrut::player_attaque},
+        {"dash", AttackDash, 4, 15, Vec2(14, -4), AudioStrut::player_dashattaque},
     };
     int n = 0;
     for (const Case& c : cases) {
         fresh(n++ * 400.0f);
-        sounds.clear();
-        if (c.kind == 0) {
+        sounds().clear();
+        if (c.kind == AttackCrouch) {
             hold({Key::DownArrow});
             frames(30);
-        } else if (c.kind == 5) {
+        } else if (c.kind == AttackDash) {
             hold({Key::RightArrow, Key::RunKey});
             frames(40);
             release({Key::RightArrow, Key::RunKey});
@@ -527,7 +532,7 @@ TEST_F(PlayerTimingTest, TheSwordCutsOnlyOnItsSwingFramesAndSoundsOnce) {
         ASSERT_FALSE(cutAt.empty()) << c.what;
         EXPECT_EQ(cutAt.front(), c.firstCut) << c.what;
         EXPECT_EQ(cutAt.back(), c.lastCut) << c.what;
-        EXPECT_EQ(countOf(5) + countOf(6), 1) << c.what;
+        EXPECT_EQ(countOf(AudioStrut::player_attaque) + countOf(AudioStrut::player_dashattaque), 1) << c.what;
         EXPECT_EQ(countOf(c.sound), 1) << c.what;
         releaseAll();
         frames(30);
@@ -536,9 +541,10 @@ TEST_F(PlayerTimingTest, TheSwordCutsOnlyOnItsSwingFramesAndSoundsOnce) {
 
 TEST_F(PlayerTimingTest, UpAndDownStrikesCutAllAlongUntilTheyEnd) {
     struct Case {
-        int key, kind;
+        int key;
+        AttackKind kind;
     };
-    for (Case c : {Case{Key::UpArrow, 3}, Case{Key::DownArrow, 4}}) {
+    for (Case c : {Case{Key::UpArrow, AttackUp}, Case{Key::DownArrow, AttackDown}}) {
         fresh(c.kind * 300.0f);
         press({Key::L}, 4);
         hold({c.key});
@@ -549,7 +555,7 @@ TEST_F(PlayerTimingTest, UpAndDownStrikesCutAllAlongUntilTheyEnd) {
             frames(1);
             EXPECT_TRUE(player->swordCollider->enabled) << c.kind;
             const Vec2 offset = player->swordCollider->getOffset();
-            if (c.kind == 3) {
+            if (c.kind == AttackUp) {
                 EXPECT_FLOAT_EQ(offset.x, 4);
                 EXPECT_GE(offset.y, 6);
             } else {
@@ -586,24 +592,26 @@ TEST_F(PlayerTimingTest, FootstepsSoundOnceOnTheirFrames) {
         ASSERT_EQ(shown(), gait);
         // From here on the only draws are the steps' own.
         GameRandom::script({1, 2, 3, 0, 1});
-        sounds.clear();
+        sounds().clear();
         int previous = frameIndex();
         int steps = 0;
         for (int i = 0; i < (c.run ? 70 : 75); ++i) {
-            const size_t before = sounds.size();
+            const size_t before = sounds().size();
             frames(1);
             const int index = frameIndex();
             const bool stepFrame =
                 std::find(c.stepFrames.begin(), c.stepFrames.end(), index) != c.stepFrames.end();
-            const size_t heard = sounds.size() - before;
+            const size_t heard = sounds().size() - before;
             EXPECT_EQ(heard, stepFrame && index != previous ? 1u : 0u) << gait << " index " << index;
             steps += static_cast<int>(heard);
             previous = index;
         }
         EXPECT_GE(steps, c.expectedSteps - 1) << gait;
         EXPECT_LE(steps, c.expectedSteps) << gait;
-        const std::vector<int> expectedIds = {11, 12, 13, 10, 11};
-        EXPECT_TRUE(std::equal(sounds.begin(), sounds.end(), expectedIds.begin())) << gait;
+        const std::vector<int> expectedIds = {AudioStrut::player_step2, AudioStrut::player_step3,
+                                             AudioStrut::player_step4, AudioStrut::player_step1,
+                                             AudioStrut::player_step2};
+        EXPECT_TRUE(std::equal(sounds().begin(), sounds().end(), expectedIds.begin())) << gait;
         releaseAll();
         frames(30);
     }
