@@ -137,20 +137,12 @@ public:
     // Derived jump values for a height and gravity scale: launch speed and rising frames.
     static void jumpParameters(float gravityAmount, float gravityScale, float height, float& velocity, int& frames);
 
-    // --- fields ---
-    cocos2d::Sprite* glowSprite = nullptr;
-    float hudIdleTimer = 5.0f;
+    // Fields: what the run, the scripted scenes, the other actors and the tests read or set are
+    // public; the rest of each group is private, below.
+
+    // --- links and scripted control ---
     GameController* controller = nullptr;
     bool controllable = true;
-    bool jumpReleased = true;
-    bool attackReleased = true;
-    bool upReleased = true;
-    float leftHeldTime = 0, rightHeldTime = 0, downHeldTime = 0, upHeldTime = 0;
-    float leftReleasedTime = 1000, rightReleasedTime = 1000, downReleasedTime = 1000;
-    // Left or Right was double-tapped this frame (lets go of a rope).
-    bool sideDoubleTapped = false;
-    int lastDirectionPressed = 1;
-    int previousDirectionPressed = 0;
     bool inCutscene = false;
     bool unlockOnLanding = false;
     bool walkingTo = false;
@@ -159,125 +151,190 @@ public:
     int chestStep = 0;
     bool openingChest = false;
     bool climbingOut = false;
-    Collider* ropeInReach = nullptr;
-    Collider* oneWayBlock = nullptr;
-    float jumpVelocity = 0, jumpHeight = 36.2f;
-    int wallJumpAnimFrames = 0;
-    float runJumpHeight = 48.2f, runJumpVelocity = 0;
-    int runJumpAnimFrames = 0;
-    float floatJumpHeight = 28.0f, floatJumpVelocity = 0;
-    int floatJumpAnimFrames = 0;
-    float jumpCutRise = 12.0f;
-    bool jumpCutPending = true;
-    float jumpStartY = 0;
-    float gravityScale = 6.0f;
-    float jumpCutGravityScale = 12.0f;
-    float doubleJumpGravityScale = 3.0f;
-    int jumpAnimFrames = 0;
-    float doubleJumpHeight = 36.2f, doubleJumpVelocity = 0;
-    int doubleJumpAnimFrames = 0;
-    float maxFallSpeed = 6.0f;
-    float lastVerticalVelocity = 0;
-    bool doubleJumpReady = true;
-    bool doubleJumping = false;
-    bool jumping = false;
-    bool fallLoopStarted = false;
-    float sparkleTimer = 0;
-    int bounceCount = 0;
-    float walkSpeed = 1.4f;
-    float runSpeed = 2.4f;
-    bool running = false;
-    bool runByButton = false;
-    int facing = 1;
-    bool fromStandstill = true;
-    bool turning = false;
-    bool skidding = false;
-    float idleClock = 0;
-    bool idleLook = false;
-    bool stepSoundReady = true;
-    bool swingSoundReady = true;
-    bool hurt = false;
-    bool hurtRecoilDone = false;
-    bool flashing = false;
-    float flashDuration = 1.0f;
-    float flashClock = 0;
-    float hurtDuration = 0.5f;
-    float hurtClock = 0;
-    bool dying = false;
-    std::function<void()> onDied;
-    float downStillTime = 0;
-    bool wallClinging = false;
-    int wallJumpDirection = 0;
-    float wallSlideSpeed = 1.0f;
-    Collider* clingWall = nullptr;
-    bool wallJumped = false;
-    bool attacking = false;
-    AttackKind attackKind = AttackGround;
-    Collider* swordCollider = nullptr; // owning reference
-    float timeSinceAttack = 999;
-    int comboStep = 0;
-    bool vigorAttack = false;
-    MotionState guard;
-    bool dashDustReady = true;
-    bool airStrikeReady = true;
-    bool downStrikeLanded = false;
-    bool swingStruck = false;
-    bool swingCanStrike = true;
-    float struckClock = 0;
-    float struckRecoilTime = 1.0f / 6.0f;
-    bool struckKeepSpeed = false;
-    float fallPeakY = 0;
-    float fallDamageHeight = 270;
-    float hardLandingHeight = 70;
-    bool airborne = false;
-    bool doubleJumpFalling = false;
-    bool hardLanding = false;
-    bool crouching = false;
-    bool crouchPending = false;
-    float crouchWalkSpeed = 1.0f;
-    Collider* uncrouchProbe = nullptr; // owning reference
-    int uncrouchBlockers = 0;
-    std::vector<int> uncrouchBlockerIds;
-    bool onRope = false;
-    Collider* ropeCollider = nullptr;
-    float climbSpeed = 1.0f;
-    float timeSinceRope = 1.0f;
-    bool jumpedOffRope = false;
-    bool pushing = false;
-    Collider* pushedCollider = nullptr;
-    float pushClock = 0;
-    int pushFacing = 0;
-    bool rodeo = false;
-    bool rodeoStarting = false, rodeoLanded = false;
-    float rodeoDiveSpeed = 6.0f;
-    float rodeoTrailTimer = 0.06f;
     MapTP* touchedDoor = nullptr;
     bool doorTouched = false;
     std::function<void(MapTP*)> onDoorTouched;
     GameObject* touchedContainer = nullptr;
     bool containerTouched = false;
-    bool canSplash = true;
-    bool fellInHazard = false;
-    bool buoyAllowed = true;
-    bool floating = false;
-    cocos2d::Sprite* buoySprite = nullptr;
-    bool floatJump = false;
-    float floatY = 0;
-    bool inWaterArea = false;
     cocos2d::Vec2 respawnPoint;
     GameObject* respawnAnchor = nullptr;
     Camera2D* camera = nullptr;
-    float lookDownTime = 0, lookUpTime = 0;
-    cocos2d::Rect crouchTriggerRect, standTriggerRect, crouchBodyRect, standBodyRect;
-    cocos2d::Rect swordRect, swordRectSmash, swordRectUp, swordRectDash, swordRectVigor, swordRectFinisher;
+    std::function<void()> onDied;
+
+    // --- movement tuning: speeds, heights, gravity, derived jump values, limits, shapes ---
+    float walkSpeed = 1.4f;
+    float maxFallSpeed = 6.0f;
+    float jumpVelocity = 0;
+    int wallJumpAnimFrames = 0;
+    float runJumpVelocity = 0;
+    int runJumpAnimFrames = 0;
+    float floatJumpVelocity = 0;
+    int floatJumpAnimFrames = 0;
+    float doubleJumpVelocity = 0;
+    int doubleJumpAnimFrames = 0;
+    int jumpAnimFrames = 0;
+    float jumpCutGravityScale = 12.0f;
+    float doubleJumpGravityScale = 3.0f;
+
+    // --- posture, jumps, falls and stomps ---
+    int facing = 1;
+    bool running = false;
+    bool runByButton = false;
+    bool turning = false;
+    bool skidding = false;
+    bool crouching = false;
+    bool crouchPending = false;
+    Collider* uncrouchProbe = nullptr; // owning reference
+    int uncrouchBlockers = 0;
+    Collider* oneWayBlock = nullptr;
+    bool jumping = false;
+    float jumpStartY = 0;
+    bool doubleJumpReady = true;
+    bool doubleJumping = false;
+    bool doubleJumpFalling = false;
+    bool airborne = false;
+    bool hardLanding = false;
+    int bounceCount = 0;
+    bool rodeo = false;
+    bool rodeoStarting = false;
+    bool rodeoLanded = false;
     float stompHoldTime = 0;
     float stompVelocity = 0;
-    int characterStomps = 0, objectStomps = 0;
-    int objectStompSoftLimit = 4, objectStompLimit = 8;
-    float lastObjectStompY = -99999, lastCharacterStompY = -99999;
-    float attackFrameTime = 0.03f;
+    int characterStomps = 0;
+    int objectStomps = 0;
+
+    // --- sword and swing ---
+    bool attacking = false;
+    AttackKind attackKind = AttackGround;
+    Collider* swordCollider = nullptr; // owning reference
+    MotionState guard;
+    int comboStep = 0;
+    bool vigorAttack = false;
+    bool downStrikeLanded = false;
+    bool swingStruck = false;
+
+    // --- timers and feedback: hurt, blink, death, glow, HUD, idle look, sounds ---
+    bool hurt = false;
+    bool hurtRecoilDone = false;
+    float hurtClock = 0;
+    bool flashing = false;
+    float flashClock = 0;
+    bool dying = false;
+    float hudIdleTimer = 5.0f;
+    bool idleLook = false;
+
+    // --- water ---
+    bool floating = false;
+    bool inWaterArea = false;
+    cocos2d::Sprite* buoySprite = nullptr;
+    bool floatJump = false;
+    float floatY = 0;
+
+    // --- rope ---
+    bool onRope = false;
+    Collider* ropeInReach = nullptr;
+    Collider* ropeCollider = nullptr;
+    bool jumpedOffRope = false;
+
+    // --- wall ---
+    bool wallClinging = false;
+    int wallJumpDirection = 0;
+    Collider* clingWall = nullptr;
+    bool wallJumped = false;
+
+    // --- push ---
+    bool pushing = false;
+    Collider* pushedCollider = nullptr;
+    int pushFacing = 0;
 
 private:
+    // --- movement tuning: speeds, heights, gravity, derived jump values, limits, shapes ---
+    float runSpeed = 2.4f;
+    float crouchWalkSpeed = 1.0f;
+    float climbSpeed = 1.0f;
+    float wallSlideSpeed = 1.0f;
+    float rodeoDiveSpeed = 6.0f;
+    float jumpHeight = 36.2f;
+    float runJumpHeight = 48.2f;
+    float floatJumpHeight = 28.0f;
+    float doubleJumpHeight = 36.2f;
+    float jumpCutRise = 12.0f;
+    float gravityScale = 6.0f;
+    float fallDamageHeight = 270;
+    float hardLandingHeight = 70;
+    float flashDuration = 1.0f;
+    float hurtDuration = 0.5f;
+    float struckRecoilTime = 1.0f / 6.0f;
+    int objectStompSoftLimit = 4;
+    int objectStompLimit = 8;
+    float attackFrameTime = 0.03f;
+    cocos2d::Rect crouchTriggerRect;
+    cocos2d::Rect standTriggerRect;
+    cocos2d::Rect crouchBodyRect;
+    cocos2d::Rect standBodyRect;
+
+    // --- posture, jumps, falls and stomps ---
+    bool fromStandstill = true;
+    std::vector<int> uncrouchBlockerIds;
+    bool jumpCutPending = true;
+    float lastVerticalVelocity = 0;
+    bool fallLoopStarted = false;
+    float fallPeakY = 0;
+    float rodeoTrailTimer = 0.06f;
+    float lastObjectStompY = -99999;
+    float lastCharacterStompY = -99999;
+
+    // --- sword and swing ---
+    float timeSinceAttack = 999;
+    bool dashDustReady = true;
+    bool airStrikeReady = true;
+    bool swingCanStrike = true;
+    float struckClock = 0;
+    bool struckKeepSpeed = false;
+    cocos2d::Rect swordRect;
+    cocos2d::Rect swordRectSmash;
+    cocos2d::Rect swordRectUp;
+    cocos2d::Rect swordRectDash;
+    cocos2d::Rect swordRectVigor;
+    cocos2d::Rect swordRectFinisher;
+
+    // --- timers and feedback: hurt, blink, death, glow, HUD, idle look, sounds ---
+    cocos2d::Sprite* glowSprite = nullptr;
+    float sparkleTimer = 0;
+    float idleClock = 0;
+    bool stepSoundReady = true;
+    bool swingSoundReady = true;
+
+    // --- input memory: presses, releases, hold times, looking up or down ---
+    bool jumpReleased = true;
+    bool attackReleased = true;
+    bool upReleased = true;
+    float leftHeldTime = 0;
+    float rightHeldTime = 0;
+    float downHeldTime = 0;
+    float upHeldTime = 0;
+    float leftReleasedTime = 1000;
+    float rightReleasedTime = 1000;
+    float downReleasedTime = 1000;
+    // Left or Right was double-tapped this frame (lets go of a rope).
+    bool sideDoubleTapped = false;
+    int lastDirectionPressed = 1;
+    int previousDirectionPressed = 0;
+    float downStillTime = 0;
+    float lookDownTime = 0;
+    float lookUpTime = 0;
+
+    // --- water ---
+    bool canSplash = true;
+    bool fellInHazard = false;
+    bool buoyAllowed = true;
+
+    // --- rope ---
+    float timeSinceRope = 1.0f;
+
+    // --- push ---
+    float pushClock = 0;
+
     PlayerObject() = default;
 
     bool active(int action) const;
