@@ -1,8 +1,8 @@
-// Standard Base64 with the RFC 4648 alphabet. The decoder accepts line breaks and blanks between
-// groups (as mail and editors insert them) and missing final padding; anything else is rejected.
+// Standard Base64 with the RFC 4648 alphabet: one decoder, strict or lenient, and the encoder.
 #include "base/Base64.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace cocos2d {
 
@@ -10,66 +10,80 @@ namespace {
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-// 0..63 for alphabet characters, -1 for blanks, -2 for '=', -3 for anything else.
-int classify(unsigned char c) {
+// 0..63 for alphabet characters, -1 for anything else.
+int sextet(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return c - 'a' + 26;
     if (c >= '0' && c <= '9') return c - '0' + 52;
     if (c == '+') return 62;
     if (c == '/') return 63;
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') return -1;
-    if (c == '=') return -2;
-    return -3;
+    return -1;
+}
+
+bool isBlank(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 } // namespace
 
-int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char** out) {
-    *out = nullptr;
-    if (!in || inLength == 0) return 0;
-    auto* result = static_cast<unsigned char*>(std::malloc(inLength / 4 * 3 + 3));
-    if (!result) return 0;
-    unsigned int length = 0;
+bool base64Decode(const unsigned char* in, size_t length, std::vector<unsigned char>& out, Base64Mode mode) {
+    const bool strict = mode == Base64Mode::Strict;
+    out.clear();
+    if (!in) return true;
+    out.reserve(length / 4 * 3 + 3);
     unsigned int bits = 0;
     int pending = 0; // characters of the current group
     int padding = 0;
     bool valid = true;
-    for (unsigned int i = 0; i < inLength && valid; ++i) {
-        int value = classify(in[i]);
-        if (value == -1) continue;
-        if (value == -3) {
-            valid = false;
-        } else if (value == -2) {
-            // Padding only completes a group of two or three characters.
-            ++padding;
-            if (pending + padding > 4 || pending < 2) valid = false;
-        } else if (padding > 0) {
-            valid = false; // data after padding
-        } else {
+    for (size_t i = 0; i < length && valid; ++i) {
+        const unsigned char c = in[i];
+        const int value = sextet(c);
+        if (value >= 0) {
+            if (padding > 0) {
+                valid = false; // data after padding (only strict text gets past a '=')
+                break;
+            }
             bits = (bits << 6) | static_cast<unsigned int>(value);
             if (++pending == 4) {
-                result[length++] = static_cast<unsigned char>(bits >> 16);
-                result[length++] = static_cast<unsigned char>(bits >> 8);
-                result[length++] = static_cast<unsigned char>(bits);
+                out.push_back(static_cast<unsigned char>(bits >> 16));
+                out.push_back(static_cast<unsigned char>(bits >> 8));
+                out.push_back(static_cast<unsigned char>(bits));
                 bits = 0;
                 pending = 0;
             }
+        } else if (c == '=') {
+            if (!strict) break;
+            // Padding only completes a group of two or three characters.
+            ++padding;
+            if (pending + padding > 4 || pending < 2) valid = false;
+        } else if (strict && !isBlank(c)) {
+            valid = false;
         }
     }
     if (padding > 0 && pending + padding != 4) valid = false;
     if (pending == 1) valid = false;
-    if (valid && pending == 2) {
-        result[length++] = static_cast<unsigned char>(bits >> 4);
-    } else if (valid && pending == 3) {
-        result[length++] = static_cast<unsigned char>(bits >> 10);
-        result[length++] = static_cast<unsigned char>(bits >> 2);
+    if (!valid) {
+        out.clear();
+        return false;
     }
-    if (!valid || length == 0) {
-        std::free(result);
-        return 0;
+    if (pending == 2) {
+        out.push_back(static_cast<unsigned char>(bits >> 4));
+    } else if (pending == 3) {
+        out.push_back(static_cast<unsigned char>(bits >> 10));
+        out.push_back(static_cast<unsigned char>(bits >> 2));
     }
+    return true;
+}
+
+int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char** out) {
+    *out = nullptr;
+    std::vector<unsigned char> bytes;
+    if (!base64Decode(in, inLength, bytes, Base64Mode::Strict) || bytes.empty()) return 0;
+    auto* result = static_cast<unsigned char*>(std::malloc(bytes.size()));
+    if (!result) return 0;
+    std::memcpy(result, bytes.data(), bytes.size());
     *out = result;
-    return static_cast<int>(length);
+    return static_cast<int>(bytes.size());
 }
 
 int base64Encode(const unsigned char* in, unsigned int inLength, char** out) {

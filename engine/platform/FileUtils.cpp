@@ -21,6 +21,7 @@ namespace cocos2d {
 namespace {
 
 FileUtils* s_instance = nullptr;
+std::string s_applicationFolder;
 
 std::string withTrailingSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
@@ -289,12 +290,22 @@ std::string FileUtils::getWritablePath() const {
         // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
         const char* dataHome = std::getenv("XDG_DATA_HOME");
         std::string base = dataHome && dataHome[0] == '/' ? dataHome : homeDirectory() + "/.local/share";
-        path = withTrailingSlash(base) + "Brambleway2/";
+        path = withTrailingSlash(base) + getApplicationFolder() + "/";
     }
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (error) CCLOG("FileUtils: cannot create the writable folder %s: %s", path.c_str(), error.message().c_str());
     return path;
+}
+
+void FileUtils::setApplicationFolder(const std::string& name) { s_applicationFolder = name; }
+
+std::string FileUtils::getApplicationFolder() {
+    if (!s_applicationFolder.empty()) return s_applicationFolder;
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || executable.filename().empty()) return "cocos2d";
+    return executable.filename().string();
 }
 
 void FileUtils::setWritablePath(const std::string& path) { _writablePath = withTrailingSlash(path); }

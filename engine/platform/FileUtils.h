@@ -60,7 +60,12 @@ public:
     // --- writing ---
     // An XML property list with one top-level dict; what it writes reads back equal.
     bool writeToFile(const ValueMap& dict, const std::string& fullPath);
-    // The writable folder, with a trailing slash, created on first use.
+    // The name of the program's own folder under the user's data folder, set by the program at
+    // start; "" falls back to the running executable's file name.
+    static void setApplicationFolder(const std::string& name);
+    static std::string getApplicationFolder();
+    // The writable folder, with a trailing slash, created on first use: the application folder
+    // under $XDG_DATA_HOME (or ~/.local/share) unless set otherwise.
     std::string getWritablePath() const;
     // Tests point the writable folder elsewhere; "" restores the default.
     void setWritablePath(const std::string& path);

@@ -1,8 +1,7 @@
 // Save slot files: reading, the verified write through a temporary file, and the straight write.
 #include "core/SaveSlots.h"
 
-#include "shell/Brambleway.h"
-#include "core/GameBase64.h"
+#include "core/GameRun.h"
 
 #include "base/Base64.h"
 #include "platform/FileUtils.h"
@@ -82,7 +81,9 @@ Data readBase64File(const std::string& path) {
         return decoded;
     }
     std::vector<unsigned char> bytes;
-    if (!decodeBase64Lenient(text.getBytes(), static_cast<size_t>(text.getSize()), bytes) || bytes.empty()) {
+    // A text editor may have wrapped the save file: the lenient decoding reads it still.
+    if (!base64Decode(text.getBytes(), static_cast<size_t>(text.getSize()), bytes, Base64Mode::Lenient) ||
+        bytes.empty()) {
         CCLOG("%s: not Base64 text", path.c_str());
         return decoded;
     }
@@ -163,7 +164,7 @@ ValueMap loadSaveSlot(int slot) {
 
 void writeSaveSlot(int slot, const ValueMap& state, bool safe) {
     const std::string bin = saveSlotPath(slot);
-    if (safe && Brambleway::current && FileUtils::getInstance()->isFileExist(bin)) {
+    if (safe && GameRun::running() && FileUtils::getInstance()->isFileExist(bin)) {
         writeSaveSlotVerified(slot, state);
     } else {
         writeStraight(state, bin);

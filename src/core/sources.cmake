@@ -1,6 +1,5 @@
 target_sources(game PRIVATE
   core/GameRandom.cpp
-  core/GameBase64.cpp
   core/GameGlobals.cpp
   core/LanguageCodes.cpp
   core/ResourceArchives.cpp

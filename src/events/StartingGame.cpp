@@ -13,7 +13,7 @@
 #include "input/GameController.h"
 #include "input/InputBinding.h"
 #include "core/AnimationBuilder.h"
-#include "shell/Brambleway.h"
+#include "core/GameRun.h"
 #include "core/ResourceArchives.h"
 #include "ui/RunStandIns.h"
 #include "effects/LayersGesture.h"
@@ -217,7 +217,7 @@ void StartingGame::leaveForLibrary() {
     }
     playSound(AudioStrut::teleport_out);
     runAction(Sequence::create(DelayTime::create(3.5f), CallFunc::create([] {
-                                   if (Brambleway::current) Brambleway::current->returnToLibrary();
+                                   if (GameRun* run = GameRun::running()) run->returnToLibrary();
                                }),
                                nullptr));
 }

@@ -97,6 +97,7 @@ FirstScene AppDelegate::chooseFirstScene(const std::string& line) {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    FileUtils::setApplicationFolder(kApplicationFolder);
     Director* director = Director::getInstance();
 
     SteamManager* steam = SteamManager::getInstance();

@@ -30,4 +30,6 @@ public:
     static FirstScene chooseFirstScene(const std::string& line);
     // The resource folders, in the order a bare file name is looked for in them.
     static const std::vector<std::string>& resourceFolders();
+    // The game's folder under the user's data folder: its settings and save slots live there.
+    static constexpr const char* kApplicationFolder = "Brambleway2";
 };

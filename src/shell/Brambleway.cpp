@@ -13,6 +13,7 @@
 #include "input/GameController.h"
 #include "player/PlayerObject.h"
 #include "player/Plimbo.h"
+#include "player/RuneWheelState.h"
 #include "core/GameRandom.h"
 #include "core/LanguageCodes.h"
 #include "shell/LoadingScreen.h"
@@ -28,6 +29,7 @@
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
+#include "world/WorldServices.h"
 #include "effects/LayersGesture.h"
 
 #include <cmath>
@@ -36,6 +38,21 @@
 USING_NS_CC;
 
 Brambleway* Brambleway::current = nullptr;
+
+GameRun* GameRun::running() {
+    return Brambleway::current;
+}
+
+void resetRunState() {
+    Interface::resetInventory();
+    Interface::life = 0;
+    Interface::panelsShown = false;
+    currentSaveSlot = 4;
+    difficultyBonus = 0;
+    WorldServices::clear();
+    musicomOpen = false;
+}
+
 int currentSaveSlot = 4;
 int difficultyBonus = 0;
 
@@ -65,7 +82,10 @@ Brambleway::~Brambleway() {
     if (companion) companion->release();
     if (companionBatch) companionBatch->release();
     if (controller) controller->release();
-    if (current == this) current = nullptr;
+    if (current == this) {
+        current = nullptr;
+        resetRunState();
+    }
 }
 
 float Brambleway::overlayScale(const Size& picture, const Size& screen) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "core/GameRun.h"
 #include "shell/RunEntry.h"
 
 #include <string>
@@ -14,9 +15,9 @@ class GameObject;
 class PlayerObject;
 class Plimbo;
 
-class Brambleway final : public cocos2d::Layer {
+class Brambleway final : public cocos2d::Layer, public GameRun {
 public:
-    // The running game run, or null when none was created in this process.
+    // The running game run, or null when none was created in this process; GameRun::running() reads it.
     static Brambleway* current;
 
     // "new" or "continue" followed by a slot digit, or a map name without extension.
@@ -45,8 +46,10 @@ public:
     void showMapTitle();
     // The covered move back to the library's start point: the screen fades to grey with the sound,
     // the library is entered while covered, and her arrival plays there.
-    void returnToLibrary();
+    void returnToLibrary() override;
     void enterLibraryAtStart();
+
+    cocos2d::Node* hudPlace() const override { return hud; }
 
     // The scale that makes a picture of that size cover the screen, a whole number.
     static float overlayScale(const cocos2d::Size& picture, const cocos2d::Size& screen);
@@ -79,3 +82,9 @@ private:
 extern int currentSaveSlot;
 // The New Game+ level added to the enemies' life and attack.
 extern int difficultyBonus;
+
+// Puts the process-wide state a run writes back to how a fresh process starts: the inventory
+// counts, life and heart containers, the vigor gauge, the HUD panels, the save slot, the
+// difficulty, the world's lighting, weather and runes, and the rune wheel. The run's teardown
+// calls it, and so do tests that start from a clean process.
+void resetRunState();

@@ -1,7 +1,7 @@
 // Recorded stand-ins of the game run.
 #include "ui/RunStandIns.h"
 
-#include "shell/Brambleway.h"
+#include "core/GameRun.h"
 
 USING_NS_CC;
 
@@ -18,8 +18,9 @@ void RunStandIns::reset() {
 void RunStandIns::showFading(Node* node, Vec2 position, float fade, float hold) {
     record("GameHUD::showFading");
     if (!node) return;
-    Brambleway* run = Brambleway::current;
-    if (!node->getParent() && run && run->hud) run->hud->addChild(node, 10);
+    GameRun* run = GameRun::running();
+    Node* place = run ? run->hudPlace() : nullptr;
+    if (!node->getParent() && place) place->addChild(node, 10);
     node->stopAllActions();
     node->setPosition(position);
     node->setCascadeOpacityEnabled(true);

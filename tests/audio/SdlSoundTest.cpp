@@ -1,6 +1,7 @@
 // The desktop engine on the real SDL2_mixer (dummy audio driver under ctest): files load and play.
 #include "audio/AudioStrut.h"
 #include "audio/SoundEngineImplDesktop.h"
+#include "support/TempFolder.h"
 #include "cocos2d.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,6 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         engine = SoundEngineImplDesktop::createWithMixer(nullptr);
         ASSERT_NE(engine, nullptr);
-        dir = fs::temp_directory_path() / ("bw-audio-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
     }
     void TearDown() override {
         engine->stopAllChannels();
@@ -65,12 +64,12 @@ protected:
         engine->clearEffects();
         engine->shutdown();
         engine->release();
-        fs::remove_all(dir);
         Director::getInstance()->reset();
     }
 
     SoundEngineImplDesktop* engine = nullptr;
-    fs::path dir;
+    TempFolder folder;
+    fs::path dir = folder.path();
 };
 
 TEST_F(SdlSoundTest, GeneratedWavLoadsPlaysAndTakesItsVolume) {

@@ -1,8 +1,9 @@
 // The builder is reproducible: building the same sources again gives the same bytes.
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,8 +20,8 @@ std::string slurp(const fs::path& p) {
 } // namespace
 
 TEST(ResourceBuilder, RebuildingTheSameSourcesGivesTheSameTree) {
-    fs::path out = fs::temp_directory_path() / ("bw-resbuild-" + std::to_string(::getpid()));
-    fs::remove_all(out);
+    TempFolder folder;
+    const fs::path out = folder.path();
     std::string cmd = std::string("\"") + BW_RESBUILD + "\" \"" + BW_CONTENT_DIR + "\" \"" + out.string() + "\" > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     int files = 0;
@@ -32,5 +33,4 @@ TEST(ResourceBuilder, RebuildingTheSameSourcesGivesTheSameTree) {
         EXPECT_TRUE(slurp(e.path()) == slurp(built)) << built << " differs between two builds";
     }
     EXPECT_GT(files, 0);
-    fs::remove_all(out);
 }

@@ -1,10 +1,12 @@
-// Standard Base64: the RFC 4648 vectors, binary round trips, tolerated line breaks, and rejects.
+// Standard Base64: the RFC 4648 vectors, binary round trips, tolerated line breaks, rejects, and
+// what the lenient decoding reads that the strict one refuses.
 #include "cocos2d.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 USING_NS_CC;
 
@@ -61,6 +63,41 @@ TEST(Base64Test, RejectsWhatIsNotBase64) {
     for (const char* bad : {"Zg=a", "Z", "Zm9vY", "Zg===", "=Zg=", "Zm9v!", "<plist>", "Zg==Zg==", "Zg=", "   "}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(decode(bad), "<failed>");
+    }
+}
+
+TEST(Base64Test, LenientSkipsStrayCharactersStopsAtPaddingAndRefusesALoneCharacter) {
+    struct Case {
+        const char* text;
+        Base64Mode mode;
+        bool ok;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"QUJD", Base64Mode::Lenient, true, "ABC"},
+        {"QUI=", Base64Mode::Lenient, true, "AB"},
+        {"QQ==", Base64Mode::Lenient, true, "A"},
+        {"QU\r\nJD\n", Base64Mode::Lenient, true, "ABC"},
+        {" Q U J D ", Base64Mode::Lenient, true, "ABC"},
+        {"<QU!JD>", Base64Mode::Lenient, true, "ABC"},
+        // Everything after the first "=" is ignored.
+        {"QQ==QUJD", Base64Mode::Lenient, true, "A"},
+        {"", Base64Mode::Lenient, true, ""},
+        {"Q===", Base64Mode::Lenient, false, ""},
+        {"QUJDQ", Base64Mode::Lenient, false, ""},
+        // The same texts read strictly.
+        {"QU\r\nJD\n", Base64Mode::Strict, true, "ABC"},
+        {"<QU!JD>", Base64Mode::Strict, false, ""},
+        {"QQ==QUJD", Base64Mode::Strict, false, ""},
+        {"", Base64Mode::Strict, true, ""},
+        {"QUJDQ", Base64Mode::Strict, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.mode == Base64Mode::Strict ? " strict" : " lenient"));
+        const std::string text = c.text;
+        std::vector<unsigned char> bytes = {'x'};
+        EXPECT_EQ(base64Decode(reinterpret_cast<const unsigned char*>(text.data()), text.size(), bytes, c.mode), c.ok);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.bytes);
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <cerrno>
 
 USING_NS_CC;
 
@@ -15,23 +15,14 @@ namespace {
 class FileUtilsTest : public testing::Test {
 protected:
     void SetUp() override {
-        char cwd[4096];
-        ASSERT_NE(::getcwd(cwd, sizeof(cwd)), nullptr);
-        _oldCwd = cwd;
-        ASSERT_EQ(::chdir(root.path().c_str()), 0);
+        ASSERT_TRUE(root.enter());
         FileUtils::destroyInstance();
         files = FileUtils::getInstance();
     }
-    void TearDown() override {
-        FileUtils::destroyInstance();
-        EXPECT_EQ(::chdir(_oldCwd.c_str()), 0);
-    }
+    void TearDown() override { FileUtils::destroyInstance(); }
 
     TempFolder root;
     FileUtils* files = nullptr;
-
-private:
-    std::string _oldCwd;
 };
 
 TEST_F(FileUtilsTest, ResourceRootIsTheStartFolder) {
@@ -112,6 +103,7 @@ TEST_F(FileUtilsTest, WritableFolderFollowsXdgDataHome) {
     const std::string savedXdg = oldXdg ? oldXdg : "";
     const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     ::setenv("HOME", (root.path() + "home").c_str(), 1);
+    FileUtils::setApplicationFolder("Brambleway2");
 
     const struct {
         const char* xdg; // null: unset
@@ -138,6 +130,11 @@ TEST_F(FileUtilsTest, WritableFolderFollowsXdgDataHome) {
     EXPECT_EQ(files->getWritablePath(), root.path() + "override/");
     files->setWritablePath("");
     EXPECT_EQ(files->getWritablePath(), root.path() + "home/.local/share/Brambleway2/");
+
+    // A program that names no folder of its own gets its executable's name.
+    FileUtils::setApplicationFolder("");
+    EXPECT_EQ(FileUtils::getApplicationFolder(), program_invocation_short_name);
+    EXPECT_EQ(files->getWritablePath(), root.path() + "home/.local/share/" + program_invocation_short_name + "/");
 
     if (oldXdg)
         ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);

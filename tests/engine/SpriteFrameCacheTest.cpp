@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 USING_NS_CC;
 using namespace drawing_test;
@@ -14,10 +13,7 @@ namespace {
 class SpriteFrameCacheTest : public testing::Test {
 protected:
     void SetUp() override {
-        char cwd[4096];
-        ASSERT_NE(::getcwd(cwd, sizeof(cwd)), nullptr);
-        _oldCwd = cwd;
-        ASSERT_EQ(::chdir(root.path().c_str()), 0);
+        ASSERT_TRUE(root.enter());
         FileUtils::destroyInstance();
         resetEngine();
         cache = SpriteFrameCache::getInstance();
@@ -25,7 +21,6 @@ protected:
     void TearDown() override {
         resetEngine();
         FileUtils::destroyInstance();
-        EXPECT_EQ(::chdir(_oldCwd.c_str()), 0);
     }
 
     // A picture file of the given size under the resource root.
@@ -39,9 +34,6 @@ protected:
 
     TempFolder root;
     SpriteFrameCache* cache = nullptr;
-
-private:
-    std::string _oldCwd;
 };
 
 TEST_F(SpriteFrameCacheTest, EveryFormatReadsRectRotationOffsetAndOriginalSize) {

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <thread>
-#include <unistd.h>
 
 USING_NS_CC;
 using namespace drawing_test;
@@ -16,10 +15,7 @@ namespace {
 class TextureCacheTest : public testing::Test {
 protected:
     void SetUp() override {
-        char cwd[4096];
-        ASSERT_NE(::getcwd(cwd, sizeof(cwd)), nullptr);
-        _oldCwd = cwd;
-        ASSERT_EQ(::chdir(root.path().c_str()), 0);
+        ASSERT_TRUE(root.enter());
         FileUtils::destroyInstance();
         resetEngine();
         textures = Director::getInstance()->getTextureCache();
@@ -28,14 +24,10 @@ protected:
         textures->waitForPendingLoads();
         resetEngine();
         FileUtils::destroyInstance();
-        EXPECT_EQ(::chdir(_oldCwd.c_str()), 0);
     }
 
     TempFolder root;
     TextureCache* textures = nullptr;
-
-private:
-    std::string _oldCwd;
 };
 
 TEST_F(TextureCacheTest, TexturesKeepSizeAndPremultipliedPixelsWithoutAWindow) {

@@ -29,9 +29,8 @@ protected:
         cocos2d::SpriteFrameCache::destroyInstance();
         cocos2d::AnimationCache::destroyInstance();
         PhysicEngine::getInstance()->init();
-        WorldServices::clear();
+        resetRunState();
         RunStandIns::reset();
-        Interface::setHeartContainers(0);
         GameMap::applyMapStartData = true;
     }
     void TearDown() override {

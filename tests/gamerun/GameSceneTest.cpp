@@ -148,9 +148,7 @@ TEST_F(GameSceneTest, ASavedRunContinuesWithTheSameItemsLifeAndCompanion) {
     // A fresh process state, then the slot continued.
     director()->reset();
     destroyListedObjects();
-    itemCounts.clear();
-    itemMaxCounts.clear();
-    Interface::setHeartContainers(0);
+    resetRunState();
     Scene* second = Game::createScene("continue1");
     director()->runWithScene(second);
     Brambleway* again = runUntilMapEntered(gameOf(second));

@@ -1,6 +1,7 @@
 // The inventory's table and counting rules, and the heroine's saved entry round trip.
 #include "ui/Inventory.h"
 #include "player/PlayerObject.h"
+#include "shell/Brambleway.h"
 #include "support/WorldReset.h"
 #include "ui/Interface.h"
 #include "world/WorldServices.h"
@@ -15,12 +16,7 @@ namespace {
 
 class InventoryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        itemCounts.clear();
-        itemMaxCounts.clear();
-        Interface::setHeartContainers(0);
-        WorldServices::runeAvailable.fill(false);
-    }
+    void SetUp() override { resetRunState(); }
     void TearDown() override { destroyListedObjects(); }
     // The heroine whose saved state is the entry "Player"; made before the counts a test sets.
     PlayerObject* heroine() {
@@ -113,10 +109,7 @@ TEST_F(InventoryTest, SavedEntryRoundTripsCountsPeaksLifeAndRunes) {
     EXPECT_EQ(entry["Maxtoken"].asInt(), 7);
     EXPECT_TRUE(entry["Rune_ka"].asBool());
 
-    itemCounts.clear();
-    itemMaxCounts.clear();
-    Interface::setHeartContainers(0);
-    WorldServices::runeAvailable.fill(false);
+    resetRunState();
     player->loadState(progress);
     EXPECT_EQ(itemCounts["token"], 2);
     EXPECT_EQ(itemMaxCounts["token"], 7);

@@ -26,9 +26,7 @@ protected:
     void forgetTheRun() {
         director()->reset();
         destroyListedObjects();
-        itemCounts.clear();
-        itemMaxCounts.clear();
-        Interface::setHeartContainers(0);
+        resetRunState();
         GameMap::applyMapStartData = true;
         PhysicEngine::getInstance()->init(); // its step was unscheduled with the rest
     }

@@ -58,6 +58,7 @@ protected:
 
 TEST_F(AppDelegateTest, FreshStartWritesTheSettingsAndRunsTheStartScene) {
     launch();
+    EXPECT_EQ(FileUtils::getApplicationFolder(), "Brambleway2") << "the game names its own data folder";
     const ValueMap disk = FileUtils::getInstance()->getValueMapFromFile(writable + "configs.plist");
     EXPECT_EQ(disk.size(), 11u);
     EXPECT_EQ(disk.at("Version").asString(), "1.1.4");

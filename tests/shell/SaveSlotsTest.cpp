@@ -1,9 +1,8 @@
-// Save slots: the lenient Base64 reader, round trips, damaged files, and the verified write that
+// Save slots: round trips, damaged files, and the verified write that
 // never loses the previous save.
 #include "ShellFolders.h"
 
 #include "shell/Brambleway.h"
-#include "core/GameBase64.h"
 #include "core/SaveSlots.h"
 
 #include <string>
@@ -13,11 +12,9 @@ USING_NS_CC;
 
 namespace {
 
-std::string decode(const std::string& text, bool* ok = nullptr) {
+std::string decode(const std::string& text) {
     std::vector<unsigned char> bytes;
-    const bool decoded =
-        decodeBase64Lenient(reinterpret_cast<const unsigned char*>(text.data()), text.size(), bytes);
-    if (ok) *ok = decoded;
+    base64Decode(reinterpret_cast<const unsigned char*>(text.data()), text.size(), bytes, Base64Mode::Lenient);
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -28,31 +25,6 @@ std::string encode(const std::string& bytes) {
     std::string text = out ? out : "";
     free(out);
     return text;
-}
-
-TEST(GameBase64Test, SkipsStrayCharactersStopsAtPaddingAndRefusesALoneCharacter) {
-    struct Case {
-        const char* text;
-        bool ok;
-        const char* bytes;
-    };
-    const std::vector<Case> cases = {
-        {"QUJD", true, "ABC"},
-        {"QUI=", true, "AB"},
-        {"QQ==", true, "A"},
-        {"QU\r\nJD\n", true, "ABC"},
-        {" Q U J D ", true, "ABC"},
-        // Everything after the first "=" is ignored.
-        {"QQ==QUJD", true, "A"},
-        {"", true, ""},
-        {"Q===", false, ""},
-        {"QUJDQ", false, ""},
-    };
-    for (const Case& c : cases) {
-        bool ok = false;
-        EXPECT_EQ(decode(c.text, &ok), c.bytes) << c.text;
-        EXPECT_EQ(ok, c.ok) << c.text;
-    }
 }
 
 class SaveSlotsTest : public ShellFolders {

@@ -1,12 +1,13 @@
 // Test fixture: a fresh writable folder and resource root under a temporary folder, cleared after.
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include "cocos2d.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,12 +15,9 @@
 class ShellFolders : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/bw-shell-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        base = made;
-        writable = base + "/home/Brambleway2/";
-        resources = base + "/game/";
+        ASSERT_FALSE(folder.path().empty());
+        writable = folder.path() + "home/Brambleway2/";
+        resources = folder.path() + "game/";
         std::filesystem::create_directories(writable);
         std::filesystem::create_directories(resources);
         cocos2d::FileUtils::destroyInstance();
@@ -28,11 +26,7 @@ protected:
         files->setSearchPaths({resources});
     }
 
-    void TearDown() override {
-        cocos2d::FileUtils::destroyInstance();
-        std::error_code ignored;
-        std::filesystem::remove_all(base, ignored);
-    }
+    void TearDown() override { cocos2d::FileUtils::destroyInstance(); }
 
     static void writeText(const std::string& path, const std::string& text) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -52,7 +46,7 @@ protected:
                                                    std::chrono::hours(24));
     }
 
-    std::string base;
+    TempFolder folder;
     std::string writable;
     std::string resources;
 };

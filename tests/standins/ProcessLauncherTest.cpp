@@ -1,9 +1,9 @@
 // Starting processes: an absolute program only, and none of this process's open files.
 #include "ProcessLauncher.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -20,12 +20,10 @@ int waitFor(pid_t pid) {
 }
 
 TEST(ProcessLauncherTest, TheNewProcessGetsTheArgumentsButNoInheritedFiles) {
-    char pattern[] = "/tmp/bw-spawn-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
-    const std::string out = folder + "/out";
+    TempFolder folder;
+    const std::string out = folder.path() + "out";
     // Opened without close-on-exec, as a library might.
-    const int fd = ::open((folder + "/held").c_str(), O_CREAT | O_WRONLY, 0644);
+    const int fd = ::open((folder.path() + "held").c_str(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 3);
 
     const std::string script = "echo \"$1\" > \"$2\"; ls /proc/self/fd >> \"$2\"";
@@ -43,25 +41,17 @@ TEST(ProcessLauncherTest, TheNewProcessGetsTheArgumentsButNoInheritedFiles) {
     while (std::getline(in, listed))
         inherited = inherited || listed == std::to_string(fd);
     EXPECT_FALSE(inherited);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(ProcessLauncherTest, ARelativeOrMissingProgramStartsNothing) {
-    char pattern[] = "/tmp/bw-spawn-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
-    const std::string program = folder + "/brambleway2";
-    std::ofstream(program) << "#!/bin/sh\nexit 0\n";
+    TempFolder folder;
+    const std::string program = folder.write("brambleway2", "#!/bin/sh\nexit 0\n");
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+    ASSERT_TRUE(folder.enter());
 
     EXPECT_EQ(platform::spawnProcess("brambleway2", {"-fs"}), -1);
     EXPECT_EQ(platform::spawnProcess("./brambleway2", {"-fs"}), -1);
-    EXPECT_EQ(platform::spawnProcess(folder + "/missing", {"-fs"}), -1);
-
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(platform::spawnProcess(folder.path() + "missing", {"-fs"}), -1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// A fresh folder under /tmp for one test, removed with everything in it when the test ends.
+// A fresh folder under /tmp for one test, removed with everything in it when the test ends; a test
+// may also make it the current directory for its lifetime.
 #pragma once
 
 #include <cstdio>
@@ -16,6 +17,8 @@ public:
     }
     ~TempFolder() {
         std::error_code error;
+        // Out of the folder before it goes, back to where the test was.
+        if (!_previous.empty()) std::filesystem::current_path(_previous, error);
         if (!_path.empty()) std::filesystem::remove_all(_path, error);
     }
     TempFolder(const TempFolder&) = delete;
@@ -32,6 +35,19 @@ public:
         return full;
     }
 
+    // Makes the folder the current directory until this object goes, when the directory current
+    // before the first call comes back. False when either could not be done.
+    bool enter() {
+        std::error_code error;
+        if (_previous.empty()) {
+            _previous = std::filesystem::current_path(error);
+            if (error) return false;
+        }
+        std::filesystem::current_path(_path, error);
+        return !error && !_path.empty();
+    }
+
 private:
     std::string _path;
+    std::filesystem::path _previous;
 };

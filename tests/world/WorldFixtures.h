@@ -9,6 +9,7 @@
 #include "physics/PhysicEngine.h"
 #include "world/Camera2D.h"
 #include "effects/LayersGesture.h"
+#include "shell/Brambleway.h"
 #include "world/WorldServices.h"
 
 #include <string>
@@ -55,7 +56,7 @@ protected:
         cocos2d::SpriteFrameCache::destroyInstance();
         cocos2d::AnimationCache::destroyInstance();
         PhysicEngine::getInstance()->init();
-        WorldServices::clear();
+        resetRunState();
     }
     void TearDown() override {
         // A room entry fades its music in over a second; let that fade end before the director's
