@@ -13,7 +13,8 @@ void RoomAtmosphere::readCamera(ValueMap& camera) {
     cameraZoomTo = camera["CameraZoomTo"].asFloat();
 }
 
-void RoomAtmosphere::readWeather(ValueMap& weather, const char* meteoConstantKey, const char* windConstantKey) {
+void RoomAtmosphere::readWeather(ValueMap& weather, const char* meteoConstantKey,
+                                 const char* windConstantKey) {
     meteo = weather["Meteo"].asString();
     meteoConstant = weather[meteoConstantKey].asBool();
     meteoIntensity = weather["MeteoIntensity"].asFloat();
