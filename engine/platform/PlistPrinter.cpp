@@ -16,6 +16,17 @@ void appendCharacterReference(std::string& out, char c) {
     out += ';';
 }
 
+// Most text goes out as it is: no markup characters, no controls, not blank only.
+bool needsEscaping(std::string_view text) {
+    bool blankOnly = !text.empty();
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '&' || c == '<' || c == '>' || (u < 0x20 && c != '\t' && c != '\n')) return true;
+        blankOnly = blankOnly && isXmlBlank(c);
+    }
+    return blankOnly;
+}
+
 void appendEscaped(std::string& out, std::string_view text) {
     // XML readers drop text that is only blanks; as references the blanks survive.
     if (!text.empty() && std::all_of(text.begin(), text.end(), isXmlBlank)) {
@@ -83,7 +94,9 @@ void PlistPrinter::boolean(bool value) {
 }
 
 void PlistPrinter::PrintSpace(int depth) {
-    for (int i = 1; i < depth; ++i) Putc('\t');
+    static const char tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+    for (int left = depth - 1; left > 0; left -= 16)
+        Write(tabs, static_cast<size_t>(std::min(left, 16)));
 }
 
 void PlistPrinter::element(const char* name, std::string_view text) {
@@ -91,9 +104,13 @@ void PlistPrinter::element(const char* name, std::string_view text) {
     // The printer's own text step closes the opening tag and keeps the element on one line; the
     // text itself goes in already escaped, since the printer's escaping knows only & < > " '.
     PushText("");
-    _escaped.clear();
-    appendEscaped(_escaped, text);
-    Write(_escaped.data(), _escaped.size());
+    if (needsEscaping(text)) {
+        _escaped.clear();
+        appendEscaped(_escaped, text);
+        Write(_escaped.data(), _escaped.size());
+    } else if (!text.empty()) {
+        Write(text.data(), text.size());
+    }
     CloseElement();
 }
 
