@@ -27,6 +27,7 @@ target_sources(engine PRIVATE
   platform/FileUtils.cpp
   platform/Image.cpp
   base/Base64.cpp
+  platform/PlistPrinter.cpp
   platform/PropertyList.cpp
   platform/ZipArchive.cpp
 )

@@ -1,8 +1,9 @@
-// Property-list reading walks the tinyxml2 document once, filling Values in place; writing builds
-// the text directly so the escaping is ours and round trips are exact.
+// Property-list reading walks the tinyxml2 document once, filling Values in place; writing drives
+// the shared printer, whose escaping makes round trips exact.
 #include "platform/PropertyList.h"
 
 #include "base/Macros.h"
+#include "platform/PlistPrinter.h"
 
 #include <tinyxml2.h>
 
@@ -182,120 +183,44 @@ const XMLElement* topElement(tinyxml2::XMLDocument& doc, const char* data, size_
     return root;
 }
 
-bool isXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-void appendCharacterReference(std::string& out, char c) {
-    out += "&#";
-    out += std::to_string(static_cast<int>(static_cast<unsigned char>(c)));
-    out += ';';
-}
-
-void appendEscaped(std::string& out, const std::string& text) {
-    // XML readers drop text that is only blanks; as references the blanks survive.
-    if (!text.empty() && std::all_of(text.begin(), text.end(), isXmlBlank)) {
-        for (char c : text) appendCharacterReference(out, c);
-        return;
-    }
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '\0': break; // XML has no form for it
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') {
-                // Carriage returns would be folded into newlines by any XML reader.
-                appendCharacterReference(out, c);
-            } else {
-                out += c;
-            }
-        }
-    }
-}
-
-void appendIndent(std::string& out, int depth) { out.append(static_cast<size_t>(depth), '\t'); }
-
 bool hasForm(const Value& value) {
     return value.getType() != Value::Type::NONE && value.getType() != Value::Type::INT_KEY_MAP;
 }
 
-void writeValue(std::string& out, const Value& value, int depth);
+void writeValue(PlistPrinter& out, const Value& value);
 
-void writeDict(std::string& out, const ValueMap& dict, int depth) {
+void writeDict(PlistPrinter& out, const ValueMap& dict) {
     std::vector<const ValueMap::value_type*> entries;
     entries.reserve(dict.size());
     for (const auto& entry : dict)
         if (hasForm(entry.second)) entries.push_back(&entry);
-    if (entries.empty()) {
-        appendIndent(out, depth);
-        out += "<dict/>\n";
-        return;
-    }
     std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
-    appendIndent(out, depth);
-    out += "<dict>\n";
+    out.openDict();
     for (const auto* entry : entries) {
-        appendIndent(out, depth + 1);
-        out += "<key>";
-        appendEscaped(out, entry->first);
-        out += "</key>\n";
-        writeValue(out, entry->second, depth + 1);
+        out.key(entry->first);
+        writeValue(out, entry->second);
     }
-    appendIndent(out, depth);
-    out += "</dict>\n";
+    out.closeDict();
 }
 
-void writeArray(std::string& out, const ValueVector& array, int depth) {
-    if (std::none_of(array.begin(), array.end(), hasForm)) {
-        appendIndent(out, depth);
-        out += "<array/>\n";
-        return;
-    }
-    appendIndent(out, depth);
-    out += "<array>\n";
+void writeArray(PlistPrinter& out, const ValueVector& array) {
+    out.openArray();
     for (const Value& item : array)
-        if (hasForm(item)) writeValue(out, item, depth + 1);
-    appendIndent(out, depth);
-    out += "</array>\n";
+        if (hasForm(item)) writeValue(out, item);
+    out.closeArray();
 }
 
-template <class T> void appendNumber(std::string& out, T number) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof(buffer), number);
-    out.append(buffer, result.ptr);
-}
-
-void writeValue(std::string& out, const Value& value, int depth) {
+void writeValue(PlistPrinter& out, const Value& value) {
     switch (value.getType()) {
-    case Value::Type::MAP: writeDict(out, value.asValueMap(), depth); return;
-    case Value::Type::VECTOR: writeArray(out, value.asValueVector(), depth); return;
-    default: break;
-    }
-    appendIndent(out, depth);
-    switch (value.getType()) {
+    case Value::Type::MAP: writeDict(out, value.asValueMap()); break;
+    case Value::Type::VECTOR: writeArray(out, value.asValueVector()); break;
     case Value::Type::BYTE:
-    case Value::Type::INTEGER:
-        out += "<integer>";
-        appendNumber(out, value.asInt());
-        out += "</integer>\n";
-        break;
-    case Value::Type::FLOAT:
-        // The float's own shortest form: read back as a double it rounds to the same float.
-        out += "<real>";
-        appendNumber(out, value.asFloat());
-        out += "</real>\n";
-        break;
-    case Value::Type::DOUBLE:
-        out += "<real>";
-        appendNumber(out, value.asDouble());
-        out += "</real>\n";
-        break;
-    case Value::Type::BOOLEAN: out += value.asBool() ? "<true/>\n" : "<false/>\n"; break;
-    case Value::Type::STRING:
-        out += "<string>";
-        appendEscaped(out, value.asString());
-        out += "</string>\n";
-        break;
+    case Value::Type::INTEGER: out.integer(value.asInt()); break;
+    // The float's own shortest form: read back as a double it rounds to the same float.
+    case Value::Type::FLOAT: out.real(value.asFloat()); break;
+    case Value::Type::DOUBLE: out.real(value.asDouble()); break;
+    case Value::Type::BOOLEAN: out.boolean(value.asBool()); break;
+    case Value::Type::STRING: out.string(value.asString()); break;
     default: break;
     }
 }
@@ -321,14 +246,10 @@ ValueVector PropertyList::readVector(const char* data, size_t size, const std::s
 }
 
 std::string PropertyList::write(const ValueMap& dict) {
-    std::string out;
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">\n";
-    writeDict(out, dict, 0);
-    out += "</plist>\n";
-    return out;
+    PlistPrinter out;
+    out.beginDocument();
+    writeDict(out, dict);
+    return out.endDocument();
 }
 
 } // namespace cocos2d

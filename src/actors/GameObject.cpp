@@ -2,12 +2,11 @@
 // and the body sprite with its animations.
 #include "actors/GameObject.h"
 
+#include "effects/LayersGesture.h"
 #include "effects/SpriteBatchShader.h"
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
 #include "physics/RigidBody.h"
-#include "world/GameRoom.h"
-#include "effects/LayersGesture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,7 +118,8 @@ bool GameObject::init() {
     cullable = true;
 
     // Objects made while a room is current belong to it; made outside any room they keep -1.
-    if (auto* room = dynamic_cast<GameRoom*>(LayersGesture::current)) roomId = room->roomId;
+    LayersGesture* layer = LayersGesture::current;
+    if (layer && layer->roomId >= 0) roomId = layer->roomId;
 
     addToWorld();
     schedulePerFrameUpdate();

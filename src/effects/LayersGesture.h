@@ -41,6 +41,9 @@ public:
     // Neither map holds references: the nodes are children of this layer.
     std::map<std::string, SpriteBatchShader*> batchNodes;
     std::map<std::string, cocos2d::Layer*> layers;
+    // The id of the room this layer is; -1 for a world layer that is no room. Objects made while
+    // a layer is current take it as theirs.
+    int roomId = -1;
 
 protected:
     LayersGesture() = default;

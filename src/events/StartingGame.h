@@ -3,11 +3,12 @@
 #pragma once
 
 #include "actors/GameObject.h"
+#include "world/StartPoint.h"
 
 class GameController;
 class PlayerObject;
 
-class StartingGame final : public GameObject {
+class StartingGame final : public GameObject, public StartPoint {
 public:
     static constexpr float kGlowOpacity = 76.5f;
     static constexpr float kGlowFade = 3.0f;
@@ -22,10 +23,8 @@ public:
     bool initWithData(cocos2d::ValueMap& data) override;
     void update(float dt) override;
 
-    // The heroine drops in from here (the glow always fades in).
-    void playPlayerArrival();
-    // Reached without the drop: no arrival plays here.
-    void setArrived();
+    void playPlayerArrival() override;
+    void setArrived() override;
 
     // The heroine ends crouched, without animation, her posture change cleared; and back up.
     static void holdCrouch(PlayerObject* heroine);

@@ -6,34 +6,12 @@
 #pragma once
 
 #include "base/Value.h"
+#include "core/ItemKinds.h"
 
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
-
-// The 17 item categories, numbered 0 to 16 in table order. The prefix keeps the short category
-// names out of the global namespace.
-enum StackableItem : int {
-    ItemKey = 0,
-    ItemPurse = 1,
-    ItemQuest = 2,
-    ItemBook = 3,
-    ItemFirefly = 4,
-    ItemMusicom = 5,
-    ItemSword = 6,
-    ItemTunic = 7,
-    ItemRing = 8,
-    ItemEgg = 9,
-    ItemOrb = 10,
-    ItemSkill = 11,
-    ItemLifeOrb = 12,
-    ItemLifeUp = 13,
-    ItemCrystal = 14,
-    ItemRune = 15,
-    ItemCollection = 16,
-    StackableItemCount
-};
 
 // A count followed by that many names.
 std::vector<std::string> makeStringVector(int count, ...);

@@ -3,10 +3,10 @@
 
 #include "actors/GameObject.h"
 #include "effects/SpriteBatchShader.h"
-#include "events/StartingGame.h"
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
 #include "player/PlayerObject.h"
+#include "core/ItemKinds.h"
 #include "core/ResourceArchives.h"
 #include "ui/Interface.h"
 #include "world/Camera2D.h"
@@ -14,6 +14,7 @@
 #include "effects/LayersGesture.h"
 #include "world/ObjectRegistry.h"
 #include "world/SpriteBackgrounds.h"
+#include "world/StartPoint.h"
 #include "world/WorldServices.h"
 
 #include <algorithm>
@@ -110,26 +111,12 @@ void GameMap::parseMap() {
     }
     backgroundName = mapDictionary["Background"].asString();
 
-    ValueMap& bgm = section(mapDictionary, "BGM", "the map");
-    musicName = bgm["BackgroundMusic"].asString();
-    musicVolume = bgm["BackgroundMusicVolume"].asFloat();
+    readMusic(section(mapDictionary, "BGM", "the map"));
     ValueMap& cam = section(mapDictionary, "Camera", "the map");
     cameraZoom = cam["CameraZoom"].asString();
-    cameraZoomFrom = cam["CameraZoomFrom"].asFloat();
-    cameraZoomTo = cam["CameraZoomTo"].asFloat();
-    ValueMap& weather = section(mapDictionary, "Meteo", "the map");
-    meteo = weather["Meteo"].asString();
-    meteoConstant = weather["MeteoConstant"].asBool();
-    meteoIntensity = weather["MeteoIntensity"].asFloat();
-    windDirection = weather["WindDirection"].asString();
-    windIntensity = weather["WindIntensity"].asFloat();
-    windConstant = weather["WindConstant"].asBool();
-    ValueMap& light = section(mapDictionary, "Light", "the map");
-    globalLight = light["GlobalLight"].asString();
-    globalLightIntensity = light["GlobalLightIntensity"].asFloat();
-    globalLightColor = Color3B(GLubyte(light["GlobalLightRed"].asInt() & 0xff),
-                               GLubyte(light["GlobalLightGreen"].asInt() & 0xff),
-                               GLubyte(light["GlobalLightBlue"].asInt() & 0xff));
+    readCamera(cam);
+    readWeather(section(mapDictionary, "Meteo", "the map"), "MeteoConstant", "WindConstant");
+    readLight(section(mapDictionary, "Light", "the map"));
 
     if (mapDictionary.count("NeededTilesSpriteSheets"))
         for (const Value& v : mapDictionary["NeededTilesSpriteSheets"].asValueVector()) {
@@ -167,28 +154,31 @@ void GameMap::readStartBlock(ValueMap& start) {
 
     auto flag = [&](const char* key) { return start.count(key) && start[key].asBool(); };
     const std::pair<const char*, int> skills[] = {
-        {"BoueeOn", 0}, {"DoubleJumpOn", 1}, {"WallJumpOn", 3}, {"MasterScrollOn", 2}};
+        {"BoueeOn", SkillBuoy},
+        {"DoubleJumpOn", SkillDoubleJump},
+        {"WallJumpOn", SkillWallJump},
+        {"MasterScrollOn", SkillMasterScroll}};
     for (const auto& s : skills)
-        if (flag(s.first)) Interface::setItemCount(11, s.second, 1);
+        if (flag(s.first)) Interface::setItemCount(ItemSkill, s.second, 1);
     if (start.count("OrbBlue")) {
         const std::pair<const char*, int> orbs[] = {
             {"OrbBlue", 0}, {"OrbGreen", 1}, {"OrbRed", 2}, {"OrbYellow", 3}};
         for (const auto& o : orbs)
-            if (flag(o.first)) Interface::setItemCount(10, o.second, 1);
+            if (flag(o.first)) Interface::setItemCount(ItemOrb, o.second, 1);
     }
     if (start.count("EggBlue")) {
         const std::pair<const char*, int> eggs[] = {
             {"EggBlue", 0}, {"EggGreen", 1}, {"EggRed", 3}, {"EggYellow", 2}};
         for (const auto& e : eggs)
-            if (flag(e.first)) Interface::setItemCount(9, e.second, 1);
+            if (flag(e.first)) Interface::setItemCount(ItemEgg, e.second, 1);
     }
     if (start.count("ForestBook")) {
         const std::pair<const char*, int> books[] = {
             {"ForestBook", 0}, {"SwampBook", 1}, {"SnowBook", 2}, {"LavaBook", 3}};
         for (const auto& b : books)
-            if (flag(b.first)) Interface::setItemCount(3, b.second, 1);
+            if (flag(b.first)) Interface::setItemCount(ItemBook, b.second, 1);
     }
-    if (flag("MusicomAvailable")) Interface::setItemCount(5, 0, 1);
+    if (flag("MusicomAvailable")) Interface::setItemCount(ItemMusicom, 0, 1);
     if (start.count("RunesAvailable")) {
         ValueMap& runes = start["RunesAvailable"].asValueMap();
         for (int i = 0; i < 12; ++i) {
@@ -202,19 +192,19 @@ void GameMap::readStartBlock(ValueMap& start) {
         ValueMap& quest = start["ItemsQuest"].asValueMap();
         for (int i = 0; i < 12; ++i)
             Interface::setItemCount(
-                2, i, quest.count(kQuestItems[i]) && quest[kQuestItems[i]].asBool() ? 1 : 0);
+                ItemQuest, i, quest.count(kQuestItems[i]) && quest[kQuestItems[i]].asBool() ? 1 : 0);
     }
-    Interface::addItem(7, 0, 1);
-    Interface::addItem(6, 0, 1);
+    Interface::addItem(ItemTunic, 0, 1);
+    Interface::addItem(ItemSword, 0, 1);
     if (start.count("ClothLvl"))
         for (int i = 1; i < start["ClothLvl"].asInt(); ++i)
-            Interface::addItem(7, i, 1);
+            Interface::addItem(ItemTunic, i, 1);
     if (start.count("RingLvl"))
         for (int i = 0; i < start["RingLvl"].asInt(); ++i)
-            Interface::addItem(8, i, 1);
+            Interface::addItem(ItemRing, i, 1);
     if (start.count("SwordLvl"))
         for (int i = 1; i < start["SwordLvl"].asInt(); ++i)
-            Interface::addItem(6, i, 1);
+            Interface::addItem(ItemSword, i, 1);
 }
 
 void GameMap::loadSheetTextures() {
@@ -262,8 +252,8 @@ void GameMap::enterRoom(int roomId) {
 
         removeRain();
         removeSnow();
-        if (room->meteoKind == 1) startRain(room->meteoIntensity);
-        if (room->meteoKind == 2) startSnow(room->meteoIntensity);
+        if (room->meteoKind == MeteoRain) startRain(room->meteoIntensity);
+        if (room->meteoKind == MeteoSnow) startSnow(room->meteoIntensity);
 
         if (background && background->getBackgroundName() != room->getBackgroundName()) {
             background->camera = nullptr;
@@ -320,18 +310,20 @@ Vec2 GameMap::floorUnderStart(GameObject* start) const {
 
 void GameMap::enterRoomAt(int roomId, int objectId) {
     enterRoom(roomId);
-    auto* start = dynamic_cast<StartingGame*>(ObjectRegistry::findObjectByName("StartingGame"));
+    GameObject* startObject = ObjectRegistry::findObjectByName("StartingGame");
+    auto* start = dynamic_cast<StartPoint*>(startObject);
+    if (!start) startObject = nullptr;
     if (objectId == -1) {
         if (!start || !player) return;
-        placeHeroine(start->getObjectPosition());
+        placeHeroine(startObject->getObjectPosition());
         start->playPlayerArrival();
     } else if (objectId >= 0) {
         GameObject* target = ObjectRegistry::findObjectById(objectId);
         if (!target || !player) return;
-        if (target == start) {
+        if (target == startObject) {
             // The start point hangs over the floor at the top of its beam; centring her on its
             // beam would sink her into the floor, so she stands on the floor under it.
-            placeHeroine(floorUnderStart(start));
+            placeHeroine(floorUnderStart(startObject));
         } else {
             Vec2 at = target->getObjectPosition();
             at.y += player->objectSize.height / 2 - target->objectSize.height / 2 + 0.001f;
@@ -341,8 +333,8 @@ void GameMap::enterRoomAt(int roomId, int objectId) {
     }
 }
 
-void GameMap::startFromMapData() {
-    if (!applyMapStartData) return;
+bool GameMap::startFromMapData() {
+    if (!applyMapStartData) return false;
     if (player) {
         player->setObjectPosition(startPosition);
         if (companion) companion->setObjectPosition(startPosition + Vec2(-36, 12));
@@ -352,8 +344,9 @@ void GameMap::startFromMapData() {
     Interface::setHeartContainers(startLife);
     if (PlayerObject* heroine = player ? player->toPlayerObject() : nullptr) heroine->refreshEquipmentSheet();
     applyMapStartData = false;
-    if (auto* start = dynamic_cast<StartingGame*>(ObjectRegistry::findObjectByName("StartingGame")))
+    if (auto* start = dynamic_cast<StartPoint*>(ObjectRegistry::findObjectByName("StartingGame")))
         start->setArrived();
+    return true;
 }
 
 void GameMap::loadCurrentRoomState(ValueMap& progress) {
@@ -450,7 +443,7 @@ void GameMap::update(float) {
     }
 
     if (currentRoom) {
-        if (currentRoom->meteoKind != 1) removeRain();
-        if (currentRoom->meteoKind != 2) removeSnow();
+        if (currentRoom->meteoKind != MeteoRain) removeRain();
+        if (currentRoom->meteoKind != MeteoSnow) removeSnow();
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "world/RoomAtmosphere.h"
 
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@ class GameRoom;
 class LayersGesture;
 class SpriteBackgrounds;
 
-class GameMap : public cocos2d::Layer {
+class GameMap : public cocos2d::Layer, public RoomAtmosphere {
 public:
     // True at start-up: a map opened directly starts the heroine from its "Player" block.
     static bool applyMapStartData;
@@ -33,7 +34,8 @@ public:
 
     void enterRoom(int roomId);
     void enterRoomAt(int roomId, int objectId);
-    void startFromMapData();
+    // Applies the map's start block once, at start-up; true when it did.
+    bool startFromMapData();
     void loadCurrentRoomState(cocos2d::ValueMap& progress);
     void unload();
     void setRainActive(bool on);
@@ -50,22 +52,8 @@ public:
     GameObject* player = nullptr;    // not owned
     Camera2D* camera = nullptr;      // not owned
     GameObject* companion = nullptr; // not owned
-    std::string backgroundName;
     SpriteBackgrounds* background = nullptr;
-    std::string musicName;
-    float musicVolume = 0.0f;
     std::string cameraZoom;
-    float cameraZoomFrom = 0.0f;
-    float cameraZoomTo = 0.0f;
-    std::string meteo;
-    bool meteoConstant = false;
-    float meteoIntensity = 0.0f;
-    std::string windDirection;
-    bool windConstant = false;
-    float windIntensity = 0.0f;
-    std::string globalLight;
-    float globalLightIntensity = 0.0f;
-    cocos2d::Color3B globalLightColor;
     std::vector<GameRoom*> rooms; // one reference each
     bool rainOn = false;          // the current room's rain layers are shown
     bool snowOn = false;

@@ -56,37 +56,16 @@ bool GameRoom::initWithData(ValueMap& room) {
     if (!init()) return false;
     roomDictionary = room;
     roomId = roomDictionary["RoomID"].asInt();
-    ValueMap& bgm = dictionaryAt(roomDictionary, "BGM");
-    musicName = bgm["BackgroundMusic"].asString();
-    musicVolume = bgm["BackgroundMusicVolume"].asFloat();
+    readMusic(dictionaryAt(roomDictionary, "BGM"));
     return true;
 }
 
 void GameRoom::buildRoom() {
     backgroundName = roomDictionary["Background"].asString();
 
-    ValueMap& cam = dictionaryAt(roomDictionary, "Camera");
-    cameraZoomFrom = cam["CameraZoomFrom"].asFloat();
-    cameraZoomTo = cam["CameraZoomTo"].asFloat();
-
-    ValueMap& weather = dictionaryAt(roomDictionary, "Meteo");
-    meteo = weather["Meteo"].asString();
-    meteoConstant = weather["ConstantMeteo"].asBool();
-    meteoIntensity = weather["MeteoIntensity"].asFloat();
-    meteoKind = meteo == "rain" ? 1 : meteo == "snow" ? 2 : 0;
-    windDirection = weather["WindDirection"].asString();
-    windConstant = weather["ConstantWind"].asBool();
-    windIntensity = weather["WindIntensity"].asFloat();
-    if (windDirection == "no") windKind = 0;
-    if (windDirection == "left") windKind = 1;
-    if (windDirection == "right") windKind = 2;
-
-    ValueMap& light = dictionaryAt(roomDictionary, "Light");
-    globalLight = light["GlobalLight"].asString();
-    globalLightIntensity = light["GlobalLightIntensity"].asFloat();
-    globalLightColor = Color3B(GLubyte(light["GlobalLightRed"].asInt() & 0xff),
-                               GLubyte(light["GlobalLightGreen"].asInt() & 0xff),
-                               GLubyte(light["GlobalLightBlue"].asInt() & 0xff));
+    readCamera(dictionaryAt(roomDictionary, "Camera"));
+    readWeather(dictionaryAt(roomDictionary, "Meteo"), "ConstantMeteo", "ConstantWind");
+    readLight(dictionaryAt(roomDictionary, "Light"));
     lightingOn = globalLight != "no";
 
     if (roomDictionary.count("Others"))

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "effects/LayersGesture.h"
+#include "world/RoomAtmosphere.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 class Camera2D;
 class GameObject;
 
-class GameRoom : public LayersGesture {
+class GameRoom : public LayersGesture, public RoomAtmosphere {
 public:
     static GameRoom* create(cocos2d::ValueMap& room);
     // Destroys the objects it still holds (a map released without unloading).
@@ -42,32 +43,15 @@ public:
     static bool outOfView(const cocos2d::Vec2& o, const cocos2d::Size& s, const cocos2d::Vec2& c, float z);
 
     cocos2d::ValueMap roomDictionary;
-    int roomId = -1;
     bool built = false;
     bool entered = false;
     std::vector<GameObject*> objects; // no references: the registry keeps the objects alive
     GameObject* player = nullptr;
     GameObject* companion = nullptr;
-    std::string globalLight;
-    float globalLightIntensity = 0.0f;
-    cocos2d::Color3B globalLightColor;
     bool lightingOn = false;
-    std::string backgroundName;
-    std::string musicName;
-    float musicVolume = 0.0f;
     Camera2D* camera = nullptr;
     cocos2d::Rect cameraLimits;
     cocos2d::Rect cameraLimitsBis;
-    float cameraZoomFrom = 1.0f;
-    float cameraZoomTo = 1.0f;
-    std::string meteo;
-    bool meteoConstant = false;
-    float meteoIntensity = 0.0f;
-    std::string windDirection;
-    bool windConstant = false;
-    float windIntensity = 0.0f;
-    int meteoKind = 0; // 0 none, 1 rain, 2 snow
-    int windKind = 0;  // 0 "no", 1 "left", 2 "right"
     bool lucioles = false;
 
 protected:

@@ -1,21 +1,11 @@
-// The object factory and its class table.
+// The object factory: the choice of class by dictionary, and building what it chose.
 #include "world/ObjectFactory.h"
 
 #include "actors/GameObject.h"
-#include "effects/SpriteBatchShader.h"
-#include "events/StartingGame.h"
-#include "objects/DiagoObject.h"
-#include "objects/EdenFloor.h"
-#include "objects/OnewayDownbloc.h"
-#include "objects/OnewayUpbloc.h"
-#include "objects/Rope.h"
-#include "objects/SquareObject.h"
-#include "objects/TwowayUpdownBloc.h"
 #include "core/GameRandom.h"
-#include "world/GameRoom.h"
 #include "effects/LayersGesture.h"
-#include "world/RepopArea.h"
-#include "world/RoomDeco.h"
+#include "effects/SpriteBatchShader.h"
+#include "world/GameRoom.h"
 #include "world/TiledSprite.h"
 
 #include <algorithm>
@@ -322,10 +312,6 @@ void ObjectFactory::addCameraLimits(Rect& limits, int& count, const Vec2& p, con
 
 namespace {
 
-template <class T> ObjectFactory::Creator plain() {
-    return [](ValueMap& data, LightingShader*) -> GameObject* { return T::create(data); };
-}
-
 Vec2 pointAt(const ValueMap& data, const char* key) {
     return PointFromString(valueOr(data, key).asString());
 }
@@ -374,23 +360,6 @@ void addAnimatedTiles(const ValueMap& data, int zDepth, const std::string& edito
 }
 
 } // namespace
-
-const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
-    // The classes built so far; a class of the table missing here is skipped with a log line.
-    static const std::map<std::string, Creator> table = {
-        {"DiagoObject", plain<DiagoObject>()},
-        {"EdenFloor", plain<EdenFloor>()},
-        {"OnewayDownbloc", plain<OnewayDownbloc>()},
-        {"OnewayUpbloc", plain<OnewayUpbloc>()},
-        {"RepopArea", plain<RepopArea>()},
-        {"RoomDeco", plain<RoomDeco>()},
-        {"Rope", plain<Rope>()},
-        {"SquareObject", plain<SquareObject>()},
-        {"StartingGame", plain<StartingGame>()},
-        {"TwowayUpdownBloc", plain<TwowayUpdownBloc>()},
-    };
-    return table;
-}
 
 GameObject* ObjectFactory::buildObject(GameRoom* room, ValueMap& data) {
     int zDepth = valueOr(data, "ZDepth").asInt();

@@ -37,7 +37,8 @@ public:
     // "BlocType", "InitialID", "TokenNPC", "EggDoor", "Deco") select.
     static Choice choose(const cocos2d::ValueMap& data);
 
-    // The classes that exist so far, by class name.
+    // The classes that exist so far, by class name. Defined with the game's top layer
+    // (shell/ObjectClasses.cpp), the one place that sees every class the table names.
     static const std::map<std::string, Creator>& creators();
 
     // Builds every object of the room's "Objects" dictionary, then its fireflies.

@@ -5,6 +5,7 @@ target_sources(game PRIVATE
   world/ObjectFactory.cpp
   world/ObjectRegistry.cpp
   world/RepopArea.cpp
+  world/RoomAtmosphere.cpp
   world/RoomDeco.cpp
   world/SpriteBackgrounds.cpp
   world/TiledSprite.cpp

@@ -83,6 +83,33 @@ TEST(PropertyListTest, WriterEmitsDeclarationDoctypeAndOneDict) {
               "\t<integer>2</integer>\n"
               "</dict>\n"
               "</plist>\n");
+
+    // One tab a level, empty containers and booleans closed in place, text on the value's line.
+    text = PropertyList::write(ValueMap{
+        {"list", Value(ValueVector{Value(ValueMap{{"on", Value(true)}, {"name", Value("")}}), Value(ValueVector()),
+                                   Value(0.5f)})},
+        {"none", Value(ValueMap())},
+        {"text", Value("a<b & \r")}});
+    EXPECT_EQ(text.substr(text.find("<plist")),
+              "<plist version=\"1.0\">\n"
+              "<dict>\n"
+              "\t<key>list</key>\n"
+              "\t<array>\n"
+              "\t\t<dict>\n"
+              "\t\t\t<key>name</key>\n"
+              "\t\t\t<string></string>\n"
+              "\t\t\t<key>on</key>\n"
+              "\t\t\t<true/>\n"
+              "\t\t</dict>\n"
+              "\t\t<array/>\n"
+              "\t\t<real>0.5</real>\n"
+              "\t</array>\n"
+              "\t<key>none</key>\n"
+              "\t<dict/>\n"
+              "\t<key>text</key>\n"
+              "\t<string>a&lt;b &amp; &#13;</string>\n"
+              "</dict>\n"
+              "</plist>\n");
 }
 
 TEST(PropertyListTest, FloatsBytesAndValuesWithoutAFormAreConverted) {

@@ -341,6 +341,45 @@ TEST_F(MapRoomTest, WeatherFollowsTheRoom) {
     EXPECT_EQ(ObjectRegistry::findObjectById(11)->getName(), "RepopArea");
 }
 
+TEST_F(MapRoomTest, TheMapAndItsRoomsSpellTheirConstantWeatherKeysApart) {
+    // The map says "MeteoConstant"/"WindConstant", a room "ConstantMeteo"/"ConstantWind"; each
+    // reads only its own spelling. A wind direction outside the three known keeps the wind kind.
+    const ValueMap weather{{"Meteo", Value("snow")},        {"WindDirection", Value("left")},
+                           {"MeteoConstant", Value(true)},  {"WindConstant", Value(true)},
+                           {"ConstantMeteo", Value(false)}, {"ConstantWind", Value(false)}};
+    ValueMap data = fixtureMap();
+    data["Meteo"] = weather;
+    ValueMap& second = data["Rooms"].asValueMap()["Room_2"].asValueMap();
+    second["Meteo"] = ValueMap{{"Meteo", Value("rain")},          {"MeteoIntensity", Value(0.5)},
+                               {"WindDirection", Value("right")}, {"ConstantMeteo", Value(true)},
+                               {"ConstantWind", Value(true)},     {"MeteoConstant", Value(false)},
+                               {"WindConstant", Value(false)}};
+    data["Rooms"].asValueMap()["Room_3"].asValueMap()["Meteo"] =
+        ValueMap{{"Meteo", Value("fog")}, {"WindDirection", Value("up")}};
+    ASSERT_TRUE(FileUtils::getInstance()->writeToFile(data, path));
+    GameMap::applyMapStartData = false;
+    load();
+    EXPECT_TRUE(map->meteoConstant);
+    EXPECT_TRUE(map->windConstant);
+    EXPECT_EQ(map->meteoKind, MeteoSnow);
+    EXPECT_EQ(map->windKind, WindLeft);
+
+    map->enterRoom(2);
+    GameRoom* room = map->currentRoom;
+    EXPECT_TRUE(room->meteoConstant);
+    EXPECT_TRUE(room->windConstant);
+    EXPECT_EQ(room->meteoKind, MeteoRain);
+    EXPECT_EQ(room->windKind, WindRight);
+    EXPECT_EQ(WorldServices::calls().back(), "rain on 0.500000");
+
+    map->enterRoom(3);
+    room = map->currentRoom;
+    EXPECT_FALSE(room->meteoConstant);
+    EXPECT_EQ(room->meteoKind, MeteoNone);
+    EXPECT_EQ(room->windKind, WindNo);
+    EXPECT_EQ(WorldServices::calls().back(), "rain off");
+}
+
 TEST_F(MapRoomTest, FirefliesCoverTheCameraLimitsInSquaresOfTwoHundred) {
     ValueMap data =
         room(5, "", "no",

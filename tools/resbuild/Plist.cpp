@@ -1,5 +1,7 @@
-// Property-list values and their XML text.
+// Property-list values, written through the engine's property-list printer.
 #include "Plist.h"
+
+#include "platform/PlistPrinter.h"
 
 #include <cmath>
 #include <cstdio>
@@ -46,59 +48,33 @@ Plist Plist::dict() { return Plist(); }
 
 Plist& Plist::operator[](const std::string& key) { return _dict[key]; }
 
-std::string xmlEscape(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-void Plist::write(std::string& out, int depth) const {
-    std::string pad(size_t(depth), '\t');
+void Plist::write(cocos2d::PlistPrinter& out) const {
     switch (_kind) {
-    case Kind::String: out += pad + "<string>" + xmlEscape(_text) + "</string>\n"; break;
-    case Kind::Integer: out += pad + "<integer>" + _text + "</integer>\n"; break;
-    case Kind::Real: out += pad + "<real>" + _text + "</real>\n"; break;
-    case Kind::Bool: out += pad + (_bool ? "<true/>\n" : "<false/>\n"); break;
+    case Kind::String: out.string(_text); break;
+    case Kind::Integer: out.integer(_text); break;
+    case Kind::Real: out.real(_text); break;
+    case Kind::Bool: out.boolean(_bool); break;
     case Kind::Array:
-        if (_array.empty()) {
-            out += pad + "<array/>\n";
-            break;
-        }
-        out += pad + "<array>\n";
-        for (const auto& v : _array) v.write(out, depth + 1);
-        out += pad + "</array>\n";
+        out.openArray();
+        for (const auto& v : _array) v.write(out);
+        out.closeArray();
         break;
     case Kind::Dict:
-        if (_dict.empty()) {
-            out += pad + "<dict/>\n";
-            break;
-        }
-        out += pad + "<dict>\n";
+        out.openDict();
         for (const auto& [k, v] : _dict) {
-            out += pad + "\t<key>" + xmlEscape(k) + "</key>\n";
-            v.write(out, depth + 1);
+            out.key(k);
+            v.write(out);
         }
-        out += pad + "</dict>\n";
+        out.closeDict();
         break;
     }
 }
 
 std::string Plist::toXml() const {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                      "<plist version=\"1.0\">\n";
-    write(out, 0);
-    out += "</plist>\n";
-    return out;
+    cocos2d::PlistPrinter out;
+    out.beginDocument();
+    write(out);
+    return out.endDocument();
 }
 
 } // namespace resbuild

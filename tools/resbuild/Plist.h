@@ -1,10 +1,14 @@
 // A property-list value (string, integer, real, bool, array, dict) and its XML text form, the one
-// the game's file utilities read: XML declaration, the plist DOCTYPE, <plist version="1.0">.
+// the game's file utilities read and write (the engine's property-list printer makes it).
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
+
+namespace cocos2d {
+class PlistPrinter;
+}
 
 namespace resbuild {
 
@@ -32,7 +36,7 @@ public:
     std::string toXml() const;
 
 private:
-    void write(std::string& out, int depth) const;
+    void write(cocos2d::PlistPrinter& out) const;
 
     Kind _kind;
     std::string _text;  // the string, or the number already formatted
@@ -40,7 +44,5 @@ private:
     std::vector<Plist> _array;
     std::map<std::string, Plist> _dict;
 };
-
-std::string xmlEscape(const std::string& s);
 
 } // namespace resbuild

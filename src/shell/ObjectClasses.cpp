@@ -1,0 +1,41 @@
+// The object factory's class table: every class a room dictionary can name, by class name. It
+// lives at the top of the game, the one place that sees the objects, events and the world alike.
+#include "world/ObjectFactory.h"
+
+#include "events/StartingGame.h"
+#include "objects/DiagoObject.h"
+#include "objects/EdenFloor.h"
+#include "objects/OnewayDownbloc.h"
+#include "objects/OnewayUpbloc.h"
+#include "objects/Rope.h"
+#include "objects/SquareObject.h"
+#include "objects/TwowayUpdownBloc.h"
+#include "world/RepopArea.h"
+#include "world/RoomDeco.h"
+
+USING_NS_CC;
+
+namespace {
+
+template <class T> ObjectFactory::Creator plain() {
+    return [](ValueMap& data, LightingShader*) -> GameObject* { return T::create(data); };
+}
+
+} // namespace
+
+const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
+    // The classes built so far; a class of the table missing here is skipped with a log line.
+    static const std::map<std::string, Creator> table = {
+        {"DiagoObject", plain<DiagoObject>()},
+        {"EdenFloor", plain<EdenFloor>()},
+        {"OnewayDownbloc", plain<OnewayDownbloc>()},
+        {"OnewayUpbloc", plain<OnewayUpbloc>()},
+        {"RepopArea", plain<RepopArea>()},
+        {"RoomDeco", plain<RoomDeco>()},
+        {"Rope", plain<Rope>()},
+        {"SquareObject", plain<SquareObject>()},
+        {"StartingGame", plain<StartingGame>()},
+        {"TwowayUpdownBloc", plain<TwowayUpdownBloc>()},
+    };
+    return table;
+}
