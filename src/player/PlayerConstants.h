@@ -15,8 +15,6 @@ constexpr int kDashEndTag = 5454;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // Item (category, index) pairs she reads.
-constexpr int kSkillDoubleJump = 1;
-constexpr int kSkillWallJump = 3;
 
 // An effect of the game's effect table, through the current sound engine.
 inline void playSound(AudioStrut::SoundsFXs id) {

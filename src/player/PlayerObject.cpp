@@ -604,7 +604,7 @@ void PlayerObject::tryJump() {
         if (grounded()) {
             // Down on a two-way block at rest is the drop through it, handled by the contact.
             if (!(active(Down) && body->velocity.x == 0 && onTwoWayBlock())) startJump();
-        } else if (!wallClinging && doubleJumpReady && Interface::itemCount(ItemSkill, kSkillDoubleJump) > 0) {
+        } else if (!wallClinging && doubleJumpReady && Interface::itemCount(ItemSkill, SkillDoubleJump) > 0) {
             body->velocity.y = jumpVelocity;
             body->acceleration.y = doubleJumpGravityScale;
             stopAnimation();
@@ -1006,7 +1006,7 @@ void PlayerObject::tryWallCling(ContactInfo& c, bool stay) {
     const bool holds = c.colliderA->getPosition().x != c.positionA.x && other.getMaxY() > own.getMinY() &&
                        body->velocity.y < -0.3f && owner && owner->isType("Wall") && controllable && !skidding &&
                        !inWaterArea && !attacking && !doubleJumping && !rodeo &&
-                       Interface::itemCount(ItemSkill, kSkillWallJump) >= 1;
+                       Interface::itemCount(ItemSkill, SkillWallJump) >= 1;
     if (!holds) return;
     const float ownY = c.colliderA->getPosition().y;
     if (stay && other.getMinY() >= ownY && c.colliderB == clingWall) {

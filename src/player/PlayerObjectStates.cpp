@@ -214,7 +214,7 @@ bool PlayerObject::steerOnWall() {
         return false;
     }
     if (!attacking && jumpReleased && active(Jump) && currentAnimationIs("player_straff") &&
-        Interface::itemCount(ItemSkill, kSkillWallJump) >= 1) {
+        Interface::itemCount(ItemSkill, SkillWallJump) >= 1) {
         startJump();
         wallJumped = true;
         doubleJumpFalling = false;

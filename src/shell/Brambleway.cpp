@@ -278,7 +278,8 @@ void Brambleway::loadMap(const std::string& mapFile) {
         RunStandIns::record("IntroHouseCS::start");
         break;
     case RunEntry::Kind::Map:
-        map->startFromMapData();
+        // A start block gives items: she shows the tunic and sword it names.
+        if (map->startFromMapData() && player) player->refreshEquipmentSheet();
         break;
     }
 }

@@ -5,7 +5,6 @@
 #include "effects/SpriteBatchShader.h"
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
-#include "player/PlayerObject.h"
 #include "core/ItemKinds.h"
 #include "core/ResourceArchives.h"
 #include "ui/Interface.h"
@@ -342,7 +341,6 @@ bool GameMap::startFromMapData() {
     if (camera) camera->position = startPosition;
     enterRoom(startRoomId);
     Interface::setHeartContainers(startLife);
-    if (PlayerObject* heroine = player ? player->toPlayerObject() : nullptr) heroine->refreshEquipmentSheet();
     applyMapStartData = false;
     if (auto* start = dynamic_cast<StartPoint*>(ObjectRegistry::findObjectByName("StartingGame")))
         start->setArrived();

@@ -161,7 +161,7 @@ TEST_F(ForestRopeTest, DownFromTheLedgeTakesHerBackToTheRopesFoot) {
 TEST_F(HeroineRunTest, TheForestShaftIsClimbedByWallJumps) {
     PlayerObject* heroine = forestHeroine();
     ASSERT_NE(heroine, nullptr);
-    Interface::setItemCount(ItemSkill, 3, 1);
+    Interface::setItemCount(ItemSkill, SkillWallJump, 1);
     heroine->setObjectPosition(Vec2(102, heroine->getObjectPosition().y)); // at the foot of the shaft
     heroine->syncPosition();
     step(10);

@@ -56,9 +56,9 @@ TEST_F(RunStartTest, AZoneGivesTheSkillsHeartsAndGearOfItsStartBlock) {
         forgetTheRun();
         Brambleway* run = startZone(zone.name);
         ASSERT_NE(run, nullptr);
-        EXPECT_EQ(Inventory::getItemCount(ItemSkill, 1), zone.doubleJump ? 1 : 0);
-        EXPECT_EQ(Inventory::getItemCount(ItemSkill, 3), zone.wallJump ? 1 : 0);
-        EXPECT_EQ(Inventory::getItemCount(ItemSkill, 0), 0);
+        EXPECT_EQ(Inventory::getItemCount(ItemSkill, SkillDoubleJump), zone.doubleJump ? 1 : 0);
+        EXPECT_EQ(Inventory::getItemCount(ItemSkill, SkillWallJump), zone.wallJump ? 1 : 0);
+        EXPECT_EQ(Inventory::getItemCount(ItemSkill, SkillBuoy), 0);
         EXPECT_EQ(Interface::heartContainers, zone.hearts);
         EXPECT_EQ(Interface::life, 2 * zone.hearts);
         EXPECT_EQ(batchTexture(run->player), getTextureFromArchive("player.dat", zone.sheet));

@@ -137,7 +137,7 @@ TEST_F(PlayerContactsTest, WallClingNeedsTheSkillAFallAndASidewaysMove) {
         const float at = skill ? 600.0f : 0.0f;
         box(at + 20, 0, 20, 300); // a tall wall to her right
         heroine(at);
-        Interface::setItemCount(ItemSkill, 3, skill ? 1 : 0);
+        Interface::setItemCount(ItemSkill, SkillWallJump, skill ? 1 : 0);
         hold({Key::L, Key::RightArrow});
         bool clung = false;
         for (int i = 0; i < 60 && !clung; ++i) {

@@ -14,6 +14,7 @@
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
 #include "player/RuneWheelState.h"
+#include "shell/Brambleway.h"
 #include "core/GameGlobals.h"
 #include "core/Settings.h"
 #include "core/GameRandom.h"
@@ -71,13 +72,9 @@ protected:
         LayersGesture::current = world;
         director()->runFrames(1, kDt);
 
-        itemCounts.clear();
-        itemMaxCounts.clear();
+        resetRunState();
         Interface::life = 6;
         Interface::heartContainers = 3;
-        Interface::panelsShown = false;
-        vigorTimer = 0;
-        musicomOpen = false;
         GameRandom::seed(1);
 
         controller = GameController::create();

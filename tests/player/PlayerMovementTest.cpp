@@ -144,7 +144,7 @@ TEST_F(PlayerMovementTest, JumpCountsOnlyOnTheFirstFrameOfThePress) {
 TEST_F(PlayerMovementTest, DoubleJumpNeedsTheSkillAndComesOncePerFlight) {
     for (bool skill : {false, true}) {
         heroine(skill ? 500.0f : 0.0f);
-        Interface::setItemCount(ItemSkill, 1, skill ? 1 : 0);
+        Interface::setItemCount(ItemSkill, SkillDoubleJump, skill ? 1 : 0);
         press({Key::L}, 12);
         frames(2);
         const float before = vy();

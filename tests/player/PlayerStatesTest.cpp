@@ -64,7 +64,7 @@ protected:
     bool clingToWallOnRight(float at) {
         box(at + 20, 0, 20, 400);
         heroine(at);
-        Interface::setItemCount(ItemSkill, 3, 1);
+        Interface::setItemCount(ItemSkill, SkillWallJump, 1);
         hold({Key::L, Key::RightArrow});
         for (int i = 0; i < 60 && !player->wallClinging; ++i)
             frames(1);
@@ -292,7 +292,7 @@ TEST_F(PlayerStatesTest, WallJumpNeedsTheSkillAndLeapsAwayFromTheWall) {
     ASSERT_TRUE(clingToWallOnRight(0));
     EXPECT_EQ(player->facing, -1); // facing away from the wall
     // The skill taken away: Jump does nothing.
-    Interface::setItemCount(ItemSkill, 3, 0);
+    Interface::setItemCount(ItemSkill, SkillWallJump, 0);
     showClingPose();
     press({Key::L}, 1);
     EXPECT_TRUE(player->wallClinging);
@@ -300,7 +300,7 @@ TEST_F(PlayerStatesTest, WallJumpNeedsTheSkillAndLeapsAwayFromTheWall) {
     EXPECT_LE(vy(), 0);
     frames(1);
 
-    Interface::setItemCount(ItemSkill, 3, 1);
+    Interface::setItemCount(ItemSkill, SkillWallJump, 1);
     showClingPose();
     hold({Key::L});
     frames(1);

@@ -106,7 +106,7 @@ TEST_F(PlayerTimingTest, SlidingDownAWallStartsTheFallMeasureAgain) {
         const float at = skill ? 0.0f : 600.0f;
         box(at + 20, 0, 20, 400);
         fresh(at);
-        Interface::setItemCount(ItemSkill, 3, skill ? 1 : 0);
+        Interface::setItemCount(ItemSkill, SkillWallJump, skill ? 1 : 0);
         lift(300);
         hold({Key::RightArrow});
         bool clung = false;
