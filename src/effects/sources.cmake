@@ -21,4 +21,5 @@ target_sources(game PRIVATE
   effects/ActionPrompts.cpp
   effects/OneShotEffects.cpp
   effects/LayersGesture.cpp
+  effects/ParticlesFX.cpp
 )

@@ -8,4 +8,8 @@ target_sources(game PRIVATE
   objects/Rope.cpp
   objects/SquareObject.cpp
   objects/TwowayUpdownBloc.cpp
+  objects/DropImpact.cpp
+  objects/Water.cpp
+  objects/WaterDepth.cpp
+  objects/WaterPiece.cpp
 )

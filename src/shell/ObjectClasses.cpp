@@ -4,12 +4,15 @@
 
 #include "events/StartingGame.h"
 #include "objects/DiagoObject.h"
+#include "objects/DropImpact.h"
 #include "objects/EdenFloor.h"
 #include "objects/OnewayDownbloc.h"
 #include "objects/OnewayUpbloc.h"
 #include "objects/Rope.h"
 #include "objects/SquareObject.h"
 #include "objects/TwowayUpdownBloc.h"
+#include "objects/Water.h"
+#include "objects/WaterDepth.h"
 #include "world/RepopArea.h"
 #include "world/RoomDeco.h"
 
@@ -27,6 +30,7 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
     // The classes built so far; a class of the table missing here is skipped with a log line.
     static const std::map<std::string, Creator> table = {
         {"DiagoObject", plain<DiagoObject>()},
+        {"DropImpact", plain<DropImpact>()},
         {"EdenFloor", plain<EdenFloor>()},
         {"OnewayDownbloc", plain<OnewayDownbloc>()},
         {"OnewayUpbloc", plain<OnewayUpbloc>()},
@@ -36,6 +40,8 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"SquareObject", plain<SquareObject>()},
         {"StartingGame", plain<StartingGame>()},
         {"TwowayUpdownBloc", plain<TwowayUpdownBloc>()},
+        {"Water", plain<Water>()},
+        {"WaterDepth", plain<WaterDepth>()},
     };
     return table;
 }

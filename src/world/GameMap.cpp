@@ -12,6 +12,9 @@
 #include "world/GameRoom.h"
 #include "effects/LayersGesture.h"
 #include "world/ObjectRegistry.h"
+#include "world/Rain.h"
+#include "world/RainImpacts.h"
+#include "world/Snow.h"
 #include "world/SpriteBackgrounds.h"
 #include "world/StartPoint.h"
 #include "world/WorldServices.h"
@@ -24,6 +27,10 @@ bool GameMap::applyMapStartData = true;
 const char* const GameMap::runeSyllables[12] = {"ra", "ha", "u", "o", "ka", "da", "i", "e", "za", "fa", "ta", "n"};
 
 namespace {
+
+// Where the weather layers run in the frame: rain with the objects, snow after everything else.
+const int kRainPriority = 0;
+const int kSnowPriority = 999;
 
 const char* const kQuestItems[12] = {"gem",        "violin",     "contrebasse", "balls",
                                      "garland",    "glasses",    "lavakey",     "lavakeyrestored",
@@ -54,6 +61,11 @@ GameMap* GameMap::create(const std::string& fileName) {
 }
 
 GameMap::~GameMap() {
+    if (rainImpacts) {
+        rainImpacts->deactivate();
+        rainImpacts->release();
+        WeatherLayer::rainActive = false;
+    }
     for (GameRoom* room : rooms)
         room->release();
     CC_SAFE_RELEASE(lightBackground);
@@ -384,36 +396,83 @@ void GameMap::unload() {
 }
 
 void GameMap::startRain(float intensity) {
-    rainOn = true;
-    weatherIntensity = intensity;
-    WorldServices::setRain(true, intensity);
+    rainBack = Rain::create(camera, intensity, 0.6f);
+    rainFront = Rain::create(camera, intensity, 1.0f);
+    rainImpacts = RainImpacts::create(intensity);
+    if (!rainBack || !rainFront || !rainImpacts) {
+        rainBack = rainFront = nullptr;
+        rainImpacts = nullptr;
+        return;
+    }
+    addChild(rainBack, -50);
+    addChild(rainFront, 50);
+    rainImpacts->retain();
+    if (!rainBack->isActive()) rainBack->activate(kRainPriority);
+    if (!rainFront->isActive()) rainFront->activate(kRainPriority);
+    if (!rainImpacts->active) rainImpacts->activate();
+    WeatherLayer::rainActive = true;
 }
 
 void GameMap::startSnow(float intensity) {
-    snowOn = true;
-    weatherIntensity = intensity;
-    WorldServices::setSnow(true, intensity);
+    snowBack = Snow::create(camera, intensity, 0.6f);
+    snowFront = Snow::create(camera, intensity, 1.0f);
+    if (!snowBack || !snowFront) {
+        snowBack = snowFront = nullptr;
+        return;
+    }
+    addChild(snowBack, -50);
+    addChild(snowFront, 50);
+    snowBack->activate(kSnowPriority);
+    snowFront->activate(kSnowPriority);
 }
 
 void GameMap::removeRain() {
-    if (!rainOn) return;
-    rainOn = false;
-    WorldServices::setRain(false, 0);
+    if (!rainBack || !rainFront || !rainImpacts) return;
+    rainBack->deactivate();
+    rainFront->deactivate();
+    rainImpacts->deactivate();
+    WeatherLayer::rainActive = false;
+    rainBack->removeFromParent();
+    rainFront->removeFromParent();
+    rainImpacts->release();
+    rainBack = rainFront = nullptr;
+    rainImpacts = nullptr;
 }
 
 void GameMap::removeSnow() {
-    if (!snowOn) return;
-    snowOn = false;
-    WorldServices::setSnow(false, 0);
+    if (!snowBack || !snowFront) return;
+    snowBack->deactivate();
+    snowFront->deactivate();
+    snowBack->removeFromParent();
+    snowFront->removeFromParent();
+    snowBack = snowFront = nullptr;
 }
 
 void GameMap::setRainActive(bool on) {
-    if (rainOn && WorldServices::rainActive != on) WorldServices::setRain(on, weatherIntensity);
-    WorldServices::rainActive = on;
+    for (Rain* layer : {rainBack, rainFront})
+        if (layer && layer->isActive() != on) {
+            if (on)
+                layer->activate(kRainPriority);
+            else
+                layer->deactivate();
+        }
+    if (rainImpacts && rainImpacts->active != on) {
+        if (on)
+            rainImpacts->activate();
+        else
+            rainImpacts->deactivate();
+    }
+    WeatherLayer::rainActive = on;
 }
 
 void GameMap::setSnowActive(bool on) {
-    if (snowOn) WorldServices::setSnow(on, weatherIntensity);
+    for (Snow* layer : {snowBack, snowFront})
+        if (layer && layer->isActive() != on) {
+            if (on)
+                layer->activate(kSnowPriority);
+            else
+                layer->deactivate();
+        }
 }
 
 void GameMap::update(float) {

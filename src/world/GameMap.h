@@ -12,6 +12,9 @@ class Camera2D;
 class GameObject;
 class GameRoom;
 class LayersGesture;
+class Rain;
+class RainImpacts;
+class Snow;
 class SpriteBackgrounds;
 
 class GameMap : public cocos2d::Layer, public RoomAtmosphere {
@@ -55,9 +58,12 @@ public:
     SpriteBackgrounds* background = nullptr;
     std::string cameraZoom;
     std::vector<GameRoom*> rooms; // one reference each
-    bool rainOn = false;          // the current room's rain layers are shown
-    bool snowOn = false;
-    float weatherIntensity = 0.0f;
+    // The current room's weather: the layers are children of the map, behind and before the room.
+    Rain* rainBack = nullptr;
+    Rain* rainFront = nullptr;
+    RainImpacts* rainImpacts = nullptr; // one reference held
+    Snow* snowBack = nullptr;
+    Snow* snowFront = nullptr;
     GameRoom* currentRoom = nullptr;
     std::vector<std::string> neededSheets;
     cocos2d::Vec2 startPosition;

@@ -6,7 +6,6 @@
 USING_NS_CC;
 
 bool WorldServices::lightingEnabled = false;
-bool WorldServices::rainActive = false;
 std::array<bool, 12> WorldServices::runeAvailable = {};
 
 std::vector<std::string>& WorldServices::calls() {
@@ -17,7 +16,6 @@ std::vector<std::string>& WorldServices::calls() {
 void WorldServices::clear() {
     calls().clear();
     lightingEnabled = false;
-    rainActive = false;
     runeAvailable.fill(false);
 }
 
@@ -31,15 +29,6 @@ void WorldServices::setLighting(bool enabled, const Color3B& ambient, float leve
     s << "lighting " << (enabled ? "on" : "off") << " " << int(ambient.r) << " " << int(ambient.g) << " "
       << int(ambient.b) << " " << level;
     record(s.str());
-}
-
-void WorldServices::setRain(bool on, float intensity) {
-    rainActive = on;
-    record(on ? "rain on " + std::to_string(intensity) : "rain off");
-}
-
-void WorldServices::setSnow(bool on, float intensity) {
-    record(on ? "snow on " + std::to_string(intensity) : "snow off");
 }
 
 void WorldServices::addLucioleDeco(const Vec2& position) {

@@ -1,4 +1,4 @@
-// The calls the maps and rooms make into the lighting, weather and firefly subsystems, gathered in
+// The calls the maps and rooms make into the lighting and firefly subsystems, gathered in
 // one place, and the rune table. Until those subsystems exist each call is written into a log
 // (tests read it) and the little state the map itself reads back is kept here.
 #pragma once
@@ -18,11 +18,6 @@ public:
     // Lighting: the room's lighting pass and its ambient light.
     static void setLighting(bool enabled, const cocos2d::Color3B& ambient, float level);
     static bool lightingEnabled;
-
-    // Weather of the current room.
-    static void setRain(bool on, float intensity);
-    static void setSnow(bool on, float intensity);
-    static bool rainActive;
 
     // A firefly decoration at a room position.
     static void addLucioleDeco(const cocos2d::Vec2& position);

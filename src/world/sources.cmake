@@ -12,4 +12,8 @@ target_sources(game PRIVATE
   world/TiledStandardSprite.cpp
   world/WorldServices.cpp
   world/MapTP.cpp
+  world/Rain.cpp
+  world/RainImpacts.cpp
+  world/Snow.cpp
+  world/WeatherLayer.cpp
 )

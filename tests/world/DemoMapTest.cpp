@@ -8,6 +8,7 @@
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
 #include "world/ObjectRegistry.h"
+#include "world/Rain.h"
 #include "world/SpriteBackgrounds.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,8 @@ TEST_F(DemoMapTest, TheForestRoomsBuildTheirPiecesBackgroundAndPicture) {
     EXPECT_EQ(map->getScale(), 1.25f);
     EXPECT_EQ(count("RoomDeco"), 1);
     EXPECT_NE(Director::getInstance()->getTextureCache()->getTextureForKey("hollow_roots.png"), nullptr);
-    EXPECT_EQ(WorldServices::calls().back(), "rain on 0.600000");
+    ASSERT_NE(map->rainFront, nullptr); // the hollow's rain
+    EXPECT_GT(map->rainFront->dropCount, 0);
 
     map->enterRoomAt(2, 10);
     EXPECT_EQ(count("RoomDeco"), 0);

@@ -12,6 +12,9 @@
 #include "world/GameRoom.h"
 #include "ui/Inventory.h"
 #include "world/ObjectRegistry.h"
+#include "world/Rain.h"
+#include "world/RainImpacts.h"
+#include "world/Snow.h"
 
 #include <gtest/gtest.h>
 
@@ -328,15 +331,41 @@ TEST_F(MapRoomTest, WeatherFollowsTheRoom) {
     GameMap::applyMapStartData = false;
     load();
     map->enterRoom(1);
+    ASSERT_NE(map->rainBack, nullptr);
+    ASSERT_NE(map->rainFront, nullptr);
+    ASSERT_NE(map->rainImpacts, nullptr);
+    EXPECT_EQ(map->rainBack->getParent(), map);
+    EXPECT_EQ(map->rainBack->getLocalZOrder(), -50);
+    EXPECT_EQ(map->rainFront->getLocalZOrder(), 50);
+    EXPECT_TRUE(map->rainBack->isActive() && map->rainFront->isActive() && map->rainImpacts->active);
+    EXPECT_EQ(map->rainFront->dropScale, 1.0f);
+    EXPECT_EQ(map->rainBack->dropScale, 0.6f);
+    EXPECT_TRUE(WeatherLayer::rainActive);
+    EXPECT_EQ(map->snowFront, nullptr);
+
+    // A scripted scene stops the rain and starts it again.
+    map->setRainActive(false);
+    EXPECT_FALSE(map->rainFront->isActive() || map->rainFront->isVisible() || map->rainImpacts->active);
+    EXPECT_FALSE(WeatherLayer::rainActive);
+    map->setRainActive(true);
+    EXPECT_TRUE(map->rainFront->isActive() && map->rainImpacts->active && WeatherLayer::rainActive);
+
+    Rain* front = map->rainFront;
+    front->retain();
     map->enterRoom(2);
-    EXPECT_EQ(WorldServices::calls(),
-              (std::vector<std::string>{"lighting off 0 0 0 1", "rain on 0.700000", "lighting off 0 0 0 1",
-                                        "rain off", "snow on 0.700000"}));
-    EXPECT_FALSE(WorldServices::rainActive);
+    EXPECT_EQ(front->getParent(), nullptr);
+    EXPECT_FALSE(front->isActive());
+    front->release();
+    EXPECT_EQ(map->rainFront, nullptr);
+    EXPECT_EQ(map->rainImpacts, nullptr);
+    EXPECT_FALSE(WeatherLayer::rainActive);
+    ASSERT_NE(map->snowFront, nullptr);
+    EXPECT_TRUE(map->snowBack->isActive() && map->snowFront->isActive());
 
     map->enterRoom(3);
     EXPECT_EQ(map->getScale(), 1.0f);
-    EXPECT_EQ(WorldServices::calls().back(), "snow off");
+    EXPECT_EQ(map->snowFront, nullptr);
+    EXPECT_EQ(map->snowBack, nullptr);
     EXPECT_FALSE(WorldServices::lightingEnabled);
     EXPECT_EQ(ObjectRegistry::findObjectById(11)->getName(), "RepopArea");
 }
@@ -370,14 +399,14 @@ TEST_F(MapRoomTest, TheMapAndItsRoomsSpellTheirConstantWeatherKeysApart) {
     EXPECT_TRUE(room->windConstant);
     EXPECT_EQ(room->meteoKind, MeteoRain);
     EXPECT_EQ(room->windKind, WindRight);
-    EXPECT_EQ(WorldServices::calls().back(), "rain on 0.500000");
+    ASSERT_NE(map->rainFront, nullptr);
 
     map->enterRoom(3);
     room = map->currentRoom;
     EXPECT_FALSE(room->meteoConstant);
     EXPECT_EQ(room->meteoKind, MeteoNone);
     EXPECT_EQ(room->windKind, WindNo);
-    EXPECT_EQ(WorldServices::calls().back(), "rain off");
+    EXPECT_EQ(map->rainFront, nullptr);
 }
 
 TEST_F(MapRoomTest, FirefliesCoverTheCameraLimitsInSquaresOfTwoHundred) {
