@@ -8,7 +8,9 @@
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
 #include "world/ObjectRegistry.h"
+#include "physics/Collider.h"
 #include "world/Rain.h"
+#include "world/Snow.h"
 #include "world/SpriteBackgrounds.h"
 
 #include <gtest/gtest.h>
@@ -107,4 +109,31 @@ TEST_F(DemoMapTest, TheHouseMapBuildsBothRooms) {
         EXPECT_GT(map->currentRoom->getCameraLimits().size.width, 0) << id;
     }
     EXPECT_EQ(map->background, nullptr); // the house has none
+}
+
+TEST_F(DemoMapTest, TheWeatherAndWaterZonesBuildTheirs) {
+    load("swamp.plist");
+    map->enterRoomAt(0, 1);
+    ASSERT_NE(map->rainFront, nullptr);
+    // 480 x 276 at intensity 8: 81 drops in front, dealt into two rows of cells, 40 each.
+    EXPECT_EQ(map->rainFront->dropCount, 80);
+    EXPECT_EQ(count("DropImpact"), 2);
+    map->unload();
+    map->onExit();
+    map->release();
+
+    load("snow.plist");
+    map->enterRoomAt(0, 1);
+    ASSERT_NE(map->snowFront, nullptr);
+    EXPECT_GT(map->snowFront->particles->getParticleCount(), 0);
+    map->unload();
+    map->onExit();
+    map->release();
+
+    load("waterpalace.plist");
+    map->enterRoomAt(0, 1);
+    ASSERT_EQ(count("WaterSurface"), 1);
+    EXPECT_EQ(count("Water"), 2);
+    GameObject* surface = ObjectRegistry::findObjectsByType("WaterSurface").front();
+    EXPECT_EQ(surface->triggerCollider->getRect(), Rect(168, 48.5f, 144, 9));
 }
