@@ -7,6 +7,7 @@ USING_NS_CC;
 
 bool WorldServices::lightingEnabled = false;
 bool WorldServices::rainActive = false;
+float WorldServices::lightingFadeFactor = 1.0f;
 std::array<bool, 12> WorldServices::runeAvailable = {};
 
 std::vector<std::string>& WorldServices::calls() {
@@ -17,6 +18,7 @@ std::vector<std::string>& WorldServices::calls() {
 void WorldServices::clear() {
     calls().clear();
     lightingEnabled = false;
+    lightingFadeFactor = 1.0f;
     rainActive = false;
     runeAvailable.fill(false);
 }
