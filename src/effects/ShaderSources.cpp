@@ -71,7 +71,7 @@ vec3 scanline(float row, float x, vec2 texel) {
 // The share of a beam of colour c that reaches a point `d` lines from its centre.
 vec3 beam(float d, vec3 c) {
     vec3 width = 2.0 + 2.0 * pow(c, vec3(4.0));
-    vec3 spread = vec3(d / 0.3) * inversesqrt(0.5 * width);
+    vec3 spread = vec3(abs(d) / 0.3) * inversesqrt(0.5 * width);
     return 1.4 * exp(-pow(spread, width)) / (0.6 + 0.2 * width);
 }
 
