@@ -15,7 +15,7 @@ namespace {
 
 using render_test::RGB;
 
-// Draws the lighting pass of `lighting` after its siblings, as the map does after the room.
+// The lighting pass over its children, as the map draws it over the room.
 class LightPassNode final : public Node {
 public:
     static LightPassNode* create(LightingShader* lighting, Sprite* ambient) {
@@ -26,7 +26,10 @@ public:
         node->autorelease();
         return node;
     }
-    void visit(Renderer* renderer, const Mat4&, uint32_t) override { lighting->drawPass(renderer, ambient, 1.0f); }
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t flags) override {
+        Node::visit(renderer, parentTransform, flags);
+        lighting->drawPass(renderer, ambient, 1.0f);
+    }
 
     LightingShader* lighting = nullptr;
     Sprite* ambient = nullptr;
@@ -67,8 +70,9 @@ protected:
     // A room of grey 200 with the lighting pass over it.
     void drawRoom() {
         Scene* scene = Scene::create();
-        scene->addChild(LayerColor::create(Color4B(200, 200, 200, 255)));
-        scene->addChild(LightPassNode::create(lighting, ambient));
+        LightPassNode* pass = LightPassNode::create(lighting, ambient);
+        pass->addChild(LayerColor::create(Color4B(200, 200, 200, 255)));
+        scene->addChild(pass);
         drawScene(scene);
     }
 
