@@ -12,3 +12,14 @@ SpriteBatchShader* SpriteBatchShader::create(const std::string& texture) {
     delete batch;
     return nullptr;
 }
+
+bool SpriteBatchShader::initWithFile(const std::string& texture) {
+    if (!SpriteBatchNode::initWithFile(texture, DEFAULT_CAPACITY)) return false;
+    lighting = nullptr;
+    lightingOff = false;
+    receivesLight = true;
+    lightFactor = 0.2f;
+    lightBoost = 2.0f;
+    textureName = texture;
+    return true;
+}

@@ -1,5 +1,11 @@
 target_sources(game PRIVATE
   effects/SpriteBatchShader.cpp
+  effects/ShaderSources.cpp
+  effects/ShaderProg.cpp
+  effects/Crt2Shader.cpp
+  effects/LumiBordersShader.cpp
+  effects/LightSource.cpp
+  effects/LightingShader.cpp
   effects/Smoothstep.cpp
   effects/StackedMove.cpp
   effects/SmoothMove.cpp

@@ -1,6 +1,8 @@
 target_sources(game PRIVATE
+  objects/ColorLight.cpp
   objects/DiagoObject.cpp
   objects/EdenFloor.cpp
+  objects/LightObject.cpp
   objects/OnewayBloc.cpp
   objects/OnewayDownbloc.cpp
   objects/OnewayUpbloc.cpp

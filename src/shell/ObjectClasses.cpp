@@ -3,9 +3,11 @@
 #include "world/ObjectFactory.h"
 
 #include "events/StartingGame.h"
+#include "objects/ColorLight.h"
 #include "objects/DiagoObject.h"
 #include "objects/DropImpact.h"
 #include "objects/EdenFloor.h"
+#include "objects/LightObject.h"
 #include "objects/OnewayDownbloc.h"
 #include "objects/OnewayUpbloc.h"
 #include "objects/Rope.h"
@@ -24,14 +26,21 @@ template <class T> ObjectFactory::Creator plain() {
     return [](ValueMap& data, LightingShader*) -> GameObject* { return T::create(data); };
 }
 
+// Classes that carry or drive a light get the room's lighting.
+template <class T> ObjectFactory::Creator lit() {
+    return [](ValueMap& data, LightingShader* lighting) -> GameObject* { return T::create(data, lighting); };
+}
+
 } // namespace
 
 const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
     // The classes built so far; a class of the table missing here is skipped with a log line.
     static const std::map<std::string, Creator> table = {
+        {"ColorLight", lit<ColorLight>()},
         {"DiagoObject", plain<DiagoObject>()},
         {"DropImpact", plain<DropImpact>()},
         {"EdenFloor", plain<EdenFloor>()},
+        {"LightObject", lit<LightObject>()},
         {"OnewayDownbloc", plain<OnewayDownbloc>()},
         {"OnewayUpbloc", plain<OnewayUpbloc>()},
         {"RepopArea", plain<RepopArea>()},

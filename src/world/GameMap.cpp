@@ -2,6 +2,7 @@
 #include "world/GameMap.h"
 
 #include "actors/GameObject.h"
+#include "effects/LightingShader.h"
 #include "effects/SpriteBatchShader.h"
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
@@ -473,6 +474,13 @@ void GameMap::setSnowActive(bool on) {
             else
                 layer->deactivate();
         }
+}
+
+void GameMap::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!isVisible()) return;
+    Layer::visit(renderer, parentTransform, parentFlags);
+    if (WorldServices::lightingEnabled && currentRoom && currentRoom->lighting)
+        currentRoom->lighting->drawPass(renderer, lightBackground, WorldServices::lightingFadeFactor);
 }
 
 void GameMap::update(float) {

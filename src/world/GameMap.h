@@ -30,6 +30,8 @@ public:
     bool init() override;
     virtual bool initWithFile(const std::string& fileName);
     void update(float dt) override;
+    // Draws the map, then, while the current room is lit, its lighting over it.
+    void visit(cocos2d::Renderer* renderer, const cocos2d::Mat4& parentTransform, uint32_t parentFlags) override;
 
     void parseMap();
     void loadSheetTextures();

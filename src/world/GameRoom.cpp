@@ -4,6 +4,8 @@
 #include "actors/GameObject.h"
 #include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
+#include "effects/LightSource.h"
+#include "effects/LightingShader.h"
 #include "effects/SpriteBatchShader.h"
 #include "world/MapTP.h"
 #include "physics/RigidBody.h"
@@ -37,6 +39,9 @@ GameRoom* GameRoom::create(ValueMap& room) {
 
 GameRoom::~GameRoom() {
     destroyObjects();
+    if (playerLight && lighting) lighting->removeLight(playerLight);
+    delete playerLight;
+    CC_SAFE_RELEASE(lighting);
 }
 
 bool GameRoom::init() {
@@ -49,7 +54,34 @@ bool GameRoom::init() {
     cameraLimits = cameraLimitsBis = Rect(0, 0, 0, 0);
     cameraZoomFrom = cameraZoomTo = 1.0f;
     lucioles = false;
+
+    // Lit as a dark room until entered; the heroine's glow waits off-screen.
+    if (!lighting) {
+        lighting = LightingShader::create();
+        CC_SAFE_RETAIN(lighting);
+    }
+    if (lighting) {
+        lighting->color = Color3B::WHITE;
+        lighting->intensity = 0.2f;
+    }
+    if (!playerLight) {
+        playerLight = new LightSource();
+        playerLight->intensity = 0.9f;
+        playerLight->position = Vec2(-99999, -99999);
+        playerLight->size = Director::getInstance()->getWinSize();
+        playerLight->sheetName = "playerSpriteSheet.png";
+        playerLight->falloff[0] = 0.6f;
+        playerLight->falloff[1] = 0.1f;
+        playerLight->falloff[2] = 0.0f;
+    }
+    if (lighting) lighting->addLight(playerLight);
     return true;
+}
+
+SpriteBatchShader* GameRoom::createBatchNode(const std::string& texture) {
+    SpriteBatchShader* batch = LayersGesture::createBatchNode(texture);
+    if (batch) batch->lighting = lighting;
+    return batch;
 }
 
 bool GameRoom::initWithData(ValueMap& room) {
@@ -93,6 +125,10 @@ void GameRoom::enter() {
     takeBatchNode("playerSpriteSheet6", "playerSpriteSheet");
     takeBatchNode("plimbo6", "plimbo");
     LayersGesture::current = this;
+    for (const char* key : {"playerSpriteSheet6", "plimbo6"}) {
+        auto found = batchNodes.find(key);
+        if (found != batchNodes.end() && found->second->lighting) found->second->lighting = lighting;
+    }
 
     if (built) {
         for (GameObject* object : objects) {
@@ -106,6 +142,10 @@ void GameRoom::enter() {
     }
 
     WorldServices::setLighting(lightingOn, globalLightColor, globalLightIntensity);
+    if (lighting) {
+        lighting->color = globalLightColor;
+        lighting->intensity = globalLightIntensity;
+    }
     startMusic();
 
     // A companion remembered from an earlier entry counts only while the registry still lists it:
@@ -172,7 +212,23 @@ bool GameRoom::outOfView(const Vec2& o, const Size& s, const Vec2& c, float z) {
            double(o.y - s.height / 2 - c.y) > my || double(c.y - o.y - s.height / 2) > my;
 }
 
+void GameRoom::updatePlayerLight() {
+    Camera2D* cam = camera ? camera : Camera2D::current;
+    if (!playerLight || !player || !cam) return;
+    Sprite* body = player->getSprite();
+    const Vec2 at = body ? body->getPosition() : player->getObjectPosition();
+    const float zoom = cam->zoom;
+    playerLight->position = (at + getPosition()) * zoom;
+    playerLight->size = Size(270 * zoom, 270 * zoom);
+    Sprite* halo = playerLight->halo;
+    halo->setPosition(playerLight->position);
+    const float height = halo->getContentSize().height;
+    if (height > 0) halo->setScale(playerLight->size.height / height * zoom);
+    halo->setOpacity(135);
+}
+
 void GameRoom::update(float) {
+    updatePlayerLight();
     Camera2D* cam = camera ? camera : Camera2D::current;
     if (!cam) return;
     for (GameObject* object : objects) {

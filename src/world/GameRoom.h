@@ -10,6 +10,8 @@
 
 class Camera2D;
 class GameObject;
+class LightingShader;
+class LightSource;
 
 class GameRoom : public LayersGesture, public RoomAtmosphere {
 public:
@@ -18,6 +20,8 @@ public:
     ~GameRoom() override;
 
     bool init() override;
+    // New batch nodes draw with the room's lighting.
+    SpriteBatchShader* createBatchNode(const std::string& texture) override;
     virtual bool initWithData(cocos2d::ValueMap& room);
     void update(float dt) override;
 
@@ -49,6 +53,8 @@ public:
     GameObject* player = nullptr;
     GameObject* companion = nullptr;
     bool lightingOn = false;
+    LightingShader* lighting = nullptr; // one reference held
+    LightSource* playerLight = nullptr; // owned
     Camera2D* camera = nullptr;
     cocos2d::Rect cameraLimits;
     cocos2d::Rect cameraLimitsBis;
@@ -59,4 +65,6 @@ protected:
     // Moves the heroine's or the companion's batch node from the current world layer onto this room.
     void takeBatchNode(const std::string& key, const std::string& texture);
     void startMusic();
+    // The heroine's glow follows her every frame.
+    void updatePlayerLight();
 };

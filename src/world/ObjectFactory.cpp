@@ -389,7 +389,7 @@ GameObject* ObjectFactory::buildObject(GameRoom* room, ValueMap& data) {
               editorName.c_str(), room ? room->roomId : -1);
         return nullptr;
     }
-    GameObject* object = found->second(data, nullptr);
+    GameObject* object = found->second(data, room && choice.withLighting ? room->lighting : nullptr);
     if (!object) return nullptr;
     object->syncPosition();
     // Room objects never join the scene tree: enter each as a running node, as a later room entry

@@ -6,6 +6,7 @@
 USING_NS_CC;
 
 bool WorldServices::lightingEnabled = false;
+float WorldServices::lightingFadeFactor = 1.0f;
 std::array<bool, 12> WorldServices::runeAvailable = {};
 
 std::vector<std::string>& WorldServices::calls() {
@@ -16,6 +17,7 @@ std::vector<std::string>& WorldServices::calls() {
 void WorldServices::clear() {
     calls().clear();
     lightingEnabled = false;
+    lightingFadeFactor = 1.0f;
     runeAvailable.fill(false);
 }
 

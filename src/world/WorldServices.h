@@ -18,6 +18,8 @@ public:
     // Lighting: the room's lighting pass and its ambient light.
     static void setLighting(bool enabled, const cocos2d::Color3B& ambient, float level);
     static bool lightingEnabled;
+    // 0..1, normally 1: scripted scenes fade the darkening of a lit room with it.
+    static float lightingFadeFactor;
 
     // A firefly decoration at a room position.
     static void addLucioleDeco(const cocos2d::Vec2& position);

@@ -1,0 +1,43 @@
+// A room's lighting: its ambient colour and level and the list of its lights, and the pass that
+// darkens the drawn room through a light texture.
+//
+// The light texture (480 x 270, shared by every room, made once per process) starts each frame as
+// the ambient colour and receives every enabled light's halo; it is then drawn over the room with
+// a multiplying blend, more strongly the darker the room.
+#pragma once
+
+#include "cocos2d.h"
+
+#include <vector>
+
+class LightSource;
+
+class LightingShader : public cocos2d::Ref {
+public:
+    static LightingShader* create();
+    ~LightingShader() override = default;
+
+    // Makes the shared light texture on the first call of the process.
+    virtual bool init();
+
+    // Appends the light unless it is listed already.
+    void addLight(LightSource* light);
+    // Takes out the first occurrence; nothing when it is not listed.
+    void removeLight(LightSource* light);
+    bool hasLight(const LightSource* light) const;
+
+    // The shared light texture, with the screen's projection kept while drawing into it.
+    static cocos2d::RenderTexture* lightTexture();
+    // The opacity of the darkening: (255 - intensity x 255) x factor, held within 0..255.
+    cocos2d::GLubyte veilOpacity(float factor) const;
+    // Draws the light texture (ambient picture `ambient` tinted with `color`, then the halos) and
+    // lays it over what was drawn before; `factor` (0..1) fades the darkening out.
+    void drawPass(cocos2d::Renderer* renderer, cocos2d::Sprite* ambient, float factor);
+
+    std::vector<LightSource*> lights; // not owned
+    float intensity = 1.0f;           // 1 fully lit .. 0 black
+    cocos2d::Color3B color = cocos2d::Color3B::WHITE;
+
+protected:
+    LightingShader() = default;
+};
