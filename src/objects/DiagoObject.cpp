@@ -34,18 +34,18 @@ bool DiagoObject::initWithData(ValueMap& data) {
     // The collider normalises the negative extents, so each triangle fills the box on the position.
     switch (data["InitialID"].asInt()) {
     case 2:
-        setCollider(Collider::createSlope(w, 0, -w, h, "Sol", "Sol", this, 3));
+        setCollider(Collider::createSlope(w, 0, -w, h, "Sol", "Sol", this, SlopeFloorRising));
         slopeFactor = 1.0f;
         break;
     case 3:
-        setCollider(Collider::createSlope(0, 0, w, h, "Sol", "Sol", this, 2));
+        setCollider(Collider::createSlope(0, 0, w, h, "Sol", "Sol", this, SlopeFloorFalling));
         slopeFactor = -1.0f;
         break;
     case 4:
-        setCollider(Collider::createSlope(0, h, w, -h, "Diago", "Diago", this, 0));
+        setCollider(Collider::createSlope(0, h, w, -h, "Diago", "Diago", this, SlopeCeilingRising));
         break;
     case 5:
-        setCollider(Collider::createSlope(w, h, -w, -h, "Diago", "Diago", this, 1));
+        setCollider(Collider::createSlope(w, h, -w, -h, "Diago", "Diago", this, SlopeCeilingFalling));
         break;
     default:
         break; // no collider: actors pass through
