@@ -313,7 +313,7 @@ bool PlayerObject::onTwoWayBlock() const {
     if (!collider) return false;
     const float bottom = collider->getRect().getMinY();
     if (oneWayBlock && oneWayBlock->getRect().getMaxY() == bottom) return true;
-    GameObject* platform = body ? body->platform : nullptr;
+    GameObject* platform = body ? static_cast<GameObject*>(body->platform) : nullptr;
     return platform && platform->isType("TwoWayUpDownBloc") && platform->collider &&
            platform->collider->getRect().getMaxY() == bottom;
 }
@@ -964,7 +964,7 @@ void PlayerObject::endWallCling() {
 }
 
 void PlayerObject::tryPushStart(ContactInfo& c) {
-    GameObject* owner = c.colliderB->owner;
+    GameObject* owner = static_cast<GameObject*>(c.colliderB->owner);
     if (!grounded() || body->direction.x == 0 || !owner || !owner->isType("Pushable") || !controllable ||
         attacking || doubleJumping)
         return;
@@ -976,7 +976,7 @@ void PlayerObject::tryPushStart(ContactInfo& c) {
 
 void PlayerObject::tryWallCling(ContactInfo& c, bool stay) {
     if (grounded()) return;
-    GameObject* owner = c.colliderB->owner;
+    GameObject* owner = static_cast<GameObject*>(c.colliderB->owner);
     const Rect own = c.colliderA->getRect(), other = c.colliderB->getRect();
     const bool holds = c.colliderA->getPosition().x != c.positionA.x && other.getMaxY() > own.getMinY() &&
                        body->velocity.y < -0.3f && owner && owner->isType("Wall") && controllable && !skidding &&
@@ -997,7 +997,7 @@ void PlayerObject::tryWallCling(ContactInfo& c, bool stay) {
 }
 
 void PlayerObject::applyOneWayRule(ContactInfo& c, bool stay) {
-    GameObject* owner = c.colliderB->owner;
+    GameObject* owner = static_cast<GameObject*>(c.colliderB->owner);
     if (!owner || !owner->isType("OneWayBloc")) return;
     const Rect own = c.colliderA->getRect(), other = c.colliderB->getRect();
     const float half = own.size.height / 2.0f;
@@ -1030,7 +1030,7 @@ void PlayerObject::applyOneWayRule(ContactInfo& c, bool stay) {
 
 void PlayerObject::onCollisionEnter(ContactInfo& c) {
     if (c.colliderA->trigger || !c.colliderB) return;
-    GameObject* owner = c.colliderB->owner;
+    GameObject* owner = static_cast<GameObject*>(c.colliderB->owner);
     if ((grounded() || body->platform) && owner &&
         (owner->isType("BigDestructibleBloc") || owner->isType("DestructibleBloc") || owner->isType("Pushable"))) {
         const Rect own = c.colliderA->getRect(), other = c.colliderB->getRect();
@@ -1050,7 +1050,7 @@ void PlayerObject::onCollisionStay(ContactInfo& c) {
 
 void PlayerObject::onCollisionExit(ContactInfo& c) {
     if (c.colliderA->trigger || !c.colliderB) return;
-    GameObject* owner = c.colliderB->owner;
+    GameObject* owner = static_cast<GameObject*>(c.colliderB->owner);
     if (body->platform && body->platform == owner) {
         body->grounded = false;
         body->platform = nullptr;
@@ -1080,7 +1080,7 @@ void PlayerObject::onTriggerEnter(ContactInfo& c) {
     }
     // The sword's strikes are its own business.
     if (own->hasTag("Sword")) return;
-    GameObject* owner = c.colliderB ? c.colliderB->owner : nullptr;
+    GameObject* owner = c.colliderB ? static_cast<GameObject*>(c.colliderB->owner) : nullptr;
     if (!owner) return;
     if (owner->isType("Rope")) {
         touchRope(c);
@@ -1098,7 +1098,7 @@ void PlayerObject::onTriggerStay(ContactInfo& c) {
         return;
     }
     if (own->hasTag("Sword")) return;
-    GameObject* owner = c.colliderB ? c.colliderB->owner : nullptr;
+    GameObject* owner = c.colliderB ? static_cast<GameObject*>(c.colliderB->owner) : nullptr;
     if (owner && owner->isType("Rope")) touchRope(c);
 }
 
@@ -1110,7 +1110,7 @@ void PlayerObject::onTriggerExit(ContactInfo& c) {
         return;
     }
     if (own->hasTag("Sword") || !c.colliderB) return;
-    GameObject* owner = c.colliderB->owner;
+    GameObject* owner = static_cast<GameObject*>(c.colliderB->owner);
     if (owner && owner->isType("Rope")) {
         ropeInReach = nullptr;
         if (c.colliderB == ropeCollider) setClimbing(false);
