@@ -1,8 +1,8 @@
 // A slope block of level tiles: a floor slope rising either way, or a ceiling piece.
 #include "objects/DiagoObject.h"
 
+#include "objects/TiledBlock.h"
 #include "physics/Collider.h"
-#include "world/TiledSprite.h"
 
 USING_NS_CC;
 
@@ -25,11 +25,7 @@ bool DiagoObject::init() {
 
 bool DiagoObject::initWithData(ValueMap& data) {
     GameObject::initWithData(data);
-    std::string tile = data["TiledTileName"].asString();
-    Size tiles = SizeFromString(data["TiledSize"].asString());
-    std::string sheet = TiledSprite::sheetForTile(tile);
-    setSpriteSheet(true, sheet + std::to_string(zDepth), sheet);
-    setSprite(TiledSprite::create(data));
+    const Size tiles = setUpTiledBlock(*this, data);
     float w = 12 * tiles.width, h = 12 * tiles.height;
     // The collider normalises the negative extents, so each triangle fills the box on the position.
     switch (data["InitialID"].asInt()) {

@@ -7,5 +7,6 @@ target_sources(game PRIVATE
   objects/PushableObject.cpp
   objects/Rope.cpp
   objects/SquareObject.cpp
+  objects/TiledBlock.cpp
   objects/TwowayUpdownBloc.cpp
 )
