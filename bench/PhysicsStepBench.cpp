@@ -54,8 +54,8 @@ void buildSection(float left, float bottom, std::mt19937& rng, std::vector<GameO
     const float floorTop = bottom + kTile;
     staticBox(left + kTile / 2, floorTop + 48, kTile, 96);
     staticBox(left + kSectionWidth - kTile / 2, floorTop + 48, kTile, 96);
-    staticSlope(left + 200, floorTop, 64, 32, 3);
-    staticSlope(left + 264, floorTop, 64, 32, 2);
+    staticSlope(left + 200, floorTop, 64, 32, SlopeFloorRising);
+    staticSlope(left + 264, floorTop, 64, 32, SlopeFloorFalling);
 
     const float spacing = kSectionWidth * kLevels / kBodiesPerSection;
     std::uniform_real_distribution<float> jitter(-4, 4);

@@ -199,8 +199,7 @@ protected:
     void detachChild(Node* child, ssize_t index, bool cleanup);
     void markTransformDirty() { _transformDirty = true; }
 
-    // Packed without gaps: the node then ends 32 bytes into a cache line, so that in an object
-    // aligned to a line (GameObject) its last fields share that line with the object's first ones.
+    // Packed without gaps, so the node stays small.
     Vector<Node*> _children;
     int _localZOrder = 0;
     float _globalZOrder = 0.0f;
@@ -235,8 +234,7 @@ protected:
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
 
-    // Last, beside the first fields of a class built on the node: what moving a node reads and
-    // writes, so that one cache line serves a move.
+    // Together: what moving a node reads and writes.
     Node* _parent = nullptr;
     Vec2 _position;
     mutable bool _transformDirty = true;

@@ -12,19 +12,17 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "physics/PhysicsOwner.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
-class Collider;
 class PlayerObject;
-class RigidBody;
-struct ContactInfo;
 
-// Aligned to a cache line: the node's position and the object's first fields (sprite, colliders and
-// body) then always share one, which is all the physics step reads of most objects.
-class alignas(64) GameObject : public cocos2d::Node {
+// Its colliders, body and mirror flags are the physics owner's, which lays them out beside the
+// node's position.
+class GameObject : public PhysicsOwner {
 public:
     // Runs on the sprite the object's current animation.
     static constexpr int kAnimationActionTag = 1313;
@@ -78,7 +76,7 @@ public:
     void setObjectPositionY(float y);
     void setParentOffset(const cocos2d::Vec2& offset);
     // Moves by delta, rounding the position to two decimals; the sprite follows at once.
-    void moveBy(const cocos2d::Vec2& delta);
+    void moveBy(const cocos2d::Vec2& delta) override;
     void detachFromOwner();
     void detachAll();
 
@@ -113,16 +111,9 @@ public:
     // Registers the colliders again and activates the body / unregisters and deactivates them.
     void enableBodies();
     void disableBodies();
-    // Contact callbacks from the physics engine: solid pairs, then pairs with a trigger.
-    virtual void onCollisionEnter(ContactInfo&) {}
-    virtual void onCollisionStay(ContactInfo&) {}
-    virtual void onCollisionExit(ContactInfo&) {}
-    virtual void onTriggerEnter(ContactInfo&) {}
-    virtual void onTriggerStay(ContactInfo&) {}
-    virtual void onTriggerExit(ContactInfo&) {}
     // The latest tag becomes the object's type; every tag is kept, duplicates too.
     void addType(const std::string& tag);
-    bool isType(const std::string& tag) const;
+    bool isType(const std::string& tag) const override;
     std::vector<std::string> getTypes() const { return types; }
     // The object's own entry in a progress-state dictionary: "Object_" + id.
     std::string savedStateKey() const;
@@ -131,10 +122,7 @@ public:
 
     // Fields, in the order other objects rely on. The object name is the node's own name
     // (setName / getName).
-    cocos2d::Sprite* sprite = nullptr;   // owning reference
-    Collider* collider = nullptr;        // owning reference; set by objects with a body
-    Collider* triggerCollider = nullptr; // owning reference; set by objects with a body
-    RigidBody* body = nullptr;           // owning reference; set by objects with a body
+    cocos2d::Sprite* sprite = nullptr; // owning reference
     cocos2d::Vec2 spriteOffset;
     cocos2d::Animation* currentAnimation = nullptr;
     // One reference on each animation, so one the cache does not keep cannot go from under us.
@@ -146,13 +134,10 @@ public:
     bool objectVisible = true;
     cocos2d::Vec2 parentOffset;
     cocos2d::Size objectSize;
-    bool flipX = false;
-    bool flipY = false;
     int rotationAngle = 0;
     std::string type;
     cocos2d::Animate* currentAnimate = nullptr; // owning reference
     bool markedForRemoval = false;
-    float slopeFactor = 0.0f;
     std::vector<std::string> types;
     cocos2d::ValueMap data;
     int id = 0;

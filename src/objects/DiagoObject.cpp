@@ -1,8 +1,8 @@
 // A slope block of level tiles: a floor slope rising either way, or a ceiling piece.
 #include "objects/DiagoObject.h"
 
+#include "objects/TiledBlock.h"
 #include "physics/Collider.h"
-#include "world/TiledSprite.h"
 
 USING_NS_CC;
 
@@ -25,27 +25,23 @@ bool DiagoObject::init() {
 
 bool DiagoObject::initWithData(ValueMap& data) {
     GameObject::initWithData(data);
-    std::string tile = data["TiledTileName"].asString();
-    Size tiles = SizeFromString(data["TiledSize"].asString());
-    std::string sheet = TiledSprite::sheetForTile(tile);
-    setSpriteSheet(true, sheet + std::to_string(zDepth), sheet);
-    setSprite(TiledSprite::create(data));
+    const Size tiles = setUpTiledBlock(*this, data);
     float w = 12 * tiles.width, h = 12 * tiles.height;
     // The collider normalises the negative extents, so each triangle fills the box on the position.
     switch (data["InitialID"].asInt()) {
     case 2:
-        setCollider(Collider::createSlope(w, 0, -w, h, "Sol", "Sol", this, 3));
+        setCollider(Collider::createSlope(w, 0, -w, h, "Sol", "Sol", this, SlopeFloorRising));
         slopeFactor = 1.0f;
         break;
     case 3:
-        setCollider(Collider::createSlope(0, 0, w, h, "Sol", "Sol", this, 2));
+        setCollider(Collider::createSlope(0, 0, w, h, "Sol", "Sol", this, SlopeFloorFalling));
         slopeFactor = -1.0f;
         break;
     case 4:
-        setCollider(Collider::createSlope(0, h, w, -h, "Diago", "Diago", this, 0));
+        setCollider(Collider::createSlope(0, h, w, -h, "Diago", "Diago", this, SlopeCeilingRising));
         break;
     case 5:
-        setCollider(Collider::createSlope(w, h, -w, -h, "Diago", "Diago", this, 1));
+        setCollider(Collider::createSlope(w, h, -w, -h, "Diago", "Diago", this, SlopeCeilingFalling));
         break;
     default:
         break; // no collider: actors pass through

@@ -1,8 +1,8 @@
 // A climbable rope: a tiled picture and a thin trigger.
 #include "objects/Rope.h"
 
+#include "objects/TiledBlock.h"
 #include "physics/Collider.h"
-#include "world/TiledSprite.h"
 
 USING_NS_CC;
 
@@ -24,11 +24,7 @@ bool Rope::init() {
 
 bool Rope::initWithData(ValueMap& data) {
     GameObject::initWithData(data);
-    std::string tile = data["TiledTileName"].asString();
-    Size tiles = SizeFromString(data["TiledSize"].asString());
-    std::string sheet = TiledSprite::sheetForTile(tile);
-    setSpriteSheet(true, sheet + std::to_string(zDepth), sheet);
-    setSprite(TiledSprite::create(data));
+    const Size tiles = setUpTiledBlock(*this, data);
     Collider* trigger = Collider::create(10, 12 * tiles.height, "Rope", "Rope", this);
     trigger->setOffset(0, 1);
     setTriggerCollider(trigger);

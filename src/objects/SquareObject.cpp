@@ -1,8 +1,8 @@
 // A solid square block of level tiles.
 #include "objects/SquareObject.h"
 
+#include "objects/TiledBlock.h"
 #include "physics/Collider.h"
-#include "world/TiledSprite.h"
 
 USING_NS_CC;
 
@@ -24,12 +24,10 @@ bool SquareObject::init() {
 
 bool SquareObject::initWithData(ValueMap& data) {
     GameObject::initWithData(data);
-    std::string tile = data["TiledTileName"].asString();
-    Size tiles = SizeFromString(data["TiledSize"].asString());
+    const std::string tile = data["TiledTileName"].asString();
     // Square blocks take the blue sheet for "blue_" anywhere in the name.
-    std::string sheet = tile.find("blue_") != std::string::npos ? "blueSpriteSheet" : tile;
-    setSpriteSheet(true, sheet + std::to_string(zDepth), sheet);
-    setSprite(TiledSprite::create(data));
+    const Size tiles =
+        setUpTiledBlock(*this, data, tile.find("blue_") != std::string::npos ? "blueSpriteSheet" : tile);
     setCollider(Collider::create(12 * tiles.width, 12 * tiles.height, "Sol", "Sol", this));
     init();
     return true;

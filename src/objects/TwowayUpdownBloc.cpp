@@ -1,8 +1,8 @@
 // A tiled platform that holds an actor only when it comes down onto its top.
 #include "objects/TwowayUpdownBloc.h"
 
+#include "objects/TiledBlock.h"
 #include "physics/Collider.h"
-#include "world/TiledSprite.h"
 
 USING_NS_CC;
 
@@ -27,11 +27,7 @@ bool TwowayUpdownBloc::initWithData(ValueMap& data) {
     GameObject::initWithData(data);
     initOneway();
     init();
-    std::string tile = data["TiledTileName"].asString();
-    Size tiles = SizeFromString(data["TiledSize"].asString());
-    std::string sheet = TiledSprite::sheetForTile(tile);
-    setSpriteSheet(true, sheet + std::to_string(zDepth), sheet);
-    setSprite(TiledSprite::create(data));
+    const Size tiles = setUpTiledBlock(*this, data);
     setCollider(
         Collider::create(12 * tiles.width, 12 * tiles.height, "TwoWayUpDownBloc", "TwoWayUpDownBloc", this));
     return true;

@@ -9,6 +9,7 @@ target_sources(game PRIVATE
   objects/PushableObject.cpp
   objects/Rope.cpp
   objects/SquareObject.cpp
+  objects/TiledBlock.cpp
   objects/TwowayUpdownBloc.cpp
   objects/DropImpact.cpp
   objects/Water.cpp

@@ -1,8 +1,8 @@
 // Collider: creation, placement with the owner's mirror flags, tags; and the contact record.
 #include "physics/Collider.h"
 
-#include "actors/GameObject.h"
 #include "physics/PhysicEngine.h"
+#include "physics/PhysicsOwner.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -33,10 +33,10 @@ Rect normalised(const Rect& r) {
 } // namespace
 
 Collider* Collider::create(float width, float height, const std::string& name, const std::string& tag,
-                           GameObject* owner) {
+                           PhysicsOwner* owner) {
     auto* collider = new (std::nothrow) Collider();
     if (collider &&
-        collider->initWithRect(Rect(0, 0, width, height), name, tag, owner, ColliderShapeBox, 4)) {
+        collider->initWithRect(Rect(0, 0, width, height), name, tag, owner, ColliderShapeBox, SlopeNone)) {
         collider->autorelease();
         return collider;
     }
@@ -45,7 +45,7 @@ Collider* Collider::create(float width, float height, const std::string& name, c
 }
 
 Collider* Collider::createSlope(float x, float y, float width, float height, const std::string& name,
-                                const std::string& tag, GameObject* owner, int orientation) {
+                                const std::string& tag, PhysicsOwner* owner, int orientation) {
     auto* collider = new (std::nothrow) Collider();
     if (collider && collider->initWithRect(Rect(x, y, width, height), name, tag, owner, ColliderShapeSlope,
                                            orientation)) {
@@ -79,7 +79,7 @@ bool Collider::init() {
 }
 
 bool Collider::initWithRect(const Rect& r, const std::string& colliderName, const std::string& tag,
-                            GameObject* colliderOwner, int colliderShape, int colliderOrientation) {
+                            PhysicsOwner* colliderOwner, int colliderShape, int colliderOrientation) {
     init();
     owner = colliderOwner;
     tags.push_back(tag);

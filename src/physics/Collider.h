@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class GameObject;
+class PhysicsOwner;
 
 // How a collider's rectangle is read.
 enum ColliderShape {
@@ -19,6 +19,21 @@ enum ColliderShape {
     ColliderShapeSlope = 2,
     // A box centred on the position.
     ColliderShapeBox = 3,
+};
+
+// Where a slope collider's right angle sits, which says which side of the rectangle is solid and
+// which way its surface runs (rising: from low on the left to high on the right).
+enum SlopeOrientation : int {
+    // Right angle top left: a ceiling whose underside rises.
+    SlopeCeilingRising = 0,
+    // Right angle top right: a ceiling whose underside falls.
+    SlopeCeilingFalling = 1,
+    // Right angle bottom left: a floor that falls to the right.
+    SlopeFloorFalling = 2,
+    // Right angle bottom right: a floor that rises to the right.
+    SlopeFloorRising = 3,
+    // Not a slope.
+    SlopeNone = 4,
 };
 
 enum ContactState { Enter = 0, Stay = 1, Exit = 2 };
@@ -52,14 +67,14 @@ class alignas(64) Collider : public cocos2d::Ref {
 public:
     // A box of the given size centred on its position.
     static Collider* create(float width, float height, const std::string& name, const std::string& tag,
-                            GameObject* owner);
-    // A slope inside the rectangle (x, y, width, height); orientation 0..3 says where the right angle is.
+                            PhysicsOwner* owner);
+    // A slope inside the rectangle (x, y, width, height); the orientation says where the right angle is.
     static Collider* createSlope(float x, float y, float width, float height, const std::string& name,
-                                 const std::string& tag, GameObject* owner, int orientation);
+                                 const std::string& tag, PhysicsOwner* owner, int orientation);
     ~Collider() override;
 
     virtual bool initWithRect(const cocos2d::Rect& rect, const std::string& name, const std::string& tag,
-                              GameObject* owner, int shape, int orientation);
+                              PhysicsOwner* owner, int shape, int orientation);
     virtual bool init();
 
     bool hasTag(const std::string& tag) const;
@@ -85,7 +100,7 @@ public:
     const cocos2d::Rect& rectRef() const { return rect; }
 
     int id = 0;
-    GameObject* owner = nullptr;
+    PhysicsOwner* owner = nullptr;
 
 private:
     cocos2d::Rect rect;
@@ -93,7 +108,7 @@ private:
 
 public:
     int shape = ColliderShapeBox;
-    int orientation = 4;
+    int orientation = SlopeNone;
     bool enabled = true;
     TriggerFlag trigger;
 

@@ -2,7 +2,7 @@
 // dispatch to the owners' callbacks, moves with push-out, and the per-frame step.
 #include "physics/PhysicEngine.h"
 
-#include "actors/GameObject.h"
+#include "physics/PhysicsOwner.h"
 #include "physics/RigidBody.h"
 
 #include <algorithm>
@@ -53,6 +53,14 @@ bool insideTriangle(const Vec2& v1, const Vec2& v2, const Vec2& v3, const Vec2& 
     return s >= 0.0f && t >= 0.0f && s + t < 1.0f;
 }
 
+// The height of a slope's surface at x: the diagonal of its rectangle, falling (from the top left
+// to the bottom right) or rising.
+float slopeSurfaceY(const Rect& r, float x, bool falling) {
+    const float minX = r.getMinX(), maxX = r.getMaxX(), minY = r.getMinY(), maxY = r.getMaxY();
+    return falling ? maxY - (maxY - minY) * (x - minX) / (maxX - minX)
+                   : minY + (maxY - minY) * (x - minX) / (maxX - minX);
+}
+
 // Asks for memory that will be read shortly, so that the loads of the next object overlap with the
 // work on this one instead of each waiting in turn: a step walks thousands of objects, bodies and
 // colliders spread over the heap, far more than the caches hold.
@@ -66,14 +74,14 @@ inline void prefetch(const void* p) {
 
 // The parts of an object a move reads: its reference count, the line with its position and bodies,
 // and the one with its parent offset and flip switches.
-inline void prefetchObject(const GameObject* o) {
+inline void prefetchObject(const PhysicsOwner* o) {
     prefetch(o);
     prefetch(&o->body);
     prefetch(&o->flipX);
 }
 
 // Once the object is at hand: its body and main collider (the query reads both its lines).
-inline void prefetchBodies(const GameObject* o) {
+inline void prefetchBodies(const PhysicsOwner* o) {
     if (const RigidBody* b = o->body) prefetch(&b->platform);
     if (const Collider* c = o->collider) {
         prefetch(&c->id);
@@ -82,7 +90,7 @@ inline void prefetchBodies(const GameObject* o) {
 }
 
 // What the first pass reads of every object: its position and its bodies, in one line.
-inline void prefetchPlace(const GameObject* o) {
+inline void prefetchPlace(const PhysicsOwner* o) {
     prefetch(&o->body);
 }
 
@@ -197,7 +205,7 @@ bool PhysicEngine::init() {
         giveBack(c);
     }
     colliders.clear();
-    for (GameObject* o : objects)
+    for (PhysicsOwner* o : objects)
         giveBack(o);
     objects.clear();
     listedObjects.clear();
@@ -247,7 +255,7 @@ void PhysicEngine::addCollider(Collider* c) {
     slotById[c->id] = index;
     fileInGrid(index);
 
-    GameObject* owner = c->owner;
+    PhysicsOwner* owner = c->owner;
     if (!owner) return;
     registeredPerOwner[owner].push_back(c);
     c->ownerHasBody = owner->body != nullptr;
@@ -257,7 +265,7 @@ void PhysicEngine::addCollider(Collider* c) {
     }
 }
 
-void PhysicEngine::ownerBodyChanged(GameObject* o) {
+void PhysicEngine::ownerBodyChanged(PhysicsOwner* o) {
     auto entry = registeredPerOwner.find(o);
     if (entry == registeredPerOwner.end()) return;
     for (Collider* c : entry->second)
@@ -282,12 +290,12 @@ void PhysicEngine::releaseSlot(Collider* c) {
     }
 }
 
-void PhysicEngine::cutPlatformsOnto(const std::unordered_set<GameObject*>& gone) {
-    for (GameObject* o : objects)
+void PhysicEngine::cutPlatformsOnto(const std::unordered_set<PhysicsOwner*>& gone) {
+    for (PhysicsOwner* o : objects)
         if (o->body && o->body->platform && gone.count(o->body->platform)) cutPlatform(o->body);
 }
 
-void PhysicEngine::takeOwnerOut(GameObject* owner) {
+void PhysicEngine::takeOwnerOut(PhysicsOwner* owner) {
     if (!owner || !listedObjects.erase(owner)) return;
     objects.erase(std::find(objects.begin(), objects.end(), owner));
     // Nobody may keep standing on an object that left the engine: it may be gone by the next frame.
@@ -299,7 +307,7 @@ void PhysicEngine::removeCollider(Collider* c) {
     if (!c || c->engineSlot < 0) return;
     forgetContacts(c);
     colliders.erase(std::find(colliders.begin(), colliders.end(), c));
-    GameObject* owner = c->owner;
+    PhysicsOwner* owner = c->owner;
     releaseSlot(c);
     // The engine's references go with the registration; through the pool, so a caller in the middle
     // of its own clean-up may still touch both until the frame ends.
@@ -333,7 +341,7 @@ void PhysicEngine::dropContactList(Collider* c) {
 void PhysicEngine::removeAll() {
     PhysicEngine* engine = getInstance();
     const std::vector<Collider*> registered = engine->colliders;
-    const std::vector<GameObject*> owners = engine->objects;
+    const std::vector<PhysicsOwner*> owners = engine->objects;
     for (Collider* c : registered)
         engine->releaseSlot(c);
     engine->cutPlatformsOnto(engine->listedObjects);
@@ -343,7 +351,7 @@ void PhysicEngine::removeAll() {
     engine->registeredPerOwner.clear();
     for (Collider* c : registered)
         engine->giveBack(c);
-    for (GameObject* o : owners)
+    for (PhysicsOwner* o : owners)
         engine->giveBack(o);
     clearContacts();
 }
@@ -370,12 +378,12 @@ void PhysicEngine::removeAllExcept(const std::string& tag) {
     for (Collider* c : dropped)
         releaseSlot(c);
 
-    std::vector<GameObject*> stay, leave;
-    for (GameObject* o : objects)
+    std::vector<PhysicsOwner*> stay, leave;
+    for (PhysicsOwner* o : objects)
         (o->isType("Player") ? stay : leave).push_back(o);
     objects = stay;
-    std::unordered_set<GameObject*> gone;
-    for (GameObject* o : leave) {
+    std::unordered_set<PhysicsOwner*> gone;
+    for (PhysicsOwner* o : leave) {
         listedObjects.erase(o);
         gone.insert(o);
     }
@@ -383,7 +391,7 @@ void PhysicEngine::removeAllExcept(const std::string& tag) {
 
     for (Collider* c : dropped)
         giveBack(c);
-    for (GameObject* o : leave)
+    for (PhysicsOwner* o : leave)
         giveBack(o);
 }
 
@@ -525,7 +533,7 @@ void PhysicEngine::examine(Collider* self, Collider* other, int filter, const Co
     if (!other->trigger && filter == ContactFilterTriggers) return;
 
     // A partner without a body is not even read: usually a block, far from the last one read.
-    GameObject* partner = other->ownerHasBody ? other->owner : nullptr;
+    PhysicsOwner* partner = other->ownerHasBody ? other->owner : nullptr;
     const bool live =
         other->enabled && (!partner || !partner->body || (partner->body->active && partner->body->enabled));
     if (live) {
@@ -574,18 +582,18 @@ void PhysicEngine::processContacts(Collider* self, int filter) {
     dispatchAll(list, false);
 }
 
-std::vector<ContactInfo> PhysicEngine::getSolidContacts(GameObject* o) {
+std::vector<ContactInfo> PhysicEngine::getSolidContacts(PhysicsOwner* o) {
     if (!o || !o->collider || !o->collider->enabled) return {};
     return getContacts(o->collider, ContactFilterSolids);
 }
 
-std::vector<ContactInfo> PhysicEngine::getObjectContacts(GameObject* o) {
+std::vector<ContactInfo> PhysicEngine::getObjectContacts(PhysicsOwner* o) {
     std::vector<ContactInfo> list;
     collectObjectContacts(o, list);
     return list;
 }
 
-void PhysicEngine::collectObjectContacts(GameObject* o, std::vector<ContactInfo>& out) {
+void PhysicEngine::collectObjectContacts(PhysicsOwner* o, std::vector<ContactInfo>& out) {
     if (!o) return;
     if (o->triggerCollider && o->triggerCollider->enabled)
         collectContacts(o->triggerCollider, ContactFilterBoth, out);
@@ -635,7 +643,7 @@ void PhysicEngine::dispatchContact(ContactInfo& c) {
     Collider* b = c.colliderB;
     if (!a || !b) return;
     const bool trigger = a->trigger || b->trigger;
-    GameObject* owner = a->owner;
+    PhysicsOwner* owner = a->owner;
 
     switch (c.state) {
     case Enter:
@@ -700,7 +708,7 @@ void PhysicEngine::giveScratchBack() {
     --scratchDepth;
 }
 
-void PhysicEngine::moveObject(GameObject* o, const Vec2& delta) {
+void PhysicEngine::moveObject(PhysicsOwner* o, const Vec2& delta) {
     if (!o) return;
     const Vec2 pre = o->collider ? o->collider->getPosition() : Vec2::ZERO;
     o->moveBy(delta);
@@ -721,9 +729,9 @@ void PhysicEngine::moveObject(GameObject* o, const Vec2& delta) {
 void PhysicEngine::step(float dt) {
     // The objects registered now. A callback may take any of them out of the engine; they stay alive
     // to the end of the step all the same (giveBack), as its passes visit them all.
-    const std::vector<GameObject*> listed = objects;
+    const std::vector<PhysicsOwner*> listed = objects;
     Busy busy(this);
-    auto movable = [](GameObject* o) {
+    auto movable = [](PhysicsOwner* o) {
         const RigidBody* b = o->body;
         return b && !b->frozen && b->active && b->enabled;
     };
@@ -743,7 +751,7 @@ void PhysicEngine::step(float dt) {
         if (i + 2 * kAhead < count) prefetchPlace(listed[i + 2 * kAhead]);
         if (i + kAhead < count)
             if (const RigidBody* b = listed[i + kAhead]->body) prefetch(b);
-        GameObject* o = listed[i];
+        PhysicsOwner* o = listed[i];
         // The node's own position, read without the virtual call: the object's first cache line
         // stays where it is, for the thousands that will not move.
         before.push_back(o->Node::getPosition());
@@ -757,7 +765,7 @@ void PhysicEngine::step(float dt) {
             movers.push_back(i);
     }
     // Where an object stood when the step began; (0, 0) for one that was not registered then.
-    auto startOf = [&](size_t visiting, GameObject* owner) {
+    auto startOf = [&](size_t visiting, PhysicsOwner* owner) {
         if (owner == listed[visiting]) return before[visiting];
         auto at = std::find(listed.begin(), listed.end(), owner);
         return at == listed.end() ? Vec2::ZERO : before[static_cast<size_t>(at - listed.begin())];
@@ -765,7 +773,7 @@ void PhysicEngine::step(float dt) {
 
     size_t i = 0;
     for (StepPass pass(withBody, count, bodyChanges, noted); wholeMoves && pass.next(i, true);) {
-        GameObject* o = listed[i];
+        PhysicsOwner* o = listed[i];
         if (!movable(o) || !o->body->wholeMove) continue;
         moveObject(o, o->body->velocity * dt * 60.0f);
     }
@@ -779,7 +787,7 @@ void PhysicEngine::step(float dt) {
         if (pass.everyObject() && i + kAhead < count) prefetchPlace(listed[i + kAhead]);
         if (next + 1 < movers.size()) prefetchObject(listed[movers[next + 1]]);
         if (next < movers.size()) prefetchBodies(listed[movers[next]]);
-        GameObject* o = listed[i];
+        PhysicsOwner* o = listed[i];
         if (!movable(o) || o->body->wholeMove) continue;
         moveObject(o, Vec2(o->body->velocity.x * dt * 60.0f, 0.0f));
         // The first move's callbacks may have changed the velocity, or taken the body away.
@@ -826,16 +834,16 @@ bool PhysicEngine::slopeTouchesBox(int orientation, const Rect& box, const Rect&
     if (!(w > 0.0f) || !(h > 0.0f)) return false;
     Vec2 v1, v2, v3;
     switch (orientation) {
-    case 0:
+    case SlopeCeilingRising:
         v1 = Vec2(x, y), v2 = Vec2(x + w, y + h), v3 = Vec2(x, y + h);
         break;
-    case 1:
+    case SlopeCeilingFalling:
         v1 = Vec2(x + w, y), v2 = Vec2(x + w, y + h), v3 = Vec2(x, y + h);
         break;
-    case 2:
+    case SlopeFloorFalling:
         v1 = Vec2(x, y), v2 = Vec2(x, y + h + 1), v3 = Vec2(x + w + 1, y);
         break;
-    case 3:
+    case SlopeFloorRising:
         v1 = Vec2(x - 1, y), v2 = Vec2(x + w, y + h + 1), v3 = Vec2(x + w, y);
         break;
     default:
@@ -853,7 +861,7 @@ bool PhysicEngine::slopeTouchesBox(int orientation, const Rect& box, const Rect&
 void PhysicEngine::resolveOverlaps(std::vector<ContactInfo>& list) {
     if (list.empty() || !list.front().colliderA) return;
     Collider* a = list.front().colliderA;
-    GameObject* o = a->owner;
+    PhysicsOwner* o = a->owner;
     if (!o) return;
     // A mover without a body is pushed out all the same; only the platform and velocity rules need one.
     RigidBody* body = o->body;
@@ -863,11 +871,11 @@ void PhysicEngine::resolveOverlaps(std::vector<ContactInfo>& list) {
     const Vec2 p = list.front().positionA;
     const float pMinX = p.x - s.size.width / 2.0f, pMaxX = p.x + s.size.width / 2.0f;
     const float pMinY = p.y - s.size.height / 2.0f, pMaxY = p.y + s.size.height / 2.0f;
-    GameObject* startPlatform = body ? body->platform : nullptr;
+    PhysicsOwner* startPlatform = body ? body->platform : nullptr;
 
     float left = sMinX, right = sMaxX, bottom = sMinY, top = sMaxY;
 
-    auto land = [&](GameObject* on) {
+    auto land = [&](PhysicsOwner* on) {
         // A partner that left the engine in this move's callbacks still stops the body, but is
         // not stood on: it may be freed before the next frame.
         if (!body || (on && !listedObjects.count(on))) return;
@@ -911,9 +919,9 @@ void PhysicEngine::resolveOverlaps(std::vector<ContactInfo>& list) {
             body->direction.x = 0.0f;
         };
         switch (b->orientation) {
-        case 2:
-        case 3: {
-            const bool falling = b->orientation == 2;
+        case SlopeFloorFalling:
+        case SlopeFloorRising: {
+            const bool falling = b->orientation == SlopeFloorFalling;
             if (falling ? fromLeft : fromRight) {
                 if (falling)
                     right = std::min(right, oMinX);
@@ -928,8 +936,7 @@ void PhysicEngine::resolveOverlaps(std::vector<ContactInfo>& list) {
                     right = std::min(right, oMinX);
             } else {
                 const float x = falling ? std::max(sMinX, oMinX) : std::min(sMaxX, oMaxX);
-                const float y = falling ? oMaxY - (oMaxY - oMinY) * (x - oMinX) / (oMaxX - oMinX)
-                                        : oMinY + (oMaxY - oMinY) * (x - oMinX) / (oMaxX - oMinX);
+                const float y = slopeSurfaceY(r, x, falling);
                 const bool cameDown = sMinY <= y && y <= pMinY && pMinY != sMinY;
                 if (cameDown || (body && vy <= 0.0f)) {
                     bottom = std::max(bottom, y);
@@ -938,7 +945,7 @@ void PhysicEngine::resolveOverlaps(std::vector<ContactInfo>& list) {
             }
             break;
         }
-        case 0:
+        case SlopeCeilingRising:
             if (fromLeft) {
                 right = std::min(right, oMinX);
             } else if (fromAbove) {
@@ -948,10 +955,10 @@ void PhysicEngine::resolveOverlaps(std::vector<ContactInfo>& list) {
                 left = std::max(left, oMaxX);
             } else {
                 const float x = std::max(sMinX, oMinX);
-                ceilingUnderside(oMinY + (oMaxY - oMinY) * (x - oMinX) / (oMaxX - oMinX));
+                ceilingUnderside(slopeSurfaceY(r, x, false));
             }
             break;
-        case 1:
+        case SlopeCeilingFalling:
             if (fromRight) {
                 left = std::max(left, oMaxX);
             } else if (fromAbove) {
@@ -961,7 +968,7 @@ void PhysicEngine::resolveOverlaps(std::vector<ContactInfo>& list) {
                 right = std::min(right, oMinX);
             } else {
                 const float x = std::max(sMinX, oMinX);
-                ceilingUnderside(oMaxY - (oMaxY - oMinY) * (x - oMinX) / (oMaxX - oMinX));
+                ceilingUnderside(slopeSurfaceY(r, x, true));
             }
             break;
         default:

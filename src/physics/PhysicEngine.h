@@ -22,7 +22,7 @@
 #include <unordered_set>
 #include <vector>
 
-class GameObject;
+class PhysicsOwner;
 
 class PhysicEngine : public cocos2d::Ref {
 public:
@@ -49,10 +49,10 @@ public:
 
     std::vector<ContactInfo> getContacts(Collider* self, int filter);
     void processContacts(Collider* self, int filter);
-    std::vector<ContactInfo> getSolidContacts(GameObject* o);
-    std::vector<ContactInfo> getObjectContacts(GameObject* o);
+    std::vector<ContactInfo> getSolidContacts(PhysicsOwner* o);
+    std::vector<ContactInfo> getObjectContacts(PhysicsOwner* o);
     void dispatchContact(ContactInfo& c);
-    void moveObject(GameObject* o, const cocos2d::Vec2& delta);
+    void moveObject(PhysicsOwner* o, const cocos2d::Vec2& delta);
     void step(float dt);
 
     void addContact(Collider* a, Collider* b);
@@ -70,7 +70,7 @@ public:
     void resolveOverlaps(std::vector<ContactInfo>& list);
 
     const std::vector<Collider*>& getColliders() const { return colliders; }
-    const std::vector<GameObject*>& getObjects() const { return objects; }
+    const std::vector<PhysicsOwner*>& getObjects() const { return objects; }
 
     // The grid (true, the default) or the plain scan of every registered collider.
     void setBroadPhase(bool on) { broadPhase = on; }
@@ -83,7 +83,7 @@ public:
     // from then on. Called by the object itself.
     void objectGainedBody() { ++bodyChanges; }
     // An object gained or lost its rigid body. Called by the object itself.
-    void ownerBodyChanged(GameObject* o);
+    void ownerBodyChanged(PhysicsOwner* o);
 
 protected:
     PhysicEngine() = default;
@@ -104,14 +104,14 @@ private:
     // The query behind getContacts, appending to out.
     void collectContacts(Collider* self, int filter, std::vector<ContactInfo>& out);
     void gatherCandidates(Collider* self, int filter);
-    void collectObjectContacts(GameObject* o, std::vector<ContactInfo>& out);
+    void collectObjectContacts(PhysicsOwner* o, std::vector<ContactInfo>& out);
     // Dispatches the records in the given order, holding the colliders and their owners meanwhile.
     void dispatchAll(std::vector<ContactInfo>& list, bool exitsFirst);
     void fileInGrid(int slotIndex);
     void unfileFromGrid(int slotIndex);
     ContactGrid& gridOf(const Slot& slot) { return slot.inTriggers ? triggerGrid : solidGrid; }
     void releaseSlot(Collider* c);
-    void takeOwnerOut(GameObject* owner);
+    void takeOwnerOut(PhysicsOwner* owner);
     // Gives back the engine's reference on a collider or object it no longer lists; while a call
     // that runs callbacks is under way, once the outermost one returns.
     void giveBack(cocos2d::Ref* r);
@@ -126,7 +126,7 @@ private:
     private:
         PhysicEngine* engine;
     };
-    void cutPlatformsOnto(const std::unordered_set<GameObject*>& gone);
+    void cutPlatformsOnto(const std::unordered_set<PhysicsOwner*>& gone);
 
     // Record lists for moves and the contact pass, reused from frame to frame; a callback may move
     // another object meanwhile, so each nesting level has its own.
@@ -135,14 +135,14 @@ private:
     void giveScratchBack();
 
     std::vector<Collider*> colliders;
-    std::vector<GameObject*> objects;
+    std::vector<PhysicsOwner*> objects;
     // The colliders whose own list of contacts may hold something (each knows its place here).
     std::vector<Collider*> withContacts;
     std::unordered_map<int, IdList> suppressedContacts;
 
-    std::unordered_set<GameObject*> listedObjects;
+    std::unordered_set<PhysicsOwner*> listedObjects;
     // The registered colliders of each owner.
-    std::unordered_map<GameObject*, std::vector<Collider*>> registeredPerOwner;
+    std::unordered_map<PhysicsOwner*, std::vector<Collider*>> registeredPerOwner;
 
     bool broadPhase = true;
     bool initialised = false;

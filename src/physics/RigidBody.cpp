@@ -2,7 +2,7 @@
 // and the two-decimal rounding every later frame builds on.
 #include "physics/RigidBody.h"
 
-#include "actors/GameObject.h"
+#include "physics/PhysicsOwner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +98,7 @@ void RigidBody::setActive(bool value) {
         Director::getInstance()->getScheduler()->unscheduleUpdate(this);
 }
 
-bool RigidBody::setPlatform(GameObject* p) {
+bool RigidBody::setPlatform(PhysicsOwner* p) {
     platform = p;
     grounded = p != nullptr;
     return grounded;

@@ -5,7 +5,7 @@
 
 #include "cocos2d.h"
 
-class GameObject;
+class PhysicsOwner;
 
 class alignas(64) RigidBody : public cocos2d::Ref {
 public:
@@ -21,7 +21,7 @@ public:
 
     // Schedules or unschedules the integration; a change also cuts the platform link.
     void setActive(bool value);
-    bool setPlatform(GameObject* p);
+    bool setPlatform(PhysicsOwner* p);
     // The eight ground vectors go into the air set, in order.
     void copyToAirParameters();
 
@@ -45,7 +45,7 @@ public:
 
     // The step reads the switches, the platform link and the velocity of every body: they come first,
     // in one cache line.
-    GameObject* platform = nullptr;
+    PhysicsOwner* platform = nullptr;
     bool grounded = false;
     bool moving = false;
     bool wholeMove = false;
@@ -55,7 +55,7 @@ public:
     bool enabled = true;
     cocos2d::Vec2 velocity;
     cocos2d::Vec2 direction;
-    GameObject* owner = nullptr;
+    PhysicsOwner* owner = nullptr;
     cocos2d::Vec2 auxVector1;
     cocos2d::Vec2 maxVelocity;
     cocos2d::Vec2 acceleration;

@@ -14,9 +14,9 @@ TEST_F(ColliderTest, PlacementByShapeAndMirroredOffset) {
     Collider* box = Collider::create(16, 24, "box", "Wall", owner);
     box->setPosition(Vec2(100, 50));
     EXPECT_EQ(box->getRect(), Rect(92, 38, 16, 24));
-    EXPECT_EQ(box->orientation, 4);
+    EXPECT_EQ(box->orientation, SlopeNone);
 
-    Collider* slope = Collider::createSlope(0, 0, 12, 12, "slope", "Sol", owner, 3);
+    Collider* slope = Collider::createSlope(0, 0, 12, 12, "slope", "Sol", owner, SlopeFloorRising);
     slope->setPosition(Vec2(6, 6));
     EXPECT_EQ(slope->getRect(), Rect(0, 0, 12, 12));
 
@@ -41,7 +41,7 @@ TEST_F(ColliderTest, PlacementByShapeAndMirroredOffset) {
 }
 
 TEST_F(ColliderTest, NegativeSizesAreNormalisedAndSetRectLeavesTheOriginUncentred) {
-    Collider* c = Collider::createSlope(20, 10, -8, -4, "s", "Sol", nullptr, 2);
+    Collider* c = Collider::createSlope(20, 10, -8, -4, "s", "Sol", nullptr, SlopeFloorFalling);
     EXPECT_EQ(c->getRect(), Rect(12, 6, 8, 4));
     EXPECT_EQ(c->getSize(), Vec2(8, 4));
 

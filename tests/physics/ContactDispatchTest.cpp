@@ -163,7 +163,7 @@ TEST_F(ContactDispatchTest, RegistrationBookkeeping) {
     engine()->addCollider(main);
     engine()->addCollider(extra);
     EXPECT_EQ(engine()->getColliders(), (std::vector<Collider*>{main, extra}));
-    EXPECT_EQ(engine()->getObjects(), (std::vector<GameObject*>{a}));
+    EXPECT_EQ(engine()->getObjects(), (std::vector<PhysicsOwner*>{a}));
     extra->retain();
     cocos2d::AutoreleasePool::getInstance()->clear();
 
@@ -173,7 +173,7 @@ TEST_F(ContactDispatchTest, RegistrationBookkeeping) {
     engine()->removeCollider(extra);
     cocos2d::AutoreleasePool::getInstance()->clear();
     EXPECT_EQ(extra->getReferenceCount(), held - 1);
-    EXPECT_EQ(engine()->getObjects(), (std::vector<GameObject*>{a}));
+    EXPECT_EQ(engine()->getObjects(), (std::vector<PhysicsOwner*>{a}));
 
     // forgetContacts takes the id out of every list, wherever it stands.
     ContactObject* b = ContactObject::create("b", &log);
@@ -204,7 +204,7 @@ TEST_F(ContactDispatchTest, RemoveAllExceptKeepsTheHeroine) {
 
     engine()->removeAllExcept("Player");
     EXPECT_EQ(engine()->getColliders(), (std::vector<Collider*>{hero->collider, sword->collider}));
-    EXPECT_EQ(engine()->getObjects(), (std::vector<GameObject*>{hero}));
+    EXPECT_EQ(engine()->getObjects(), (std::vector<PhysicsOwner*>{hero}));
     EXPECT_TRUE(engine()->isInContact(hero->collider, wall->collider));
     PhysicEngine::clearContacts();
     EXPECT_FALSE(engine()->isInContact(hero->collider, wall->collider));
@@ -237,7 +237,7 @@ TEST_F(ContactDispatchTest, ObjectsThatGoDuringTheirContactsLeaveNothingDangling
     hero->body->velocity.y = -5;
     frame();
     cocos2d::AutoreleasePool::getInstance()->clear();
-    EXPECT_EQ(engine()->getObjects(), (std::vector<GameObject*>{hero}));
+    EXPECT_EQ(engine()->getObjects(), (std::vector<PhysicsOwner*>{hero}));
     EXPECT_EQ(log.front(), "hero CollisionEnter floor");
     // Stopped by the floor that went, but not left standing on it.
     EXPECT_EQ(hero->getObjectPosition(), Vec2(100, 38));
@@ -252,7 +252,7 @@ TEST_F(ContactDispatchTest, ObjectsThatGoDuringTheirContactsLeaveNothingDangling
     };
     frame();
     cocos2d::AutoreleasePool::getInstance()->clear();
-    EXPECT_EQ(engine()->getObjects(), (std::vector<GameObject*>{hero, wall}));
+    EXPECT_EQ(engine()->getObjects(), (std::vector<PhysicsOwner*>{hero, wall}));
 }
 
 // A callback that empties the engine in the middle of a move made by game code: the engine's

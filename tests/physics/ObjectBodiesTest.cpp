@@ -56,7 +56,7 @@ TEST_F(ObjectBodiesTest, OneColliderOfEachKind) {
     o->removeTriggerCollider();
     EXPECT_EQ(o->triggerCollider, nullptr);
     EXPECT_EQ(registrations(sensor), 0);
-    EXPECT_EQ(engine()->getObjects(), (std::vector<GameObject*>{o}));
+    EXPECT_EQ(engine()->getObjects(), (std::vector<PhysicsOwner*>{o}));
     o->removeCollider();
     EXPECT_TRUE(engine()->getObjects().empty());
 }
@@ -132,7 +132,7 @@ TEST_F(ObjectBodiesTest, PauseLeaveAndRejoin) {
     EXPECT_EQ(o->body, nullptr);
     EXPECT_EQ(body->owner, nullptr);
     EXPECT_FALSE(Director::getInstance()->getScheduler()->hasUpdate(body));
-    EXPECT_EQ(engine()->getObjects(), (std::vector<GameObject*>{floor}));
+    EXPECT_EQ(engine()->getObjects(), (std::vector<PhysicsOwner*>{floor}));
     body->release();
 }
 

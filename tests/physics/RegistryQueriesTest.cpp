@@ -61,7 +61,7 @@ TEST_F(RegistryQueriesTest, DestroyAllObjectsDropsTheRegistrysReferences) {
     EXPECT_EQ(wall->getReferenceCount(), wallRefs - 2);
     // The heroine's trigger stays with the engine until its own clearing.
     EXPECT_EQ(hero->getReferenceCount(), heroRefs - 1);
-    EXPECT_EQ(engine()->getObjects(), (std::vector<GameObject*>{hero}));
+    EXPECT_EQ(engine()->getObjects(), (std::vector<PhysicsOwner*>{hero}));
     PhysicEngine::removeAll();
     EXPECT_EQ(hero->getReferenceCount(), heroRefs - 2);
     wall->release();

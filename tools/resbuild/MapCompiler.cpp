@@ -75,13 +75,13 @@ Plist mapValue(const std::string& word) {
     return Plist::string(word);
 }
 
-bool MapCompiler::build(const std::string& path) {
+struct MapCompiler::State {
     ContentFile f;
-    if (!f.load(path)) return false;
-    std::string mapName = std::filesystem::path(path).stem().string();
+    std::string mapName;
     Plist doc;
     Plist* scope = nullptr;  // the map or the current room
     Plist* room = nullptr;
+    std::vector<Plist*> rooms;
     Grid grid;
     std::string tileset;
     int roomId = -1, autoId = 0, blockZ = 3;
@@ -89,51 +89,60 @@ bool MapCompiler::build(const std::string& path) {
     std::set<long long> ids;
     std::set<int> roomIds;
     std::map<char, std::pair<int, int>> marks;  // grid letters where objects are placed
+    int gridEnd = 0;  // the last raw line of the current grid
+    std::vector<const ContentLine*> objectLines;
 
-    auto need = [&](const ContentLine& l, size_t n, const char* form) {
+    bool mapWide() const { return scope == &doc; }
+
+    bool need(const ContentLine& l, size_t n, const char* form) {
         if (l.words.size() < n) {
             f.error(l.number, std::string("expected: ") + form);
             return false;
         }
         return true;
-    };
-    auto addObject = [&](const ContentLine& l, Plist obj) {
+    }
+
+    void addObject(const ContentLine& l, Plist obj) {
         long long id = std::atoll(obj["ID"].text().c_str());
         if (!ids.insert(id).second) f.error(l.number, "object id " + std::to_string(id) + " is used twice in this map");
         (*room)["Objects"]["Object_" + std::to_string(id)] = std::move(obj);
-    };
+    }
+
+    // A level piece of the grid: c0, r0 the upper left cell; ids listed column by column, each from the
+    // bottom up.
+    void piece(const std::string& bloc, const std::string& editor, int c0, int r0, int cols, int rows,
+               const std::vector<int>& tileIds, int initial) {
+        const int H = grid.height(), cell = grid.cell;
+        Plist o;
+        o["Type"] = Plist::string("Editable");
+        o["EditorName"] = Plist::string(editor);
+        o["BlocType"] = Plist::string(bloc);
+        o["InitialID"] = Plist::integer(initial);
+        o["Deco"] = Plist::boolean(false);
+        o["ZDepth"] = Plist::integer(blockZ);
+        long long id = 10000 + roomId * 1000 + autoId++;
+        o["ID"] = Plist::integer(id);
+        o["Position"] = Plist::string(point((c0 + cols / 2.0) * cell, (H - r0 - rows / 2.0) * cell));
+        o["TiledSize"] = Plist::string(point(cols, rows));
+        o["TileSize"] = Plist::string(point(cell, cell));
+        o["SpriteSize"] = Plist::string(point(cols * cell, rows * cell));
+        o["TiledTileName"] = Plist::string(tileset + "_" + bloc);
+        std::string text;
+        for (size_t i = 0; i < tileIds.size(); ++i) text += (i ? "-" : "") + std::to_string(tileIds[i]);
+        o["TilesIDs"] = Plist::string(text);
+        o["NewMethod"] = Plist::boolean(true);
+        o["FlipX"] = Plist::boolean(false);
+        o["FlipY"] = Plist::boolean(false);
+        o["Rotation"] = Plist::integer(0);
+        ids.insert(id);
+        (*room)["Objects"]["Object_" + std::to_string(id)] = std::move(o);
+    }
+
     // Turns the room's grid into level pieces once the room is complete.
-    auto finishRoom = [&](int line) {
+    void finishRoom(int line) {
         if (!room) return;
         int W = grid.width(), H = grid.height(), cell = grid.cell;
         if (W > 0 && tileset.empty()) f.error(line, "room " + std::to_string(roomId) + " has a grid but no tileset line");
-        auto piece = [&](const std::string& bloc, const std::string& editor, int c0, int r0, int cols, int rows,
-                         const std::vector<int>& tileIds, int initial) {
-            // c0, r0: the upper left cell; ids listed column by column, each from the bottom up.
-            Plist o;
-            o["Type"] = Plist::string("Editable");
-            o["EditorName"] = Plist::string(editor);
-            o["BlocType"] = Plist::string(bloc);
-            o["InitialID"] = Plist::integer(initial);
-            o["Deco"] = Plist::boolean(false);
-            o["ZDepth"] = Plist::integer(blockZ);
-            long long id = 10000 + roomId * 1000 + autoId++;
-            o["ID"] = Plist::integer(id);
-            o["Position"] = Plist::string(point((c0 + cols / 2.0) * cell, (H - r0 - rows / 2.0) * cell));
-            o["TiledSize"] = Plist::string(point(cols, rows));
-            o["TileSize"] = Plist::string(point(cell, cell));
-            o["SpriteSize"] = Plist::string(point(cols * cell, rows * cell));
-            o["TiledTileName"] = Plist::string(tileset + "_" + bloc);
-            std::string text;
-            for (size_t i = 0; i < tileIds.size(); ++i) text += (i ? "-" : "") + std::to_string(tileIds[i]);
-            o["TilesIDs"] = Plist::string(text);
-            o["NewMethod"] = Plist::boolean(true);
-            o["FlipX"] = Plist::boolean(false);
-            o["FlipY"] = Plist::boolean(false);
-            o["Rotation"] = Plist::integer(0);
-            ids.insert(id);
-            (*room)["Objects"]["Object_" + std::to_string(id)] = std::move(o);
-        };
         std::vector<std::vector<bool>> used(size_t(H), std::vector<bool>(size_t(W), false));
         std::vector<std::vector<bool>> roped(size_t(H), std::vector<bool>(size_t(W), false));
         for (int r = 0; r < H; ++r)
@@ -202,12 +211,10 @@ bool MapCompiler::build(const std::string& path) {
             ids.insert(id);
             (*room)["Objects"]["Object_" + std::to_string(id)] = std::move(o);
         }
-        (void)line;
-    };
+    }
 
-    int gridLine = 0, gridEnd = 0;
-    std::vector<const ContentLine*> objectLines;
-    auto placeObjects = [&] {
+    // The room's object lines, read once its grid (and so its letters) is known.
+    void placeObjects() {
         for (const ContentLine* lp : objectLines) {
             const ContentLine& l = *lp;
             // object <Type> <EditorName> <ID> [pos=x,y | cell=<letter> | cell=c,r] [z=n] [Key=Value ...]
@@ -264,53 +271,16 @@ bool MapCompiler::build(const std::string& path) {
             addObject(l, std::move(o));
         }
         objectLines.clear();
-    };
-    auto closeRoom = [&](int line) {
+    }
+
+    void closeRoom(int line) {
         if (!room) return;
         placeObjects();
         finishRoom(line);
-    };
+    }
 
-    auto environment = [&](const ContentLine& l, Plist& into, bool mapWide) -> bool {
-        const auto& w = l.words;
-        if (w[0] == "music") {
-            if (!need(l, 2, "music <name|-> [volume]")) return true;
-            Plist& b = into["BGM"];
-            b["BackgroundMusic"] = Plist::string(w[1] == "-" ? "" : w[1]);
-            b["BackgroundMusicVolume"] = Plist::real(w.size() > 2 ? std::atof(w[2].c_str()) : 1.0);
-        } else if (w[0] == "camera") {
-            if (!need(l, 3, "camera <zoom from> <zoom to>")) return true;
-            Plist& c = into["Camera"];
-            c["CameraZoomFrom"] = Plist::real(std::atof(w[1].c_str()));
-            c["CameraZoomTo"] = Plist::real(std::atof(w[2].c_str()));
-            if (mapWide) c["CameraZoom"] = Plist::string("no");
-        } else if (w[0] == "meteo") {
-            if (!need(l, 2, "meteo <no|rain|snow> [intensity] [wind no|left|right] [wind intensity]")) return true;
-            Plist& m = into["Meteo"];
-            m["Meteo"] = Plist::string(w[1]);
-            m["MeteoIntensity"] = Plist::real(w.size() > 2 ? std::atof(w[2].c_str()) : 0.0);
-            m["WindDirection"] = Plist::string(w.size() > 3 ? w[3] : "no");
-            m["WindIntensity"] = Plist::real(w.size() > 4 ? std::atof(w[4].c_str()) : 0.0);
-            // The map-wide block and the room block spell the two flags differently.
-            m[mapWide ? "MeteoConstant" : "ConstantMeteo"] = Plist::boolean(true);
-            m[mapWide ? "WindConstant" : "ConstantWind"] = Plist::boolean(true);
-        } else if (w[0] == "light") {
-            if (!need(l, 6, "light <on|no> <intensity 0..1> <red> <green> <blue>")) return true;
-            Plist& g = into["Light"];
-            g["GlobalLight"] = Plist::string(w[1]);
-            g["GlobalLightIntensity"] = Plist::real(std::atof(w[2].c_str()));
-            g["GlobalLightRed"] = Plist::integer(std::atoi(w[3].c_str()));
-            g["GlobalLightGreen"] = Plist::integer(std::atoi(w[4].c_str()));
-            g["GlobalLightBlue"] = Plist::integer(std::atoi(w[5].c_str()));
-        } else if (w[0] == "background") {
-            into["Background"] = Plist::string(w.size() > 1 && w[1] != "-" ? w[1] : "");
-        } else {
-            return false;
-        }
-        return true;
-    };
-    auto defaults = [](Plist& into, bool mapWide) {
-        // Every map and room carries these blocks; the form may leave them out.
+    // Every map and room carries these blocks; the form may leave them out.
+    static void defaults(Plist& into, bool mapWide) {
         if (!into.entries().count("BGM")) {
             into["BGM"]["BackgroundMusic"] = Plist::string("");
             into["BGM"]["BackgroundMusicVolume"] = Plist::real(1.0);
@@ -337,119 +307,227 @@ bool MapCompiler::build(const std::string& path) {
             g["GlobalLightGreen"] = Plist::integer(255);
             g["GlobalLightBlue"] = Plist::integer(255);
         }
-    };
+    }
+};
 
-    std::vector<Plist*> rooms;
-    for (const auto& l : f.lines()) {
-        const auto& w = l.words;
-        if (l.number <= gridEnd) continue;  // rows of a grid already read
-        if (w[0] == "map") {
-            if (!need(l, 2, "map <name>")) continue;
-            if (scope) f.error(l.number, "the map line comes first, once");
-            scope = &doc;
-            doc["Metadata"]["MapName"] = Plist::string(mapName + ".plist");
-            if (w[1] != mapName) f.error(l.number, "the map's name must be its file name, " + mapName);
-        } else if (!scope) {
-            f.error(l.number, "the file starts with: map <name>");
-        } else if (w[0] == "room") {
-            if (!need(l, 2, "room <id>") || !isInteger(w[1])) continue;
-            closeRoom(l.number);
-            roomId = std::atoi(w[1].c_str());
-            if (!roomIds.insert(roomId).second) f.error(l.number, "room " + w[1] + " is defined twice");
-            room = &doc["Rooms"]["Room_" + w[1]];
-            (*room)["RoomID"] = Plist::integer(roomId);
-            (*room)["Objects"] = Plist::dict();
-            rooms.push_back(room);
-            scope = room;
-            grid = Grid{};
-            tileset.clear();
-            autoId = 0;
-            cameraLimits = true;
-            marks.clear();
-        } else if (environment(l, *scope, scope == &doc)) {
-        } else if (scope == &doc && w[0] == "repop") {
-            if (!need(l, 4, "repop <map> <room id> <object id>")) continue;
-            doc["RepopDatas"]["RepopMapName"] = Plist::string(w[1]);
-            doc["RepopDatas"]["RepopRoomID"] = Plist::integer(std::atoi(w[2].c_str()));
-            doc["RepopDatas"]["RepopObjectID"] = Plist::integer(std::atoi(w[3].c_str()));
-        } else if (scope == &doc && (w[0] == "tiles" || w[0] == "decos")) {
-            Plist& list = doc[w[0] == "tiles" ? "NeededTilesSpriteSheets" : "NeededDecosSpriteSheets"];
-            if (list.kind() != Plist::Kind::Array) list = Plist::array();
-            for (size_t i = 1; i < w.size(); ++i) list.push(Plist::string(w[i]));
-        } else if (scope == &doc && w[0] == "player") {
-            // player Key=Value ...: the start block of a map opened directly.
-            Plist& p = doc["Player"];
-            for (size_t i = 1; i < w.size(); ++i) {
-                size_t eq = w[i].find('=');
-                if (eq == std::string::npos) {
-                    f.error(l.number, "player Key=Value ...");
-                    continue;
-                }
-                std::string k = w[i].substr(0, eq), v = w[i].substr(eq + 1);
-                if (k == "Position") {
-                    double x = 0, y = 0;
-                    std::sscanf(v.c_str(), "%lf,%lf", &x, &y);
-                    p[k] = Plist::string(point(x, y));
-                } else {
-                    p[k] = mapValue(v);
-                }
-            }
-        } else if (scope == room && w[0] == "lucioles") {
-            (*room)["Others"]["Lucioles"] = Plist::boolean(w.size() > 1 && w[1] == "1");
-        } else if (scope == room && w[0] == "tileset") {
-            if (need(l, 2, "tileset <name>")) tileset = w[1];
-        } else if (scope == room && w[0] == "blockz") {
-            if (need(l, 2, "blockz <z depth>")) blockZ = std::atoi(w[1].c_str());
-        } else if (scope == room && w[0] == "camera_limits") {
-            cameraLimits = !(w.size() > 1 && w[1] == "off");
-        } else if (scope == room && w[0] == "grid") {
-            // Grid rows are read raw (a row may start with "#"), up to a line holding only "end".
-            gridLine = l.number;
-            if (w.size() > 1) grid.cell = std::max(1, std::atoi(w[1].c_str()));
-            const auto& raw = f.rawLines();
-            size_t i = size_t(l.number);  // raw index of the line after "grid"
-            for (; i < raw.size(); ++i) {
-                std::string row = raw[i];
-                size_t start = row.find_first_not_of(" \t");
-                row = start == std::string::npos ? "" : row.substr(start);
-                while (!row.empty() && (row.back() == ' ' || row.back() == '\t' || row.back() == '\r')) row.pop_back();
-                if (row == "end") break;
-                grid.rows.push_back(row);
-            }
-            if (i == raw.size()) {
-                f.error(gridLine, "grid without end");
-                gridEnd = int(raw.size());
-                continue;
-            }
-            gridEnd = int(i) + 1;
-            for (int r = 0; r < grid.height(); ++r)
-                for (int c = 0; c < grid.width(); ++c) {
-                    char ch = grid.at(c, r);
-                    if (std::string("#/\\pq=+H. ").find(ch) == std::string::npos) {
-                        if (marks.count(ch)) f.error(gridLine, std::string("grid letter ") + ch + " appears twice");
-                        marks[ch] = {c, r};
-                        grid.rows[size_t(r)][size_t(c)] = '.';
-                    }
-                }
-        } else if (scope == room && w[0] == "object") {
-            objectLines.push_back(&l);
+const std::map<std::string, MapCompiler::DirectiveEntry>& MapCompiler::directives() {
+    static const std::map<std::string, DirectiveEntry> table = {
+        {"map", {&MapCompiler::onMap, Scope::Any}},
+        {"room", {&MapCompiler::onRoom, Scope::Any}},
+        {"music", {&MapCompiler::onMusic, Scope::Any}},
+        {"camera", {&MapCompiler::onCamera, Scope::Any}},
+        {"meteo", {&MapCompiler::onMeteo, Scope::Any}},
+        {"light", {&MapCompiler::onLight, Scope::Any}},
+        {"background", {&MapCompiler::onBackground, Scope::Any}},
+        {"repop", {&MapCompiler::onRepop, Scope::Map}},
+        {"tiles", {&MapCompiler::onSheets, Scope::Map}},
+        {"decos", {&MapCompiler::onSheets, Scope::Map}},
+        {"player", {&MapCompiler::onPlayer, Scope::Map}},
+        {"lucioles", {&MapCompiler::onLucioles, Scope::Room}},
+        {"tileset", {&MapCompiler::onTileset, Scope::Room}},
+        {"blockz", {&MapCompiler::onBlockZ, Scope::Room}},
+        {"camera_limits", {&MapCompiler::onCameraLimits, Scope::Room}},
+        {"grid", {&MapCompiler::onGrid, Scope::Room}},
+        {"object", {&MapCompiler::onObject, Scope::Room}},
+    };
+    return table;
+}
+
+bool MapCompiler::build(const std::string& path) {
+    State s;
+    if (!s.f.load(path)) return false;
+    s.mapName = std::filesystem::path(path).stem().string();
+    for (const auto& l : s.f.lines()) {
+        const std::string& name = l.words[0];
+        if (l.number <= s.gridEnd) continue;  // rows of a grid already read
+        if (!s.scope && name != "map") {
+            s.f.error(l.number, "the file starts with: map <name>");
+            continue;
+        }
+        auto found = directives().find(name);
+        const bool fits = found != directives().end() &&
+                          (found->second.scope == Scope::Any || (found->second.scope == Scope::Map) == s.mapWide());
+        if (!fits) {
+            s.f.error(l.number, "unknown line \"" + name + "\"");
+            continue;
+        }
+        (this->*found->second.read)(s, l);
+    }
+    s.closeRoom(0);
+    if (!s.scope) s.f.error(1, "empty map");
+    if (s.rooms.empty()) s.f.error(1, "a map needs at least one room");
+    State::defaults(s.doc, true);
+    for (Plist* r : s.rooms) State::defaults(*r, false);
+    if (s.doc.entries().count("RepopDatas")) {
+        // The respawn point must name an object of this map when it respawns here.
+        Plist& rp = s.doc["RepopDatas"];
+        if (rp["RepopMapName"].text() == s.mapName && !s.ids.count(std::atoll(rp["RepopObjectID"].text().c_str())))
+            s.f.error(1, "repop names object " + rp["RepopObjectID"].text() + ", which this map does not have");
+    }
+    if (s.f.failed()) return false;
+    return _out.write(std::string(folder()) + "/" + s.mapName + ".plist", s.doc.toXml());
+}
+
+void MapCompiler::onMap(State& s, const ContentLine& l) {
+    if (!s.need(l, 2, "map <name>")) return;
+    if (s.scope) s.f.error(l.number, "the map line comes first, once");
+    s.scope = &s.doc;
+    s.doc["Metadata"]["MapName"] = Plist::string(s.mapName + ".plist");
+    if (l.words[1] != s.mapName) s.f.error(l.number, "the map's name must be its file name, " + s.mapName);
+}
+
+void MapCompiler::onRoom(State& s, const ContentLine& l) {
+    const auto& w = l.words;
+    if (!s.need(l, 2, "room <id>") || !isInteger(w[1])) return;
+    s.closeRoom(l.number);
+    s.roomId = std::atoi(w[1].c_str());
+    if (!s.roomIds.insert(s.roomId).second) s.f.error(l.number, "room " + w[1] + " is defined twice");
+    s.room = &s.doc["Rooms"]["Room_" + w[1]];
+    (*s.room)["RoomID"] = Plist::integer(s.roomId);
+    (*s.room)["Objects"] = Plist::dict();
+    s.rooms.push_back(s.room);
+    s.scope = s.room;
+    s.grid = Grid{};
+    s.tileset.clear();
+    s.autoId = 0;
+    s.cameraLimits = true;
+    s.marks.clear();
+}
+
+void MapCompiler::onMusic(State& s, const ContentLine& l) {
+    const auto& w = l.words;
+    if (!s.need(l, 2, "music <name|-> [volume]")) return;
+    Plist& b = (*s.scope)["BGM"];
+    b["BackgroundMusic"] = Plist::string(w[1] == "-" ? "" : w[1]);
+    b["BackgroundMusicVolume"] = Plist::real(w.size() > 2 ? std::atof(w[2].c_str()) : 1.0);
+}
+
+void MapCompiler::onCamera(State& s, const ContentLine& l) {
+    const auto& w = l.words;
+    if (!s.need(l, 3, "camera <zoom from> <zoom to>")) return;
+    Plist& c = (*s.scope)["Camera"];
+    c["CameraZoomFrom"] = Plist::real(std::atof(w[1].c_str()));
+    c["CameraZoomTo"] = Plist::real(std::atof(w[2].c_str()));
+    if (s.mapWide()) c["CameraZoom"] = Plist::string("no");
+}
+
+void MapCompiler::onMeteo(State& s, const ContentLine& l) {
+    const auto& w = l.words;
+    if (!s.need(l, 2, "meteo <no|rain|snow> [intensity] [wind no|left|right] [wind intensity]")) return;
+    const bool mapWide = s.mapWide();
+    Plist& m = (*s.scope)["Meteo"];
+    m["Meteo"] = Plist::string(w[1]);
+    m["MeteoIntensity"] = Plist::real(w.size() > 2 ? std::atof(w[2].c_str()) : 0.0);
+    m["WindDirection"] = Plist::string(w.size() > 3 ? w[3] : "no");
+    m["WindIntensity"] = Plist::real(w.size() > 4 ? std::atof(w[4].c_str()) : 0.0);
+    // The map-wide block and the room block spell the two flags differently.
+    m[mapWide ? "MeteoConstant" : "ConstantMeteo"] = Plist::boolean(true);
+    m[mapWide ? "WindConstant" : "ConstantWind"] = Plist::boolean(true);
+}
+
+void MapCompiler::onLight(State& s, const ContentLine& l) {
+    const auto& w = l.words;
+    if (!s.need(l, 6, "light <on|no> <intensity 0..1> <red> <green> <blue>")) return;
+    Plist& g = (*s.scope)["Light"];
+    g["GlobalLight"] = Plist::string(w[1]);
+    g["GlobalLightIntensity"] = Plist::real(std::atof(w[2].c_str()));
+    g["GlobalLightRed"] = Plist::integer(std::atoi(w[3].c_str()));
+    g["GlobalLightGreen"] = Plist::integer(std::atoi(w[4].c_str()));
+    g["GlobalLightBlue"] = Plist::integer(std::atoi(w[5].c_str()));
+}
+
+void MapCompiler::onBackground(State& s, const ContentLine& l) {
+    const auto& w = l.words;
+    (*s.scope)["Background"] = Plist::string(w.size() > 1 && w[1] != "-" ? w[1] : "");
+}
+
+void MapCompiler::onRepop(State& s, const ContentLine& l) {
+    const auto& w = l.words;
+    if (!s.need(l, 4, "repop <map> <room id> <object id>")) return;
+    Plist& repop = s.doc["RepopDatas"];
+    repop["RepopMapName"] = Plist::string(w[1]);
+    repop["RepopRoomID"] = Plist::integer(std::atoi(w[2].c_str()));
+    repop["RepopObjectID"] = Plist::integer(std::atoi(w[3].c_str()));
+}
+
+void MapCompiler::onSheets(State& s, const ContentLine& l) {
+    const auto& w = l.words;
+    Plist& list = s.doc[w[0] == "tiles" ? "NeededTilesSpriteSheets" : "NeededDecosSpriteSheets"];
+    if (list.kind() != Plist::Kind::Array) list = Plist::array();
+    for (size_t i = 1; i < w.size(); ++i) list.push(Plist::string(w[i]));
+}
+
+void MapCompiler::onPlayer(State& s, const ContentLine& l) {
+    // player Key=Value ...: the start block of a map opened directly.
+    const auto& w = l.words;
+    Plist& p = s.doc["Player"];
+    for (size_t i = 1; i < w.size(); ++i) {
+        size_t eq = w[i].find('=');
+        if (eq == std::string::npos) {
+            s.f.error(l.number, "player Key=Value ...");
+            continue;
+        }
+        std::string k = w[i].substr(0, eq), v = w[i].substr(eq + 1);
+        if (k == "Position") {
+            double x = 0, y = 0;
+            std::sscanf(v.c_str(), "%lf,%lf", &x, &y);
+            p[k] = Plist::string(point(x, y));
         } else {
-            f.error(l.number, "unknown line \"" + w[0] + "\"");
+            p[k] = mapValue(v);
         }
     }
-    closeRoom(0);
-    if (!scope) f.error(1, "empty map");
-    if (rooms.empty()) f.error(1, "a map needs at least one room");
-    defaults(doc, true);
-    for (Plist* r : rooms) defaults(*r, false);
-    if (doc.entries().count("RepopDatas")) {
-        // The respawn point must name an object of this map when it respawns here.
-        Plist& rp = doc["RepopDatas"];
-        if (rp["RepopMapName"].text() == mapName && !ids.count(std::atoll(rp["RepopObjectID"].text().c_str())))
-            f.error(1, "repop names object " + rp["RepopObjectID"].text() + ", which this map does not have");
+}
+
+void MapCompiler::onLucioles(State& s, const ContentLine& l) {
+    (*s.room)["Others"]["Lucioles"] = Plist::boolean(l.words.size() > 1 && l.words[1] == "1");
+}
+
+void MapCompiler::onTileset(State& s, const ContentLine& l) {
+    if (s.need(l, 2, "tileset <name>")) s.tileset = l.words[1];
+}
+
+void MapCompiler::onBlockZ(State& s, const ContentLine& l) {
+    if (s.need(l, 2, "blockz <z depth>")) s.blockZ = std::atoi(l.words[1].c_str());
+}
+
+void MapCompiler::onCameraLimits(State& s, const ContentLine& l) {
+    s.cameraLimits = !(l.words.size() > 1 && l.words[1] == "off");
+}
+
+void MapCompiler::onGrid(State& s, const ContentLine& l) {
+    // Grid rows are read raw (a row may start with "#"), up to a line holding only "end".
+    const int gridLine = l.number;
+    if (l.words.size() > 1) s.grid.cell = std::max(1, std::atoi(l.words[1].c_str()));
+    const auto& raw = s.f.rawLines();
+    size_t i = size_t(l.number);  // raw index of the line after "grid"
+    for (; i < raw.size(); ++i) {
+        std::string row = raw[i];
+        size_t start = row.find_first_not_of(" \t");
+        row = start == std::string::npos ? "" : row.substr(start);
+        while (!row.empty() && (row.back() == ' ' || row.back() == '\t' || row.back() == '\r')) row.pop_back();
+        if (row == "end") break;
+        s.grid.rows.push_back(row);
     }
-    if (f.failed()) return false;
-    return _out.write(std::string(folder()) + "/" + mapName + ".plist", doc.toXml());
+    if (i == raw.size()) {
+        s.f.error(gridLine, "grid without end");
+        s.gridEnd = int(raw.size());
+        return;
+    }
+    s.gridEnd = int(i) + 1;
+    for (int r = 0; r < s.grid.height(); ++r)
+        for (int c = 0; c < s.grid.width(); ++c) {
+            char ch = s.grid.at(c, r);
+            if (std::string("#/\\pq=+H. ").find(ch) == std::string::npos) {
+                if (s.marks.count(ch)) s.f.error(gridLine, std::string("grid letter ") + ch + " appears twice");
+                s.marks[ch] = {c, r};
+                s.grid.rows[size_t(r)][size_t(c)] = '.';
+            }
+        }
+}
+
+void MapCompiler::onObject(State& s, const ContentLine& l) {
+    // Placed when the room closes, once its grid letters are known.
+    s.objectLines.push_back(&l);
 }
 
 } // namespace resbuild

@@ -14,6 +14,7 @@
 #include "OutputTree.h"
 #include "Plist.h"
 
+#include <map>
 #include <string>
 
 namespace resbuild {
@@ -25,6 +26,36 @@ public:
     static const char* folder() { return "Resources/Maps"; }
 
 private:
+    // What the lines read so far have built: the document, the scope (the map or the current room)
+    // and the current room's grid, settings and object lines.
+    struct State;
+    using Directive = void (MapCompiler::*)(State&, const ContentLine&);
+    // Where a line may stand: anywhere once the map line is read, or only map-wide or in a room.
+    enum class Scope { Any, Map, Room };
+    struct DirectiveEntry {
+        Directive read;
+        Scope scope;
+    };
+    static const std::map<std::string, DirectiveEntry>& directives();
+
+    // One method for each line of the form, named after it.
+    void onMap(State& s, const ContentLine& l);
+    void onRoom(State& s, const ContentLine& l);
+    void onMusic(State& s, const ContentLine& l);
+    void onCamera(State& s, const ContentLine& l);
+    void onMeteo(State& s, const ContentLine& l);
+    void onLight(State& s, const ContentLine& l);
+    void onBackground(State& s, const ContentLine& l);
+    void onRepop(State& s, const ContentLine& l);
+    void onSheets(State& s, const ContentLine& l);  // tiles, decos
+    void onPlayer(State& s, const ContentLine& l);
+    void onLucioles(State& s, const ContentLine& l);
+    void onTileset(State& s, const ContentLine& l);
+    void onBlockZ(State& s, const ContentLine& l);
+    void onCameraLimits(State& s, const ContentLine& l);
+    void onGrid(State& s, const ContentLine& l);
+    void onObject(State& s, const ContentLine& l);
+
     OutputTree& _out;
 };
 
