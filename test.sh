@@ -18,6 +18,8 @@ for arg in "$@"; do
 done
 
 if [ "$fuzz" -eq 1 ]; then bw_install_missing "${BW_FUZZ_PACKAGES[@]}"; else bw_install_missing; fi
+# Folders of src/ include only their own and lower layers (README, layout).
+"$BW_ROOT/scripts/check-layers.sh"
 bw_build "$build_dir" "${cmake_args[@]}"
 export SDL_AUDIODRIVER=dummy
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"

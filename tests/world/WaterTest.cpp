@@ -35,7 +35,7 @@ public:
     void onTriggerEnter(ContactInfo& c) override {
         if (c.colliderB->hasTag("WaterArea")) {
             ++entered;
-            areaOwner = c.colliderB->owner;
+            areaOwner = static_cast<GameObject*>(c.colliderB->owner);
         }
     }
     int entered = 0;
