@@ -1,6 +1,7 @@
 // The room lighting pass: 50 halos drawn into the light texture and the texture laid over a
-// 480 x 270 room, per frame, against the same frame without the pass. Run from build/run (it reads
-// the halo picture) under a virtual X server:
+// 480 x 270 room in a downpour (the swamp's rain, both layers), per frame, against the same rainy
+// frame without the pass and the pass without rain. Run from build/run (it reads the halo and the
+// drop pictures) under a virtual X server:
 //   cd build/run && xvfb-run -a -s "-screen 0 1920x1080x24" ../bench/lighting_bench
 #include "cocos2d.h"
 #include "renderer/GLHeaders.h"
@@ -9,6 +10,8 @@
 #include "effects/LightSource.h"
 #include "effects/LightingShader.h"
 #include "shell/AppDelegate.h"
+#include "world/Camera2D.h"
+#include "world/Rain.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -24,6 +27,8 @@ USING_NS_CC;
 namespace {
 
 const int kHalos = getenv("BW_HALOS") ? atoi(getenv("BW_HALOS")) : 50;
+// The rainiest demo zone's intensity.
+const float kRain = 8.0f;
 
 class PassNode final : public Node {
 public:
@@ -36,7 +41,7 @@ public:
     }
 };
 
-void runRoom(benchmark::State& state, bool withPass) {
+void runRoom(benchmark::State& state, bool withPass, bool withRain) {
     setenv("LP_NUM_THREADS", "4", 0);
     FileUtils::getInstance()->setSearchResolutionsOrder(AppDelegate::resourceFolders());
     GLView* view = GLView::createWithRect("lighting", Rect(0, 0, 480, 270), 1.0f);
@@ -70,6 +75,21 @@ void runRoom(benchmark::State& state, bool withPass) {
     pass->init();
     pass->autorelease();
     pass->addChild(LayerColor::create(Color4B(150, 120, 90, 255)));
+
+    // Rain behind and in front of the room, as a map lays it, over one screen of room.
+    Camera2D* camera = Camera2D::create();
+    camera->retain();
+    camera->bounds = Rect(0, 0, 480, 270);
+    camera->setPosition(240, 135);
+    if (withRain) {
+        loadSpriteSheetFromArchive("materials.dat", "materialsSpriteSheet");
+        for (float scale : {0.6f, 1.0f}) {
+            Rain* rain = Rain::create(camera, kRain, scale);
+            if (!rain) continue;
+            pass->addChild(rain, scale < 1.0f ? -50 : 50);
+            rain->activate(1);
+        }
+    }
     pass->lighting = lighting;
     pass->ambient = ambient;
     pass->on = withPass;
@@ -96,18 +116,23 @@ void runRoom(benchmark::State& state, bool withPass) {
     lighting->release();
     ambient->release();
     director->reset();
+    camera->release();
     director->setOpenGLView(nullptr);
     AutoreleasePool::getInstance()->clear();
 }
 
-void BM_RoomWithLightingPass(benchmark::State& state) {
-    runRoom(state, true);
+void BM_RainyRoomWithLightingPass(benchmark::State& state) {
+    runRoom(state, true, true);
 }
-void BM_RoomWithoutLightingPass(benchmark::State& state) {
-    runRoom(state, false);
+void BM_RainyRoomWithoutLightingPass(benchmark::State& state) {
+    runRoom(state, false, true);
 }
-BENCHMARK(BM_RoomWithLightingPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_RoomWithoutLightingPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+void BM_DryRoomWithLightingPass(benchmark::State& state) {
+    runRoom(state, true, false);
+}
+BENCHMARK(BM_RainyRoomWithLightingPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RainyRoomWithoutLightingPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_DryRoomWithLightingPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace
 

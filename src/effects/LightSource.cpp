@@ -28,11 +28,11 @@ GLubyte LightSource::clampOpacity(float value) {
     return static_cast<GLubyte>(std::trunc(value));
 }
 
-void LightSource::placeHalo(float opacity) {
+void LightSource::placeHalo(float opacity, float widthShare) {
     halo->setColor(color);
     halo->setPosition(position);
     const float width = halo->getContentSize().width;
-    if (width > 0.0f) halo->setScale(size.width / width);
+    if (width > 0.0f) halo->setScale(widthShare * size.width / width);
     halo->setOpacity(clampOpacity(opacity));
 }
 

@@ -24,9 +24,9 @@ public:
     // A halo opacity from a computed value: truncated, then held within 0..255 (a value just over
     // full strength stays opaque rather than wrapping round to nearly clear).
     static cocos2d::GLubyte clampOpacity(float value);
-    // The halo takes the light's tint and position, is scaled so that its width is `size` width,
-    // and gets the opacity clampOpacity(opacity).
-    void placeHalo(float opacity);
+    // The halo takes the light's tint and position, is scaled so that its width is `widthShare` x
+    // `size` width, and gets the opacity clampOpacity(opacity).
+    void placeHalo(float opacity, float widthShare = 1.0f);
     // Puts the light over a point of the current world layer, seen at the camera's zoom.
     void follow(const cocos2d::Vec2& worldPosition, float zoom);
 

@@ -3,6 +3,7 @@ target_sources(game PRIVATE
   objects/DiagoObject.cpp
   objects/EdenFloor.cpp
   objects/LightObject.cpp
+  objects/LucioleDeco.cpp
   objects/OnewayBloc.cpp
   objects/OnewayDownbloc.cpp
   objects/OnewayUpbloc.cpp

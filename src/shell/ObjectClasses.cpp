@@ -8,6 +8,7 @@
 #include "objects/DropImpact.h"
 #include "objects/EdenFloor.h"
 #include "objects/LightObject.h"
+#include "objects/LucioleDeco.h"
 #include "objects/OnewayDownbloc.h"
 #include "objects/OnewayUpbloc.h"
 #include "objects/Rope.h"
@@ -41,6 +42,11 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"DropImpact", plain<DropImpact>()},
         {"EdenFloor", plain<EdenFloor>()},
         {"LightObject", lit<LightObject>()},
+        // Not named by maps: rooms scatter fireflies themselves at a "Position".
+        {"LucioleDeco",
+         [](ValueMap& data, LightingShader* lighting) -> GameObject* {
+             return LucioleDeco::create(PointFromString(data["Position"].asString()), lighting);
+         }},
         {"OnewayDownbloc", plain<OnewayDownbloc>()},
         {"OnewayUpbloc", plain<OnewayUpbloc>()},
         {"RepopArea", plain<RepopArea>()},

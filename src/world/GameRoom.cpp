@@ -16,6 +16,7 @@
 #include "world/WorldServices.h"
 
 #include <algorithm>
+#include <cstdio>
 
 USING_NS_CC;
 
@@ -276,8 +277,16 @@ void GameRoom::addLucioleDeco(bool randomOffset, const Vec2& position) {
         float dy = float(GameRandom::next() % 100);
         at += Vec2(dx, dy);
     }
-    // The firefly class joins with the effects; until then the call is recorded.
-    WorldServices::addLucioleDeco(at);
+    // Made through the class table, which alone sees the object classes.
+    auto maker = ObjectFactory::creators().find("LucioleDeco");
+    if (maker == ObjectFactory::creators().end()) return;
+    char text[64];
+    snprintf(text, sizeof text, "{%.9g,%.9g}", double(at.x), double(at.y));
+    ValueMap place{{"Position", Value(std::string(text))}};
+    GameObject* firefly = maker->second(place, lighting);
+    if (!firefly) return;
+    firefly->retain(); // the room's own reference, as for every object of its list
+    objects.push_back(firefly);
 }
 
 GameObject* GameRoom::findObjectByName(const std::string& name) const {

@@ -32,9 +32,3 @@ void WorldServices::setLighting(bool enabled, const Color3B& ambient, float leve
       << int(ambient.b) << " " << level;
     record(s.str());
 }
-
-void WorldServices::addLucioleDeco(const Vec2& position) {
-    std::ostringstream s;
-    s << "luciole " << position.x << " " << position.y;
-    record(s.str());
-}

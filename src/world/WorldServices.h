@@ -1,6 +1,6 @@
-// The calls the maps and rooms make into the lighting and firefly subsystems, gathered in
-// one place, and the rune table. Until those subsystems exist each call is written into a log
-// (tests read it) and the little state the map itself reads back is kept here.
+// The calls the maps and rooms make into the lighting subsystem, gathered in one place, and the
+// rune table. Each call is also written into a log (tests read it) and the little state the map
+// itself reads back is kept here.
 #pragma once
 
 #include "cocos2d.h"
@@ -20,9 +20,6 @@ public:
     static bool lightingEnabled;
     // 0..1, normally 1: scripted scenes fade the darkening of a lit room with it.
     static float lightingFadeFactor;
-
-    // A firefly decoration at a room position.
-    static void addLucioleDeco(const cocos2d::Vec2& position);
 
     // The runes offered on the rune wheel, in wheel order: written by a map's start block and
     // the heroine's saved state.

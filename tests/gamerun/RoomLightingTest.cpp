@@ -6,6 +6,7 @@
 #include "effects/LightingShader.h"
 #include "objects/ColorLight.h"
 #include "objects/LightObject.h"
+#include "objects/LucioleDeco.h"
 #include "world/GameRoom.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ template <class T> std::vector<T*> objectsOf(GameRoom* room) {
     return found;
 }
 
-TEST_F(RoomLightingTest, CatacombsAreDarkAndLitByTorchesAPointLightAndHerGlow) {
+TEST_F(RoomLightingTest, CatacombsAreDarkAndLitByTorchesAPointLightFirefliesAndHerGlow) {
     Brambleway* run = startZone("catacombs");
     ASSERT_NE(run, nullptr);
     step(2);
@@ -36,11 +37,15 @@ TEST_F(RoomLightingTest, CatacombsAreDarkAndLitByTorchesAPointLightAndHerGlow) {
 
     const auto torches = objectsOf<LightObject>(room);
     const auto points = objectsOf<ColorLight>(room);
+    const auto fireflies = objectsOf<LucioleDeco>(room);
     ASSERT_EQ(torches.size(), 4u);
     ASSERT_EQ(points.size(), 1u);
-    // Her glow first, then the room's lights in map order.
-    ASSERT_EQ(room->lighting->lights.size(), 6u);
+    // One per 200-pixel square of the 480 x 276 room, counting from its corner: 4 across, 3 up.
+    ASSERT_EQ(fireflies.size(), 12u);
+    // Her glow first, then the room's lights in map order, then the fireflies'.
+    ASSERT_EQ(room->lighting->lights.size(), 6u + fireflies.size());
     EXPECT_EQ(room->lighting->lights.front(), room->playerLight);
+    EXPECT_EQ(room->lighting->lights.back(), fireflies.back()->light);
 
     const float zoom = Camera2D::current->zoom;
     ASSERT_FLOAT_EQ(zoom, 1.0f);
@@ -56,6 +61,19 @@ TEST_F(RoomLightingTest, CatacombsAreDarkAndLitByTorchesAPointLightAndHerGlow) {
     EXPECT_FLOAT_EQ(violet->getContentSize().width * violet->getScale(), 120) << "radius 60";
     EXPECT_EQ(violet->getOpacity(), 204) << "intensity 0.8";
     EXPECT_EQ(violet->getColor(), Color3B(190, 90, 255));
+
+    // Each firefly starts in its square (plus up to 99 pixels) and its dim glow sits on it.
+    const Rect limits = room->getCameraLimits();
+    for (size_t k = 0; k < fireflies.size(); ++k) {
+        const Vec2 start = fireflies[k]->getInitialPosition() - limits.origin;
+        const Vec2 square(float(k / 3) * 200, float(k % 3) * 200);
+        EXPECT_TRUE(start.x >= square.x && start.x <= square.x + 298 && start.y >= square.y &&
+                    start.y <= square.y + 298)
+            << "firefly " << k << " at " << start.x << "," << start.y;
+        const LightSource* glow = fireflies[k]->light;
+        EXPECT_EQ(glow->halo->getOpacity(), GLubyte(fireflies[k]->getSprite()->getOpacity() * 0.7f));
+        EXPECT_EQ(glow->halo->getPosition(), fireflies[k]->getObjectPosition() + scroll);
+    }
 
     // Her glow is over her, not parked off-screen.
     EXPECT_LT(room->playerLight->position.distance(room->player->getObjectPosition() + scroll), 40);

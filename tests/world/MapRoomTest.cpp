@@ -419,8 +419,8 @@ TEST_F(MapRoomTest, FirefliesCoverTheCameraLimitsInSquaresOfTwoHundred) {
     EXPECT_TRUE(r->built);
     EXPECT_EQ(r->getCameraLimits(), Rect(0, 0, 450, 150));
     // i = 0 .. 3 (3 < 450 / 200 + 1), j = 0, 1 (1 < 150 / 200 + 1).
-    EXPECT_EQ(std::count_if(WorldServices::calls().begin(), WorldServices::calls().end(),
-                            [](const std::string& call) { return call.rfind("luciole", 0) == 0; }),
+    EXPECT_EQ(std::count_if(r->objects.begin(), r->objects.end(),
+                            [](GameObject* o) { return o->getName() == "LucioleDeco"; }),
               8);
 }
 
