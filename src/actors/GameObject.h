@@ -120,10 +120,11 @@ public:
     virtual void loadState(cocos2d::ValueMap&) {}
     virtual void saveState(cocos2d::ValueMap&) {}
 
-    // Fields, in the order other objects rely on. The object name is the node's own name
-    // (setName / getName).
+    // Fields. The object name is the node's own name (setName / getName). What a move reads
+    // comes first, in the line after the physics owner's: the physics step asks for it ahead.
     cocos2d::Sprite* sprite = nullptr; // owning reference
     cocos2d::Vec2 spriteOffset;
+    cocos2d::Vec2 parentOffset;
     cocos2d::Animation* currentAnimation = nullptr;
     // One reference on each animation, so one the cache does not keep cannot go from under us.
     std::map<std::string, cocos2d::Animation*> animations;
@@ -132,7 +133,6 @@ public:
     std::string batchTexture;
     bool autoSync = true;
     bool objectVisible = true;
-    cocos2d::Vec2 parentOffset;
     cocos2d::Size objectSize;
     int rotationAngle = 0;
     std::string type;

@@ -72,12 +72,12 @@ inline void prefetch(const void* p) {
 #endif
 }
 
-// The parts of an object a move reads: its reference count, the line with its position and bodies,
-// and the one with its parent offset and flip switches.
+// The parts of an object a move reads: its reference count, the line with its position, bodies and
+// flips, and the line after the owner's fields, where the derived class keeps what its move reads.
 inline void prefetchObject(const PhysicsOwner* o) {
     prefetch(o);
     prefetch(&o->body);
-    prefetch(&o->flipX);
+    prefetch(reinterpret_cast<const char*>(o) + sizeof(PhysicsOwner));
 }
 
 // Once the object is at hand: its body and main collider (the query reads both its lines).

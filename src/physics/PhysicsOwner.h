@@ -13,7 +13,8 @@ struct ContactInfo;
 
 // Aligned to a cache line. The node is packed so that it ends 32 bytes into a line; these fields
 // fill the rest of it, so the node's position and everything a physics step reads of most owners
-// (colliders, body, flips) share one line.
+// (colliders, body, flips) share one line. A derived class keeps what its move reads in the line
+// that follows: the step asks for that one too before it moves an owner.
 class alignas(64) PhysicsOwner : public cocos2d::Node {
 public:
     // Moves the owner by delta; its colliders follow at once.
