@@ -110,7 +110,7 @@ protected:
     Block* slope(float x, float y, float w, float h, bool risingRight) {
         Block* block = Block::create("Sol", {"Sol"});
         block->setObjectPosition(cocos2d::Vec2(x + w / 2, y + h / 2));
-        block->setCollider(Collider::createSlope(x, y, w, h, "Sol", "Sol", block, risingRight ? 3 : 2));
+        block->setCollider(Collider::createSlope(x, y, w, h, "Sol", "Sol", block, risingRight ? SlopeFloorRising : SlopeFloorFalling));
         block->slopeFactor = risingRight ? 1.0f : -1.0f;
         block->syncPosition();
         return block;
