@@ -18,18 +18,11 @@ using namespace world_test;
 
 namespace {
 
-class LucioleDecoTest : public WorldTest {
+class LucioleDecoTest : public MaterialsWorldTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        FileUtils::destroyInstance();
-        FileUtils::getInstance()->setSearchResolutionsOrder(AppDelegate::resourceFolders());
-        loadSpriteSheetFromArchive("materials.dat", "materialsSpriteSheet");
-        world = LayersGesture::create();
-        world->retain();
-        world->onEnter();
+        MaterialsWorldTest::SetUp();
         world->setPosition(Vec2(-100, -20)); // the room scrolled
-        LayersGesture::current = world;
         lighting = LightingShader::create();
         lighting->retain();
     }
@@ -37,15 +30,12 @@ protected:
         GameRandom::clearScript();
         destroyListedObjects();
         lighting->release();
-        world->onExit();
-        world->release();
-        WorldTest::TearDown();
+        MaterialsWorldTest::TearDown();
     }
     // The halo's drawn width.
     static float haloWidth(const LightSource* light) {
         return light->halo->getContentSize().width * light->halo->getScale();
     }
-    LayersGesture* world = nullptr;
     LightingShader* lighting = nullptr;
 };
 

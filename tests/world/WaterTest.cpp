@@ -42,25 +42,7 @@ public:
     GameObject* areaOwner = nullptr;
 };
 
-class WaterTest : public WorldTest {
-protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        FileUtils::destroyInstance();
-        FileUtils::getInstance()->setSearchResolutionsOrder(AppDelegate::resourceFolders());
-        loadSpriteSheetFromArchive("materials.dat", "materialsSpriteSheet");
-        world = LayersGesture::create();
-        world->retain();
-        world->onEnter();
-        LayersGesture::current = world;
-    }
-    void TearDown() override {
-        world->onExit();
-        world->release();
-        WorldTest::TearDown();
-    }
-    LayersGesture* world = nullptr;
-};
+class WaterTest : public MaterialsWorldTest {};
 
 TEST_F(WaterTest, TheSurfaceFlowsOnEveryTileAndTheDepthStaysStill) {
     ValueMap data = piece("water", "{3,1}", "{72,24}");

@@ -20,28 +20,19 @@ using namespace world_test;
 
 namespace {
 
-class WeatherTest : public WorldTest {
+class WeatherTest : public MaterialsWorldTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        FileUtils::destroyInstance();
-        FileUtils::getInstance()->setSearchResolutionsOrder(AppDelegate::resourceFolders());
-        loadSpriteSheetFromArchive("materials.dat", "materialsSpriteSheet");
+        MaterialsWorldTest::SetUp();
         camera = Camera2D::create();
         camera->retain();
-        world = LayersGesture::create();
-        world->retain();
-        world->onEnter(); // as in the running scene: the splashes' actions run
-        LayersGesture::current = world;
         WeatherLayer::rainActive = false;
     }
     void TearDown() override {
         GameRandom::clearScript();
         WeatherLayer::rainActive = false;
-        world->onExit();
-        world->release();
         camera->release();
-        WorldTest::TearDown();
+        MaterialsWorldTest::TearDown();
     }
     // The camera's area as the rooms give it: lowest corner, then highest corner.
     void area(float w, float h) { camera->bounds = Rect(0, 0, w, h); }
@@ -51,7 +42,6 @@ protected:
     }
 
     Camera2D* camera = nullptr;
-    LayersGesture* world = nullptr;
 };
 
 TEST(RainCounts, TenDropsPerScreenDealtIntoWholeCells) {

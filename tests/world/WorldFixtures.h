@@ -10,6 +10,8 @@
 #include "world/Camera2D.h"
 #include "effects/LayersGesture.h"
 #include "shell/Brambleway.h"
+#include "shell/AppDelegate.h"
+#include "core/ResourceArchives.h"
 #include "world/WorldServices.h"
 
 #include <string>
@@ -74,6 +76,28 @@ protected:
         for (int i = 0; i < frames; ++i)
             director()->getScheduler()->update(dt);
     }
+};
+
+// A running world layer over the built resource tree's materials sheet, as a room stands its
+// objects in: actions on the layer's sprites run.
+class MaterialsWorldTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        cocos2d::FileUtils::destroyInstance();
+        cocos2d::FileUtils::getInstance()->setSearchResolutionsOrder(AppDelegate::resourceFolders());
+        loadSpriteSheetFromArchive("materials.dat", "materialsSpriteSheet");
+        world = LayersGesture::create();
+        world->retain();
+        world->onEnter();
+        LayersGesture::current = world;
+    }
+    void TearDown() override {
+        world->onExit();
+        world->release();
+        WorldTest::TearDown();
+    }
+    LayersGesture* world = nullptr;
 };
 
 } // namespace world_test
