@@ -1,0 +1,6 @@
+target_sources(game PRIVATE
+  enemies/AcidBlob.cpp
+  enemies/AcidProjectile.cpp
+  enemies/ShotRules.cpp
+  enemies/SoulProjectile.cpp
+)
