@@ -55,7 +55,8 @@ void Hittable::dropLoot(Vec2 position) {
     const int r = GameRandom::next() % 101;
     if (r < dropChance) {
         EnemyStandIns::createMarble(position, 5, 5);
-    } else if (r <= dropChance + bonusChance) {
+    } else if (bonusChance > 0 && r <= dropChance + bonusChance) {
+        // With no bonus (full life) the bound itself drops nothing: no orb at full life.
         EnemyStandIns::createLifeOrb(position, drawBigLifeOrb());
     }
 }
