@@ -42,12 +42,8 @@ AcidBlob* AcidBlob::create(ValueMap& data, LightingShader* lighting) {
 }
 
 AcidBlob::~AcidBlob() {
-    PhysicEngine* engine = PhysicEngine::getInstance();
-    for (Collider* box : {smallTouchBox, bigTouchBox}) {
-        if (!box) continue;
-        engine->removeCollider(box);
-        box->release();
-    }
+    for (Collider* box : {smallTouchBox, bigTouchBox})
+        if (box) box->release();
     if (lighting && light) lighting->removeLight(light);
     delete light;
     CC_SAFE_RELEASE(lighting);
@@ -68,19 +64,17 @@ bool AcidBlob::initWithData(ValueMap& data, LightingShader* shader) {
     Collider* hitBox = Collider::create(22, 10, "HitBox", "HitBox", this);
     hitBox->setOffset(0, -7);
     setTriggerCollider(hitBox);
-    PhysicEngine* engine = PhysicEngine::getInstance();
     smallTouchBox = Collider::create(10, 10, "TouchBox", "TouchBox", this);
     smallTouchBox->setOffset(0, -7);
     smallTouchBox->trigger = true;
     smallTouchBox->retain();
-    engine->addCollider(smallTouchBox);
     bigTouchBox = Collider::create(22, 14, "TouchBox", "TouchBox", this);
     bigTouchBox->setOffset(0, -7);
     bigTouchBox->trigger = true;
     bigTouchBox->ignoreList = {"Ennemi", "NPC", "Collectible"};
     bigTouchBox->setEnabled(false);
     bigTouchBox->retain();
-    engine->addCollider(bigTouchBox);
+    registerTouchBoxes(true);
     for (int i = 0; i < kSensorCount; ++i) {
         Collider* sensor = Collider::create(16, 22, sensorNames[i], "EnnemiIA", this);
         sensor->setOffset(sensorOffsets[i].x, sensorOffsets[i].y);
@@ -589,4 +583,26 @@ void AcidBlob::reset() {
 void AcidBlob::deactivate() {
     GameObject::deactivate();
     setBigTouchBox(false);
+    registerTouchBoxes(false);
+}
+
+void AcidBlob::activate() {
+    GameObject::activate();
+    if (isInWorld()) registerTouchBoxes(true);
+}
+
+void AcidBlob::destroyObject() {
+    registerTouchBoxes(false);
+    GameObject::destroyObject();
+}
+
+void AcidBlob::registerTouchBoxes(bool on) {
+    PhysicEngine* engine = PhysicEngine::getInstance();
+    for (Collider* box : {smallTouchBox, bigTouchBox}) {
+        if (!box) continue;
+        if (on)
+            engine->addCollider(box);
+        else
+            engine->removeCollider(box);
+    }
 }

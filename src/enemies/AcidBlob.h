@@ -22,6 +22,8 @@ public:
 
     void reset() override;
     void deactivate() override;
+    void activate() override;
+    void destroyObject() override;
     void updateBehaviour(float dt) override;
     void applyFacing() override;
     void updateAI(float dt) override;
@@ -77,6 +79,9 @@ private:
     void resetFatigue();
     void stopBlink();
     void setBigTouchBox(bool on);
+    // The touch boxes are registered while the blob is in play: the engine holds a registered
+    // collider's owner, so they leave it with the blob's own colliders.
+    void registerTouchBoxes(bool on);
     void startGuard(float duration);
     void placeLight();
     void wallContact(ContactInfo& contact);

@@ -42,7 +42,8 @@ void retire(GameObject* shot) {
     shot->pause();
     shot->unscheduleUpdate();
     if (shot->triggerCollider) shot->triggerCollider->setEnabled(false);
-    if (shot->body && shot->body->active) shot->body->setActive(false);
+    // Out of the physics engine at once: a registered collider holds its owner.
+    shot->disableBodies();
     shot->markedForRemoval = true;
 }
 

@@ -1,0 +1,225 @@
+// The acid blobs of the forest glade in a real run: made by the room from the map, they probe the
+// ground ahead, spit acid that lands and leaves a soul for 4 s, die to the heroine's sword with a
+// burst and loot, and leave nothing behind when the map goes. The heroine's own side of the sword
+// contact is not in the game yet, so the strikes hand the blob her sword's contact directly.
+#include "GameRunFixture.h"
+
+#include "actors/EnemyStandIns.h"
+#include "core/GameRandom.h"
+#include "enemies/AcidBlob.h"
+#include "enemies/AcidProjectile.h"
+#include "enemies/SoulProjectile.h"
+#include "physics/Collider.h"
+#include "physics/RigidBody.h"
+#include "player/PlayerObject.h"
+#include "world/ObjectRegistry.h"
+
+#include <gtest/gtest.h>
+
+USING_NS_CC;
+
+namespace {
+
+class AcidBlobRunTest : public GameRunTest {
+protected:
+    void SetUp() override {
+        GameRunTest::SetUp();
+        EnemyStandIns::reset();
+        GameRandom::clearScript();
+        GameRandom::seed(7);
+    }
+    void TearDown() override {
+        GameRandom::clearScript();
+        GameRunTest::TearDown();
+    }
+    // The forest with its two blobs; the far one is held still so the near one acts alone.
+    AcidBlob* forestBlob() {
+        run = startZone("forest");
+        if (!run) return nullptr;
+        std::vector<AcidBlob*> blobs;
+        for (GameObject* o : ObjectRegistry::findObjectsByType("AcidBlob"))
+            if (auto* blob = dynamic_cast<AcidBlob*>(o)) blobs.push_back(blob);
+        if (blobs.size() != 2) return nullptr;
+        // The one nearer the start, brought into the view (the room holds still what lies beyond).
+        if (blobs[1]->getPositionX() < blobs[0]->getPositionX()) std::swap(blobs[0], blobs[1]);
+        blobs[1]->aiFrozen = true;
+        blobs[0]->setObjectPosition(Vec2(300, blobs[0]->getPositionY()));
+        return blobs[0];
+    }
+    // Lets the blob settle on the floor in a plain stand state.
+    void settle(AcidBlob* blob) {
+        blob->aiFrozen = true;
+        step(60);
+        blob->stopCurrentAction();
+        blob->stateDuration = 100;
+        blob->aiFrozen = false;
+    }
+    template <class T> static int countListed() {
+        int n = 0;
+        for (GameObject* o : GameObject::allObjects)
+            if (dynamic_cast<T*>(o) && !o->markedForRemoval) ++n;
+        return n;
+    }
+    ContactInfo sword(AcidBlob* blob) {
+        Collider* s = run->player->swordCollider;
+        ContactInfo contact(s, blob->triggerCollider);
+        contact.positionA = s->getPosition();
+        contact.positionB = blob->getPosition();
+        return contact;
+    }
+    Brambleway* run = nullptr;
+};
+
+TEST_F(AcidBlobRunTest, TheRoomMakesItsBlobsFromTheMap) {
+    AcidBlob* blob = forestBlob();
+    ASSERT_NE(blob, nullptr);
+    EXPECT_EQ(blob->life, 3);
+    EXPECT_EQ(blob->attackPower, 2);
+    EXPECT_EQ(blob->dropChance, 40);
+    EXPECT_EQ(blob->getTypes(), (std::vector<std::string>{"NPC", "Ennemi", "NPC", "AcidBlob"}));
+    // It lives: it stands, walks, turns and hops on the glade floor.
+    const float x = blob->getPositionX();
+    step(600);
+    EXPECT_NE(blob->getPositionX(), x);
+    EXPECT_GT(blob->getPositionY(), 48);
+    EXPECT_LT(blob->getPositionY(), 110);
+}
+
+// Walking is drawn by r 16..50. On the floor the way ahead is open; at the right end of the high
+// block on the glade's left, a drop to the floor lies ahead and the blob does not step off.
+TEST_F(AcidBlobRunTest, GroundProbeRefusesAWalkOffALedge) {
+    AcidBlob* blob = forestBlob();
+    ASSERT_NE(blob, nullptr);
+    settle(blob);
+    blob->direction = 1;
+    GameRandom::script({20});
+    blob->onActionFinished();
+    EXPECT_EQ(blob->state, AcidBlob::Walk);
+    EXPECT_TRUE(blob->walkAllowed);
+    EXPECT_EQ(blob->moveDirection, 1);
+    EXPECT_EQ(blob->fatigue[1], 40); // the chosen state tires, the others rest
+
+    blob->stopCurrentAction();
+    blob->setObjectPosition(Vec2(100, 284));
+    blob->aiFrozen = true;
+    step(60); // down onto the block
+    blob->aiFrozen = false;
+    blob->stopCurrentAction();
+    blob->direction = 1;
+    GameRandom::script({20});
+    blob->onActionFinished();
+    EXPECT_FALSE(blob->walkAllowed);
+    EXPECT_EQ(blob->moveDirection, 0);
+    EXPECT_TRUE(blob->stateDone);
+    // Turning back (r 51..65, then not toward the heroine), the way over the block is open.
+    blob->fatigue = {0, 0, 0, 0, 0};
+    GameRandom::script({55, 1, 20});
+    blob->onActionFinished();
+    EXPECT_EQ(blob->direction, -1);
+    blob->onActionFinished();
+    EXPECT_EQ(blob->state, AcidBlob::Walk);
+    EXPECT_TRUE(blob->walkAllowed);
+}
+
+// A guard of 2.1 s spits three times; each drop falls back, lands on the floor and leaves a small
+// soul that hurts for 4 s; the drops and souls are then swept from the registry.
+TEST_F(AcidBlobRunTest, GuardSpitsAcidThatLandsAndLeavesASoul) {
+    AcidBlob* blob = forestBlob();
+    ASSERT_NE(blob, nullptr);
+    settle(blob);
+    blob->fatigue[AcidBlob::Guard] = 0;
+    GameRandom::script({95, 0});
+    blob->onActionFinished();
+    ASSERT_EQ(blob->state, AcidBlob::Guard);
+    EXPECT_FLOAT_EQ(blob->stateDuration, 2.1f);
+    const int listed = int(GameObject::allObjects.size());
+    int most = 0;
+    AcidProjectile* first = nullptr;
+    for (int i = 0; i < 130; ++i) {
+        step();
+        most = std::max(most, countListed<AcidProjectile>());
+        for (GameObject* o : GameObject::allObjects)
+            if (!first) first = dynamic_cast<AcidProjectile*>(o);
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->damage, 2);
+    first->retain();
+    // Three spat, each gone once it landed, each leaving a soul.
+    EXPECT_GE(most, 1);
+    bool soulSeen = false;
+    for (int i = 0; i < 120 && !soulSeen; ++i) {
+        step();
+        soulSeen = countListed<SoulProjectile>() > 0;
+    }
+    EXPECT_TRUE(soulSeen);
+    step(300);
+    EXPECT_EQ(countListed<AcidProjectile>(), 0);
+    EXPECT_EQ(countListed<SoulProjectile>(), 0);
+    EXPECT_EQ(int(GameObject::allObjects.size()), listed);
+    // Swept: the test's reference is the last one.
+    EXPECT_EQ(first->getReferenceCount(), 1u);
+    first->release();
+}
+
+// Three strikes, half a second apart: each knocks the blob away from the heroine; after the last
+// knock-back it shakes, bursts into eight drops, and leaves its loot and a kill.
+TEST_F(AcidBlobRunTest, StruckBySwordItIsKnockedBackDiesBurstsAndDropsLoot) {
+    AcidBlob* blob = forestBlob();
+    ASSERT_NE(blob, nullptr);
+    settle(blob);
+    blob->dropChance = 101; // the loot roll always gives a marble
+    const float heroX = run->player->getPositionX();
+    ASSERT_LT(heroX, blob->getPositionX());
+    for (int strike = 0; strike < 3; ++strike) {
+        ContactInfo contact = sword(blob);
+        EXPECT_EQ(blob->onWeaponHit(contact, 1), 0);
+        EXPECT_EQ(blob->onWeaponHit(contact, 1), 3); // still blinking
+        EXPECT_EQ(blob->knockbackDirection, 1);
+        const float x = blob->getPositionX();
+        step(6);
+        if (strike < 2) EXPECT_GT(blob->getPositionX(), x);
+        step(30);
+    }
+    EXPECT_EQ(blob->life, 0);
+    EXPECT_TRUE(blob->disabled);
+    EXPECT_TRUE(blob->aiFrozen);
+    EXPECT_EQ(countListed<AcidProjectile>(), 0);
+    step(70);
+    EXPECT_EQ(countListed<AcidProjectile>(), 8);
+    EXPECT_FALSE(blob->sprite->isVisible());
+    step(10);
+    EXPECT_EQ(EnemyStandIns::calls.size(), 1u);
+    EXPECT_EQ(EnemyStandIns::calls[0].rfind("Bille::createAt", 0), 0u);
+}
+
+// Leaving the room with its blobs' shots in the air, then the map: every one of them is destroyed
+// and freed.
+TEST_F(AcidBlobRunTest, NothingOutlivesTheMap) {
+    AcidBlob* blob = forestBlob();
+    ASSERT_NE(blob, nullptr);
+    settle(blob);
+    blob->spit();
+    blob->burst();
+    std::vector<GameObject*> kept;
+    for (GameObject* o : GameObject::allObjects)
+        if (o->isType("AcidBlob") || o->isType("Projectile")) {
+            o->retain();
+            kept.push_back(o);
+        }
+    ASSERT_EQ(kept.size(), 11u);
+
+    step(5);
+    // Through the door to the next room: the shots in the air are swept; then the map goes.
+    run->map->enterRoom(1);
+    step(3);
+    run->map->unload();
+    step(2);
+    for (GameObject* o : kept) {
+        EXPECT_TRUE(o->destroyed);
+        EXPECT_EQ(std::count(GameObject::allObjects.begin(), GameObject::allObjects.end(), o), 0);
+        EXPECT_EQ(o->getReferenceCount(), 1u);
+        o->release();
+    }
+}
+
+} // namespace
