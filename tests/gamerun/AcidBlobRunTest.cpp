@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 USING_NS_CC;
 
 namespace {
@@ -43,7 +45,7 @@ protected:
         // The one nearer the start, brought into the view (the room holds still what lies beyond).
         if (blobs[1]->getPositionX() < blobs[0]->getPositionX()) std::swap(blobs[0], blobs[1]);
         blobs[1]->aiFrozen = true;
-        blobs[0]->setObjectPosition(Vec2(300, blobs[0]->getPositionY()));
+        blobs[0]->setObjectPosition(Vec2(460, blobs[0]->getPositionY()));
         return blobs[0];
     }
     // Lets the blob settle on the floor in a plain stand state.
@@ -81,12 +83,12 @@ TEST_F(AcidBlobRunTest, TheRoomMakesItsBlobsFromTheMap) {
     const float x = blob->getPositionX();
     step(600);
     EXPECT_NE(blob->getPositionX(), x);
-    EXPECT_GT(blob->getPositionY(), 48);
-    EXPECT_LT(blob->getPositionY(), 110);
+    EXPECT_GE(blob->getPositionY(), 59.5f);
+    EXPECT_LT(blob->getPositionY(), 100);
 }
 
 // Walking is drawn by r 16..50. On the floor the way ahead is open; at the right end of the high
-// block on the glade's left, a drop to the floor lies ahead and the blob does not step off.
+// block over the glade's left chamber, a drop to the floor lies ahead and the blob does not step off.
 TEST_F(AcidBlobRunTest, GroundProbeRefusesAWalkOffALedge) {
     AcidBlob* blob = forestBlob();
     ASSERT_NE(blob, nullptr);
@@ -100,7 +102,7 @@ TEST_F(AcidBlobRunTest, GroundProbeRefusesAWalkOffALedge) {
     EXPECT_EQ(blob->fatigue[1], 40); // the chosen state tires, the others rest
 
     blob->stopCurrentAction();
-    blob->setObjectPosition(Vec2(100, 284));
+    blob->setObjectPosition(Vec2(80, 230));
     blob->aiFrozen = true;
     step(60); // down onto the block
     blob->aiFrozen = false;
@@ -113,9 +115,13 @@ TEST_F(AcidBlobRunTest, GroundProbeRefusesAWalkOffALedge) {
     EXPECT_TRUE(blob->stateDone);
     // Turning back (r 51..65, then not toward the heroine), the way over the block is open.
     blob->fatigue = {0, 0, 0, 0, 0};
-    GameRandom::script({55, 1, 20});
+    GameRandom::script({55, 1});
     blob->onActionFinished();
     EXPECT_EQ(blob->direction, -1);
+    blob->aiFrozen = true;
+    step(); // the new facing shows at the end of the frame, the sensors with it
+    blob->aiFrozen = false;
+    GameRandom::script({20});
     blob->onActionFinished();
     EXPECT_EQ(blob->state, AcidBlob::Walk);
     EXPECT_TRUE(blob->walkAllowed);
@@ -133,28 +139,29 @@ TEST_F(AcidBlobRunTest, GuardSpitsAcidThatLandsAndLeavesASoul) {
     ASSERT_EQ(blob->state, AcidBlob::Guard);
     EXPECT_FLOAT_EQ(blob->stateDuration, 2.1f);
     const int listed = int(GameObject::allObjects.size());
-    int most = 0;
+    std::set<int> spat;
     AcidProjectile* first = nullptr;
-    for (int i = 0; i < 130; ++i) {
+    bool soulSeen = false;
+    for (int i = 0; i < 240; ++i) {
+        if (i == 130) blob->aiFrozen = true; // the guard is over: no next state
         step();
-        most = std::max(most, countListed<AcidProjectile>());
-        for (GameObject* o : GameObject::allObjects)
-            if (!first) first = dynamic_cast<AcidProjectile*>(o);
+        for (GameObject* o : GameObject::allObjects) {
+            auto* drop = dynamic_cast<AcidProjectile*>(o);
+            if (drop) spat.insert(drop->id);
+            if (drop && !first) (first = drop)->retain();
+            soulSeen = soulSeen || dynamic_cast<SoulProjectile*>(o);
+        }
     }
+    EXPECT_EQ(spat.size(), 3u); // at 1.1, 1.55 and 2 s
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->damage, 2);
-    first->retain();
-    // Three spat, each gone once it landed, each leaving a soul.
-    EXPECT_GE(most, 1);
-    bool soulSeen = false;
-    for (int i = 0; i < 120 && !soulSeen; ++i) {
-        step();
-        soulSeen = countListed<SoulProjectile>() > 0;
-    }
     EXPECT_TRUE(soulSeen);
-    step(300);
+    // Each soul lasts 4 s from its landing.
+    for (int i = 0; i < 900 && countListed<AcidProjectile>() + countListed<SoulProjectile>() > 0; ++i)
+        step();
     EXPECT_EQ(countListed<AcidProjectile>(), 0);
     EXPECT_EQ(countListed<SoulProjectile>(), 0);
+    step(2);
     EXPECT_EQ(int(GameObject::allObjects.size()), listed);
     // Swept: the test's reference is the last one.
     EXPECT_EQ(first->getReferenceCount(), 1u);
