@@ -21,3 +21,7 @@ void EnemyStandIns::createLifeOrb(cocos2d::Vec2 position, bool big) {
 }
 
 void EnemyStandIns::addKill() { calls.push_back("KillEnnemiesEvent::addKill"); }
+
+void EnemyStandIns::createDebris(const std::string& sheet, cocos2d::Vec2 position) {
+    calls.push_back("DestructibleFX::create " + sheet + " " + coords(position));
+}

@@ -1,5 +1,5 @@
 // What enemies ask of parts of the game that are not built yet (the marbles and life orbs they
-// drop, the arena event that counts kills): each request is recorded in order, and tests read it.
+// drop, the arena event that counts kills, the debris of a burst shot): each request is recorded in order, and tests read it.
 #pragma once
 
 #include "cocos2d.h"
@@ -16,4 +16,6 @@ public:
     static void createMarble(cocos2d::Vec2 position, int bigChance, int zDepth);
     static void createLifeOrb(cocos2d::Vec2 position, bool big);
     static void addKill();
+    // The debris a shot leaves when it bursts: "DestructibleFX::create <sheet> x y".
+    static void createDebris(const std::string& sheet, cocos2d::Vec2 position);
 };

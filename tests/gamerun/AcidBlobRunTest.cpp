@@ -8,6 +8,7 @@
 #include "core/GameRandom.h"
 #include "enemies/AcidBlob.h"
 #include "enemies/AcidProjectile.h"
+#include "enemies/Projectile.h"
 #include "enemies/SoulProjectile.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
@@ -227,6 +228,46 @@ TEST_F(AcidBlobRunTest, NothingOutlivesTheMap) {
         EXPECT_EQ(o->getReferenceCount(), 1u);
         o->release();
     }
+}
+
+
+
+// The common enemy shot in the same glade: a default shot meeting nothing bursts after 3 s, once,
+// leaving its debris; a lobbed one passes a wall sideways and bursts only when it lands.
+TEST_F(AcidBlobRunTest, ProjectileBurstsOnceAfterItsLifeTimeOrOnLanding) {
+    ASSERT_NE(forestBlob(), nullptr);
+    Projectile* shot = Projectile::create(Vec2(300, 200));
+    ASSERT_NE(shot, nullptr);
+    shot->body->velocity = shot->body->maxVelocity = Vec2::ZERO;
+    shot->retain();
+    step(170);
+    EXPECT_FALSE(shot->markedForRemoval);
+    step(20);
+    EXPECT_EQ(EnemyStandIns::calls, std::vector<std::string>{"DestructibleFX::create particule2_0000 300 200"});
+    shot->explode();
+    EXPECT_EQ(EnemyStandIns::calls.size(), 1u);
+    step(2);
+    EXPECT_EQ(shot->getReferenceCount(), 1u); // swept by the map
+    shot->release();
+
+    // Thrown right from beside the left chamber's wall at x 72..84, falling onto the floor.
+    Projectile* lob = Projectile::createWithSprite(Vec2(60, 100), "projectile", "");
+    ASSERT_NE(lob, nullptr);
+    lob->retain();
+    lob->burstOnSolid = false;
+    lob->burstOnLanding = true;
+    lob->body->gravity = true;
+    lob->body->direction = Vec2(1, 1);
+    lob->body->velocity = Vec2(1, 0);
+    lob->body->maxVelocity = Vec2(1, 4);
+    lob->body->acceleration = Vec2(1, 1);
+    lob->body->copyToAirParameters();
+    for (int i = 0; i < 170 && !lob->markedForRemoval; ++i)
+        step();
+    EXPECT_TRUE(lob->markedForRemoval);
+    EXPECT_GT(lob->getPositionX(), 84); // through the wall
+    EXPECT_LT(lob->getPositionY(), 60); // burst on the floor, not on the wall
+    lob->release();
 }
 
 } // namespace
