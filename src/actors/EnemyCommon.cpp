@@ -5,6 +5,7 @@
 #include "actors/GameObject.h"
 #include "actors/Hittable.h"
 #include "audio/SoundEngine.h"
+#include "core/GameGlobals.h"
 #include "core/SteamManager.h"
 #include "effects/OneShotEffects.h"
 #include "physics/Collider.h"
@@ -62,17 +63,6 @@ void playDeathEffect(const GameObject* self, int size) {
     if (size >= 0 && size <= 2) deathEffect(self, names[size]);
 }
 
-void runDeathActions(GameObject* self, Hittable* life) {
-    if (!self->sprite) return;
-    const Vec2 where = self->getPosition();
-    self->sprite->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([self, life, where] {
-                                                 if (self->collider) self->collider->setEnabled(false);
-                                                 if (self->body) self->body->setActive(false);
-                                                 life->dropLoot(where);
-                                             }),
-                                             nullptr));
-}
-
 void countKill(GameObject* self) {
     if (!self->isType("LightHead") && !self->isType("DarkHead")) {
         auto event = std::find_if(GameObject::allObjects.begin(), GameObject::allObjects.end(), [self](GameObject* o) {
@@ -81,6 +71,36 @@ void countKill(GameObject* self) {
         if (event != GameObject::allObjects.end()) EnemyStandIns::addKill();
     }
     if (CSteamAchievements* stats = SteamManager::getInstance()->achievements) stats->incrementStat("Kills");
+}
+
+void finishDeath(GameObject* self, Hittable* life) {
+    const Vec2 where = self->getPosition();
+    if (self->sprite)
+        self->sprite->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([self, life, where] {
+                                                 if (self->collider) self->collider->setEnabled(false);
+                                                 if (self->body) self->body->setActive(false);
+                                                 life->dropLoot(where);
+                                             }),
+                                             nullptr));
+    countKill(self);
+}
+
+void addDifficultyBonus(Hittable* life, int& attackPower) {
+    life->life += difficultyBonus;
+    life->maxLife += difficultyBonus;
+    attackPower += difficultyBonus;
+}
+
+void endKnockbackMotion(RigidBody* body) {
+    if (!body) return;
+    body->auxVector1.x = 1;
+    body->maxVelocity.x = 1;
+    body->velocity.x = 0;
+}
+
+void hide(GameObject* self) {
+    self->unscheduleUpdate();
+    if (self->sprite) self->sprite->setVisible(false);
 }
 
 } // namespace EnemyCommon

@@ -8,6 +8,7 @@
 
 class GameObject;
 class Hittable;
+class RigidBody;
 struct ContactInfo;
 
 namespace EnemyCommon {
@@ -27,9 +28,15 @@ void playHitEffect(const GameObject* self, const ContactInfo& contact);
 void playDeathEffect(const GameObject* self, int size);
 // "death_big", "death_medium" or "death_small" at the position + (0, 12).
 void deathEffect(const GameObject* self, const std::string& name);
-// On the sprite: 0.1 s, then main collider off, body inactive and the loot where it died.
-void runDeathActions(GameObject* self, Hittable* life);
-// The room's arena event counts the kill (not for the heads), and the "Kills" statistic grows.
-void countKill(GameObject* self);
+// The end of a death, after its effect: on the sprite, 0.1 s, then main collider off, body
+// inactive and the loot where it died; the room's arena event counts the kill (not for the
+// heads), and the "Kills" statistic grows.
+void finishDeath(GameObject* self, Hittable* life);
+// The New Game+ level added to life, maximum life and attack when the enemy is placed.
+void addDifficultyBonus(Hittable* life, int& attackPower);
+// A knock-back over: the body back to its walking limit, standing still across.
+void endKnockbackMotion(RigidBody* body);
+// Out of sight and without a per-frame update (the death effect plays on).
+void hide(GameObject* self);
 
 } // namespace EnemyCommon

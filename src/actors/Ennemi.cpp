@@ -2,7 +2,6 @@
 #include "actors/Ennemi.h"
 
 #include "actors/EnemyCommon.h"
-#include "core/GameGlobals.h"
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
 #include "physics/RigidBody.h"
@@ -55,9 +54,7 @@ bool Ennemi::init() {
 
 void Ennemi::syncPosition() {
     GameObject::syncPosition();
-    life += difficultyBonus;
-    maxLife += difficultyBonus;
-    attackPower += difficultyBonus;
+    EnemyCommon::addDifficultyBonus(this, attackPower);
 }
 
 void Ennemi::updateBehaviour(float dt) {
@@ -71,11 +68,7 @@ void Ennemi::updateBehaviour(float dt) {
         if (knockbackElapsed > knockbackDuration) {
             knockedBack = false;
             moveDirection = 0;
-            if (body) {
-                body->auxVector1.x = 1;
-                body->maxVelocity.x = 1;
-                body->velocity.x = 0;
-            }
+            EnemyCommon::endKnockbackMotion(body);
             if (life == 0) {
                 startDeath();
                 return;
@@ -145,8 +138,7 @@ void Ennemi::die() {
 
 void Ennemi::vanish() {
     die();
-    unscheduleUpdate();
-    if (sprite) sprite->setVisible(false);
+    EnemyCommon::hide(this);
 }
 
 void Ennemi::playDeathEffect() { EnemyCommon::playDeathEffect(this, deathEffectSize); }
@@ -157,8 +149,7 @@ void Ennemi::deathEffectSmall() { EnemyCommon::deathEffect(this, "death_small");
 void Ennemi::deathSequence() {
     playDeathEffect();
     vanish();
-    EnemyCommon::runDeathActions(this, this);
-    EnemyCommon::countKill(this);
+    EnemyCommon::finishDeath(this, this);
 }
 
 void Ennemi::reset() {

@@ -4,7 +4,6 @@
 #include "actors/EnemyCommon.h"
 #include "actors/EnemyStandIns.h"
 #include "audio/SoundEngine.h"
-#include "core/GameGlobals.h"
 #include "core/GameRandom.h"
 #include "effects/OneShotEffects.h"
 #include "physics/Collider.h"
@@ -44,9 +43,7 @@ bool NeoEnnemi::init() {
 
 void NeoEnnemi::syncPosition() {
     GameObject::syncPosition();
-    life += difficultyBonus;
-    maxLife += difficultyBonus;
-    attackPower += difficultyBonus;
+    EnemyCommon::addDifficultyBonus(this, attackPower);
 }
 
 void NeoEnnemi::syncBody(float dt) {
@@ -63,11 +60,7 @@ void NeoEnnemi::updateBehaviour(float dt) {
         if (knockbackElapsed > knockbackDuration) {
             knockedBack = false;
             if (stopOnKnockbackEnd) moveDirection = 0;
-            if (body) {
-                body->auxVector1.x = 1;
-                body->maxVelocity.x = 1;
-                body->velocity.x = 0;
-            }
+            EnemyCommon::endKnockbackMotion(body);
             if (life == 0) {
                 startDeath();
                 return;
@@ -157,8 +150,7 @@ void NeoEnnemi::die() {
 
 void NeoEnnemi::vanish() {
     die();
-    unscheduleUpdate();
-    if (sprite) sprite->setVisible(false);
+    EnemyCommon::hide(this);
 }
 
 void NeoEnnemi::playDeathEffect() {
@@ -179,8 +171,7 @@ void NeoEnnemi::deathEffectSmall() { EnemyCommon::deathEffect(this, "death_small
 void NeoEnnemi::deathSequence() {
     playDeathEffect();
     vanish();
-    EnemyCommon::runDeathActions(this, this);
-    EnemyCommon::countKill(this);
+    EnemyCommon::finishDeath(this, this);
 }
 
 void NeoEnnemi::dropDeathLoot(Vec2 position) {

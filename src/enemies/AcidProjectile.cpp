@@ -68,15 +68,9 @@ void AcidProjectile::update(float dt) {
 }
 
 void AcidProjectile::onTriggerEnter(ContactInfo& contact) {
-    Collider* other = contact.colliderB;
-    if (removed || !other || other->trigger) return;
-    if ((other->owner && other->owner->isType("Player")) || other->hasTag("Player")) return;
+    if (removed) return;
     const float vy = body ? body->velocity.y : 0;
-    const float half = contact.colliderA->getRect().size.height / 2;
-    bool decided = false;
-    bool impact = ShotRules::landsOnOneWay(contact, vy, contact.positionA.y - half, contact.positionA.y + half, decided);
-    if (!decided) impact = hitsAnySolid || (hitsSolidsWhileFalling && vy <= 0);
-    if (hitsPushables && other->owner && other->owner->isType("Pushable")) impact = true;
+    const bool impact = ShotRules::isImpact(contact, vy, hitsAnySolid, hitsSolidsWhileFalling, hitsPushables);
     if (!impact) return;
 
     // The soul stays where the acid landed; the registry alone keeps it.

@@ -47,17 +47,28 @@ void retire(GameObject* shot) {
     shot->markedForRemoval = true;
 }
 
-bool landsOnOneWay(const ContactInfo& contact, float vy, float bottom, float top, bool& decided) {
-    decided = false;
-    PhysicsOwner* block = contact.colliderB ? contact.colliderB->owner : nullptr;
-    if (!block || !block->isType("OneWayBloc")) return false;
-    decided = true;
-    const Rect own = contact.colliderA->getRect();
-    const Rect other = contact.colliderB->getRect();
-    if (block->isType("OneWayUpBloc") || block->isType("TwoWayUpDownBloc"))
-        return vy <= 0 && bottom >= other.getMaxY() && other.getMaxY() >= own.getMinY();
-    if (block->isType("OneWayDownBloc")) return vy >= 0 && other.getMinY() >= top && own.getMaxY() >= other.getMinY();
-    return true;
+bool isImpact(const ContactInfo& contact, float vy, bool anySolid, bool whileFalling, bool pushables) {
+    Collider* other = contact.colliderB;
+    if (!other || other->trigger) return false;
+    PhysicsOwner* owner = other->owner;
+    if ((owner && owner->isType("Player")) || other->hasTag("Player")) return false;
+    bool impact;
+    if (owner && owner->isType("OneWayBloc")) {
+        // The shot's edges when the contact was found, and where it is now.
+        const float half = contact.colliderA->getRect().size.height / 2;
+        const float bottom = contact.positionA.y - half, top = contact.positionA.y + half;
+        const Rect own = contact.colliderA->getRect();
+        const Rect block = other->getRect();
+        if (owner->isType("OneWayUpBloc") || owner->isType("TwoWayUpDownBloc"))
+            impact = vy <= 0 && bottom >= block.getMaxY() && block.getMaxY() >= own.getMinY();
+        else if (owner->isType("OneWayDownBloc"))
+            impact = vy >= 0 && block.getMinY() >= top && own.getMaxY() >= block.getMinY();
+        else
+            impact = true;
+    } else {
+        impact = anySolid || (whileFalling && vy <= 0);
+    }
+    return impact || (pushables && owner && owner->isType("Pushable"));
 }
 
 } // namespace ShotRules

@@ -20,9 +20,10 @@ void queueRemoval(GameObject* shot, const std::function<void()>& removal);
 // Takes the shot out of play: hidden, still, bodies off and marked for the map's sweep, which
 // destroys it and drops the registry's reference (the only one that keeps a shot alive).
 void retire(GameObject* shot);
-// The one-way block rule: for a block typed "OneWayBloc", whether the shot with vertical velocity
-// vy lands on it (only from above on an up-only block, from below on a down-only one). `bottom` and
-// `top` are the shot collider's edges when the contact was found. Sets `decided` for one-way blocks.
-bool landsOnOneWay(const ContactInfo& contact, float vy, float bottom, float top, bool& decided);
+// Whether a contact of a shot's trigger collider (A) is an impact. A partner that is a trigger or
+// the heroine's never is. A one-way block is met only from its open side's far face (from above on
+// an up-only block, from below on a down-only one); any other solid when `anySolid`, or when
+// `whileFalling` and the shot is not rising; an object typed "Pushable" always when `pushables`.
+bool isImpact(const ContactInfo& contact, float vy, bool anySolid, bool whileFalling, bool pushables);
 
 } // namespace ShotRules

@@ -99,15 +99,9 @@ void SoulProjectile::update(float dt) {
 }
 
 void SoulProjectile::onTriggerEnter(ContactInfo& contact) {
-    Collider* other = contact.colliderB;
-    if (spent || !other || other->trigger) return;
-    if ((other->owner && other->owner->isType("Player")) || other->hasTag("Player")) return;
+    if (spent) return;
     const float vy = body ? body->velocity.y : 0;
-    const float half = contact.colliderA->getRect().size.height / 2;
-    bool decided = false;
-    bool impact = ShotRules::landsOnOneWay(contact, vy, contact.positionA.y - half, contact.positionA.y + half, decided);
-    if (!decided) impact = stopOnSolid || (stopWhenFalling && vy <= 0);
-    if (stopOnPushable && other->owner && other->owner->isType("Pushable")) impact = true;
+    const bool impact = ShotRules::isImpact(contact, vy, stopOnSolid, stopWhenFalling, stopOnPushable);
     if (!impact || !sprite) return;
     sprite->stopActionByTag(kLifeTimeTag);
     if (fadeOnImpact) {
