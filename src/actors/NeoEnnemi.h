@@ -4,19 +4,10 @@
 #pragma once
 
 #include "actors/Hittable.h"
+#include "actors/MotionState.h"
 #include "actors/NonPlayable.h"
 
 struct ContactInfo;
-
-// The guard box (the heroine keeps one too).
-struct MotionState {
-    bool guardUp = false;
-    int guardStrength = 0;
-    cocos2d::Vec2 guardSize;
-    cocos2d::Vec2 guardCentre;
-    // 0 faces left, 1 right, anything else neither.
-    int guardFacingRight = 4;
-};
 
 class NeoEnnemi : public NonPlayable, public Hittable {
 public:

@@ -8,6 +8,8 @@
 #include "core/GameRandom.h"
 #include "enemies/AcidBlob.h"
 #include "enemies/AcidProjectile.h"
+#include "enemies/GroundProbe.h"
+#include "actors/NeoEnnemi.h"
 #include "enemies/Projectile.h"
 #include "enemies/SoulProjectile.h"
 #include "physics/Collider.h"
@@ -268,6 +270,66 @@ TEST_F(AcidBlobRunTest, ProjectileBurstsOnceAfterItsLifeTimeOrOnLanding) {
     EXPECT_GT(lob->getPositionX(), 84); // through the wall
     EXPECT_LT(lob->getPositionY(), 60); // burst on the floor, not on the wall
     lob->release();
+}
+
+// A walker of the test's own (the walking enemies come later) placed in the glade: the step check
+// looks for hazards just ahead, for ground under the spot ahead, and never leaves the room.
+class Stepper final : public NeoEnnemi {
+public:
+    static Stepper* at(Vec2 position) {
+        auto* s = new Stepper();
+        ValueMap data;
+        s->initWithData(data);
+        s->setCollider(Collider::create(16, 16, "Stepper", "Stepper", s));
+        s->listedTypes = {"DeadZone", "HitZone"};
+        s->autorelease();
+        s->place(position);
+        return s;
+    }
+    // Colliders follow at once.
+    void place(Vec2 position) {
+        setObjectPosition(position);
+        syncBody(0);
+    }
+
+private:
+    Stepper() = default;
+};
+
+TEST_F(AcidBlobRunTest, GroundProbeChecksHazardsGroundAndRoom) {
+    ASSERT_NE(forestBlob(), nullptr);
+    step();
+    Stepper* walker = Stepper::at(Vec2(460, 56)); // feet on the floor at 48
+    walker->moveDirection = walker->walkDirection = 1;
+    EXPECT_TRUE(GroundProbe::checkMove(walker, GroundProbe::mainForm(walker, 56)));
+    EXPECT_TRUE(GroundProbe::checkMove(walker, GroundProbe::walkerForm(walker)));
+
+    GameObject* pit = GameObject::create();
+    pit->addType("DeadZone");
+    pit->setCollider(Collider::create(10, 10, "DeadZone", "DeadZone", pit));
+    pit->setObjectPosition(Vec2(473, 56));
+    pit->update(0);
+    EXPECT_FALSE(GroundProbe::checkMove(walker, GroundProbe::mainForm(walker, 56)));
+    walker->moveDirection = -1;
+    EXPECT_TRUE(GroundProbe::checkMove(walker, GroundProbe::mainForm(walker, 56)));
+
+    // Airborne 30 above where it stood: the frogs' probe reaches 67 below its feet, the floor is 34
+    // below; the walkers' probe at the foot finds nothing.
+    walker->place(Vec2(300, 86));
+    walker->moveDirection = walker->walkDirection = 1;
+    EXPECT_TRUE(GroundProbe::checkMove(walker, GroundProbe::mainForm(walker, 56)));
+    EXPECT_FALSE(GroundProbe::checkMove(walker, GroundProbe::walkerForm(walker)));
+
+    // On the high block's right end, the floor is far below: no step off, but back over the block.
+    walker->place(Vec2(80, 212));
+    EXPECT_FALSE(GroundProbe::checkMove(walker, GroundProbe::mainForm(walker, 212)));
+    walker->moveDirection = -1;
+    EXPECT_TRUE(GroundProbe::checkMove(walker, GroundProbe::mainForm(walker, 212)));
+
+    // Against the room's right side the spot ahead is outside the room.
+    walker->place(Vec2(714, 56));
+    walker->moveDirection = 1;
+    EXPECT_FALSE(GroundProbe::checkMove(walker, GroundProbe::mainForm(walker, 56)));
 }
 
 } // namespace
