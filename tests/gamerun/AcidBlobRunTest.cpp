@@ -272,6 +272,53 @@ TEST_F(AcidBlobRunTest, ProjectileBurstsOnceAfterItsLifeTimeOrOnLanding) {
     lob->release();
 }
 
+// The far blob is placed facing left: it starts so, mirrored, and a room reset brings it back to
+// that facing and to full life after it turned and was hurt.
+TEST_F(AcidBlobRunTest, FacingFromTheMapComesBackOnReset) {
+    ASSERT_NE(forestBlob(), nullptr);
+    AcidBlob* far = nullptr;
+    for (GameObject* o : ObjectRegistry::findObjectsByType("AcidBlob"))
+        if (o->getPositionX() > 500) far = dynamic_cast<AcidBlob*>(o);
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(far->direction, -1);
+    EXPECT_TRUE(far->flipX);
+    far->setObjectPosition(Vec2(500, far->getPositionY())); // into the view, where it runs
+    far->direction = 1;
+    far->life = 1;
+    step(2); // the room wakes it at the end of a frame, it runs in the next
+    EXPECT_FALSE(far->sprite->isFlippedX());
+    far->reset();
+    step(2);
+    EXPECT_EQ(far->direction, -1);
+    EXPECT_TRUE(far->sprite->isFlippedX());
+    EXPECT_EQ(far->life, far->maxLife);
+}
+
+// Walking left into the room's left wall, the blob's walk ends at the wall, which it does not pass.
+TEST_F(AcidBlobRunTest, AWalkIntoAWallEndsInAStand) {
+    AcidBlob* blob = forestBlob();
+    ASSERT_NE(blob, nullptr);
+    blob->setObjectPosition(Vec2(34, 60)); // the wall's face is at x 12
+    settle(blob);
+    blob->direction = -1;
+    blob->aiFrozen = true;
+    step();
+    blob->aiFrozen = false;
+    GameRandom::script({20});
+    blob->onActionFinished();
+    ASSERT_EQ(blob->state, AcidBlob::Walk);
+    ASSERT_TRUE(blob->walkAllowed); // a wall ahead is left to the contact rule
+    int frames = 0;
+    while (blob->walking && frames < 60) {
+        step();
+        ++frames;
+    }
+    EXPECT_FALSE(blob->walking);
+    EXPECT_LT(frames, 30); // about 11 px to the wall at 1 px a frame
+    EXPECT_NE(blob->state, AcidBlob::Walk);
+    EXPECT_GE(blob->collider->getRect().getMinX(), 12);
+}
+
 // A walker of the test's own (the walking enemies come later) placed in the glade: the step check
 // looks for hazards just ahead, for ground under the spot ahead, and never leaves the room.
 class Stepper final : public NeoEnnemi {
