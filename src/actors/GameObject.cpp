@@ -324,6 +324,9 @@ void GameObject::destroyObject() {
     stopAllActions();
     unscheduleUpdate();
     removeFromWorld();
+    // Pending sprite actions (a delayed loot drop, a shot's life time) call back into the object:
+    // they go with it, and no longer keep the sprite alive.
+    if (sprite) sprite->stopAllActions();
     removeSprite();
     removeCollider();
     removeTriggerCollider();

@@ -1,3 +1,9 @@
 target_sources(game PRIVATE
+  actors/EnemyCommon.cpp
+  actors/EnemyStandIns.cpp
+  actors/Ennemi.cpp
   actors/GameObject.cpp
+  actors/Hittable.cpp
+  actors/NeoEnnemi.cpp
+  actors/NonPlayable.cpp
 )

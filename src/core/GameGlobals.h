@@ -11,3 +11,5 @@ extern bool steamAvailable;
 extern int languageIndex;
 // The setting "GPControls": the gamepad button layout, 0 when the setting is out of range.
 extern int gamepadLayout;
+// The New Game+ level added to the enemies' life and attack and to their shots' damage.
+extern int difficultyBonus;

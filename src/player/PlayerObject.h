@@ -3,6 +3,7 @@
 #pragma once
 
 #include "actors/GameObject.h"
+#include "actors/MotionState.h"
 #include "cocos2d.h"
 
 #include <functional>
@@ -14,15 +15,6 @@ class Collider;
 class GameController;
 class MapTP;
 struct ContactInfo;
-
-// The guard box shared by the heroine and the enemies.
-struct MotionState {
-    bool guardUp = true;
-    int guardStrength = 10;
-    cocos2d::Vec2 guardSize = cocos2d::Vec2(12, 10);
-    cocos2d::Vec2 guardCentre;
-    int guardFacingRight = 1;
-};
 
 // Her swings, by how they start.
 enum AttackKind : int {
@@ -207,7 +199,8 @@ public:
     bool attacking = false;
     AttackKind attackKind = AttackGround;
     Collider* swordCollider = nullptr; // owning reference
-    MotionState guard;
+    // Her guard starts up, absorbing 10, 12 x 10, facing right.
+    MotionState guard{true, 10, cocos2d::Vec2(12, 10), cocos2d::Vec2(), 1};
     int comboStep = 0;
     bool vigorAttack = false;
     bool downStrikeLanded = false;

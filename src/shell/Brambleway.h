@@ -2,6 +2,8 @@
 // current map and progress state, from its entry string to the first room.
 #pragma once
 
+#include "core/GameGlobals.h"
+
 #include "cocos2d.h"
 #include "core/GameRun.h"
 #include "shell/RunEntry.h"
@@ -80,8 +82,6 @@ private:
 
 // The save slot 0..2 of the run; 4 before any slot was chosen.
 extern int currentSaveSlot;
-// The New Game+ level added to the enemies' life and attack.
-extern int difficultyBonus;
 
 // Puts the process-wide state a run writes back to how a fresh process starts: the inventory
 // counts, life and heart containers, the vigor gauge, the HUD panels, the save slot, the

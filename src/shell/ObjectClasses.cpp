@@ -2,6 +2,7 @@
 // lives at the top of the game, the one place that sees the objects, events and the world alike.
 #include "world/ObjectFactory.h"
 
+#include "enemies/AcidBlob.h"
 #include "events/StartingGame.h"
 #include "objects/ColorLight.h"
 #include "objects/DiagoObject.h"
@@ -37,6 +38,7 @@ template <class T> ObjectFactory::Creator lit() {
 const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
     // The classes built so far; a class of the table missing here is skipped with a log line.
     static const std::map<std::string, Creator> table = {
+        {"AcidBlob", lit<AcidBlob>()},
         {"ColorLight", lit<ColorLight>()},
         {"DiagoObject", plain<DiagoObject>()},
         {"DropImpact", plain<DropImpact>()},

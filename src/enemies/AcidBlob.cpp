@@ -1,0 +1,608 @@
+// The acid blob's senses, states, shots and death.
+#include "enemies/AcidBlob.h"
+
+#include "actors/EnemyCommon.h"
+#include "audio/SoundEngine.h"
+#include "core/AnimationBuilder.h"
+#include "core/GameRandom.h"
+#include "effects/LightSource.h"
+#include "effects/LightingShader.h"
+#include "enemies/AcidProjectile.h"
+#include "physics/Collider.h"
+#include "physics/PhysicEngine.h"
+#include "physics/RigidBody.h"
+#include "world/Camera2D.h"
+
+#include <cmath>
+
+USING_NS_CC;
+
+namespace {
+
+const char* const kAnimations[6] = {"acidblob_stand",  "acidblob_walk",       "acidblob_prejump",
+                                    "acidblob_jump",   "acidblob_fallimpact", "acidblob_defense"};
+const float kAnimationFps[6] = {20, 1 / 0.03f, 20, 1 / 0.03f, 1 / 0.03f, 1 / 0.03f};
+const bool kAnimationLoops[6] = {true, true, false, false, false, true};
+const float kWeights[5] = {15, 35, 15, 25, 15};
+const float kStartFatigue[5] = {5, 30, 15, 15, 15};
+const float kSpitInstants[] = {1.1f, 1.55f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5, 5.5f, 6};
+
+void playSound(int id) { SoundEngine::getInstance()->playEffect(id); }
+
+} // namespace
+
+AcidBlob* AcidBlob::create(ValueMap& data, LightingShader* lighting) {
+    auto* blob = new AcidBlob();
+    if (!blob->initWithData(data, lighting)) {
+        delete blob;
+        return nullptr;
+    }
+    blob->autorelease();
+    return blob;
+}
+
+AcidBlob::~AcidBlob() {
+    for (Collider* box : {smallTouchBox, bigTouchBox})
+        if (box) box->release();
+    if (lighting && light) lighting->removeLight(light);
+    delete light;
+    CC_SAFE_RELEASE(lighting);
+}
+
+bool AcidBlob::initWithData(ValueMap& data, LightingShader* shader) {
+    if (!Ennemi::initWithData(data)) return false;
+    setName("AcidBlob");
+    addType("AcidBlob");
+    life = maxLife = 3;
+    attackPower = 2;
+    dropChance = 40;
+
+    Collider* main = Collider::create(22, 20, "AcidBlob", "AcidBlob", this);
+    main->setOffset(0, -2);
+    main->ignoreList = {"Player", "Ennemi", "NPC", "Collectible"};
+    setCollider(main);
+    Collider* hitBox = Collider::create(22, 10, "HitBox", "HitBox", this);
+    hitBox->setOffset(0, -7);
+    setTriggerCollider(hitBox);
+    smallTouchBox = Collider::create(10, 10, "TouchBox", "TouchBox", this);
+    smallTouchBox->setOffset(0, -7);
+    smallTouchBox->trigger = true;
+    smallTouchBox->retain();
+    bigTouchBox = Collider::create(22, 14, "TouchBox", "TouchBox", this);
+    bigTouchBox->setOffset(0, -7);
+    bigTouchBox->trigger = true;
+    bigTouchBox->ignoreList = {"Ennemi", "NPC", "Collectible"};
+    bigTouchBox->setEnabled(false);
+    bigTouchBox->retain();
+    registerTouchBoxes(true);
+    for (int i = 0; i < kSensorCount; ++i) {
+        Collider* sensor = Collider::create(16, 22, sensorNames[i], "EnnemiIA", this);
+        sensor->setOffset(sensorOffsets[i].x, sensorOffsets[i].y);
+        sensor->trigger = true;
+        sensor->ignoreList = {"Ennemi", "Player", "EnnemiIA", "NPC"};
+        sensor->retain();
+        sensor->setPosition(getPosition());
+        sensors[i] = sensor;
+    }
+
+    RigidBody* b = RigidBody::create();
+    b->gravity = true;
+    b->wholeMove = false;
+    b->frozen = false;
+    b->direction = Vec2(0, 0.5f);
+    b->auxVector1 = Vec2(1, 2);
+    b->velocity = Vec2::ZERO;
+    b->maxVelocity = b->acceleration = b->auxVector2 = b->deceleration = Vec2(1, 4);
+    b->auxVector3 = Vec2::ZERO;
+    b->copyToAirParameters();
+    setRigidBody(b);
+
+    setSpriteSheet(true, "blobzs" + std::to_string(zDepth), "blobzs");
+    setSprite(Sprite::createWithSpriteFrameName("acidblob_stand_0000.png"));
+    for (const char* name : kAnimations)
+        addAnimation(buildAnimation(name, "blobzs"), name);
+    playNamedAnimation(kAnimations[0], 1.0f / kAnimationFps[0], true);
+
+    CC_SAFE_RETAIN(shader);
+    lighting = shader;
+    light = new LightSource();
+    light->color = Color3B(81, 95, 26);
+    light->intensity = 178.5f / 255.0f;
+    light->sheetName = "AcidBlob";
+    light->falloff[0] = 0.4f;
+    light->falloff[1] = light->falloff[2] = 0.0f;
+    if (lighting && !lighting->hasLight(light)) lighting->addLight(light);
+    placeLight();
+
+    resetFatigue();
+    state = Stand;
+    stateDuration = 1.0f;
+    stateTimer = 0;
+    stateDone = false;
+    return true;
+}
+
+void AcidBlob::resetFatigue() {
+    for (int i = 0; i < 5; ++i)
+        fatigue[i] = kStartFatigue[i];
+}
+
+float AcidBlob::gravityPull() const { return body ? body->direction.y * body->acceleration.y * 0.015f : 0.03f; }
+
+float AcidBlob::jumpSpeed() const {
+    const float u = std::sqrt(36 * gravityPull());
+    return u / 18 + u;
+}
+
+void AcidBlob::placeLight() {
+    if (!light) return;
+    const float zoom = Camera2D::current ? Camera2D::current->zoom : 1.0f;
+    light->follow(getObjectPosition(), zoom);
+    light->size = Size(130 * zoom, 130 * zoom);
+    light->placeHalo(178.5f);
+}
+
+void AcidBlob::updateBehaviour(float dt) {
+    Ennemi::updateBehaviour(dt);
+    for (Collider* box : {smallTouchBox, bigTouchBox})
+        if (box) box->setPosition(getPosition());
+    if (knockedBack) jumpPending = landing = walking = airborne = guarding = spitEnabled = touchActive = false;
+    if (body) {
+        body->direction.x = moveDirection * body->auxVector1.x;
+        if (!knockedBack) {
+            if (state == Jump && !stateDone && !landing && !jumpPending) {
+                const float g = gravityPull();
+                const float t = jumpSpeed() / g;
+                body->maxVelocity.x = 18 / t;
+                body->velocity.x = moveDirection * 18 / t;
+            } else if (state == Jump) {
+                body->maxVelocity.x = 0;
+                body->velocity.x = 0;
+            } else {
+                body->maxVelocity.x = 1;
+            }
+        }
+    }
+    placeLight();
+}
+
+void AcidBlob::applyFacing() {
+    int index = 0;
+    if (jumpPending)
+        index = 2;
+    else if (landing)
+        index = 4;
+    else if (airborne)
+        index = 3;
+    else if (walking)
+        index = 1;
+    else if (guarding)
+        index = 5;
+    animationIndex = index;
+    // An animation already playing is not restarted (runAnimation keeps the current one).
+    playNamedAnimation(kAnimations[index], 1.0f / kAnimationFps[index], kAnimationLoops[index]);
+    NonPlayable::applyFacing();
+}
+
+void AcidBlob::startGuard(float duration) {
+    stopCurrentAction();
+    setBigTouchBox(true);
+    guarding = true;
+    spitEnabled = false;
+    touchActive = true;
+    moveDirection = 0;
+    stateDuration = duration;
+    stateTimer = 0;
+    target = Vec2(kNoTarget, kNoTarget);
+    state = Guard;
+    playSound(50);
+}
+
+void AcidBlob::updateAI(float dt) {
+    if (aiFrozen) return;
+    // The heroine dropping onto the blob makes it guard at once.
+    if (GameObject* hero = EnemyCommon::findPlayer()) {
+        RigidBody* heroBody = hero->body;
+        const Vec2 h = hero->getPosition();
+        const float x = getPositionX();
+        const float dirX = heroBody ? heroBody->direction.x : 0;
+        const bool approaching = h.distance(getPosition()) < 72 &&
+                                 (std::fabs(h.x - x) < 12 || (dirX > 0 && x > h.x) || (dirX < 0 && x < h.x));
+        if (approaching && heroBody) {
+            if (heroBody->velocity.y < 0 && !playerFalling && !heroBody->grounded)
+                startGuard(static_cast<float>(GameRandom::next() % 25) / 10 + 1.5f);
+            playerFalling = !heroBody->grounded && heroBody->velocity.y < 0;
+        }
+    }
+
+    if (!stateDone) {
+        const float x = getPositionX();
+        switch (state) {
+        case Stand:
+            stateTimer += dt;
+            if (stateTimer >= stateDuration) stateDone = true;
+            break;
+        case Walk:
+            stateTimer += dt;
+            if (stateDuration > 0 && stateTimer >= stateDuration && body && body->grounded) {
+                stateDone = true;
+                walking = false;
+            } else if (target.x != kNoTarget && body &&
+                       (std::fabs(x - target.x) < body->maxVelocity.x ||
+                        std::fabs(body->velocity.x) < body->maxVelocity.x)) {
+                moveDirection = 0;
+                walking = false;
+                if (body->grounded) stateDone = true;
+            }
+            break;
+        case Turn: stateDone = true; break;
+        case Jump:
+            if (jumpPending) {
+                if (currentAnimate && currentAnimate->isDone()) {
+                    playSound(44);
+                    if (body) {
+                        body->velocity.y = jumpSpeed();
+                        body->setPlatform(nullptr);
+                        body->grounded = false;
+                    }
+                    jumpPending = false;
+                    airborne = true;
+                }
+            } else if (body && body->grounded) {
+                if (airborne) {
+                    if (!landing) playSound(46);
+                    landing = true;
+                    airborne = false;
+                    body->velocity.x = 0;
+                } else if (landing && currentAnimate && currentAnimate->isDone()) {
+                    landing = false;
+                    moveDirection = 0;
+                    stateDone = true;
+                }
+            }
+            if (airborne && body && !body->grounded && target.x != kNoTarget) {
+                if (std::fabs(x - target.x) < body->maxVelocity.x)
+                    moveDirection = 0;
+                else
+                    moveDirection = x <= target.x ? 1 : -1;
+            }
+            break;
+        case Guard:
+            if (spitEnabled) {
+                for (float instant : kSpitInstants)
+                    if (stateTimer <= instant && instant < stateTimer + dt) {
+                        spit();
+                        break;
+                    }
+            }
+            stateTimer += dt;
+            if (!guarding && !touchActive && stateTimer > 0.6f) {
+                guarding = touchActive = true;
+                setBigTouchBox(true);
+                playSound(50);
+            }
+            if (stateTimer >= stateDuration) {
+                stateDone = true;
+                guarding = spitEnabled = touchActive = false;
+                setBigTouchBox(false);
+            }
+            break;
+        default: break;
+        }
+    }
+    if (stateDone) onActionFinished();
+}
+
+void AcidBlob::onActionFinished() {
+    int chosen = Stand;
+    for (;;) {
+        const int r = GameRandom::next() % 100;
+        float sum = 0;
+        chosen = 4;
+        for (int i = 0; i < 5; ++i) {
+            sum = std::trunc(sum + kWeights[i]);
+            if (sum >= r) {
+                chosen = i;
+                break;
+            }
+        }
+        if (kWeights[chosen] > fatigue[chosen]) break;
+    }
+    for (int i = 0; i < 5; ++i)
+        fatigue[i] = i == chosen ? std::min(fatigue[i] + 10, 100.0f) : std::max(fatigue[i] - 5, 0.0f);
+
+    state = chosen;
+    stateDone = false;
+    const float x = getPositionX();
+    switch (chosen) {
+    case Stand:
+        moveDirection = 0;
+        stateDuration = static_cast<float>(GameRandom::next() % 4) * 0.5f + 1.5f;
+        stateTimer = 0;
+        target = Vec2(kNoTarget, kNoTarget);
+        break;
+    case Walk:
+        moveDirection = direction;
+        walking = true;
+        stateDuration = -1;
+        stateTimer = 0;
+        probeWalk();
+        if (!walkAllowed) {
+            stateDone = true;
+            moveDirection = 0;
+            walking = false;
+        }
+        target = moveDirection ? Vec2(x + moveDirection * 24, kNoTarget) : Vec2(kNoTarget, kNoTarget);
+        break;
+    case Turn: {
+        if (GameRandom::next() % 3 == 0) {
+            GameObject* hero = EnemyCommon::findPlayer();
+            direction = hero && hero->getPositionX() > x ? 1 : -1;
+        } else {
+            direction = -direction;
+        }
+        moveDirection = 0;
+        stateDuration = -1;
+        stateTimer = 0;
+        target = Vec2(kNoTarget, kNoTarget);
+        break;
+    }
+    case Jump: {
+        jumpPending = true;
+        stateDuration = -1;
+        stateTimer = 0;
+        const int forward = GameRandom::next() % 3 < 2 ? -direction : 0;
+        probeJump(forward);
+        if (forward != 0 && jumpForwardAllowed) {
+            target = Vec2(x - forward * 28, kNoTarget);
+        } else {
+            target = Vec2(kNoTarget, kNoTarget);
+            if (!jumpUpAllowed) {
+                stateDone = true;
+                jumpPending = false;
+            }
+        }
+        break;
+    }
+    case Guard: {
+        guarding = false;
+        spitEnabled = true;
+        touchActive = false;
+        moveDirection = 0;
+        stateDuration = static_cast<float>(GameRandom::next() % 25) / 10 + 2.1f;
+        stateTimer = 0;
+        target = Vec2(kNoTarget, kNoTarget);
+        if (sprite) {
+            Action* blink = Repeat::create(Sequence::create(TintTo::create(0, 255, 0, 0), DelayTime::create(0.06f),
+                                                            TintTo::create(0, 255, 255, 255),
+                                                            DelayTime::create(0.06f), nullptr),
+                                           5);
+            blink->setTag(kBlinkTag);
+            sprite->runAction(blink);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void AcidBlob::probeSensor(int index) {
+    probeIndex = index;
+    if (sensors[index]) PhysicEngine::getInstance()->processContacts(sensors[index], ContactFilterBoth);
+}
+
+bool AcidBlob::probeAhead() {
+    // The first surface met ahead (at body height, one step down, two steps down) must be safe.
+    for (int i = 2; i <= 3; ++i) {
+        probeSensor(i);
+        if (sensorHazard[i]) return false;
+        if (sensorGround[i]) return true;
+    }
+    probeSensor(4);
+    return sensorGround[4] && !sensorHazard[4];
+}
+
+void AcidBlob::probeWalk() {
+    for (Collider* sensor : sensors)
+        if (sensor) sensor->setPosition(getPosition());
+    sensorGround.fill(false);
+    sensorHazard.fill(false);
+    walkAllowed = jumpUpAllowed = jumpForwardAllowed = false;
+    walkAllowed = probeAhead();
+    probeIndex = -1;
+}
+
+void AcidBlob::probeJump(int forward) {
+    for (Collider* sensor : sensors)
+        if (sensor) sensor->setPosition(getPosition());
+    sensorGround.fill(false);
+    sensorHazard.fill(false);
+    walkAllowed = jumpUpAllowed = jumpForwardAllowed = false;
+    probeSensor(0);
+    if (!sensorGround[0] && !sensorHazard[0]) {
+        jumpUpAllowed = true;
+        if (forward != 0) {
+            probeSensor(1);
+            if (!sensorGround[1] && !sensorHazard[1]) jumpForwardAllowed = probeAhead();
+        }
+    }
+    probeIndex = -1;
+}
+
+void AcidBlob::wallContact(ContactInfo& contact) {
+    if (state != Walk || contact.colliderA != collider || !contact.colliderB || contact.colliderB->trigger) return;
+    const Rect a = collider->getRect();
+    const Rect b = contact.colliderB->getRect();
+    const float p = contact.positionA.x;
+    const float w = a.size.width;
+    const bool ahead = (moveDirection == 1 && b.getMinX() >= p + w / 2 && a.getMaxX() >= b.getMinX()) ||
+                       (moveDirection == -1 && p - w / 2 >= b.getMaxX() && b.getMaxX() >= a.getMinX());
+    if (ahead && p != collider->getPosition().x && std::fabs(a.getMinY() - b.getMaxY()) > 0.1f) stopCurrentAction();
+}
+
+void AcidBlob::stopBlink() {
+    if (!sprite) return;
+    sprite->stopActionByTag(kBlinkTag);
+    sprite->setColor(Color3B::WHITE);
+}
+
+void AcidBlob::setBigTouchBox(bool on) {
+    if (bigTouchBox) bigTouchBox->setEnabled(on);
+}
+
+void AcidBlob::stopCurrentAction() {
+    animationIndex = 0;
+    playNamedAnimation(kAnimations[0], 1.0f / kAnimationFps[0], true);
+    stopBlink();
+    state = Stand;
+    stateDone = false;
+    stateDuration = 1.0f;
+    stateTimer = 0;
+    target = Vec2(kNoTarget, kNoTarget);
+    jumpPending = landing = walking = airborne = guarding = spitEnabled = touchActive = false;
+    moveDirection = 0;
+    walkAllowed = jumpUpAllowed = jumpForwardAllowed = false;
+    resetFatigue();
+    for (Collider* sensor : sensors)
+        if (sensor) PhysicEngine::getInstance()->forgetContacts(sensor);
+}
+
+int AcidBlob::onWeaponHit(ContactInfo& contact, int damage) {
+    if (invulnerabilityTimer > 0 || guarding) return 3;
+    stopBlink();
+    return Ennemi::onWeaponHit(contact, damage);
+}
+
+void AcidBlob::die() {
+    stopCurrentAction();
+    if (triggerCollider) triggerCollider->setEnabled(false);
+    disabled = true;
+    stopBlink();
+    setBigTouchBox(false);
+    if (light) light->enabled = false;
+}
+
+void AcidBlob::startDeath() {
+    // Once: the base asks again every frame while the dead blob is still shaking.
+    if (aiFrozen) return;
+    if (!isRunning()) onEnter();
+    aiFrozen = true;
+    if (sprite) sprite->stopActionByTag(kAnimationActionTag);
+    currentAnimation = nullptr;
+    auto shake = CallFunc::create([this] {
+        if (collider) collider->setEnabled(false);
+        if (body) body->setActive(false);
+        if (!sprite) return;
+        Vector<FiniteTimeAction*> steps;
+        for (int i = 0; i < 25; ++i) {
+            steps.pushBack(DelayTime::create(0.04f));
+            steps.pushBack(CallFunc::create([this] {
+                const int dx = GameRandom::next() % 5 - 2;
+                const int dy = GameRandom::next() % 5 - 2;
+                setSpriteOffset(static_cast<float>(dx), static_cast<float>(dy));
+            }));
+        }
+        sprite->runAction(Sequence::create(steps));
+    });
+    runAction(Sequence::create(DelayTime::create(0.1f), shake, DelayTime::create(1.0f),
+                               CallFunc::create([this] {
+                                   burst();
+                                   Ennemi::deathSequence();
+                               }),
+                               nullptr));
+}
+
+AcidProjectile* AcidBlob::makeShot() {
+    const Vec2 from = collider ? collider->getPosition() : getPosition();
+    const int dy = GameRandom::next() % 7 - 3;
+    const int dx = GameRandom::next() % 7 - 3;
+    return AcidProjectile::create(from + Vec2(dx, dy), 10, lighting);
+}
+
+void AcidBlob::aimShot(AcidProjectile* shot, int d, float vx, float vy, float maxY) {
+    RigidBody* b = shot->body;
+    if (!b) return;
+    b->gravity = true;
+    b->direction = Vec2(2.0f * d, 2.1f);
+    b->auxVector1 = Vec2(2, 2.1f);
+    b->velocity = Vec2(vx, vy);
+    b->maxVelocity = b->acceleration = b->auxVector2 = Vec2(std::fabs(vx), maxY);
+    b->deceleration = b->auxVector3 = Vec2::ZERO;
+    b->copyToAirParameters();
+}
+
+void AcidBlob::spit() {
+    playSound(45);
+    AcidProjectile* shot = makeShot();
+    if (!shot) return;
+    shot->hitsAnySolid = false;
+    shot->hitsSolidsWhileFalling = true;
+    shot->hitsPushables = true;
+    const int d = GameRandom::next() % 2 == 0 ? 1 : -1;
+    const float vy = static_cast<float>(GameRandom::next() % 110) / 60 + 3.25f;
+    const float vx = (static_cast<float>(GameRandom::next() % 180) / 100 + 0.25f) * d;
+    aimShot(shot, d, vx, vy, 5.1f);
+}
+
+void AcidBlob::burst() {
+    int left = 0, right = 0;
+    for (int i = 0; i < 8; ++i) {
+        AcidProjectile* shot = makeShot();
+        if (!shot) continue;
+        shot->hitsAnySolid = true;
+        int d = GameRandom::next() % 2 == 0 ? 1 : -1;
+        (d < 0 ? left : right) += 1;
+        if (left > 5)
+            d = 1;
+        else if (right > 5)
+            d = -1;
+        float vx, vy;
+        if (i % 2 == 1) {
+            vy = static_cast<float>(GameRandom::next() % 60) / 60 + 4.85f;
+            vx = (static_cast<float>(GameRandom::next() % 90) / 100 + 1.5f) * d;
+        } else {
+            vy = static_cast<float>(GameRandom::next() % 50) / 60 + 3.75f;
+            vx = (static_cast<float>(GameRandom::next() % 80) / 100 + 0.4f) * d;
+        }
+        aimShot(shot, d, vx, vy, 6);
+    }
+}
+
+void AcidBlob::reset() {
+    NonPlayable::reset();
+    life = maxLife;
+    stopBlink();
+    setBigTouchBox(false);
+    stateDuration = 1.0f;
+    moveDirection = 0;
+    walkAllowed = jumpUpAllowed = jumpForwardAllowed = false;
+    resetFatigue();
+    placeLight();
+}
+
+void AcidBlob::deactivate() {
+    GameObject::deactivate();
+    setBigTouchBox(false);
+    registerTouchBoxes(false);
+}
+
+void AcidBlob::activate() {
+    GameObject::activate();
+    if (isInWorld()) registerTouchBoxes(true);
+}
+
+void AcidBlob::destroyObject() {
+    registerTouchBoxes(false);
+    GameObject::destroyObject();
+}
+
+void AcidBlob::registerTouchBoxes(bool on) {
+    PhysicEngine* engine = PhysicEngine::getInstance();
+    for (Collider* box : {smallTouchBox, bigTouchBox}) {
+        if (!box) continue;
+        if (on)
+            engine->addCollider(box);
+        else
+            engine->removeCollider(box);
+    }
+}

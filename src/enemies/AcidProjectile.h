@@ -1,0 +1,33 @@
+// A drop of acid spat by the slimes and frogs. It flies on the arc its shooter gives it, hurts the
+// heroine through her own contact rule, and where it lands leaves a small soul shot for 4 s.
+#pragma once
+
+#include "actors/GameObject.h"
+
+class LightingShader;
+
+class AcidProjectile final : public GameObject {
+public:
+    static AcidProjectile* create(cocos2d::Vec2 position, int zOrder, LightingShader* lighting = nullptr);
+    ~AcidProjectile() override;
+
+    bool initAt(cocos2d::Vec2 position, int zOrder, LightingShader* lighting);
+    void update(float dt) override;
+    void onTriggerEnter(ContactInfo& contact) override;
+    void deactivate() override;
+    // Ends the shot once; not while it is paused.
+    void remove();
+
+    int damage = 2;
+    bool hitsAnySolid = true;
+    bool hitsSolidsWhileFalling = false;
+    bool hitsPushables = false;
+    bool removed = false;
+    // The room's light list, handed on to the soul shot a landing leaves.
+    LightingShader* lighting = nullptr; // one reference held
+
+private:
+    AcidProjectile() = default;
+    using GameObject::init;
+    bool setUp();
+};

@@ -1,0 +1,8 @@
+target_sources(game PRIVATE
+  enemies/AcidBlob.cpp
+  enemies/AcidProjectile.cpp
+  enemies/GroundProbe.cpp
+  enemies/Projectile.cpp
+  enemies/ShotRules.cpp
+  enemies/SoulProjectile.cpp
+)
