@@ -1,11 +1,42 @@
 // Value conversions follow the property-list reading rules the game relies on.
 #include "base/Value.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <iomanip>
 #include <sstream>
 
 namespace cocos2d {
+
+namespace {
+
+// A real read from a file may be far outside the int range or not a number at all; converting
+// such a value is undefined, so it saturates instead (NaN reads as 0).
+int saturatedInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return INT_MAX;
+    if (v <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+// Decimal text to int with the same saturation; leading blanks and a sign are accepted.
+int saturatedIntFromText(const std::string& text) {
+    const long long v = std::strtoll(text.c_str(), nullptr, 10);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+// A double beyond the float range becomes the largest float of its sign rather than undefined.
+float saturatedFloat(double v) {
+    if (std::isnan(v)) return static_cast<float>(v);
+    if (v > 3.4028234663852886e38) return 3.4028234663852886e38f;
+    if (v < -3.4028234663852886e38) return -3.4028234663852886e38f;
+    return static_cast<float>(v);
+}
+
+} // namespace
 
 const Value Value::Null;
 
@@ -146,10 +177,10 @@ int Value::asInt() const {
     switch (_type) {
     case Type::BYTE: return _field.byteVal;
     case Type::INTEGER: return _field.intVal;
-    case Type::FLOAT: return static_cast<int>(_field.floatVal);
-    case Type::DOUBLE: return static_cast<int>(_field.doubleVal);
+    case Type::FLOAT: return saturatedInt(_field.floatVal);
+    case Type::DOUBLE: return saturatedInt(_field.doubleVal);
     case Type::BOOLEAN: return _field.boolVal ? 1 : 0;
-    case Type::STRING: return std::atoi(_field.strVal->c_str());
+    case Type::STRING: return saturatedIntFromText(*_field.strVal);
     default: return 0;
     }
 }
@@ -158,7 +189,7 @@ float Value::asFloat() const {
     switch (_type) {
     case Type::FLOAT: return _field.floatVal;
     case Type::STRING: return std::strtof(_field.strVal->c_str(), nullptr);
-    default: return static_cast<float>(asDouble());
+    default: return saturatedFloat(asDouble());
     }
 }
 

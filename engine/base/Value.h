@@ -59,7 +59,9 @@ public:
     bool operator!=(const Value& other) const { return !(*this == other); }
 
     unsigned char asByte() const;
+    // Reals and decimal texts outside the int range saturate to INT_MIN or INT_MAX; NaN reads as 0.
     int asInt() const;
+    // Reals beyond the float range saturate to the largest float of their sign.
     float asFloat() const;
     double asDouble() const;
     // Strings are true unless they are "0" or "false".
