@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
+#include <mutex>
+#include <set>
 #include <sstream>
 
 namespace cocos2d {
@@ -30,7 +32,7 @@ int saturatedIntFromText(const std::string& text) {
 
 // A double beyond the float range becomes the largest float of its sign rather than undefined.
 float saturatedFloat(double v) {
-    if (std::isnan(v)) return static_cast<float>(v);
+    if (std::isnan(v) || std::isinf(v)) return static_cast<float>(v);
     if (v > 3.4028234663852886e38) return 3.4028234663852886e38f;
     if (v < -3.4028234663852886e38) return -3.4028234663852886e38f;
     return static_cast<float>(v);
@@ -285,6 +287,20 @@ std::string Value::getDescription() const {
     }
     default: return asString();
     }
+}
+
+int clampedInt(const Value& value, int lo, int hi, const std::string& file, const std::string& key) {
+    const int read = value.asInt();
+    const int used = read < lo ? lo : read > hi ? hi : read;
+    if (used != read) {
+        static std::mutex mutex;
+        static std::set<std::string> reported;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (reported.insert(file + '\n' + key).second)
+            CCLOG("%s: \"%s\" of %d is out of range; %d is used (the game takes %d to %d)", file.c_str(),
+                  key.c_str(), read, used, lo, hi);
+    }
+    return used;
 }
 
 } // namespace cocos2d

@@ -100,4 +100,8 @@ private:
     Type _type;
 };
 
+// A count, level, size or index read from a file, clamped to what the game can use, [lo, hi].
+// A value outside is logged with the file and key it came from, once per file and key.
+int clampedInt(const Value& value, int lo, int hi, const std::string& file, const std::string& key);
+
 } // namespace cocos2d

@@ -11,3 +11,6 @@ extern bool steamAvailable;
 extern int languageIndex;
 // The setting "GPControls": the gamepad button layout, 0 when the setting is out of range.
 extern int gamepadLayout;
+
+// The most heart containers the heroine can hold; counts read from maps and saves stay within it.
+constexpr int kMaxHeartContainers = 20;

@@ -14,9 +14,11 @@ const char* const PlayerSavedState::kRuneSyllables[12] = {"ra", "ha", "u",  "o",
 
 namespace {
 
-int readInt(const ValueMap& entry, const std::string& key) {
+const char* const kSaveFile = "the save slot";
+
+const Value& valueOf(const ValueMap& entry, const std::string& key) {
     auto it = entry.find(key);
-    return it != entry.end() ? it->second.asInt() : 0;
+    return it != entry.end() ? it->second : Value::Null;
 }
 
 bool readBool(const ValueMap& entry, const std::string& key) {
@@ -55,7 +57,10 @@ void PlayerSavedState::load(const ValueMap& progress) {
 
     for (size_t i = 0; i < 12; ++i)
         WorldServices::runeAvailable[i] = readBool(entry, std::string("Rune_") + kRuneSyllables[i]);
-    Interface::setHeartContainers(readInt(entry, "MaxLife"));
-    Interface::life = readInt(entry, "Life");
+    // Heart containers and life stay within what the heart bar can show; the save's other counts
+    // are the inventory's own.
+    const int containers = clampedInt(valueOf(entry, "MaxLife"), 0, kMaxHeartContainers, kSaveFile, "MaxLife");
+    Interface::setHeartContainers(containers);
+    Interface::life = clampedInt(valueOf(entry, "Life"), 0, 2 * kMaxHeartContainers, kSaveFile, "Life");
     Inventory::readFrom(entry);
 }

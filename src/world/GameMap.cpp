@@ -3,6 +3,7 @@
 
 #include "actors/GameObject.h"
 #include "effects/SpriteBatchShader.h"
+#include "shell/GameGlobals.h"
 #include "shell/ResourceArchives.h"
 #include "world/Camera2D.h"
 #include "world/GameRoom.h"
@@ -126,14 +127,17 @@ void GameMap::parseMap() {
                                GLubyte(light["GlobalLightGreen"].asInt() & 0xff),
                                GLubyte(light["GlobalLightBlue"].asInt() & 0xff));
 
+    // Sheet names stay inside the resource tree; others are logged and skipped.
+    FileUtils* files = FileUtils::getInstance();
     if (mapDictionary.count("NeededTilesSpriteSheets"))
         for (const Value& v : mapDictionary["NeededTilesSpriteSheets"].asValueVector()) {
             std::string n = v.asString();
-            neededSheets.insert(neededSheets.end(), {n + "_bloc", n + "_blocuni", n + "_rope"});
+            if (files->isResourceName(n, fileName))
+                neededSheets.insert(neededSheets.end(), {n + "_bloc", n + "_blocuni", n + "_rope"});
         }
     if (mapDictionary.count("NeededDecosSpriteSheets"))
         for (const Value& v : mapDictionary["NeededDecosSpriteSheets"].asValueVector())
-            neededSheets.push_back(v.asString() + "Deco");
+            if (files->isResourceName(v.asString(), fileName)) neededSheets.push_back(v.asString() + "Deco");
 
     for (auto& entry : section(mapDictionary, "Rooms", "the map")) {
         if (entry.second.getType() != Value::Type::MAP) {
@@ -158,7 +162,7 @@ void GameMap::parseMap() {
 void GameMap::readStartBlock(ValueMap& start) {
     startPosition = PointFromString(start["Position"].asString());
     startRoomId = start["RoomID"].asInt();
-    if (start.count("Life")) startLife = start["Life"].asInt();
+    if (start.count("Life")) startLife = clampedInt(start["Life"], 0, kMaxHeartContainers, fileName, "Life");
 
     auto flag = [&](const char* key) { return start.count(key) && start[key].asBool(); };
     const std::pair<const char*, int> skills[] = {
@@ -201,14 +205,15 @@ void GameMap::readStartBlock(ValueMap& start) {
     }
     WorldServices::addItem(7, 0, 1);
     WorldServices::addItem(6, 0, 1);
+    // Levels go no further than their tables: four tunics, two rings, three swords.
     if (start.count("ClothLvl"))
-        for (int i = 1; i < start["ClothLvl"].asInt(); ++i)
+        for (int i = 1, n = clampedInt(start["ClothLvl"], 0, 4, fileName, "ClothLvl"); i < n; ++i)
             WorldServices::addItem(7, i, 1);
     if (start.count("RingLvl"))
-        for (int i = 0; i < start["RingLvl"].asInt(); ++i)
+        for (int i = 0, n = clampedInt(start["RingLvl"], 0, 2, fileName, "RingLvl"); i < n; ++i)
             WorldServices::addItem(8, i, 1);
     if (start.count("SwordLvl"))
-        for (int i = 1; i < start["SwordLvl"].asInt(); ++i)
+        for (int i = 1, n = clampedInt(start["SwordLvl"], 0, 3, fileName, "SwordLvl"); i < n; ++i)
             WorldServices::addItem(6, i, 1);
 }
 

@@ -1,0 +1,37 @@
+// Shared by the fuzz targets that read a file by name: the input is written to a file in a folder
+// of this process's own, which also serves as the writable folder.
+#pragma once
+
+#include "cocos2d.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace fuzz_files {
+
+// The process's folder, with a trailing slash; made on first use and set as the writable folder.
+inline const std::string& folder() {
+    static const std::string path = [] {
+        char pattern[] = "/tmp/bw-fuzz-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        std::string dir = made ? std::string(made) + "/" : std::string("/tmp/");
+        cocos2d::FileUtils::getInstance()->setWritablePath(dir);
+        return dir;
+    }();
+    return path;
+}
+
+// Writes the input to folder() + name and gives the full path.
+inline std::string writeInput(const uint8_t* data, size_t size, const std::string& name) {
+    const std::string path = folder() + name;
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        if (size) std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    cocos2d::FileUtils::getInstance()->purgeCachedEntries();
+    return path;
+}
+
+} // namespace fuzz_files
