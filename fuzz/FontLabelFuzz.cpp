@@ -1,6 +1,8 @@
 // Fuzzes font files through the label: the input is a TrueType file a label is made with.
 #include "FuzzFiles.h"
 
+#include "2d/FontAtlasCache.h"
+
 USING_NS_CC;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
