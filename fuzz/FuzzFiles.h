@@ -7,17 +7,26 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace fuzz_files {
 
 // The process's folder, with a trailing slash; made on first use and set as the writable folder.
 inline const std::string& folder() {
     static const std::string path = [] {
-        char pattern[] = "/tmp/bw-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
+        // In memory where there is such a folder: the game's writes flush to the disk every time.
+        static char inMemory[] = "/dev/shm/bw-fuzz-XXXXXX";
+        static char onDisk[] = "/tmp/bw-fuzz-XXXXXX";
+        const char* made = ::mkdtemp(inMemory);
+        if (!made) made = ::mkdtemp(onDisk);
         std::string dir = made ? std::string(made) + "/" : std::string("/tmp/");
         cocos2d::FileUtils::getInstance()->setWritablePath(dir);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder(), ignored);
+        });
         return dir;
     }();
     return path;

@@ -129,8 +129,8 @@ void Brambleway::createWorld() {
     createPlimbo();
     camera = Camera2D::create();
     camera->retain();
+    // create hands over the construction reference, which the run keeps (released with it).
     controller = GameController::create();
-    if (controller) controller->retain();
     attachHud();
 
     player->camera = camera;

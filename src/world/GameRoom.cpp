@@ -228,8 +228,13 @@ void GameRoom::destroyObjects() {
     std::vector<GameObject*> list;
     list.swap(objects);
     for (GameObject* object : list) {
+        // Objects of the room still in the registry (the room was never left, as when the game
+        // run ends) carry the registry's reference too; destroying them takes it with it.
+        const auto& all = GameObject::allObjects;
+        const bool listed = std::find(all.begin(), all.end(), object) != all.end();
         object->destroyObject();
-        object->release(); // the room's own reference
+        if (listed) object->release(); // the registry's reference
+        object->release();             // the room's own reference
     }
     built = false;
 }
