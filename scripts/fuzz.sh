@@ -18,7 +18,8 @@ cmake -S "$BW_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 targets=(fuzz_property_list fuzz_zip_entry fuzz_png fuzz_map fuzz_save_slot fuzz_settings fuzz_frame_list
   fuzz_language_text fuzz_font_label)
 [ $# -gt 0 ] && targets=("$@")
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+# The resource tree too: the game-level targets read the demo sheets and archives, as the game does.
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" bw_resources
 # The targets reading property lists share the property-list dictionary.
 dict_of() {
   case "$1" in
@@ -43,9 +44,9 @@ for target in "${targets[@]}"; do
   [ -f "$dict" ] && extra+=("-dict=$dict")
   echo "== $target for ${seconds}s"
   # -close_fd_mask=2 silences the engine's log lines; sanitizer reports still get through.
-  if ! "$build/fuzz/$target" "$corpus" "$seeds" "${extra[@]}" -max_total_time="$seconds" \
+  if ! (cd "$build/run" && SDL_AUDIODRIVER=dummy "$build/fuzz/$target" "$corpus" "$seeds" "${extra[@]}" -max_total_time="$seconds" \
       -timeout=10 -rss_limit_mb=2048 -close_fd_mask=2 -print_final_stats=1 \
-      -artifact_prefix="$artifacts" >"$build/$target.log" 2>&1; then
+      -artifact_prefix="$artifacts" >"$build/$target.log" 2>&1); then
     echo "!! $target failed; see $build/$target.log and $artifacts" >&2
     tail -n 40 "$build/$target.log" >&2
     status=1

@@ -4,6 +4,7 @@
 // shows. A crash ends the process; scripts/soak.sh reports it and starts the next round.
 //   bw_soak <seconds> [frames per zone] [seed]     run from the folder holding Resources/
 #include "actors/GameObject.h"
+#include "input/GameController.h"
 #include "physics/PhysicEngine.h"
 #include "shell/AppDelegate.h"
 #include "shell/Brambleway.h"
@@ -77,6 +78,7 @@ void startFresh() {
 void tearDown() {
     Director::getInstance()->reset();
     EventDispatcher::getInstance()->removeAllEventListeners();
+    GameController::purgeAll();
     destroyListedObjects();
     LayersGesture::current = nullptr;
     Camera2D::current = nullptr;
