@@ -289,16 +289,40 @@ std::string Value::getDescription() const {
     }
 }
 
+namespace {
+
+// One line per file and key, however often a damaged value is read.
+void reportClamped(const std::string& file, const std::string& key, const std::string& read, const std::string& used,
+                   const std::string& range) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (reported.insert(file + '\n' + key).second)
+        CCLOG("%s: \"%s\" of %s is out of range; %s is used (the game takes %s)", file.c_str(), key.c_str(),
+              read.c_str(), used.c_str(), range.c_str());
+}
+
+} // namespace
+
 int clampedInt(const Value& value, int lo, int hi, const std::string& file, const std::string& key) {
     const int read = value.asInt();
     const int used = read < lo ? lo : read > hi ? hi : read;
+    if (used != read)
+        reportClamped(file, key, std::to_string(read), std::to_string(used),
+                      std::to_string(lo) + " to " + std::to_string(hi));
+    return used;
+}
+
+float clampedFloat(const Value& value, float lo, float hi, const std::string& file, const std::string& key) {
+    const float read = value.asFloat();
+    const float used = std::isnan(read) || read < lo ? lo : read > hi ? hi : read;
     if (used != read) {
-        static std::mutex mutex;
-        static std::set<std::string> reported;
-        std::lock_guard<std::mutex> lock(mutex);
-        if (reported.insert(file + '\n' + key).second)
-            CCLOG("%s: \"%s\" of %d is out of range; %d is used (the game takes %d to %d)", file.c_str(),
-                  key.c_str(), read, used, lo, hi);
+        auto text = [](double v) {
+            std::ostringstream out;
+            out << v;
+            return out.str();
+        };
+        reportClamped(file, key, text(value.asDouble()), text(used), text(lo) + " to " + text(hi));
     }
     return used;
 }

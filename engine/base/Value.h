@@ -103,5 +103,7 @@ private:
 // A count, level, size or index read from a file, clamped to what the game can use, [lo, hi].
 // A value outside is logged with the file and key it came from, once per file and key.
 int clampedInt(const Value& value, int lo, int hi, const std::string& file, const std::string& key);
+// The same for a real level such as a volume; NaN reads as lo.
+float clampedFloat(const Value& value, float lo, float hi, const std::string& file, const std::string& key);
 
 } // namespace cocos2d

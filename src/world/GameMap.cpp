@@ -108,7 +108,7 @@ void GameMap::parseMap() {
 
     ValueMap& bgm = section(mapDictionary, "BGM", "the map");
     musicName = bgm["BackgroundMusic"].asString();
-    musicVolume = bgm["BackgroundMusicVolume"].asFloat();
+    musicVolume = clampedFloat(bgm["BackgroundMusicVolume"], 0.0f, 1.0f, fileName, "BackgroundMusicVolume");
     ValueMap& cam = section(mapDictionary, "Camera", "the map");
     cameraZoom = cam["CameraZoom"].asString();
     cameraZoomFrom = cam["CameraZoomFrom"].asFloat();

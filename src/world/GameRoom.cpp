@@ -58,7 +58,7 @@ bool GameRoom::initWithData(ValueMap& room) {
     roomId = roomDictionary["RoomID"].asInt();
     ValueMap& bgm = dictionaryAt(roomDictionary, "BGM");
     musicName = bgm["BackgroundMusic"].asString();
-    musicVolume = bgm["BackgroundMusicVolume"].asFloat();
+    musicVolume = clampedFloat(bgm["BackgroundMusicVolume"], 0.0f, 1.0f, "room " + std::to_string(roomId), "BackgroundMusicVolume");
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 USING_NS_CC;
 using namespace world_test;
@@ -49,9 +50,11 @@ TEST_F(BadMapTest, HugeCountsAreCutToTheGamesLimits) {
     ValueMap limits{{"Type", Value("Scalable")},  {"EditorName", Value("camera_limits")}, {"ID", Value(1)},
                     {"Position", Value("{0,0}")}, {"SpriteSize", Value("{-2e10,-2e10}")}};
     ValueMap room{{"RoomID", Value(0)},
+                  {"BGM", Value(ValueMap{{"BackgroundMusicVolume", Value(std::nan(""))}})},
                   {"Objects", Value(ValueMap{{"Object_0", Value(limits)}})},
                   {"Others", Value(ValueMap{{"Lucioles", Value(true)}})}};
     ValueMap data{{"Metadata", Value(ValueMap{{"MapName", Value("bad")}})},
+                  {"BGM", Value(ValueMap{{"BackgroundMusicVolume", Value(2.3e20)}})},
                   {"NeededTilesSpriteSheets", Value(ValueVector{Value("../../etc/passwd"), Value("house")})},
                   {"NeededDecosSpriteSheets", Value(ValueVector{Value("/etc/house")})},
                   {"Rooms", Value(ValueMap{{"Room_0", Value(room)}})},
@@ -67,6 +70,10 @@ TEST_F(BadMapTest, HugeCountsAreCutToTheGamesLimits) {
     map->retain();
     EXPECT_EQ(map->neededSheets, (std::vector<std::string>{"house_bloc", "house_blocuni", "house_rope"}));
     EXPECT_EQ(map->startLife, kMaxHeartContainers);
+    // Volumes are fractions of full: a huge one is full, a NaN silent.
+    EXPECT_EQ(map->musicVolume, 1.0f);
+    ASSERT_EQ(map->rooms.size(), 1u);
+    EXPECT_EQ(map->rooms[0]->musicVolume, 0.0f);
     // Levels up to their tables: tunics 1..3, rings 0..1, swords 1..2 on top of the first ones.
     EXPECT_EQ(countCalls("addItem 7 "), 4);
     EXPECT_EQ(countCalls("addItem 8 "), 2);
