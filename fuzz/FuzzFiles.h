@@ -23,9 +23,11 @@ inline const std::string& folder() {
         if (!made) made = ::mkdtemp(onDisk);
         std::string dir = made ? std::string(made) + "/" : std::string("/tmp/");
         cocos2d::FileUtils::getInstance()->setWritablePath(dir);
+        // Kept apart from `path`, which is destroyed before this handler runs.
+        static const std::string* const madeFolder = new std::string(dir);
         std::atexit([] {
             std::error_code ignored;
-            std::filesystem::remove_all(folder(), ignored);
+            std::filesystem::remove_all(*madeFolder, ignored);
         });
         return dir;
     }();
