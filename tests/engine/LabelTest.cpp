@@ -144,7 +144,6 @@ TEST_F(LabelTest, EveryGlyphLiesInsideItsPage) {
         EXPECT_LE(letter.v1, 1.0f) << char(c);
     }
     EXPECT_EQ(atlas->getPageCount(), 2);
-    atlas->release();
 }
 
 } // namespace
