@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Install what is missing, build, and run every test through ctest. Exits non-zero on any failure.
 #   ./test.sh            the normal run
-#   ./test.sh --sanitize the same in a separate build with AddressSanitizer and UBSan
+#   ./test.sh --sanitize the same in a separate build with AddressSanitizer and UBSan (CI=true: both)
 #   ./test.sh --fuzz     also a short run of each fuzz target (needs clang)
 set -euo pipefail
 BW_ROOT=$(cd "$(dirname "$0")" && pwd)
@@ -23,6 +23,13 @@ if [ "$fuzz" -eq 1 ]; then bw_install_missing "${BW_FUZZ_PACKAGES[@]}"; else bw_
 bw_build "$build_dir" "${cmake_args[@]}"
 export SDL_AUDIODRIVER=dummy
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+
+# CI runs the suite a second time under AddressSanitizer, UBSan and the leak check; it fits the
+# CI's time on two cores.
+if [ "${CI:-}" = "true" ] && [ "$build_dir" = "$BW_ROOT/build" ]; then
+  bw_build "$BW_ROOT/build-asan" -DBW_TESTS=ON -DBW_SANITIZE=ON
+  ctest --test-dir "$BW_ROOT/build-asan" --output-on-failure -j "$(nproc)"
+fi
 
 if [ "$fuzz" -eq 1 ] && [ -x "$BW_ROOT/scripts/fuzz.sh" ]; then
   "$BW_ROOT/scripts/fuzz.sh" 30

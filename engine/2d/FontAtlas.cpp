@@ -71,21 +71,21 @@ bool FontAtlas::init(const std::string& fontFile, int fontSize) {
 
 bool FontAtlas::place(int width, int height, int* x, int* y) {
     if (width + 2 * kPadding > kPageSize || height + 2 * kPadding > kPageSize) return false;
-    if (_pages.empty() || _penX + width + 2 * kPadding > kPageSize) {
-        // Next shelf, or a new page when the shelves are full.
-        if (!_pages.empty()) {
-            _penY += _shelfHeight;
-            _penX = 0;
-            _shelfHeight = 0;
-        }
-        if (_pages.empty() || _penY + height + 2 * kPadding > kPageSize) {
-            Page page;
-            page.pixels.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
-            for (size_t i = 0; i < page.pixels.size(); i += 4)
-                page.pixels[i] = page.pixels[i + 1] = page.pixels[i + 2] = 255;
-            _pages.push_back(std::move(page));
-            _penX = _penY = _shelfHeight = 0;
-        }
+    // Next shelf when the glyph does not fit beside the last one.
+    if (!_pages.empty() && _penX + width + 2 * kPadding > kPageSize) {
+        _penY += _shelfHeight;
+        _penX = 0;
+        _shelfHeight = 0;
+    }
+    // A new page when the glyph would reach below the page, on a new shelf or on the current one
+    // (a glyph taller than every one before it).
+    if (_pages.empty() || _penY + height + 2 * kPadding > kPageSize) {
+        Page page;
+        page.pixels.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
+        for (size_t i = 0; i < page.pixels.size(); i += 4)
+            page.pixels[i] = page.pixels[i + 1] = page.pixels[i + 2] = 255;
+        _pages.push_back(std::move(page));
+        _penX = _penY = _shelfHeight = 0;
     }
     *x = _penX + kPadding;
     *y = _penY + kPadding;

@@ -96,6 +96,8 @@ void SpriteFrameCache::loadList(const std::string& plist, Texture2D* texture, bo
     if (!useGivenTexture) {
         std::string textureName =
             field(field(dictionary, "metadata").asValueMap(), "textureFileName").asString();
+        // The list names its picture; a name leaving the resource tree is refused (and logged).
+        if (!textureName.empty() && !FileUtils::getInstance()->isResourceName(textureName, plist)) return;
         if (textureName.empty()) {
             const size_t dot = plist.find_last_of('.');
             const size_t slash = plist.find_last_of('/');

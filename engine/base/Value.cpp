@@ -1,11 +1,44 @@
 // Value conversions follow the property-list reading rules the game relies on.
 #include "base/Value.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <iomanip>
+#include <mutex>
+#include <set>
 #include <sstream>
 
 namespace cocos2d {
+
+namespace {
+
+// A real read from a file may be far outside the int range or not a number at all; converting
+// such a value is undefined, so it saturates instead (NaN reads as 0).
+int saturatedInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return INT_MAX;
+    if (v <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+// Decimal text to int with the same saturation; leading blanks and a sign are accepted.
+int saturatedIntFromText(const std::string& text) {
+    const long long v = std::strtoll(text.c_str(), nullptr, 10);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+// A double beyond the float range becomes the largest float of its sign rather than undefined.
+float saturatedFloat(double v) {
+    if (std::isnan(v) || std::isinf(v)) return static_cast<float>(v);
+    if (v > 3.4028234663852886e38) return 3.4028234663852886e38f;
+    if (v < -3.4028234663852886e38) return -3.4028234663852886e38f;
+    return static_cast<float>(v);
+}
+
+} // namespace
 
 const Value Value::Null;
 
@@ -146,10 +179,10 @@ int Value::asInt() const {
     switch (_type) {
     case Type::BYTE: return _field.byteVal;
     case Type::INTEGER: return _field.intVal;
-    case Type::FLOAT: return static_cast<int>(_field.floatVal);
-    case Type::DOUBLE: return static_cast<int>(_field.doubleVal);
+    case Type::FLOAT: return saturatedInt(_field.floatVal);
+    case Type::DOUBLE: return saturatedInt(_field.doubleVal);
     case Type::BOOLEAN: return _field.boolVal ? 1 : 0;
-    case Type::STRING: return std::atoi(_field.strVal->c_str());
+    case Type::STRING: return saturatedIntFromText(*_field.strVal);
     default: return 0;
     }
 }
@@ -158,7 +191,7 @@ float Value::asFloat() const {
     switch (_type) {
     case Type::FLOAT: return _field.floatVal;
     case Type::STRING: return std::strtof(_field.strVal->c_str(), nullptr);
-    default: return static_cast<float>(asDouble());
+    default: return saturatedFloat(asDouble());
     }
 }
 
@@ -254,6 +287,44 @@ std::string Value::getDescription() const {
     }
     default: return asString();
     }
+}
+
+namespace {
+
+// One line per file and key, however often a damaged value is read.
+void reportClamped(const std::string& file, const std::string& key, const std::string& read, const std::string& used,
+                   const std::string& range) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (reported.insert(file + '\n' + key).second)
+        CCLOG("%s: \"%s\" of %s is out of range; %s is used (the game takes %s)", file.c_str(), key.c_str(),
+              read.c_str(), used.c_str(), range.c_str());
+}
+
+} // namespace
+
+int clampedInt(const Value& value, int lo, int hi, const std::string& file, const std::string& key) {
+    const int read = value.asInt();
+    const int used = read < lo ? lo : read > hi ? hi : read;
+    if (used != read)
+        reportClamped(file, key, std::to_string(read), std::to_string(used),
+                      std::to_string(lo) + " to " + std::to_string(hi));
+    return used;
+}
+
+float clampedFloat(const Value& value, float lo, float hi, const std::string& file, const std::string& key) {
+    const float read = value.asFloat();
+    const float used = std::isnan(read) || read < lo ? lo : read > hi ? hi : read;
+    if (used != read) {
+        auto text = [](double v) {
+            std::ostringstream out;
+            out << v;
+            return out.str();
+        };
+        reportClamped(file, key, text(value.asDouble()), text(used), text(lo) + " to " + text(hi));
+    }
+    return used;
 }
 
 } // namespace cocos2d

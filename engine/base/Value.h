@@ -59,7 +59,9 @@ public:
     bool operator!=(const Value& other) const { return !(*this == other); }
 
     unsigned char asByte() const;
+    // Reals and decimal texts outside the int range saturate to INT_MIN or INT_MAX; NaN reads as 0.
     int asInt() const;
+    // Reals beyond the float range saturate to the largest float of their sign.
     float asFloat() const;
     double asDouble() const;
     // Strings are true unless they are "0" or "false".
@@ -97,5 +99,11 @@ private:
     } _field;
     Type _type;
 };
+
+// A count, level, size or index read from a file, clamped to what the game can use, [lo, hi].
+// A value outside is logged with the file and key it came from, once per file and key.
+int clampedInt(const Value& value, int lo, int hi, const std::string& file, const std::string& key);
+// The same for a real level such as a volume; NaN reads as lo.
+float clampedFloat(const Value& value, float lo, float hi, const std::string& file, const std::string& key);
 
 } // namespace cocos2d

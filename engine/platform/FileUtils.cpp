@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -152,6 +153,7 @@ void FileUtils::addSearchResolutionsOrder(const std::string& order, bool front) 
 std::string FileUtils::fullPathForFilename(const std::string& filename) {
     if (filename.empty()) return "";
     if (isAbsolutePath(filename)) return filename;
+    if (!isResourceName(filename)) return "";
     {
         std::lock_guard<std::mutex> lock(_cacheMutex);
         auto cached = _fullPathCache.find(filename);
@@ -181,6 +183,29 @@ bool FileUtils::isFileExist(const std::string& filename) {
 }
 
 bool FileUtils::isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+
+bool FileUtils::isResourceName(const std::string& name, const std::string& source) const {
+    const char* from = source.empty() ? "" : " (from ";
+    const char* close = source.empty() ? "" : ")";
+    if (isAbsolutePath(name)) {
+        CCLOG("FileUtils: %s%s%s%s refused: an absolute name leaves the resource tree", name.c_str(), from,
+              source.c_str(), close);
+        return false;
+    }
+    // A ".." step anywhere ("..", "a/../b", "a/..") could climb out of the tree.
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) {
+            CCLOG("FileUtils: %s%s%s%s refused: a \"..\" step leaves the resource tree", name.c_str(), from,
+                  source.c_str(), close);
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
     auto isDirectory = [](const std::string& candidate) {
@@ -271,17 +296,76 @@ unsigned char* FileUtils::getFileDataFromZip(const std::string& zipFilePath, con
 
 // --- writing ---
 
-bool FileUtils::writeToFile(const ValueMap& dict, const std::string& fullPath) {
-    std::string text = PropertyList::write(dict);
-    FILE* file = std::fopen(fullPath.c_str(), "wb");
-    if (!file) {
+namespace {
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+bool FileUtils::writeFileSynced(const std::string& fullPath, const void* bytes, size_t size) {
+    const int fd = ::open(fullPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
         CCLOG("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) CCLOG("FileUtils: writing %s failed", fullPath.c_str());
-    return ok;
+    const unsigned char* data = static_cast<const unsigned char*>(bytes);
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, data + written, size - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (written != size || !synced || !closed) {
+        CCLOG("FileUtils: %s could not be written whole", fullPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::replaceFile(const std::string& tmpPath, const std::string& path) {
+    if (std::rename(tmpPath.c_str(), path.c_str()) != 0) {
+        CCLOG("FileUtils: cannot put %s in place of %s: %s", tmpPath.c_str(), path.c_str(), std::strerror(errno));
+        return false;
+    }
+    // The rename itself reaches the disk only with its folder.
+    const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* bytes, size_t size) {
+    const std::string tmp = tempPathFor(fullPath);
+    if (writeFileSynced(tmp, bytes, size) && replaceFile(tmp, fullPath)) return true;
+    ::unlink(tmp.c_str());
+    CCLOG("FileUtils: %s was not replaced; the previous file is kept", fullPath.c_str());
+    return false;
+}
+
+void FileUtils::removeStaleTempFiles() {
+    const std::string folder = getWritablePath();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0 && entry.is_regular_file(error)) {
+            CCLOG("FileUtils: removing %s, left by an interrupted write", name.c_str());
+            ::unlink(entry.path().c_str());
+        }
+    }
+}
+
+bool FileUtils::writeToFile(const ValueMap& dict, const std::string& fullPath) {
+    const std::string text = PropertyList::write(dict);
+    return writeFileAtomically(fullPath, text.data(), text.size());
 }
 
 std::string FileUtils::getWritablePath() const {

@@ -45,6 +45,10 @@ public:
     void purgeCachedEntries();
     bool isFileExist(const std::string& filename);
     bool isAbsolutePath(const std::string& path) const;
+    // A name read from a data file (a map, a save, a frame list) names a resource only when it
+    // stays inside the resource tree: not absolute and without a ".." step. Any other name is
+    // logged with `source` and refused. The lookup itself refuses ".." steps the same way.
+    bool isResourceName(const std::string& name, const std::string& source = "") const;
     bool isDirectoryExist(const std::string& path) const;
 
     // --- reading; a missing or unreadable file logs its name and gives an empty result ---
@@ -58,7 +62,22 @@ public:
     unsigned char* getFileDataFromZip(const std::string& zipFilePath, const std::string& filename, ssize_t* size);
 
     // --- writing ---
-    // An XML property list with one top-level dict; what it writes reads back equal.
+    // Every file the player owns is replaced in one step: the bytes go to fullPath + ".tmp",
+    // reach the disk, and the temporary file is renamed over fullPath, the folder then being
+    // flushed too. A crash or a failed write leaves the old file whole (and at worst a stale
+    // ".tmp", see removeStaleTempFiles). False when the new file could not be put in place.
+    bool writeFileAtomically(const std::string& fullPath, const void* bytes, size_t size);
+    // The two halves of writeFileAtomically, for a writer that checks the temporary file before
+    // it replaces the old one: the bytes written and flushed to the disk...
+    bool writeFileSynced(const std::string& fullPath, const void* bytes, size_t size);
+    // ...and the finished file put in place of path, the folder flushed.
+    bool replaceFile(const std::string& tmpPath, const std::string& path);
+    // The name writeFileAtomically writes to first.
+    static std::string tempPathFor(const std::string& fullPath) { return fullPath + ".tmp"; }
+    // Removes the ".tmp" files a write interrupted by a crash left in the writable folder.
+    void removeStaleTempFiles();
+    // An XML property list with one top-level dict, written atomically; what it writes reads back
+    // equal.
     bool writeToFile(const ValueMap& dict, const std::string& fullPath);
     // The name of the program's own folder under the user's data folder, set by the program at
     // start; "" falls back to the running executable's file name.

@@ -37,6 +37,5 @@ void FadeInValue::update(float dt) {
     if (t >= 1.0f || *target >= 1.0f) {
         Director::getInstance()->getScheduler()->unscheduleUpdate(this);
         done = true;
-        release();
     }
 }

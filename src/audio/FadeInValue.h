@@ -7,7 +7,8 @@ class SoundEngine;
 
 class FadeInValue final : public cocos2d::Ref {
 public:
-    // Scheduled and holding a reference to itself until it ends.
+    // Scheduled; the caller keeps the construction reference (the sound engine holds its fades
+    // until it sees them done).
     static FadeInValue* create(SoundEngine* engine, float* target, float duration, float from, float to);
 
     ~FadeInValue() override = default;

@@ -47,6 +47,10 @@ void SoundEngine::setInstance(SoundEngine* engine) {
 SoundEngine::~SoundEngine() {
     if (s_instance == this) s_instance = nullptr;
     Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+    for (FadeInValue* fade : _fades) {
+        Director::getInstance()->getScheduler()->unscheduleUpdate(fade);
+        fade->release();
+    }
 }
 
 bool SoundEngine::init() {
@@ -170,5 +174,12 @@ bool SoundEngine::claimReplay(int id) {
 }
 
 void SoundEngine::startFade(float* target, float duration, float from, float to) {
-    FadeInValue::create(this, target, duration, from, to);
+    // Finished fades go first, so the list holds only the ones still running.
+    auto finished = std::remove_if(_fades.begin(), _fades.end(), [](FadeInValue* fade) {
+        if (!fade->done) return false;
+        fade->release();
+        return true;
+    });
+    _fades.erase(finished, _fades.end());
+    if (FadeInValue* fade = FadeInValue::create(this, target, duration, from, to)) _fades.push_back(fade);
 }

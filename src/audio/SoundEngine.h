@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class FadeInValue;
+
 class SoundEngine : public cocos2d::Ref {
 public:
     // The engine, made and initialised on first use; null only when initialisation failed
@@ -110,4 +112,10 @@ protected:
     bool claimReplay(int id);
     // Starts a fade of one of the engine's floats.
     void startFade(float* target, float duration, float from, float to);
+
+private:
+    // The fades started and not yet seen finished, one reference each; the engine lets go of them
+    // as new fades start and when it ends, so a fade cut short (the scheduler reset before it ran
+    // out) is not lost.
+    std::vector<FadeInValue*> _fades;
 };

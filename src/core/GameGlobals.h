@@ -13,3 +13,6 @@ extern int languageIndex;
 extern int gamepadLayout;
 // The New Game+ level added to the enemies' life and attack and to their shots' damage.
 extern int difficultyBonus;
+
+// The most heart containers the heroine can hold; counts read from maps and saves stay within it.
+constexpr int kMaxHeartContainers = 20;

@@ -7,12 +7,9 @@
 #include "platform/FileUtils.h"
 #include "platform/PropertyList.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 USING_NS_CC;
 
@@ -24,36 +21,37 @@ std::string slotPath(int slot, const char* extension) {
     return FileUtils::getInstance()->getWritablePath() + "savedStates" + std::to_string(slot) + extension;
 }
 
-// fsync of a file or folder by name; the data written through other handles reaches the disk.
-bool syncPath(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
+// What a slot file holds: the Base64 text of the state's XML property list, the same bytes the
+// property-list writer puts in a file.
+std::string slotText(const ValueMap& state) {
+    const std::string xml = PropertyList::write(state);
+    char* encoded = nullptr;
+    const int length =
+        base64Encode(reinterpret_cast<const unsigned char*>(xml.data()), static_cast<unsigned int>(xml.size()), &encoded);
+    std::string text = encoded && length > 0 ? std::string(encoded, static_cast<size_t>(length)) : std::string();
+    std::free(encoded);
+    return text;
 }
 
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The straight write: the XML property list, then rewritten in place as its Base64 text.
+// The straight write: the slot's text replaces the file in one step, so a crash leaves the old
+// slot or the new one, never a cut or plain one.
 void writeStraight(const ValueMap& state, const std::string& path) {
-    writeValueMapToFile(state, path);
-    writeBase64File(path, readFileData(path));
+    const std::string text = slotText(state);
+    FileUtils::getInstance()->writeFileAtomically(path, text.data(), text.size());
 }
 
 } // namespace
 
 bool writeSaveSlotVerified(int slot, const ValueMap& state) {
+    FileUtils* files = FileUtils::getInstance();
     const std::string tmp = saveSlotTempPath(slot);
     const std::string bin = saveSlotPath(slot);
+    const std::string text = slotText(state);
     for (int attempt = 0; attempt < kVerifiedWriteTries; ++attempt) {
-        writeValueMapToFile(state, tmp);
-        writeBase64File(tmp, readFileData(tmp));
-        if (!readValueMapFromBase64File(tmp).empty() && replaceFile(tmp, bin)) return true;
+        // The ".tmp" file is read back as a slot before it may replace the old one.
+        if (files->writeFileSynced(tmp, text.data(), text.size()) && !readValueMapFromBase64File(tmp).empty() &&
+            files->replaceFile(tmp, bin))
+            return true;
         std::remove(tmp.c_str());
     }
     CCLOG("%s: the save could not be written; the previous save is kept", bin.c_str());
@@ -119,41 +117,12 @@ bool writeBase64File(const std::string& path, const Data& data) {
 }
 
 bool writeDataAsText(const std::string& path, const Data& data) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        CCLOG("%s: cannot write: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
     const unsigned char* bytes = data.getBytes();
     const size_t size = static_cast<size_t>(data.getSize());
     // Written as a zero-terminated text: up to the first zero byte.
     const void* zero = bytes ? std::memchr(bytes, 0, size) : nullptr;
     const size_t length = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - bytes) : size;
-    size_t written = 0;
-    while (written < length) {
-        const ssize_t n = ::write(fd, bytes + written, length - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += static_cast<size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (written != length || !synced || !closed) {
-        CCLOG("%s: could not be written whole", path.c_str());
-        return false;
-    }
-    return true;
-}
-
-bool replaceFile(const std::string& tmpPath, const std::string& path) {
-    // The finished file's data reaches the disk before its name replaces the old file's.
-    syncPath(tmpPath, O_RDONLY);
-    if (std::rename(tmpPath.c_str(), path.c_str()) != 0) {
-        CCLOG("%s: cannot replace it: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    syncPath(folderOf(path), O_RDONLY | O_DIRECTORY);
-    return true;
+    return FileUtils::getInstance()->writeFileAtomically(path, bytes, length);
 }
 
 ValueMap loadSaveSlot(int slot) {

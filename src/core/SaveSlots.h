@@ -1,8 +1,9 @@
 // The three save slots: Base64 text of the progress state's XML property list, one file per slot.
 //
-// Slot N is "savedStates" + N + ".bin" in the writable folder. The verified write goes through
-// "savedStates" + N + ".tmp", read back and decoded before it atomically replaces the slot, so a
-// save that fails leaves the previous slot as it was.
+// Slot N is "savedStates" + N + ".bin" in the writable folder. Every write replaces the file in
+// one step (FileUtils::writeFileAtomically), so a crash leaves the old slot or the new one. The
+// verified write goes through "savedStates" + N + ".tmp", read back and decoded before it replaces
+// the slot, so a save that fails leaves the previous slot as it was.
 #pragma once
 
 #include "base/Data.h"
@@ -29,17 +30,14 @@ cocos2d::ValueMap readValueMapFromFile(const std::string& path);
 bool writeValueMapToFile(const cocos2d::ValueMap& dict, const std::string& path);
 // Writes the Base64 text of the bytes, replacing the file. False when it could not be written.
 bool writeBase64File(const std::string& path, const cocos2d::Data& data);
-// Writes the bytes up to the first zero byte, replacing the file, and flushes them to the disk.
+// Writes the bytes up to the first zero byte, replacing the file in one step.
 bool writeDataAsText(const std::string& path, const cocos2d::Data& data);
-// Puts the finished file tmpPath in place of path in one step (the old file stays whole until
-// then) and makes the change durable. False when the rename failed.
-bool replaceFile(const std::string& tmpPath, const std::string& path);
 
 // --- slots ---
 // The progress state in the slot; empty for a missing, empty or damaged file (an empty slot).
 cocos2d::ValueMap loadSaveSlot(int slot);
 // Writes the state to the slot: verified when safe is asked, a game run exists and the slot file
-// exists already; otherwise straight.
+// exists already; otherwise straight (the slot screen's copy and erase: an empty state erases).
 void writeSaveSlot(int slot, const cocos2d::ValueMap& state, bool safe);
 // The verified write itself: up to three tries of writing the ".tmp" file and reading it back;
 // a ".tmp" that decodes to a non-empty state replaces the slot. False when every try failed, the

@@ -153,6 +153,8 @@ ValueMap& loadConfigs() {
 }
 
 void initSettings() {
+    // The first touch of the writable folder at start: no write of ours is under way yet.
+    FileUtils::getInstance()->removeStaleTempFiles();
     ValueMap settings = loadConfigs();
     // Present keys stay as they are, whatever their type; only missing ones get their default.
     for (auto& entry : defaultSettings()) {
@@ -177,13 +179,8 @@ void initSettings() {
 
 void saveConfigs() {
     const std::string path = writableSettingsPath();
-    const std::string tmp = path + ".tmp";
-    if (!writeValueMapToFile(gameSettings, tmp)) {
-        CCLOG("%s: the settings could not be saved", path.c_str());
-        std::remove(tmp.c_str());
-        return;
-    }
-    if (!replaceFile(tmp, path)) std::remove(tmp.c_str());
+    // The property-list writer replaces the file in one step; the old settings stay until then.
+    if (!writeValueMapToFile(gameSettings, path)) CCLOG("%s: the settings could not be saved", path.c_str());
 }
 
 int settingIndex(const std::string& key, int count) {

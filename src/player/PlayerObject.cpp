@@ -262,17 +262,19 @@ void PlayerObject::loadState(ValueMap& progress) {
     auto found = progress.find("Player");
     if (found == progress.end()) return;
     const ValueMap& entry = found->second.asValueMap();
-    auto readInt = [&entry](const std::string& key) {
+    // Heart containers and life stay within what the heart bar can show; the other counts are the
+    // inventory's own.
+    auto readClamped = [&entry](const std::string& key, int most) {
         auto it = entry.find(key);
-        return it != entry.end() ? it->second.asInt() : 0;
+        return it != entry.end() ? clampedInt(it->second, 0, most, "the save slot", key) : 0;
     };
 
     for (size_t i = 0; i < 12; ++i) {
         auto rune = entry.find(std::string("Rune_") + GameMap::runeSyllables[i]);
         WorldServices::runeAvailable[i] = rune != entry.end() && rune->second.asBool();
     }
-    Interface::setHeartContainers(readInt("MaxLife"));
-    Interface::life = readInt("Life");
+    Interface::setHeartContainers(readClamped("MaxLife", kMaxHeartContainers));
+    Interface::life = readClamped("Life", 2 * kMaxHeartContainers);
     // Also gives the first tunic and sword, which are always owned.
     Inventory::readFrom(entry);
     refreshEquipmentSheet();

@@ -125,10 +125,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setRelauncher(&platform::relaunchSelf);
 
     if (SoundEngine* sound = SoundEngine::getInstance()) {
-        sound->setGlobalVolume(gameSettings["VolumeGlobal"].asFloat() / 100.0f);
-        sound->setMusicVolume(gameSettings["VolumeMusic"].asFloat() / 100.0f);
-        sound->setEffectsVolume(gameSettings["VolumeSFX"].asFloat() / 100.0f);
-        sound->setMusicomVolume(gameSettings["VolumeMusicom"].asFloat() / 100.0f);
+        // Volumes are percentages; a damaged settings file cannot push the mixer past full.
+        auto volume = [](const char* key) { return clampedFloat(gameSettings[key], 0.0f, 100.0f, kSettingsFileName, key) / 100.0f; };
+        sound->setGlobalVolume(volume("VolumeGlobal"));
+        sound->setMusicVolume(volume("VolumeMusic"));
+        sound->setEffectsVolume(volume("VolumeSFX"));
+        sound->setMusicomVolume(volume("VolumeMusicom"));
     }
 
     languageIndex = settingIndex("Langage", kLanguageCount);

@@ -14,6 +14,7 @@
 #include "player/PlayerObject.h"
 #include "player/Plimbo.h"
 #include "player/RuneWheelState.h"
+#include "core/GameGlobals.h"
 #include "core/GameRandom.h"
 #include "core/LanguageCodes.h"
 #include "shell/LoadingScreen.h"
@@ -145,8 +146,8 @@ void Brambleway::createWorld() {
     createPlimbo();
     camera = Camera2D::create();
     camera->retain();
+    // create hands over the construction reference, which the run keeps (released with it).
     controller = GameController::create();
-    if (controller) controller->retain();
     attachHud();
 
     player->camera = camera;
@@ -211,6 +212,16 @@ bool Brambleway::endSaveAsked() const {
     return save != endGame.end() && save->second.asBool();
 }
 
+namespace {
+
+// Map names come from saves and from the doors of maps: one that would leave the resource tree is
+// refused and loads as a missing map (no rooms), the run going on.
+GameMap* createMapNamed(const std::string& name) {
+    return GameMap::create(FileUtils::getInstance()->isResourceName(name, "a saved or door map name") ? name : "");
+}
+
+} // namespace
+
 void Brambleway::loadMap(const std::string& mapFile) {
     const RunEntry parsed = RunEntry::parse(entry);
     bool endSave = false;
@@ -226,7 +237,7 @@ void Brambleway::loadMap(const std::string& mapFile) {
         } else {
             const ValueMap at = section(progress, "Entry");
             auto name = at.find("EntryMap");
-            map = GameMap::create((name != at.end() ? name->second.asString() : std::string()) + ".plist");
+            map = createMapNamed((name != at.end() ? name->second.asString() : std::string()) + ".plist");
         }
         break;
     }
@@ -241,7 +252,7 @@ void Brambleway::loadMap(const std::string& mapFile) {
             Inventory::setItemCount(ItemPurse, 0, intIn(section(progress, "EndGame"), "Marbles"));
         break;
     case RunEntry::Kind::Map:
-        map = GameMap::create(mapFile);
+        map = createMapNamed(mapFile);
         break;
     }
     if (!map) return;
@@ -261,7 +272,7 @@ void Brambleway::loadMap(const std::string& mapFile) {
             map->enterRoomAt(0, kEndSaveObject);
             if (progress["Player"].getType() != Value::Type::MAP) progress["Player"] = Value(ValueMap());
             ValueMap& heroine = progress["Player"].asValueMap();
-            heroine["Life"] = Value(2 * heroine["MaxLife"].asInt());
+            heroine["Life"] = Value(2 * clampedInt(heroine["MaxLife"], 0, kMaxHeartContainers, "the save slot", "MaxLife"));
             progress["EndGame"].asValueMap()["EndSave"] = Value(false);
             Interface::life = heroine["Life"].asInt();
         } else {

@@ -9,6 +9,7 @@
 #include "core/ItemKinds.h"
 #include "core/ResourceArchives.h"
 #include "ui/Interface.h"
+#include "core/GameGlobals.h"
 #include "world/Camera2D.h"
 #include "world/GameRoom.h"
 #include "effects/LayersGesture.h"
@@ -123,21 +124,24 @@ void GameMap::parseMap() {
     }
     backgroundName = mapDictionary["Background"].asString();
 
-    readMusic(section(mapDictionary, "BGM", "the map"));
+    readMusic(section(mapDictionary, "BGM", "the map"), fileName);
     ValueMap& cam = section(mapDictionary, "Camera", "the map");
     cameraZoom = cam["CameraZoom"].asString();
     readCamera(cam);
     readWeather(section(mapDictionary, "Meteo", "the map"), "MeteoConstant", "WindConstant");
     readLight(section(mapDictionary, "Light", "the map"));
 
+    // Sheet names stay inside the resource tree; others are logged and skipped.
+    FileUtils* files = FileUtils::getInstance();
     if (mapDictionary.count("NeededTilesSpriteSheets"))
         for (const Value& v : mapDictionary["NeededTilesSpriteSheets"].asValueVector()) {
             std::string n = v.asString();
-            neededSheets.insert(neededSheets.end(), {n + "_bloc", n + "_blocuni", n + "_rope"});
+            if (files->isResourceName(n, fileName))
+                neededSheets.insert(neededSheets.end(), {n + "_bloc", n + "_blocuni", n + "_rope"});
         }
     if (mapDictionary.count("NeededDecosSpriteSheets"))
         for (const Value& v : mapDictionary["NeededDecosSpriteSheets"].asValueVector())
-            neededSheets.push_back(v.asString() + "Deco");
+            if (files->isResourceName(v.asString(), fileName)) neededSheets.push_back(v.asString() + "Deco");
 
     for (auto& entry : section(mapDictionary, "Rooms", "the map")) {
         if (entry.second.getType() != Value::Type::MAP) {
@@ -162,7 +166,7 @@ void GameMap::parseMap() {
 void GameMap::readStartBlock(ValueMap& start) {
     startPosition = PointFromString(start["Position"].asString());
     startRoomId = start["RoomID"].asInt();
-    if (start.count("Life")) startLife = start["Life"].asInt();
+    if (start.count("Life")) startLife = clampedInt(start["Life"], 0, kMaxHeartContainers, fileName, "Life");
 
     auto flag = [&](const char* key) { return start.count(key) && start[key].asBool(); };
     const std::pair<const char*, int> skills[] = {
@@ -208,14 +212,15 @@ void GameMap::readStartBlock(ValueMap& start) {
     }
     Interface::addItem(ItemTunic, 0, 1);
     Interface::addItem(ItemSword, 0, 1);
+    // Levels go no further than their tables: four tunics, two rings, three swords.
     if (start.count("ClothLvl"))
-        for (int i = 1; i < start["ClothLvl"].asInt(); ++i)
+        for (int i = 1, n = clampedInt(start["ClothLvl"], 0, 4, fileName, "ClothLvl"); i < n; ++i)
             Interface::addItem(ItemTunic, i, 1);
     if (start.count("RingLvl"))
-        for (int i = 0; i < start["RingLvl"].asInt(); ++i)
+        for (int i = 0, n = clampedInt(start["RingLvl"], 0, 2, fileName, "RingLvl"); i < n; ++i)
             Interface::addItem(ItemRing, i, 1);
     if (start.count("SwordLvl"))
-        for (int i = 1; i < start["SwordLvl"].asInt(); ++i)
+        for (int i = 1, n = clampedInt(start["SwordLvl"], 0, 3, fileName, "SwordLvl"); i < n; ++i)
             Interface::addItem(ItemSword, i, 1);
 }
 

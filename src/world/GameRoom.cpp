@@ -89,7 +89,7 @@ bool GameRoom::initWithData(ValueMap& room) {
     if (!init()) return false;
     roomDictionary = room;
     roomId = roomDictionary["RoomID"].asInt();
-    readMusic(dictionaryAt(roomDictionary, "BGM"));
+    readMusic(dictionaryAt(roomDictionary, "BGM"), "room " + std::to_string(roomId));
     return true;
 }
 
@@ -264,8 +264,13 @@ void GameRoom::destroyObjects() {
     std::vector<GameObject*> list;
     list.swap(objects);
     for (GameObject* object : list) {
+        // Objects of the room still in the registry (the room was never left, as when the game
+        // run ends) carry the registry's reference too; destroying them takes it with it.
+        const auto& all = GameObject::allObjects;
+        const bool listed = std::find(all.begin(), all.end(), object) != all.end();
         object->destroyObject();
-        object->release(); // the room's own reference
+        if (listed) object->release(); // the registry's reference
+        object->release();             // the room's own reference
     }
     built = false;
 }

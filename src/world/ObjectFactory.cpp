@@ -9,12 +9,16 @@
 #include "world/TiledSprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 USING_NS_CC;
 
 namespace {
+
+// Fireflies cover at most this many 200 px cells a side of a room (12800 px).
+constexpr int kMaxFireflyCells = 64;
 
 // ---------------------------------------------------------------------------------------------
 // The class table. A row matches when one of its `any` conditions holds (or it has none) and all
@@ -421,10 +425,16 @@ void ObjectFactory::buildObjects(GameRoom* room) {
         buildObject(room, data);
     }
     if (room->lucioles) {
+        // One firefly per 200 px cell of the camera limits, counted in integers and at most
+        // kMaxFireflyCells cells a side, so limits of any width end the loop.
         const Rect& l = room->cameraLimits;
-        float columns = (l.size.width - l.origin.x) / 200 + 1, rows = (l.size.height - l.origin.y) / 200 + 1;
-        for (float i = 0; i < columns; ++i)
-            for (float j = 0; j < rows; ++j) {
+        const std::string what = "room " + std::to_string(room->roomId) + " fireflies";
+        const int columns = clampedInt(Value(std::ceil(double(l.size.width - l.origin.x) / 200 + 1)), 0,
+                                       kMaxFireflyCells, what, "CameraLimits width");
+        const int rows = clampedInt(Value(std::ceil(double(l.size.height - l.origin.y) / 200 + 1)), 0,
+                                    kMaxFireflyCells, what, "CameraLimits height");
+        for (int i = 0; i < columns; ++i)
+            for (int j = 0; j < rows; ++j) {
                 float x = l.origin.x + 200 * i + float(GameRandom::next() % 200);
                 float y = l.origin.y + 200 * j + float(GameRandom::next() % 200);
                 room->addLucioleDeco(true, Vec2(x, y));

@@ -3,9 +3,10 @@
 
 USING_NS_CC;
 
-void RoomAtmosphere::readMusic(ValueMap& bgm) {
+void RoomAtmosphere::readMusic(ValueMap& bgm, const std::string& source) {
     musicName = bgm["BackgroundMusic"].asString();
-    musicVolume = bgm["BackgroundMusicVolume"].asFloat();
+    // A volume past full would overflow the mixer's level.
+    musicVolume = clampedFloat(bgm["BackgroundMusicVolume"], 0.0f, 1.0f, source, "BackgroundMusicVolume");
 }
 
 void RoomAtmosphere::readCamera(ValueMap& camera) {

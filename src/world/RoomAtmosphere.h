@@ -13,7 +13,7 @@ enum WindKind : int { WindNo = 0, WindLeft = 1, WindRight = 2 };
 
 struct RoomAtmosphere {
     // The "BGM" dictionary.
-    void readMusic(cocos2d::ValueMap& bgm);
+    void readMusic(cocos2d::ValueMap& bgm, const std::string& source);
     // The "Camera" dictionary's zoom pair.
     void readCamera(cocos2d::ValueMap& camera);
     // The "Meteo" dictionary. The map and its rooms spell the two "constant" keys differently, so

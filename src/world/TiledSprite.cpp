@@ -47,6 +47,17 @@ int TiledSprite::tileCount(float value) {
     return int(value);
 }
 
+std::pair<int, int> TiledSprite::gridOf(const Size& tiled) {
+    const int columns = tileCount(tiled.width);
+    int rows = tileCount(tiled.height);
+    if (columns > 0 && rows > kMaxTilesPerPiece / columns) {
+        const int cut = kMaxTilesPerPiece / columns;
+        CCLOG("TiledSprite: a piece of %d x %d tiles is cut down to %d x %d", columns, rows, columns, cut);
+        rows = cut;
+    }
+    return {columns, rows};
+}
+
 TiledSprite::IdGrid TiledSprite::decodeTileIds(const std::string& text, bool numeric, int columns, int rows) {
     IdGrid ids(size_t(std::max(columns, 0)), std::vector<int>(size_t(std::max(rows, 0)), -1));
     size_t at = 0;
@@ -93,7 +104,8 @@ bool TiledSprite::initWithFrame(const std::string& name, const Size& tiled, cons
         if (Sprite* probe = spriteOfFrame(key)) tileSize = probe->getContentSize();
     }
     clearTiles();
-    shapeGrid(tileCount(tiled.width), tileCount(tiled.height));
+    const auto grid = gridOf(tiled);
+    shapeGrid(grid.first, grid.second);
     for (size_t c = 0; c < tiles.size(); ++c)
         for (size_t r = 0; r < tiles[c].size(); ++r)
             setTileSprite(int(c), int(r), spriteOfFrame(key));
@@ -116,7 +128,8 @@ bool TiledSprite::initWithTiles(const std::string& name, const Size& tiled, cons
             CCLOG("TiledSprite: no tile size and no frame %s_0001.png", name.c_str());
     }
     clearTiles();
-    shapeGrid(tileCount(tiled.width), tileCount(tiled.height));
+    const auto grid = gridOf(tiled);
+    shapeGrid(grid.first, grid.second);
     fillFromIds(ids);
     setCascadeOpacityEnabled(true);
     return true;
@@ -127,8 +140,8 @@ bool TiledSprite::initWithData(const ValueMap& data) {
     Size tile = SizeFromString(valueOr(data, "TileSize").asString());
     std::string name = valueOr(data, "TiledTileName").asString();
     bool numeric = data.find("NewMethod") != data.end();
-    IdGrid ids = decodeTileIds(valueOr(data, "TilesIDs").asString(), numeric, tileCount(tiled.width),
-                               tileCount(tiled.height));
+    const auto grid = gridOf(tiled);
+    IdGrid ids = decodeTileIds(valueOr(data, "TilesIDs").asString(), numeric, grid.first, grid.second);
     if (!initWithTiles(name, tiled, tile, true, ids)) return false;
     setContentSize(SizeFromString(valueOr(data, "SpriteSize").asString()));
     return true;
@@ -217,7 +230,7 @@ void TiledSprite::fillTiles(int id) {
 }
 
 void TiledSprite::resizeTiles(const Size& newTiledSize, int fillId) {
-    int columns = tileCount(newTiledSize.width), rows = tileCount(newTiledSize.height);
+    const auto [columns, rows] = gridOf(newTiledSize);
     int oldColumns = int(tiles.size()), oldRows = tiles.empty() ? 0 : int(tiles[0].size());
     if (columns <= 0 || rows <= 0 || (columns == oldColumns && rows == oldRows)) return;
     for (int c = 0; c < oldColumns; ++c)
@@ -231,7 +244,7 @@ void TiledSprite::resizeTiles(const Size& newTiledSize, int fillId) {
 }
 
 void TiledSprite::resetTiles(const Size& newTiledSize, int fillId) {
-    int columns = tileCount(newTiledSize.width), rows = tileCount(newTiledSize.height);
+    const auto [columns, rows] = gridOf(newTiledSize);
     if (columns <= 0 || rows <= 0) return;
     clearTiles();
     shapeGrid(columns, rows);

@@ -5,6 +5,7 @@
 #include "cocos2d.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class TiledSprite : public cocos2d::Sprite {
@@ -25,6 +26,10 @@ public:
     // A whole, non-negative tile count from a size component: fractions are dropped, so the grid
     // and the loops that fill it always agree.
     static int tileCount(float value);
+    // Both tile counts of a tiled size; a piece of more than kMaxTilesPerPiece tiles loses rows
+    // (with a log line), since each tile is a sprite of its own.
+    static constexpr int kMaxTilesPerPiece = 16384;
+    static std::pair<int, int> gridOf(const cocos2d::Size& tiledSize);
     // The sheet a tiled piece draws from: the shared blue sheet for "blue_" tiles, else its own.
     static std::string sheetForTile(const std::string& tileName);
     // "TilesIDs" decoded into a columns x rows grid (both encodings of the map files).

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <unistd.h>
 
 USING_NS_CC;
 
@@ -160,6 +162,58 @@ TEST_F(FileUtilsTest, FileOperations) {
     EXPECT_TRUE(files->removeFile(folder + "savedStates1.bin"));
     EXPECT_TRUE(files->removeDirectory(root.path() + "saves"));
     EXPECT_FALSE(files->isDirectoryExist(folder));
+}
+
+// Names from data files: only names inside the resource tree are resource names, and the lookup
+// never climbs out of it, even where the file outside exists.
+TEST_F(FileUtilsTest, NamesLeavingTheResourceTreeAreRefused) {
+    TempFolder outside;
+    outside.write("secret.plist", "<plist/>");
+    root.write("maps/inside.plist", "<plist/>");
+    std::string climb;
+    for (char c : root.path())
+        if (c == '/') climb += "../";
+    const std::string escape = climb + outside.path().substr(1) + "secret.plist";
+    ASSERT_TRUE(std::filesystem::exists(root.path() + escape));
+    const struct {
+        std::string name;
+        bool resource;
+    } cases[] = {
+        {"maps/inside.plist", true},  {"inside..plist", true},  {"..hidden/x", true},
+        {escape, false},              {"..", false},            {"maps/../maps/inside.plist", false},
+        {"maps/..", false},           {outside.path() + "secret.plist", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files->isResourceName(c.name, "a test map"), c.resource);
+        if (c.name[0] != '/' && !c.resource) EXPECT_EQ(files->fullPathForFilename(c.name), "");
+    }
+    EXPECT_EQ(files->fullPathForFilename("maps/inside.plist"), root.path() + "maps/inside.plist");
+}
+
+// Writes of the player's files replace the file in one step: a failed write keeps the old file
+// whole and leaves no temporary file; stale temporary files go at start.
+TEST_F(FileUtilsTest, AtomicWritesKeepTheOldFileOnFailureAndStaleTemporariesGo) {
+    const std::string writable = root.path() + "home/";
+    files->setWritablePath(writable);
+    const std::string path = files->getWritablePath() + "configs.plist";
+    ASSERT_TRUE(files->writeFileAtomically(path, "old", 3));
+    EXPECT_EQ(files->getStringFromFile(path), "old");
+    // A folder in the way of the temporary file: the write fails, the old file stays.
+    root.write("home/configs.plist.tmp/blocker", "x");
+    EXPECT_FALSE(files->writeFileAtomically(path, "new", 3));
+    EXPECT_EQ(files->getStringFromFile(path), "old");
+    EXPECT_TRUE(files->removeDirectory(writable + "configs.plist.tmp"));
+    ASSERT_TRUE(files->writeToFile(ValueMap{{"Gen", Value(2)}}, path));
+    EXPECT_EQ(files->getValueMapFromFile(path)["Gen"].asInt(), 2);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    root.write("home/savedStates0.tmp", "cut");
+    root.write("home/storestats.plist.tmp", "");
+    files->removeStaleTempFiles();
+    EXPECT_FALSE(std::filesystem::exists(writable + "savedStates0.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(writable + "storestats.plist.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 } // namespace

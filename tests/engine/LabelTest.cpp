@@ -1,6 +1,7 @@
 // TrueType labels without a window: sizes, line breaking, alignment, missing fonts, the atlas cache.
 #include "DrawingFixtures.h"
 
+#include "2d/FontAtlas.h"
 #include "2d/FontAtlasCache.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,20 @@ TEST_F(LabelTest, AtlasesAreSharedAndPurgedWithoutHurtingLiveLabels) {
     Director::getInstance()->runWithScene(scene);
     Director::getInstance()->runFrames(2, 1.0f / 60);
     EXPECT_EQ(renderer.getQuadCount(), 18u) << "the shadow draws every letter again";
+}
+
+// Three shelves of capitals fill most of a page; a bar taller than the room left under the third
+// shelf goes to a new page instead of past the page's bottom.
+TEST_F(LabelTest, EveryGlyphLiesInsideItsPage) {
+    FontAtlas* atlas = FontAtlas::create(kFont, 220);
+    ASSERT_NE(atlas, nullptr);
+    for (char32_t c : std::u32string(U"WAaBCDEF|j")) {
+        const FontAtlas::Letter& letter = atlas->getLetter(c);
+        ASSERT_GT(letter.width, 0);
+        EXPECT_LE(letter.u1, 1.0f) << char(c);
+        EXPECT_LE(letter.v1, 1.0f) << char(c);
+    }
+    EXPECT_EQ(atlas->getPageCount(), 2);
 }
 
 } // namespace

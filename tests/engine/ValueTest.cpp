@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
+
 USING_NS_CC;
 
 namespace {
@@ -40,6 +44,34 @@ TEST(ValueTest, ConversionsTable) {
         EXPECT_EQ(c.value.asBool(), c.asBool);
         EXPECT_EQ(c.value.asString(), c.asString);
     }
+}
+
+// Numbers a file may hold where an integer is expected: far out of range, infinite or NaN.
+TEST(ValueTest, OutOfRangeNumbersSaturate) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        Value value;
+        int asInt;
+    } cases[] = {
+        {Value(1e10), INT_MAX},
+        {Value(-1e10), INT_MIN},
+        {Value(2147483647.0), INT_MAX},
+        {Value(-2147483648.0), INT_MIN},
+        {Value(inf), INT_MAX},
+        {Value(-inf), INT_MIN},
+        {Value(std::nan("")), 0},
+        {Value(3e38f), INT_MAX},
+        {Value(std::numeric_limits<float>::quiet_NaN()), 0},
+        {Value("99999999999"), INT_MAX},
+        {Value("-99999999999"), INT_MIN},
+        {Value("99999999999999999999999"), INT_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.getDescription());
+        EXPECT_EQ(c.value.asInt(), c.asInt);
+    }
+    EXPECT_EQ(Value(1e300).asFloat(), std::numeric_limits<float>::max());
+    EXPECT_EQ(Value(-1e300).asFloat(), -std::numeric_limits<float>::max());
 }
 
 TEST(ValueTest, MapIndexInsertsAnEmptyValue) {

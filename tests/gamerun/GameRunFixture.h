@@ -5,6 +5,7 @@
 #include "support/WorldReset.h"
 
 #include "actors/GameObject.h"
+#include "input/GameController.h"
 #include "physics/PhysicEngine.h"
 #include "shell/AppDelegate.h"
 #include "shell/Brambleway.h"
@@ -36,6 +37,8 @@ protected:
     void TearDown() override {
         director()->reset();
         cocos2d::EventDispatcher::getInstance()->removeAllEventListeners();
+        // The controllers' list lets go of them, as the application does when it ends.
+        GameController::purgeAll();
         destroyListedObjects();
         LayersGesture::current = nullptr;
         Camera2D::current = nullptr;

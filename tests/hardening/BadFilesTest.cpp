@@ -1,0 +1,84 @@
+// Damaged or hostile maps and saves: counts far beyond the game's tables, reals where integers
+// belong and names that climb out of the resource tree. Each is logged and cut down, and the game
+// goes on.
+#include "gamerun/GameRunFixture.h"
+#include "support/TempFolder.h"
+
+#include "shell/Game.h"
+#include "core/GameGlobals.h"
+#include "core/SaveSlots.h"
+#include "ui/Interface.h"
+#include "world/GameRoom.h"
+#include "world/TiledSprite.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+USING_NS_CC;
+
+namespace {
+
+class BadFilesTest : public GameRunTest {
+protected:
+    Game* gameOf(Scene* scene) { return dynamic_cast<Game*>(scene->getChildren().at(0)); }
+    Brambleway* runOf(Scene* scene) {
+        for (Node* child : gameOf(scene)->getChildren())
+            if (auto* run = dynamic_cast<Brambleway*>(child)) return run;
+        return nullptr;
+    }
+    // Continues slot 0 holding `state` and steps through the whole preload.
+    Brambleway* continueWith(const ValueMap& state) {
+        writeSaveSlot(0, state, false);
+        Scene* scene = Game::createScene("continue0");
+        director()->runWithScene(scene);
+        for (int i = 0; i < 900; ++i) {
+            step();
+            Brambleway* run = runOf(scene);
+            if (run && run->map && (run->map->currentRoom || run->map->rooms.empty())) {
+                step(3);
+                return run;
+            }
+        }
+        return runOf(scene);
+    }
+    static ValueMap save(const std::string& entryMap, ValueMap player) {
+        return ValueMap{{"Entry", Value(ValueMap{{"EntryMap", Value(entryMap)},
+                                                  {"EntryRoom", Value(0)},
+                                                  {"EntryObject", Value(3)}})},
+                        {"Player", Value(player)}};
+    }
+};
+
+TEST_F(BadFilesTest, HugeHeartCountsInASaveAreCutToTheHeartBar) {
+    Brambleway* run = continueWith(save("maison", {{"MaxLife", Value(2e9)}, {"Life", Value(1e10)}}));
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->map->currentRoom, nullptr);
+    EXPECT_EQ(Interface::heartContainers, kMaxHeartContainers);
+    EXPECT_GE(Interface::life, 0);
+    EXPECT_LE(Interface::life, 2 * kMaxHeartContainers);
+}
+
+TEST_F(BadFilesTest, ASavedMapNameOutsideTheResourcesLoadsNoFile) {
+    // A map file that does exist, one folder above the resource root.
+    TempFolder outside;
+    const std::string escape = outside.path() + "escape";
+    ASSERT_TRUE(FileUtils::getInstance()->writeToFile(
+        FileUtils::getInstance()->getValueMapFromFile("maison.plist"), escape + ".plist"));
+    const std::string root = FileUtils::getInstance()->getDefaultResourceRootPath();
+    std::string climb;
+    for (char c : root)
+        if (c == '/') climb += "../";
+    for (const std::string& name : {escape, "Resources/Maps/../../" + climb + escape.substr(1)}) {
+        SCOPED_TRACE(name);
+        Brambleway* run = continueWith(save(name, {{"MaxLife", Value(3)}}));
+        ASSERT_NE(run, nullptr);
+        ASSERT_NE(run->map, nullptr);
+        EXPECT_TRUE(run->map->rooms.empty());
+        EXPECT_EQ(run->map->getFileName(), "");
+        director()->reset();
+        destroyListedObjects();
+    }
+}
+
+} // namespace
