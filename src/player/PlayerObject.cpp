@@ -426,6 +426,8 @@ void PlayerObject::updateControl(float dt) {
     updateStateTimers(dt);
 
     updateSword();
+    updateGuard();
+    recordSafeGround();
     if (controllable && !musicomOpen) updateMovement();
     if (!inCutscene) {
         updateFallAndLanding(dt);
@@ -1103,11 +1105,15 @@ void PlayerObject::onTriggerEnter(ContactInfo& c) {
         ++uncrouchBlockers;
         return;
     }
-    // The sword's strikes are its own business.
-    if (own->hasTag("Sword")) return;
+    if (own->hasTag("Sword")) {
+        swordTouched(c, false);
+        return;
+    }
     GameObject* owner = c.colliderB ? static_cast<GameObject*>(c.colliderB->owner) : nullptr;
     if (!owner) return;
-    if (owner->isType("Rope")) {
+    if (owner->isType("Ennemi") && (c.colliderB->hasTag("HitTouchBox") || c.colliderB->trigger)) {
+        enemyTouched(c, true);
+    } else if (owner->isType("Rope")) {
         touchRope(c);
     } else if (c.colliderB->hasTag("WaterArea")) {
         inWaterArea = true;
@@ -1122,9 +1128,16 @@ void PlayerObject::onTriggerStay(ContactInfo& c) {
         c.ignore = true;
         return;
     }
-    if (own->hasTag("Sword")) return;
+    if (own->hasTag("Sword")) {
+        swordTouched(c, true);
+        return;
+    }
     GameObject* owner = c.colliderB ? static_cast<GameObject*>(c.colliderB->owner) : nullptr;
-    if (owner && owner->isType("Rope")) touchRope(c);
+    if (!owner) return;
+    if (owner->isType("Ennemi") && (c.colliderB->hasTag("HitTouchBox") || c.colliderB->trigger))
+        enemyTouched(c, false);
+    else if (owner->isType("Rope"))
+        touchRope(c);
 }
 
 void PlayerObject::onTriggerExit(ContactInfo& c) {

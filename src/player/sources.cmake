@@ -1,5 +1,6 @@
 target_sources(game PRIVATE
   player/PlayerObject.cpp
+  player/PlayerObjectDamage.cpp
   player/PlayerObjectStates.cpp
   player/PlayerObjectSword.cpp
   player/PlayerObjectTimers.cpp
