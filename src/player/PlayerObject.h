@@ -380,6 +380,8 @@ private:
     // The common start of every damage entry: true when the blow is refused.
     bool damageRefused();
     void loseLife(int damage);
+    // A blow or a revive ends the rodeo, the swing, a blocked crouch and a push.
+    void endActionsForBlow();
     // The steps of updateMovement, in their order. The input memory returns whether Down was
     // double-tapped; the special states (rope, push, rodeo start, wall, float) return true when
     // they steered her instead of the ordinary steps.

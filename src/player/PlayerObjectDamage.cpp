@@ -225,6 +225,13 @@ void PlayerObject::enemyTouched(ContactInfo& c, bool enter) {
 
 // --- hurt and death ------------------------------------------------------------------------------------------
 
+void PlayerObject::endActionsForBlow() {
+    if (rodeo) setRodeo(false);
+    if (attacking) setAttacking(false);
+    if (crouching && uncrouchBlockers != 0) setCrouching(false);
+    if (pushing) setPushing(false, nullptr);
+}
+
 void PlayerObject::setHurt(bool on) {
     if (!on) {
         hurtRecoilDone = false;
@@ -235,10 +242,7 @@ void PlayerObject::setHurt(bool on) {
         hurt = false;
         return;
     }
-    if (rodeo) setRodeo(false);
-    if (attacking) setAttacking(false);
-    if (crouching && uncrouchBlockers != 0) setCrouching(false);
-    if (pushing) setPushing(false, nullptr);
+    endActionsForBlow();
     turning = skidding = running = runByButton = false;
     flashClock = 0;
     hurtClock = 0;
@@ -276,10 +280,7 @@ void PlayerObject::die() {
 }
 
 void PlayerObject::resetAfterRevive() {
-    if (rodeo) setRodeo(false);
-    if (attacking) setAttacking(false);
-    if (crouching && uncrouchBlockers != 0) setCrouching(false);
-    if (pushing) setPushing(false, nullptr);
+    endActionsForBlow();
     fallPeakY = getPositionY();
     leftReleasedTime += 100;
     rightReleasedTime += 100;
