@@ -145,6 +145,18 @@ public:
     // Once a frame: where her guard box stands and whether it is up.
     void updateGuard();
 
+    // Stops her for the rune wheel when she stands in control, uncrouched; false leaves her as she is.
+    bool stopForMusicom();
+    // One of her animations by name; a name she lacks stops the running one.
+    void playAnimationNamed(const std::string& name, float fps, bool loop);
+    void attachCamera(Camera2D* attached);
+    // The body's ground and air parameters as they are after a throw has replaced them.
+    void resetBodyParameters();
+    // The item's picture rises above her head in a glow of stars; onDone follows 3.2 s after the
+    // start, shown or not. Adding the item to the inventory is the giver's business.
+    void showItemReward(const std::function<void()>& onDone, const std::string& name);
+    void setUnlockOnLanding(bool value) { unlockOnLanding = value; }
+    void setFallPeakY(float y) { fallPeakY = y; }
     void setControllable(bool value) { controllable = value; }
     void setFacing(int value) { facing = value; }
 

@@ -5,6 +5,7 @@
 
 #include "actors/EnemyStandIns.h"
 #include "core/GameRandom.h"
+#include "effects/LayersGesture.h"
 #include "enemies/AcidBlob.h"
 #include "input/FakeInputDevice.h"
 #include "physics/Collider.h"
@@ -162,6 +163,48 @@ TEST_F(HeroineFightRunTest, AtLifeZeroSheDiesOnceAndComesBackOnTheLastSafeGround
     EXPECT_NEAR(heroine->getPositionX(), safe.x, 1.0f);
     EXPECT_TRUE(heroine->collider->enabled);
     EXPECT_TRUE(heroine->triggerCollider->enabled);
+}
+
+TEST_F(HeroineFightRunTest, LockedSheIsUntouchedAndUnlockedHitsComeBack) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    heroine->lockControls();
+    blobAhead(8);
+    step(10);
+    EXPECT_EQ(Interface::life, 10);
+    EXPECT_FALSE(heroine->controllable);
+    heroine->unlockControls();
+    step(2);
+    EXPECT_EQ(Interface::life, 8);
+    EXPECT_TRUE(heroine->hurt);
+}
+
+TEST_F(HeroineFightRunTest, TheItemRewardShowsThePictureAboveHerAndEndsAfterItsShow) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    const auto shownItems = [] {
+        int n = 0;
+        for (Node* child : LayersGesture::current->getChildren())
+            if (child->getLocalZOrder() == 9999 && dynamic_cast<Sprite*>(child)) ++n;
+        return n;
+    };
+    ASSERT_NE(LayersGesture::current, nullptr);
+    const int before = shownItems();
+    int done = 0;
+    heroine->showItemReward([&] { ++done; }, "key");
+    step();
+    EXPECT_EQ(shownItems(), before + 1);
+    step(60 * 3);
+    EXPECT_EQ(done, 0);
+    step(20);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(shownItems(), before);
+    // A name without a picture shows nothing and still ends after the same time.
+    heroine->showItemReward([&] { ++done; }, "no_such_item");
+    step();
+    EXPECT_EQ(shownItems(), before);
+    step(60 * 3 + 20);
+    EXPECT_EQ(done, 2);
 }
 
 TEST_F(HeroineFightRunTest, AnUnboundDeathHookIsNotCalled) {
