@@ -18,6 +18,8 @@
 #include "core/ResourceArchives.h"
 #include "core/SteamManager.h"
 #include "ui/Interface.h"
+#include "world/MapTP.h"
+#include "ui/RunStandIns.h"
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
@@ -1109,15 +1111,33 @@ void PlayerObject::onTriggerEnter(ContactInfo& c) {
         swordTouched(c, false);
         return;
     }
+    if (c.colliderB && c.colliderB->hasTag("DeadZone")) {
+        takenByHazard(false);
+        return;
+    }
     GameObject* owner = c.colliderB ? static_cast<GameObject*>(c.colliderB->owner) : nullptr;
     if (!owner) return;
-    if (owner->isType("Ennemi") && (c.colliderB->hasTag("HitTouchBox") || c.colliderB->trigger)) {
+    Collider* other = c.colliderB;
+    if (owner->isType("Ennemi") && (other->hasTag("HitTouchBox") || other->trigger)) {
         enemyTouched(c, true);
     } else if (owner->isType("Rope")) {
         touchRope(c);
-    } else if (c.colliderB->hasTag("WaterArea")) {
+    } else if (other->hasTag("HitZone") && !hurt && !flashing) {
+        clearStates();
+        takeDamage(1, true);
+    } else if (other->hasTag("WaterArea")) {
         inWaterArea = true;
         endWallCling();
+    } else if (other->hasTag("Water") && canSplash && !floating && body->velocity.y <= 0) {
+        enterWater(c);
+    } else if (other->hasTag("MapTP")) {
+        touchedDoor = dynamic_cast<MapTP*>(owner);
+        doorTouched = true;
+    } else if (owner->isType("Collectible")) {
+        RunStandIns::record("Collectible::pickUp");
+    } else if (owner->isType("Container")) {
+        touchedContainer = owner;
+        containerTouched = true;
     }
 }
 
@@ -1154,6 +1174,12 @@ void PlayerObject::onTriggerExit(ContactInfo& c) {
         if (c.colliderB == ropeCollider) setClimbing(false);
     } else if (c.colliderB->hasTag("WaterArea")) {
         inWaterArea = false;
+    } else if (c.colliderB->hasTag("MapTP") && owner && touchedDoor && owner == dynamic_cast<GameObject*>(touchedDoor)) {
+        touchedDoor = nullptr;
+        doorTouched = false;
+    } else if (owner && owner->isType("Container")) {
+        touchedContainer = nullptr;
+        containerTouched = false;
     }
 }
 

@@ -392,6 +392,11 @@ private:
     // The common start of every damage entry: true when the blow is refused.
     bool damageRefused();
     void loseLife(int damage);
+    // A dead zone or deep water takes her: she is put back at the respawn point, or dies when that
+    // was her last life.
+    void takenByHazard(bool drowned);
+    // Water met falling: she floats with the buoy, or drowns.
+    void enterWater(ContactInfo& c);
     // A blow or a revive ends the rodeo, the swing, a blocked crouch and a push.
     void endActionsForBlow();
     // The steps of updateMovement, in their order. The input memory returns whether Down was

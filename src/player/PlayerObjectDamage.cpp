@@ -344,3 +344,89 @@ void PlayerObject::respawn() {
     body->direction.x = 0;
     body->velocity = Vec2::ZERO;
 }
+
+// --- hazards -------------------------------------------------------------------------------------------------
+
+void PlayerObject::takenByHazard(bool drowned) {
+    clearStates();
+    fellInHazard = true;
+    controllable = false;
+    body->direction.x = 0;
+    body->velocity.x = 0;
+    body->maxVelocity.x = walkSpeed;
+    flashing = false;
+    if (!sprite) return;
+    sprite->setOpacity(255);
+    sprite->runAction(Sequence::create(FadeOut::create(0.2f), CallFunc::create([this] {
+                                           if (collider) collider->setEnabled(false);
+                                       }),
+                                       CallFunc::create([this] { body->setActive(false); }), nullptr));
+    takeDamage(1, false);
+    if (Interface::life == 0) {
+        Vector<FiniteTimeAction*> steps;
+        if (drowned) {
+            steps.pushBack(DelayTime::create(0.2f));
+            steps.pushBack(CallFunc::create([this] { inCutscene = true; }));
+            steps.pushBack(DelayTime::create(0.3f));
+        } else {
+            steps.pushBack(CallFunc::create([this] {
+                inCutscene = true;
+                playAnimation("player_damage", 33.3f, true, false);
+            }));
+            steps.pushBack(DelayTime::create(0.6f));
+        }
+        steps.pushBack(CallFunc::create([this] {
+            sprite->setOpacity(0);
+            respawn();
+            die();
+        }));
+        steps.pushBack(FadeTo::create(0.2f, 255));
+        sprite->runAction(Sequence::create(steps));
+        flashClock = 0;
+        return;
+    }
+    if (dying) return;
+    stompHoldTime = 0;
+    if (drowned) {
+        sprite->runAction(Sequence::create(DelayTime::create(0.8f), CallFunc::create([this] {
+                                               respawn();
+                                               setHurt(false);
+                                           }),
+                                           nullptr));
+        return;
+    }
+    sprite->runAction(Sequence::create(CallFunc::create([this] {
+                                           inCutscene = true;
+                                           playAnimation("player_damage", 33.3f, true, false);
+                                       }),
+                                       DelayTime::create(0.6f), CallFunc::create([this] {
+                                           respawn();
+                                           setHurt(false);
+                                           inCutscene = false;
+                                       }),
+                                       nullptr));
+}
+
+void PlayerObject::enterWater(ContactInfo& c) {
+    clearStates();
+    canSplash = false;
+    GameObject* water = ownerOf(c.colliderB);
+    playSheetFx(effectNames[EffectWaterImpact], Vec2(getPositionX(), water->getPositionY() + 18), kFxSheet, 8, false,
+                1.0f / 24.0f);
+    playSound(AudioStrut::player_waterimpact);
+    if (!buoyAllowed || owned("skill_bouee") < 1) {
+        takenByHazard(true);
+        return;
+    }
+    floating = true;
+    if (buoySprite) buoySprite->setVisible(true);
+    if (swingStruck && struckKeepSpeed && !controllable) {
+        controllable = true;
+        swingStruck = struckKeepSpeed = false;
+    }
+    body->velocity.y = 0;
+    body->maxVelocity.y = 0;
+    setObjectPositionY(c.colliderB->getRect().getMaxY() + 22);
+    floatY = fallPeakY = getPositionY();
+    crouching = crouchPending = false;
+}

@@ -207,6 +207,31 @@ TEST_F(HeroineFightRunTest, TheItemRewardShowsThePictureAboveHerAndEndsAfterItsS
     EXPECT_EQ(done, 2);
 }
 
+TEST_F(HeroineFightRunTest, ADeadZoneCostsOneAndPutsHerBackOnTheLastSafeGround) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    ASSERT_NE(heroine->respawnAnchor, nullptr);
+    const Vec2 safe = heroine->respawnAnchor->getPosition() + heroine->respawnPoint + Vec2(0, 1);
+    // She is carried off the safe ground (in the air nothing is recorded) into a pit's dead zone.
+    heroine->setObjectPosition(safe + Vec2(200, 300));
+    heroine->body->grounded = false;
+    heroine->body->platform = nullptr;
+    Collider* pit = Collider::create(64, 64, "Pit", "DeadZone", nullptr);
+    pit->trigger = true;
+    pit->setPosition(heroine->getPosition());
+    PhysicEngine::getInstance()->addCollider(pit);
+    step(2);
+    EXPECT_EQ(Interface::life, 9);
+    EXPECT_FALSE(heroine->controllable);
+    PhysicEngine::getInstance()->removeCollider(pit);
+    step(50);
+    EXPECT_NEAR(heroine->getPositionX(), safe.x, 1.0f);
+    EXPECT_NEAR(heroine->getPositionY(), safe.y, 2.0f);
+    EXPECT_TRUE(heroine->controllable);
+    EXPECT_TRUE(heroine->flashing);
+    EXPECT_FALSE(heroine->dying);
+}
+
 TEST_F(HeroineFightRunTest, AnUnboundDeathHookIsNotCalled) {
     PlayerObject* heroine = forestHeroine();
     ASSERT_NE(heroine, nullptr);
