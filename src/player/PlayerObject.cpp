@@ -76,6 +76,7 @@ PlayerObject::~PlayerObject() {
     if (swordCollider) engine->removeCollider(swordCollider);
     if (uncrouchProbe) engine->removeCollider(uncrouchProbe);
     CC_SAFE_RELEASE_NULL(swordCollider);
+    CC_SAFE_RELEASE_NULL(shieldCollider);
     CC_SAFE_RELEASE_NULL(uncrouchProbe);
 }
 

@@ -233,6 +233,7 @@ public:
     bool attacking = false;
     AttackKind attackKind = AttackGround;
     Collider* swordCollider = nullptr; // owning reference
+    Collider* shieldCollider = nullptr; // owning reference, never registered: only queried
     // Her guard starts up, absorbing 10, 12 x 10, facing right.
     MotionState guard{true, 10, cocos2d::Vec2(12, 10), cocos2d::Vec2(), 1};
     int comboStep = 0;
@@ -392,6 +393,11 @@ private:
     // The common start of every damage entry: true when the blow is refused.
     bool damageRefused();
     void loseLife(int damage);
+    // A collider of an enemy's weapon (tags "Ennemi" and "Weapon", with an owner).
+    bool enemyWeapon(Collider* other) const;
+    // A blow stopped: by the guard, the recoil, clang and spark at the guard box (a clash of blades
+    // gives its own); then a knock-back for an enemy that has one.
+    void blockEnemyWeapon(Collider* weapon, bool byGuard);
     // A dead zone or deep water takes her: she is put back at the respawn point, or dies when that
     // was her last life.
     void takenByHazard(bool drowned);

@@ -5,6 +5,7 @@
 #include "actors/Ennemi.h"
 #include "actors/Hittable.h"
 #include "actors/NeoEnnemi.h"
+#include "actors/NonPlayable.h"
 #include "audio/SoundEngine.h"
 #include "effects/OneShotEffects.h"
 #include "physics/Collider.h"
@@ -125,6 +126,54 @@ void PlayerObject::updateGuard() {
     const bool held = body && (body->direction.x != 0);
     if ((!grounded() && !wallClinging) || held || rodeo || attacking || hardLanding || musicomOpen)
         guard.guardUp = false;
+    PhysicEngine* physics = PhysicEngine::getInstance();
+    if (guard.guardUp) {
+        if (!shieldCollider) {
+            shieldCollider = Collider::create(guard.guardSize.x, guard.guardSize.y, "Shield", "Shield", this);
+            shieldCollider->trigger = true;
+            shieldCollider->ignoreList = {"Player"};
+            shieldCollider->retain();
+        }
+        shieldCollider->setPosition(guard.guardCentre);
+        for (ContactInfo& c : physics->getContacts(shieldCollider, ContactFilterTriggers))
+            if (enemyWeapon(c.colliderB) && guardFaces(c)) {
+                blockEnemyWeapon(c.colliderB, true);
+                break;
+            }
+        physics->forgetContacts(shieldCollider);
+    }
+    if (swordCollider && swordCollider->enabled) {
+        for (ContactInfo& c : physics->getContacts(swordCollider, ContactFilterTriggers)) {
+            // Only an enemy in front of her, turned towards her, crosses blades with her.
+            auto* enemy = enemyWeapon(c.colliderB) ? dynamic_cast<NonPlayable*>(ownerOf(c.colliderB)) : nullptr;
+            if (!enemy) continue;
+            const bool ahead = facing == 1 ? enemy->getPositionX() > getPositionX() && enemy->direction == -1
+                                           : enemy->getPositionX() < getPositionX() && enemy->direction == 1;
+            if (!ahead) continue;
+            swingCanStrike = true;
+            swingStruck = false;
+            deflectSword(true);
+            blockEnemyWeapon(c.colliderB, false);
+            // The blade starts afresh after the clash.
+            physics->forgetContacts(swordCollider);
+            break;
+        }
+    }
+}
+
+bool PlayerObject::enemyWeapon(Collider* other) const {
+    return other && other->hasTag("Ennemi") && other->hasTag("Weapon") && ownerOf(other);
+}
+
+void PlayerObject::blockEnemyWeapon(Collider* weapon, bool byGuard) {
+    if (byGuard) {
+        swingStruck = true;
+        swingCanStrike = false;
+        struckClock = 0;
+        playSound(AudioStrut::player_swordimpact);
+        playSheetFx(effectNames[EffectNeutralImpact], guard.guardCentre, kFxSheet, 6, facing == -1, 1.0f / 36.0f);
+    }
+    if (auto* neo = dynamic_cast<NeoEnnemi*>(ownerOf(weapon))) neo->startKnockback(1);
 }
 
 bool PlayerObject::guardFaces(ContactInfo& c) const {
@@ -177,15 +226,7 @@ int PlayerObject::receiveHit(int damage, ContactInfo& c, bool guardable) {
         if (box.intersectsRect(weapon->getRect()) && guardFaces(c)) {
             damage -= guard.guardStrength;
             if (damage < 1) {
-                if (swingCanStrike && !swingStruck) {
-                    swingStruck = true;
-                    swingCanStrike = false;
-                    struckClock = 0;
-                    playSound(AudioStrut::player_swordimpact);
-                    playSheetFx(effectNames[EffectNeutralImpact], guard.guardCentre, kFxSheet, 6,
-                                facing == -1, 1.0f / 36.0f);
-                    if (auto* neo = dynamic_cast<NeoEnnemi*>(ownerOf(c.colliderB))) neo->startKnockback(1);
-                }
+                if (swingCanStrike && !swingStruck) blockEnemyWeapon(c.colliderB, true);
                 return 1;
             }
         }

@@ -131,6 +131,13 @@ TEST_F(HeroineFightRunTest, HerGuardStopsABlowFromTheFrontOnly) {
         EXPECT_EQ(Interface::life, k.lifeAfter) << k.damage << " side " << k.side << " from " << before;
         heroine->setHurt(false);
     }
+    // Held in front of her standing guard in the room, the weapon is stopped by the guard box itself.
+    blob->setObjectPosition(heroine->getPosition() + Vec2(14, 0));
+    weapon->setPosition(heroine->guard.guardCentre);
+    PhysicEngine::getInstance()->addCollider(weapon);
+    step();
+    PhysicEngine::getInstance()->removeCollider(weapon);
+    EXPECT_TRUE(heroine->swingStruck);
     weapon->release();
 }
 
