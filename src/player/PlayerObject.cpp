@@ -1139,6 +1139,23 @@ void PlayerObject::onTriggerEnter(ContactInfo& c) {
     } else if (owner->isType("Container")) {
         touchedContainer = owner;
         containerTouched = true;
+    } else {
+        startZoneEvent(c);
+    }
+}
+
+void PlayerObject::startZoneEvent(ContactInfo& c) {
+    GameObject* owner = static_cast<GameObject*>(c.colliderB->owner);
+    static const char* const events[][2] = {{"BossRoomEvent", "BossRoomEvent::startEvent"},
+                                            {"KillEnnemiesEvent", "KillEnnemiesEvent::start"},
+                                            {"AnguisStartLol", "AnguisStartLolEvent::startEvent"},
+                                            {"KillPlimbo", "KillPlimboEvent::trigger"}};
+    for (const auto& event : events) {
+        if (!owner->isType(event[0])) continue;
+        // Only standing on the ground inside the zone.
+        if (c.colliderA->getRect().getMinY() + 1 >= c.colliderB->getRect().getMinY() && grounded())
+            RunStandIns::record(event[1]);
+        return;
     }
 }
 
@@ -1159,6 +1176,8 @@ void PlayerObject::onTriggerStay(ContactInfo& c) {
         enemyTouched(c, false);
     else if (owner->isType("Rope"))
         touchRope(c);
+    else
+        startZoneEvent(c);
 }
 
 void PlayerObject::onTriggerExit(ContactInfo& c) {

@@ -382,6 +382,9 @@ private:
     void tryPushStart(ContactInfo& c);
     // Her body trigger touching a rope: within reach, and grabbed with Up from below its top.
     void touchRope(ContactInfo& c);
+    // Her body trigger in an event zone (a boss room, an arena...): the event starts once she stands
+    // on the ground inside it.
+    void startZoneEvent(ContactInfo& c);
     // A jump off a rope or a pushed block, half a steer towards the side held.
     void jumpTowardsHeldSide();
     void playJumpAnimationAt(int animFrames);
