@@ -18,6 +18,8 @@
 #include "core/ResourceArchives.h"
 #include "core/SteamManager.h"
 #include "ui/Interface.h"
+#include "world/MapTP.h"
+#include "ui/RunStandIns.h"
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
@@ -74,6 +76,7 @@ PlayerObject::~PlayerObject() {
     if (swordCollider) engine->removeCollider(swordCollider);
     if (uncrouchProbe) engine->removeCollider(uncrouchProbe);
     CC_SAFE_RELEASE_NULL(swordCollider);
+    CC_SAFE_RELEASE_NULL(shieldCollider);
     CC_SAFE_RELEASE_NULL(uncrouchProbe);
 }
 
@@ -428,6 +431,8 @@ void PlayerObject::updateControl(float dt) {
     updateStateTimers(dt);
 
     updateSword();
+    updateGuard();
+    recordSafeGround();
     if (controllable && !musicomOpen) updateMovement();
     if (!inCutscene) {
         updateFallAndLanding(dt);
@@ -1105,15 +1110,54 @@ void PlayerObject::onTriggerEnter(ContactInfo& c) {
         ++uncrouchBlockers;
         return;
     }
-    // The sword's strikes are its own business.
-    if (own->hasTag("Sword")) return;
+    if (own->hasTag("Sword")) {
+        swordTouched(c, false);
+        return;
+    }
+    if (c.colliderB && c.colliderB->hasTag("DeadZone")) {
+        takenByHazard(false);
+        return;
+    }
     GameObject* owner = c.colliderB ? static_cast<GameObject*>(c.colliderB->owner) : nullptr;
     if (!owner) return;
-    if (owner->isType("Rope")) {
+    Collider* other = c.colliderB;
+    if (owner->isType("Ennemi") && (other->hasTag("HitTouchBox") || other->trigger)) {
+        enemyTouched(c, true);
+    } else if (owner->isType("Rope")) {
         touchRope(c);
-    } else if (c.colliderB->hasTag("WaterArea")) {
+    } else if (other->hasTag("HitZone") && !hurt && !flashing) {
+        clearStates();
+        takeDamage(1, true);
+    } else if (other->hasTag("WaterArea")) {
         inWaterArea = true;
         endWallCling();
+    } else if (other->hasTag("Water") && canSplash && !floating && body->velocity.y <= 0) {
+        enterWater(c);
+    } else if (other->hasTag("MapTP")) {
+        touchedDoor = dynamic_cast<MapTP*>(owner);
+        doorTouched = true;
+    } else if (owner->isType("Collectible")) {
+        RunStandIns::record("Collectible::pickUp");
+    } else if (owner->isType("Container")) {
+        touchedContainer = owner;
+        containerTouched = true;
+    } else {
+        startZoneEvent(c);
+    }
+}
+
+void PlayerObject::startZoneEvent(ContactInfo& c) {
+    GameObject* owner = static_cast<GameObject*>(c.colliderB->owner);
+    static const char* const events[][2] = {{"BossRoomEvent", "BossRoomEvent::startEvent"},
+                                            {"KillEnnemiesEvent", "KillEnnemiesEvent::start"},
+                                            {"AnguisStartLol", "AnguisStartLolEvent::startEvent"},
+                                            {"KillPlimbo", "KillPlimboEvent::trigger"}};
+    for (const auto& event : events) {
+        if (!owner->isType(event[0])) continue;
+        // Only standing on the ground inside the zone.
+        if (c.colliderA->getRect().getMinY() + 1 >= c.colliderB->getRect().getMinY() && grounded())
+            RunStandIns::record(event[1]);
+        return;
     }
 }
 
@@ -1124,9 +1168,18 @@ void PlayerObject::onTriggerStay(ContactInfo& c) {
         c.ignore = true;
         return;
     }
-    if (own->hasTag("Sword")) return;
+    if (own->hasTag("Sword")) {
+        swordTouched(c, true);
+        return;
+    }
     GameObject* owner = c.colliderB ? static_cast<GameObject*>(c.colliderB->owner) : nullptr;
-    if (owner && owner->isType("Rope")) touchRope(c);
+    if (!owner) return;
+    if (owner->isType("Ennemi") && (c.colliderB->hasTag("HitTouchBox") || c.colliderB->trigger))
+        enemyTouched(c, false);
+    else if (owner->isType("Rope"))
+        touchRope(c);
+    else
+        startZoneEvent(c);
 }
 
 void PlayerObject::onTriggerExit(ContactInfo& c) {
@@ -1143,6 +1196,12 @@ void PlayerObject::onTriggerExit(ContactInfo& c) {
         if (c.colliderB == ropeCollider) setClimbing(false);
     } else if (c.colliderB->hasTag("WaterArea")) {
         inWaterArea = false;
+    } else if (c.colliderB->hasTag("MapTP") && owner && touchedDoor && owner == dynamic_cast<GameObject*>(touchedDoor)) {
+        touchedDoor = nullptr;
+        doorTouched = false;
+    } else if (owner && owner->isType("Container")) {
+        touchedContainer = nullptr;
+        containerTouched = false;
     }
 }
 

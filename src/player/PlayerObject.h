@@ -48,8 +48,8 @@ public:
     void onCollisionEnter(ContactInfo& c) override;
     void onCollisionStay(ContactInfo& c) override;
     void onCollisionExit(ContactInfo& c) override;
-    // The stand-up probe's reports, and the body trigger's ropes and water areas; the other body
-    // trigger partners come with their own objects.
+    // The stand-up probe's reports, the sword's strikes, and the body trigger's enemies, ropes and
+    // water areas; the other body trigger partners come with their own objects.
     void onTriggerEnter(ContactInfo& c) override;
     void onTriggerStay(ContactInfo& c) override;
     void onTriggerExit(ContactInfo& c) override;
@@ -113,16 +113,50 @@ public:
     void placeSword();
     void updateStepEffects(float dt);
     void updateSwingSound();
-    void deflectSword();
+    // A strike on something solid or a stopped blow: the recoil, the impact spark, and the clang
+    // when asked.
+    void deflectSword(bool clang = true);
     void knockBack(int force);
 
     // --- timed states and animation choice ---
     void updateStateTimers(float dt);
     void updateFallAndLanding(float dt);
     void updateAnimation();
-    // Ends the hurt reaction (false); the reaction's start belongs to the damage rules.
+    // Starts (true) or ends the hurt reaction: the small hop back, no control, the blink.
     void setHurt(bool on);
 
+    // --- damage, death and respawn ---
+    // The common damage entry; react starts the hurt reaction.
+    void takeDamage(int damage, bool react);
+    // Damage that always hurts when it removes life.
+    void takeHit(int damage);
+    // A blow by an enemy weapon or shot: 0 life removed, 1 guarded, 2 nothing removed, 3 ignored.
+    int receiveHit(int damage, ContactInfo& c, bool guardable);
+    // Death: out of physics, the death hook called.
+    void die();
+    // Back at the respawn point: the last safe platform she stood on, or the absolute point.
+    void respawn();
+    // The revive after death: a longer blink, every transient state ended, her hurt box back.
+    void resetAfterRevive();
+    void resetToStand();
+    static void restoreFullLife();
+    // Once a frame: the platform under her becomes the respawn anchor when it is safe ground.
+    void recordSafeGround();
+    // Once a frame: where her guard box stands and whether it is up.
+    void updateGuard();
+
+    // Stops her for the rune wheel when she stands in control, uncrouched; false leaves her as she is.
+    bool stopForMusicom();
+    // One of her animations by name; a name she lacks stops the running one.
+    void playAnimationNamed(const std::string& name, float fps, bool loop);
+    void attachCamera(Camera2D* attached);
+    // The body's ground and air parameters as they are after a throw has replaced them.
+    void resetBodyParameters();
+    // The item's picture rises above her head in a glow of stars; onDone follows 3.2 s after the
+    // start, shown or not. Adding the item to the inventory is the giver's business.
+    void showItemReward(const std::function<void()>& onDone, const std::string& name);
+    void setUnlockOnLanding(bool value) { unlockOnLanding = value; }
+    void setFallPeakY(float y) { fallPeakY = y; }
     void setControllable(bool value) { controllable = value; }
     void setFacing(int value) { facing = value; }
 
@@ -199,6 +233,7 @@ public:
     bool attacking = false;
     AttackKind attackKind = AttackGround;
     Collider* swordCollider = nullptr; // owning reference
+    Collider* shieldCollider = nullptr; // owning reference, never registered: only queried
     // Her guard starts up, absorbing 10, 12 x 10, facing right.
     MotionState guard{true, 10, cocos2d::Vec2(12, 10), cocos2d::Vec2(), 1};
     int comboStep = 0;
@@ -347,9 +382,32 @@ private:
     void tryPushStart(ContactInfo& c);
     // Her body trigger touching a rope: within reach, and grabbed with Up from below its top.
     void touchRope(ContactInfo& c);
+    // Her body trigger in an event zone (a boss room, an arena...): the event starts once she stands
+    // on the ground inside it.
+    void startZoneEvent(ContactInfo& c);
     // A jump off a rope or a pushed block, half a steer towards the side held.
     void jumpTowardsHeldSide();
     void playJumpAnimationAt(int animFrames);
+    // The sword's contacts (enter, or a stay report), and an enemy's box or weapon touching her body.
+    void swordTouched(ContactInfo& c, bool stay);
+    void enemyTouched(ContactInfo& c, bool enter);
+    // The side test of the guard: the attacker stands and strikes on the side she faces.
+    bool guardFaces(ContactInfo& c) const;
+    // The common start of every damage entry: true when the blow is refused.
+    bool damageRefused();
+    void loseLife(int damage);
+    // A collider of an enemy's weapon (tags "Ennemi" and "Weapon", with an owner).
+    bool enemyWeapon(Collider* other) const;
+    // A blow stopped: by the guard, the recoil, clang and spark at the guard box (a clash of blades
+    // gives its own); then a knock-back for an enemy that has one.
+    void blockEnemyWeapon(Collider* weapon, bool byGuard);
+    // A dead zone or deep water takes her: she is put back at the respawn point, or dies when that
+    // was her last life.
+    void takenByHazard(bool drowned);
+    // Water met falling: she floats with the buoy, or drowns.
+    void enterWater(ContactInfo& c);
+    // A blow or a revive ends the rodeo, the swing, a blocked crouch and a push.
+    void endActionsForBlow();
     // The steps of updateMovement, in their order. The input memory returns whether Down was
     // double-tapped; the special states (rope, push, rodeo start, wall, float) return true when
     // they steered her instead of the ordinary steps.

@@ -269,12 +269,12 @@ void PlayerObject::placeSword() {
     swordCollider->setPosition(getPosition());
 }
 
-void PlayerObject::deflectSword() {
+void PlayerObject::deflectSword(bool clang) {
     if (!swingCanStrike || swingStruck) return;
     swingStruck = true;
     swingCanStrike = false;
     struckClock = 0;
-    playSound(AudioStrut::player_swordimpact);
+    if (clang) playSound(AudioStrut::player_swordimpact);
     if (!sprite || !swordCollider) return;
     // The spark shows where the blade is, in the layer the sprite is drawn in.
     const Vec2 at = sprite->getPosition() + swordCollider->getPosition() - getPosition();

@@ -54,11 +54,7 @@ void PlayerObject::updateStateTimers(float dt) {
                 if (sprite) {
                     sprite->runAction(Sequence::create(
                         SmoothFadeIn::create(0.2f, static_cast<float>(sprite->getOpacity()), 255.0f),
-                        CallFunc::create([this] { setHurt(false); }), CallFunc::create([this] {
-                            // Death itself (the hook the game run bound) follows the hurting landing's way.
-                            dying = true;
-                            if (onDied) onDied();
-                        }),
+                        CallFunc::create([this] { setHurt(false); }), CallFunc::create([this] { die(); }),
                         nullptr));
                 }
                 flashClock = 0;
@@ -148,17 +144,6 @@ void PlayerObject::endRodeo() {
     crouchPending = false;
     setCrouching(true);
     fallPeakY = getPosition().y;
-}
-
-void PlayerObject::setHurt(bool on) {
-    // Only the end of the hurt reaction is built here; its start comes with the damage rules.
-    CC_GUARD(!on, , "PlayerObject::setHurt(true): the hurt reaction's start is not built yet");
-    hurtRecoilDone = false;
-    controllable = true;
-    body->velocity.x = 0;
-    body->direction.x = 0;
-    body->maxVelocity.x = 2;
-    hurt = false;
 }
 
 void PlayerObject::updateFallAndLanding(float dt) {

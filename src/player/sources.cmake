@@ -1,5 +1,7 @@
 target_sources(game PRIVATE
   player/PlayerObject.cpp
+  player/PlayerObjectDamage.cpp
+  player/PlayerObjectScripted.cpp
   player/PlayerObjectStates.cpp
   player/PlayerObjectSword.cpp
   player/PlayerObjectTimers.cpp

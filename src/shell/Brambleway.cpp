@@ -158,8 +158,20 @@ void Brambleway::createWorld() {
 void Brambleway::createPlayer() {
     player = PlayerObject::create(Vec2(0, 0));
     player->roomId = -1;
-    // The map keeps the heroine's batch node across map changes. Her door and death hooks come
-    // with the door and death handling of the run.
+    // Until the death menu exists, her death is recorded and she comes back at her respawn point
+    // with full life a moment later, as the menu's retry will do. Her door hook comes with the doors.
+    player->onDied = [this] {
+        RunStandIns::record("DeathMenu::open");
+        if (!player->sprite) return;
+        player->sprite->runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([this] {
+                                                       PlayerObject::restoreFullLife();
+                                                       player->respawn();
+                                                       player->resetAfterRevive();
+                                                       player->resetToStand();
+                                                   }),
+                                                   nullptr));
+    };
+    // The map keeps the heroine's batch node across map changes.
     if (auto* batch = LayersGesture::getBatchNode(
             player->zDepth, "playerSpriteSheet" + std::to_string(kPlayerZ), "playerSpriteSheet")) {
         playerBatch = batch;

@@ -2,6 +2,7 @@
 // and the climb out at a rope's top each give control back; the forest's rope and shaft are climbed.
 #include "GameRunFixture.h"
 
+#include "enemies/AcidBlob.h"
 #include "input/FakeInputDevice.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
@@ -112,6 +113,12 @@ protected:
         const std::vector<GameObject*> ropes = ObjectRegistry::findObjectsByType("Rope");
         if (ropes.empty()) return false;
         rope = ropes.at(0);
+        // The glade's acid blobs are kept out of the way: their touch would push her back.
+        for (GameObject* o : ObjectRegistry::findObjectsByType("AcidBlob"))
+            if (auto* blob = dynamic_cast<AcidBlob*>(o)) {
+                blob->aiFrozen = true;
+                blob->setObjectPosition(Vec2(-5000, -5000));
+            }
         heroine->setObjectPosition(Vec2(rope->getPosition().x, heroine->getObjectPosition().y));
         heroine->syncPosition();
         step(10);

@@ -1,0 +1,250 @@
+// The heroine against the forest's acid blobs in a real run: a blob's touch costs its power, pushes
+// her back and leaves her blinking; her sword cuts a blob only while the blade is out; her guard stops
+// a blow from the front; at life 0 she dies once, and she comes back on the last safe ground.
+#include "GameRunFixture.h"
+
+#include "actors/EnemyStandIns.h"
+#include "core/GameRandom.h"
+#include "effects/LayersGesture.h"
+#include "enemies/AcidBlob.h"
+#include "input/FakeInputDevice.h"
+#include "physics/Collider.h"
+#include "physics/RigidBody.h"
+#include "player/PlayerObject.h"
+#include "ui/RunStandIns.h"
+#include "world/ObjectRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+USING_NS_CC;
+
+namespace {
+
+constexpr int kKeyP = 15;
+
+class HeroineFightRunTest : public GameRunTest {
+protected:
+    void SetUp() override {
+        GameRunTest::SetUp();
+        EnemyStandIns::reset();
+        GameRandom::seed(7);
+        platform::InputDevice::setCurrent(&device);
+    }
+    void TearDown() override {
+        platform::InputDevice::setCurrent(nullptr);
+        GameRunTest::TearDown();
+    }
+    // The forest with her landed and in control, and its blobs held still.
+    PlayerObject* forestHeroine() {
+        run = startZone("forest");
+        if (!run) return nullptr;
+        for (GameObject* o : ObjectRegistry::findObjectsByType("AcidBlob"))
+            if (auto* b = dynamic_cast<AcidBlob*>(o)) blobs.push_back(b);
+        for (AcidBlob* b : blobs) b->aiFrozen = true;
+        for (int i = 0; i < 600 && !run->player->controllable; ++i)
+            step();
+        step(30);
+        Interface::heartContainers = 5;
+        Interface::life = 10;
+        return run->player->controllable && !blobs.empty() ? run->player : nullptr;
+    }
+    // A blob put `dx` ahead of her, on her floor.
+    AcidBlob* blobAhead(float dx) {
+        AcidBlob* blob = blobs[0];
+        blob->setObjectPosition(run->player->getPosition() + Vec2(dx, 0));
+        // Its touch boxes follow it in its own update, the frame after.
+        step(2);
+        return blob;
+    }
+    FakeInputDevice device;
+    Brambleway* run = nullptr;
+    std::vector<AcidBlob*> blobs;
+};
+
+TEST_F(HeroineFightRunTest, ABlobsTouchCostsItsPowerPushesHerBackAndSheBlinksUntouchable) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    const float x = heroine->getPositionX();
+    blobAhead(8);
+    EXPECT_EQ(Interface::life, 8); // the blob's power of 2
+    EXPECT_TRUE(heroine->hurt);
+    EXPECT_TRUE(heroine->flashing);
+    EXPECT_FALSE(heroine->controllable);
+    step(20);
+    EXPECT_LT(heroine->getPositionX(), x); // pushed back, away from where she faces
+    // Still in the blob's box while she blinks: nothing more is taken.
+    for (int i = 0; i < 40; ++i) {
+        blobs[0]->setObjectPosition(heroine->getPosition() + Vec2(8, 0));
+        step();
+        EXPECT_EQ(Interface::life, 8) << "frame " << i;
+        if (!heroine->flashing) break;
+    }
+    EXPECT_TRUE(heroine->controllable);
+}
+
+TEST_F(HeroineFightRunTest, HerSwordCutsABlobOnlyWhileTheBladeIsOut) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    AcidBlob* blob = blobAhead(28);
+    const int life = blob->life;
+    ASSERT_FALSE(heroine->hurt);
+    device.keysDown.insert(kKeyP);
+    step();
+    device.keysDown.erase(kKeyP);
+    bool cut = false;
+    for (int i = 0; i < 40 && !cut; ++i) {
+        const bool bladeOut = heroine->swordCollider->enabled;
+        step();
+        if (blob->life < life) {
+            cut = true;
+            EXPECT_TRUE(bladeOut || heroine->swordCollider->enabled) << "cut before the blade was out";
+        }
+    }
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(Interface::life, 10);
+}
+
+TEST_F(HeroineFightRunTest, HerGuardStopsABlowFromTheFrontOnly) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    step();
+    ASSERT_TRUE(heroine->guard.guardUp);
+    AcidBlob* blob = blobs[0];
+    Collider* weapon = Collider::create(8, 8, "Claw", "Weapon", blob);
+    weapon->trigger = true;
+    weapon->addTag("Ennemi");
+    struct Case {
+        float side;
+        int damage, result, lifeAfter;
+    };
+    // A blow of 10 is fully absorbed from the front; 12 goes on with 2; from behind all of it lands.
+    for (const Case& k : {Case{1, 10, 1, 10}, Case{1, 12, 0, 8}, Case{-1, 3, 0, 7}}) {
+        heroine->hurt = heroine->flashing = false;
+        Interface::life = k.lifeAfter + (k.result == 1 ? 0 : (k.damage == 12 ? 2 : 3));
+        const int before = Interface::life;
+        blob->setObjectPosition(heroine->getPosition() + Vec2(k.side * 14, 0));
+        weapon->setPosition(heroine->guard.guardCentre + Vec2(k.side * 2, 0));
+        ContactInfo contact(heroine->triggerCollider, weapon);
+        EXPECT_EQ(heroine->receiveHit(k.damage, contact, true), k.result) << k.damage << " side " << k.side;
+        EXPECT_EQ(Interface::life, k.lifeAfter) << k.damage << " side " << k.side << " from " << before;
+        heroine->setHurt(false);
+    }
+    // Held in front of her standing guard in the room, the weapon is stopped by the guard box itself.
+    blob->setObjectPosition(heroine->getPosition() + Vec2(14, 0));
+    weapon->setPosition(heroine->guard.guardCentre);
+    PhysicEngine::getInstance()->addCollider(weapon);
+    step();
+    PhysicEngine::getInstance()->removeCollider(weapon);
+    EXPECT_TRUE(heroine->swingStruck);
+    weapon->release();
+}
+
+TEST_F(HeroineFightRunTest, AtLifeZeroSheDiesOnceAndComesBackOnTheLastSafeGround) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    ASSERT_NE(heroine->respawnAnchor, nullptr); // the floor she landed on
+    GameObject* ground = heroine->respawnAnchor;
+    const Vec2 safe = ground->getPosition() + heroine->respawnPoint + Vec2(0, 1);
+    int deaths = 0;
+    auto revive = heroine->onDied;
+    heroine->onDied = [&] {
+        ++deaths;
+        revive();
+    };
+    Interface::life = 2;
+    blobAhead(8);
+    EXPECT_EQ(Interface::life, 0);
+    for (int i = 0; i < 60 && !heroine->dying; ++i)
+        step();
+    EXPECT_TRUE(heroine->dying);
+    EXPECT_FALSE(heroine->collider->enabled);
+    blobs[0]->setObjectPosition(Vec2(-5000, -5000));
+    step(120);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(std::count(RunStandIns::calls.begin(), RunStandIns::calls.end(), "DeathMenu::open"), 1);
+    // The run's stand-in for the death menu brings her back with full life where she last stood safe.
+    EXPECT_FALSE(heroine->dying);
+    EXPECT_EQ(Interface::life, 10);
+    EXPECT_NEAR(heroine->getPositionX(), safe.x, 1.0f);
+    EXPECT_TRUE(heroine->collider->enabled);
+    EXPECT_TRUE(heroine->triggerCollider->enabled);
+}
+
+TEST_F(HeroineFightRunTest, LockedSheIsUntouchedAndUnlockedHitsComeBack) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    heroine->lockControls();
+    blobAhead(8);
+    step(10);
+    EXPECT_EQ(Interface::life, 10);
+    EXPECT_FALSE(heroine->controllable);
+    heroine->unlockControls();
+    step(2);
+    EXPECT_EQ(Interface::life, 8);
+    EXPECT_TRUE(heroine->hurt);
+}
+
+TEST_F(HeroineFightRunTest, TheItemRewardShowsThePictureAboveHerAndEndsAfterItsShow) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    const auto shownItems = [] {
+        int n = 0;
+        for (Node* child : LayersGesture::current->getChildren())
+            if (child->getLocalZOrder() == 9999 && dynamic_cast<Sprite*>(child)) ++n;
+        return n;
+    };
+    ASSERT_NE(LayersGesture::current, nullptr);
+    const int before = shownItems();
+    int done = 0;
+    heroine->showItemReward([&] { ++done; }, "key");
+    step();
+    EXPECT_EQ(shownItems(), before + 1);
+    step(60 * 3);
+    EXPECT_EQ(done, 0);
+    step(20);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(shownItems(), before);
+    // A name without a picture shows nothing and still ends after the same time.
+    heroine->showItemReward([&] { ++done; }, "no_such_item");
+    step();
+    EXPECT_EQ(shownItems(), before);
+    step(60 * 3 + 20);
+    EXPECT_EQ(done, 2);
+}
+
+TEST_F(HeroineFightRunTest, ADeadZoneCostsOneAndPutsHerBackOnTheLastSafeGround) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    ASSERT_NE(heroine->respawnAnchor, nullptr);
+    const Vec2 safe = heroine->respawnAnchor->getPosition() + heroine->respawnPoint + Vec2(0, 1);
+    // She is carried off the safe ground (in the air nothing is recorded) into a pit's dead zone.
+    heroine->setObjectPosition(safe + Vec2(200, 300));
+    heroine->body->grounded = false;
+    heroine->body->platform = nullptr;
+    Collider* pit = Collider::create(64, 64, "Pit", "DeadZone", nullptr);
+    pit->trigger = true;
+    pit->setPosition(heroine->getPosition());
+    PhysicEngine::getInstance()->addCollider(pit);
+    step(2);
+    EXPECT_EQ(Interface::life, 9);
+    EXPECT_FALSE(heroine->controllable);
+    PhysicEngine::getInstance()->removeCollider(pit);
+    step(50);
+    EXPECT_NEAR(heroine->getPositionX(), safe.x, 1.0f);
+    EXPECT_NEAR(heroine->getPositionY(), safe.y, 2.0f);
+    EXPECT_TRUE(heroine->controllable);
+    EXPECT_TRUE(heroine->flashing);
+    EXPECT_FALSE(heroine->dying);
+}
+
+TEST_F(HeroineFightRunTest, AnUnboundDeathHookIsNotCalled) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    heroine->onDied = nullptr;
+    heroine->die();
+    EXPECT_TRUE(heroine->dying);
+}
+
+} // namespace
