@@ -14,7 +14,13 @@ USING_NS_CC;
 
 namespace {
 
-TEST(LightingTest, ALightIsListedOnceAndRemovingAnUnlistedOneChangesNothing) {
+// Lights and lighting passes are handed out autoreleased; the frame's end lets go of them.
+class LightingTest : public ::testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::getInstance()->clear(); }
+};
+
+TEST_F(LightingTest, ALightIsListedOnceAndRemovingAnUnlistedOneChangesNothing) {
     LightingShader* lighting = LightingShader::create();
     ASSERT_NE(lighting, nullptr);
     LightSource a, b;
@@ -29,7 +35,7 @@ TEST(LightingTest, ALightIsListedOnceAndRemovingAnUnlistedOneChangesNothing) {
     EXPECT_EQ(LightingShader::lightTexture()->getContentSize(), Size(480, 270));
 }
 
-TEST(LightingTest, HaloOpacityIsTruncatedAndHeldWithinRange) {
+TEST_F(LightingTest, HaloOpacityIsTruncatedAndHeldWithinRange) {
     struct Case {
         float value;
         int opacity;
@@ -46,7 +52,7 @@ TEST(LightingTest, HaloOpacityIsTruncatedAndHeldWithinRange) {
         EXPECT_EQ(LightSource::clampOpacity(c.value), c.opacity) << c.value;
 }
 
-TEST(LightingTest, DarkeningFollowsTheAmbientLevelAndTheFadeFactor) {
+TEST_F(LightingTest, DarkeningFollowsTheAmbientLevelAndTheFadeFactor) {
     LightingShader* lighting = LightingShader::create();
     struct Case {
         float level, factor;
@@ -61,7 +67,7 @@ TEST(LightingTest, DarkeningFollowsTheAmbientLevelAndTheFadeFactor) {
     }
 }
 
-TEST(LightingTest, PlacedHaloTakesTheLightsTintPositionAndDiameter) {
+TEST_F(LightingTest, PlacedHaloTakesTheLightsTintPositionAndDiameter) {
     LightSource light;
     light.color = Color3B(10, 20, 30);
     light.position = Vec2(-50, 25);
@@ -73,7 +79,7 @@ TEST(LightingTest, PlacedHaloTakesTheLightsTintPositionAndDiameter) {
     if (halo->getContentSize().width > 0) EXPECT_FLOAT_EQ(halo->getContentSize().width * halo->getScale(), 160);
 }
 
-TEST(LightingTest, PointLightReachesTheViewOrTheHeroineByItsRadius) {
+TEST_F(LightingTest, PointLightReachesTheViewOrTheHeroineByItsRadius) {
     // Radius 40 at zoom 1: the view reaches 320 across, the heroine 480.
     struct Case {
         Vec2 light, centre;

@@ -139,7 +139,10 @@ TEST_F(LucioleDecoTest, TheHaloBrightensAndWidensWithThePulse) {
     Camera2D::current = nullptr;
     camera->release();
 
+    // Destroyed while listed: the caller hands back the registry's reference, as a room does.
+    ASSERT_TRUE(firefly->isInWorld());
     firefly->destroyObject();
+    firefly->release();
     EXPECT_FALSE(lighting->hasLight(light));
     step(10); // nothing of the firefly runs any more
 }
