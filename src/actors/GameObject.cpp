@@ -419,6 +419,8 @@ void GameObject::setAnimation(Animation* animation, float fps, bool reverse) {
     animationReversed = reverse;
     Animate* animate = Animate::create(animation);
     if (reverse) animate = animate->reverse();
+    // The reference to an animate left over after its animation was cleared goes with it.
+    CC_SAFE_RELEASE(currentAnimate);
     currentAnimate = animate;
     CC_SAFE_RETAIN(currentAnimate);
 }

@@ -487,8 +487,7 @@ void AcidBlob::startDeath() {
     if (aiFrozen) return;
     if (!isRunning()) onEnter();
     aiFrozen = true;
-    if (sprite) sprite->stopActionByTag(kAnimationActionTag);
-    currentAnimation = nullptr;
+    stopAnimation();
     auto shake = CallFunc::create([this] {
         if (collider) collider->setEnabled(false);
         if (body) body->setActive(false);

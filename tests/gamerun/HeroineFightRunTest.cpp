@@ -112,7 +112,9 @@ TEST_F(HeroineFightRunTest, HerGuardStopsABlowFromTheFrontOnly) {
     step();
     ASSERT_TRUE(heroine->guard.guardUp);
     AcidBlob* blob = blobs[0];
+    // Kept across the frames below, as an enemy keeps its own weapon; released at the end.
     Collider* weapon = Collider::create(8, 8, "Claw", "Weapon", blob);
+    weapon->retain();
     weapon->trigger = true;
     weapon->addTag("Ennemi");
     struct Case {

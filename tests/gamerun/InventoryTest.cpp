@@ -17,7 +17,11 @@ namespace {
 class InventoryTest : public ::testing::Test {
 protected:
     void SetUp() override { resetRunState(); }
-    void TearDown() override { destroyListedObjects(); }
+    void TearDown() override {
+        destroyListedObjects();
+        // The end of the frame: what the heroine made for herself goes with her.
+        AutoreleasePool::getInstance()->clear();
+    }
     // The heroine whose saved state is the entry "Player"; made before the counts a test sets.
     PlayerObject* heroine() {
         PlayerObject* made = PlayerObject::create(Vec2(0, 0));
