@@ -102,19 +102,8 @@ bool PlayerObject::initWithPosition(Vec2 position) {
     body->wholeMove = false;
     body->frozen = false;
     body->gravity = true;
-    body->auxVector1 = Vec2(2, 2);
-    body->velocity = Vec2::ZERO;
-    body->maxVelocity = Vec2(2, maxFallSpeed);
-    body->acceleration = body->maxVelocity;
-    body->auxVector2 = body->maxVelocity;
-    body->deceleration = Vec2(body->maxVelocity.x * 0.125f, body->maxVelocity.y);
-    body->airAuxVector1 = body->auxVector1;
-    body->airVelocity = Vec2::ZERO;
-    body->airMaxVelocity = body->maxVelocity;
-    body->airAcceleration = body->acceleration / 2.0f;
-    body->airAuxVector2 = body->auxVector2;
-    body->airDeceleration = Vec2(body->maxVelocity.x / 40.0f, body->maxVelocity.y);
-    body->airAuxVector3 = body->auxVector3;
+    // The ground and air sets, the same a scripted scene puts back.
+    resetBodyParameters();
     body->direction = Vec2(0, 2);
 
     crouchTriggerRect = Rect(0, 0, 10, 22);
