@@ -15,7 +15,7 @@
 #include "core/AnimationBuilder.h"
 #include "core/GameRun.h"
 #include "core/ResourceArchives.h"
-#include "ui/RunStandIns.h"
+#include "ui/GameHUD.h"
 #include "effects/LayersGesture.h"
 #include "world/ObjectRegistry.h"
 
@@ -195,18 +195,18 @@ void StartingGame::updateLibraryPrompt() {
     if (inside) {
         if (!promptShown) {
             promptShown = true;
-            RunStandIns::showFading(prompt, Vec2(-16, -115), 0.5f, -1);
+            GameHUD::getInstance()->showFading(prompt, Vec2(-16, -115), 0.5f, -1);
         }
         if (controller && controller->isActionActive(InputAction::Up) && controller->heldTime[InputAction::Up] > 0.5f)
             leaveForLibrary();
     } else if (promptShown) {
         promptShown = false;
-        RunStandIns::fadeOutAndRemove(0.5f, prompt);
+        GameHUD::fadeOutAndRemove(0.5f, prompt);
     }
 }
 
 void StartingGame::leaveForLibrary() {
-    RunStandIns::fadeOutAndRemove(0.5f, prompt);
+    GameHUD::fadeOutAndRemove(0.5f, prompt);
     promptShown = false;
     player->lockControls();
     heroineAnimation(player, "player_doublejumpfall", 12.5f, true);

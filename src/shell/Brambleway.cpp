@@ -20,6 +20,7 @@
 #include "shell/LoadingScreen.h"
 #include "shell/Preloading.h"
 #include "core/ResourceArchives.h"
+#include "ui/GameHUD.h"
 #include "ui/RunStandIns.h"
 #include "core/SaveSlots.h"
 #include "ui/Interface.h"
@@ -194,10 +195,17 @@ void Brambleway::createPlimbo() {
 }
 
 void Brambleway::attachHud() {
-    RunStandIns::record("GameHUD::create");
     // The game layer's origin is the screen's centre, and so is the HUD's.
-    hud = Node::create();
+    GameHUD* layer = GameHUD::create();
+    if (!layer) return;
+    layer->setController(controller);
+    hud = layer;
     addChild(hud, 99);
+    // The glow of an obtained skill or orb lights the room on screen.
+    Interface::roomLighting = [] {
+        Brambleway* run = Brambleway::current;
+        return run && run->map && run->map->currentRoom ? run->map->currentRoom->lighting : nullptr;
+    };
 }
 
 namespace {
@@ -374,7 +382,8 @@ void Brambleway::showMapTitle() {
     auto found = titles.find(key);
     if (found == titles.end()) return;
     CustomLabel* title = CustomLabel::createWithFont(found->second.asString(), "font.png", 0);
-    if (title) RunStandIns::showFading(title, Vec2(0, 0), 1.5f, 1.0f);
+    auto* layer = dynamic_cast<GameHUD*>(hud);
+    if (title && layer) layer->showFading(title, Vec2(0, 0), 1.5f, 1.0f);
 }
 
 void Brambleway::returnToLibrary() {

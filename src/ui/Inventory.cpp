@@ -4,6 +4,8 @@
 #include "base/Macros.h"
 #include "core/SteamManager.h"
 
+#include "cocos2d.h"
+
 #include <algorithm>
 #include <cstdarg>
 
@@ -140,4 +142,13 @@ void Inventory::readFrom(const ValueMap& entry) {
         }
     setItemCount(ItemTunic, 0, 1);
     setItemCount(ItemSword, 0, 1);
+}
+
+Sprite* createItemUiSprite(StackableItem category, int index) {
+    const std::string name = Inventory::itemName(category, index);
+    SpriteFrame* frame =
+        name.empty() ? nullptr : SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_" + name + ".png");
+    if (frame) return Sprite::createWithSpriteFrame(frame);
+    CCLOG("inventory: no icon for item %d of category %d", index, int(category));
+    return Sprite::create();
 }

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace cocos2d {
+class Sprite;
+}
+
 // A count followed by that many names.
 std::vector<std::string> makeStringVector(int count, ...);
 
@@ -56,3 +60,7 @@ public:
     // Shows the HUD's item box for (category, index); set by the HUD panel while it lives.
     static std::function<void(StackableItem, int)> showItemBox;
 };
+
+// The item's interface icon, the frame "ui_" + name + ".png" (HUD boxes, pause board, save cards);
+// an empty sprite, logged, for a pair outside the table or a frame that is not loaded.
+cocos2d::Sprite* createItemUiSprite(StackableItem category, int index);
