@@ -1,0 +1,138 @@
+// The HUD in a real run on the forest: the run's HUD layer holds the panel, the hearts follow a
+// blob's touch and a heal, the item boxes open on pick-ups and on a rest, the prompt rows show and
+// hide, and the map's title fades in and away.
+#include "GameRunFixture.h"
+
+#include "core/GameRandom.h"
+#include "effects/CustomLabel.h"
+#include "enemies/AcidBlob.h"
+#include "input/FakeInputDevice.h"
+#include "input/InputBinding.h"
+#include "player/PlayerObject.h"
+#include "ui/GameHUD.h"
+#include "ui/Interface.h"
+#include "ui/Inventory.h"
+#include "world/ObjectRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+USING_NS_CC;
+
+namespace {
+
+class HudRunTest : public GameRunTest {
+protected:
+    void SetUp() override {
+        GameRunTest::SetUp();
+        GameRandom::seed(7);
+        platform::InputDevice::setCurrent(&device);
+    }
+    void TearDown() override {
+        platform::InputDevice::setCurrent(nullptr);
+        GameRunTest::TearDown();
+    }
+    // The forest with her landed and in control.
+    bool enterForest() {
+        run = startZone("forest");
+        if (!run) return false;
+        for (int i = 0; i < 600 && !run->player->controllable; ++i)
+            step();
+        step(30);
+        hud = dynamic_cast<GameHUD*>(run->hud);
+        return run->player->controllable && hud && hud->getPanel();
+    }
+    // One letter per heart on the run's panel: F full, H half, E empty.
+    std::string hearts() const {
+        std::string row;
+        for (const auto& heart : hud->getPanel()->heartRows)
+            row += heart[2]->isVisible() ? 'F' : heart[1]->isVisible() ? 'H' : heart[0]->isVisible() ? 'E' : '?';
+        return row;
+    }
+    FakeInputDevice device;
+    Brambleway* run = nullptr;
+    GameHUD* hud = nullptr;
+};
+
+TEST_F(HudRunTest, TheRunsHudHoldsThePanelAboveTheWorld) {
+    ASSERT_TRUE(enterForest());
+    EXPECT_EQ(hud->getParent(), run);
+    EXPECT_EQ(hud->getLocalZOrder(), 99);
+    EXPECT_EQ(GameHUD::getInstance(), hud);
+    EXPECT_EQ(Interface::instance, hud->getPanel());
+    EXPECT_EQ(hud->getController(), run->controller);
+    EXPECT_EQ(hud->getPanel()->heartRows.size(), size_t(Interface::heartContainers));
+}
+
+TEST_F(HudRunTest, TheHeartsFollowABlobsTouchAndAHeal) {
+    ASSERT_TRUE(enterForest());
+    Interface::setHeartContainers(5);
+    step();
+    EXPECT_EQ(hearts(), "FFFFF");
+    AcidBlob* blob = nullptr;
+    for (GameObject* o : ObjectRegistry::findObjectsByType("AcidBlob"))
+        if ((blob = dynamic_cast<AcidBlob*>(o))) break;
+    ASSERT_NE(blob, nullptr);
+    blob->aiFrozen = true;
+    blob->setObjectPosition(run->player->getPosition() + Vec2(8, 0));
+    step(3);
+    EXPECT_EQ(Interface::life, 8);
+    EXPECT_EQ(hearts(), "FFFFE");
+    PlayerObject::restoreFullLife();
+    step();
+    EXPECT_EQ(hearts(), "FFFFF");
+}
+
+TEST_F(HudRunTest, PickUpsAndARestOpenTheItemBoxes) {
+    ASSERT_TRUE(enterForest());
+    Interface* panel = hud->getPanel();
+    Interface::addItem(ItemPurse, 0, 5);
+    ASSERT_EQ(panel->itemBoxes.size(), 1u);
+    EXPECT_EQ(panel->itemBoxes[0]->category, ItemPurse);
+    step(240);
+    EXPECT_TRUE(panel->itemBoxes.empty());
+
+    // Standing still for five seconds brings the rest panels and the purse, key and firefly boxes.
+    step(6 * 60);
+    EXPECT_TRUE(Interface::panelsShown);
+    EXPECT_EQ(panel->itemBoxes.size(), 3u);
+    EXPECT_FLOAT_EQ(panel->orbPanel->getPositionY(), 254);
+    // Moving puts them away.
+    device.keysDown.insert(3); // D, her right
+    step(10);
+    device.keysDown.clear();
+    EXPECT_FALSE(Interface::panelsShown);
+    step(90);
+    EXPECT_FLOAT_EQ(panel->orbPanel->getPositionY(), 326);
+    EXPECT_TRUE(panel->itemBoxes.empty());
+}
+
+TEST_F(HudRunTest, PromptRowsShowAndHideOnTheRunsHud) {
+    ASSERT_TRUE(enterForest());
+    const ssize_t before = hud->getChildrenCount();
+    hud->showActionPrompts({{InputAction::Ok, "Ok"}, {InputAction::Back, "Back"}});
+    EXPECT_EQ(hud->getChildrenCount(), before + 2);
+    step(40);
+    hud->hideActionPrompts();
+    step(40);
+    EXPECT_EQ(hud->getChildrenCount(), before);
+}
+
+TEST_F(HudRunTest, TheMapsTitleFadesInAndAway) {
+    ASSERT_TRUE(enterForest());
+    const ssize_t before = hud->getChildrenCount();
+    run->showMapTitle();
+    ASSERT_EQ(hud->getChildrenCount(), before + 1);
+    CustomLabel* title = nullptr;
+    for (Node* child : hud->getChildren())
+        if ((title = dynamic_cast<CustomLabel*>(child))) break;
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "Bramble Forest");
+    step(100);
+    EXPECT_EQ(title->getOpacity(), 255);
+    step(150);
+    EXPECT_EQ(hud->getChildrenCount(), before);
+}
+
+} // namespace
