@@ -5,6 +5,8 @@
 
 #include "core/GameRandom.h"
 #include "effects/CustomLabel.h"
+#include "effects/LightSource.h"
+#include "effects/LightingShader.h"
 #include "enemies/AcidBlob.h"
 #include "input/FakeInputDevice.h"
 #include "input/InputBinding.h"
@@ -12,10 +14,12 @@
 #include "ui/GameHUD.h"
 #include "ui/Interface.h"
 #include "ui/Inventory.h"
+#include "world/GameRoom.h"
 #include "world/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 USING_NS_CC;
@@ -106,6 +110,21 @@ TEST_F(HudRunTest, PickUpsAndARestOpenTheItemBoxes) {
     step(90);
     EXPECT_FLOAT_EQ(panel->orbPanel->getPositionY(), 326);
     EXPECT_TRUE(panel->itemBoxes.empty());
+}
+
+TEST_F(HudRunTest, AnObtainedOrbLightsTheRoomForAMoment) {
+    ASSERT_TRUE(enterForest());
+    LightingShader* lighting = run->map->currentRoom->lighting;
+    ASSERT_NE(lighting, nullptr);
+    auto uiLights = [lighting] {
+        return std::count_if(lighting->lights.begin(), lighting->lights.end(),
+                             [](const LightSource* light) { return light->sheetName == "UI"; });
+    };
+    hud->getPanel()->playOrbObtained(1);
+    EXPECT_EQ(Inventory::getItemCount(ItemOrb, 1), 1);
+    EXPECT_EQ(uiLights(), 1);
+    step(150);
+    EXPECT_EQ(uiLights(), 0);
 }
 
 TEST_F(HudRunTest, PromptRowsShowAndHideOnTheRunsHud) {
