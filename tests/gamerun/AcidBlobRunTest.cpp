@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 USING_NS_CC;
@@ -83,11 +84,18 @@ TEST_F(AcidBlobRunTest, TheRoomMakesItsBlobsFromTheMap) {
     EXPECT_EQ(blob->dropChance, 40);
     EXPECT_EQ(blob->getTypes(), (std::vector<std::string>{"NPC", "Ennemi", "NPC", "AcidBlob"}));
     // It lives: it stands, walks, turns and hops on the glade floor.
-    const float x = blob->getPositionX();
-    step(600);
-    EXPECT_NE(blob->getPositionX(), x);
-    EXPECT_GE(blob->getPositionY(), 59.5f);
-    EXPECT_LT(blob->getPositionY(), 100);
+    // It may walk away and back, so the test looks at the whole stretch, not only its end.
+    float left = blob->getPositionX(), right = left, low = blob->getPositionY(), high = low;
+    for (int i = 0; i < 600; ++i) {
+        step();
+        left = std::min(left, blob->getPositionX());
+        right = std::max(right, blob->getPositionX());
+        low = std::min(low, blob->getPositionY());
+        high = std::max(high, blob->getPositionY());
+    }
+    EXPECT_GT(right - left, 4.0f);
+    EXPECT_GE(low, 59.5f);
+    EXPECT_LT(high, 100);
 }
 
 // Walking is drawn by r 16..50. On the floor the way ahead is open; at the right end of the high

@@ -5,6 +5,7 @@
 #include "support/WorldReset.h"
 
 #include "actors/GameObject.h"
+#include "core/GameRandom.h"
 #include "input/GameController.h"
 #include "physics/PhysicEngine.h"
 #include "shell/AppDelegate.h"
@@ -81,8 +82,11 @@ protected:
     // A run started the way the level selection starts one: the Game scene on the zone's map.
     Brambleway* startZone(const std::string& zone) {
         cocos2d::Scene* scene = Game::createScene(zone);
+        // The run seeds its draws from the clock; a test run plays the same game every time.
+        GameRandom::seed(kSeed);
         director()->runWithScene(scene);
         return runUntilMapEntered(gameOf(scene));
     }
     static constexpr float kFrame = 1.0f / 60;
+    static constexpr uint32_t kSeed = 20261214;
 };
