@@ -1,0 +1,237 @@
+// The heroine at doors and in scripted walks: the walk to a spot, Up at a door with its lock's
+// items, going out through a door to the run's hook, exits taken on contact, and the arrival
+// through the door at the other end.
+#include "player/PlayerObject.h"
+
+#include "core/ItemKinds.h"
+#include "effects/LayersGesture.h"
+#include "physics/Collider.h"
+#include "physics/RigidBody.h"
+#include "ui/Interface.h"
+#include "ui/RunStandIns.h"
+#include "world/Camera2D.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr float kDoorSideStep = 24.0f;
+
+// The items a lock asks for: category, index, amount held at least, amount spent.
+struct LockItem {
+    int lockKind;
+    int category;
+    int index;
+    int needed;
+    int spent;
+};
+// In the order the heroine tries them.
+const LockItem kLockItems[] = {
+    {KeyLock, ItemKey, 0, 1, 1},         {LavaKeyLock, ItemQuest, 7, 1, 1},   {TokenLock, ItemCollection, 4, 5, 5},
+    {FireflyLock, ItemFirefly, 0, 50, 50}, {BlueOrbLock, ItemOrb, 0, 1, 0},   {GreenOrbLock, ItemOrb, 1, 1, 0},
+    {RedOrbLock, ItemOrb, 2, 1, 0},       {YellowOrbLock, ItemOrb, 3, 1, 0},
+};
+
+bool holdsAllEggs() {
+    for (int i = 0; i < 4; ++i)
+        if (Interface::itemCount(ItemEgg, i) < 1) return false;
+    return true;
+}
+
+} // namespace
+
+void PlayerObject::doorStand(float fps) {
+    playAnimationNamed("player_stand", fps, true);
+}
+
+void PlayerObject::walkTo(const std::function<void()>& onArrive, Vec2 target) {
+    stop();
+    controllable = false;
+    if (triggerCollider) triggerCollider->setEnabled(false);
+    walkTarget = target;
+    inCutscene = true;
+    walkingTo = true;
+    onWalkArrived = onArrive;
+}
+
+void PlayerObject::stepScriptedWalk() {
+    if (!grounded()) {
+        body->direction.x = 0;
+        body->velocity.x = 0;
+        return;
+    }
+    const float distance = std::fabs(getPosition().x - walkTarget.x);
+    if (body->maxVelocity.x >= distance) {
+        setObjectPosition(Vec2(walkTarget.x, getPosition().y));
+        body->direction.x = 0;
+        body->velocity.x = 0;
+        walkingTo = false;
+        playAnimationNamed("player_stand", 20, true);
+        // The callback may start another walk: take it out first.
+        std::function<void()> arrived = onWalkArrived;
+        if (arrived) arrived();
+        return;
+    }
+    if (walkTarget.x > getPosition().x) facing = 1;
+    else if (walkTarget.x < getPosition().x) facing = -1;
+    setFlipX(facing == -1);
+    body->direction.x = facing * 2.0f;
+    playAnimationNamed("player_marche", 20, true);
+}
+
+void PlayerObject::useTouchedDoor() {
+    MapTP* door = touchedDoor;
+    if (!doorTouched || !door || door->needsAction != 1 || !collider || !door->triggerCollider) return;
+    if (!(collider->getRect().getMinY() + 4 > door->triggerCollider->getRect().getMinY())) return;
+    if (door->linkedRoom == -1 || door->linkedDoor == -1) return;
+    if (!door->locked) {
+        enterDoor();
+        return;
+    }
+    for (const LockItem& lock : kLockItems) {
+        if (lock.lockKind != door->lockKind) continue;
+        if (Interface::itemCount(lock.category, lock.index) < lock.needed) return;
+        if (lock.spent > 0) Interface::removeItem(lock.category, lock.index, lock.spent);
+        enterDoor();
+        return;
+    }
+}
+
+void PlayerObject::enterDoor() {
+    MapTP* door = touchedDoor;
+    if (!door) return;
+    Vec2 target = door->getPosition();
+    if (door->outDirection == OutRight) target.x += kDoorSideStep;
+    if (door->outDirection == OutLeft) target.x -= kDoorSideStep;
+    if (door->needsAction == 1) {
+        if (!door->locked && door->opened) {
+            walkTo([this] { continueDoorEntry(); }, target);
+        } else {
+            door->enter([this] { continueDoorEntry(); });
+            walkTo(nullptr, target);
+        }
+        return;
+    }
+    walkTo([this] { enterTouchedDoor(); }, target);
+}
+
+void PlayerObject::continueDoorEntry() {
+    MapTP* door = touchedDoor;
+    if (!door) return;
+    if (!door->opened) {
+        door->open([this] { continueDoorEntry(); });
+        return;
+    }
+    if (currentAnimationIs("player_in")) {
+        enterTouchedDoor();
+        return;
+    }
+    auto found = animations.find("player_in");
+    if (found == animations.end() || !found->second || !sprite) {
+        enterTouchedDoor();
+        return;
+    }
+    setAnimation(found->second, 25, false);
+    const float duration = found->second->getDuration();
+    Action* entering = Sequence::create(currentAnimate, CallFunc::create([this] { continueDoorEntry(); }), nullptr);
+    entering->setTag(kAnimationActionTag);
+    sprite->runAction(entering);
+    sprite->runAction(Sequence::create(DelayTime::create(duration / 2), FadeOut::create(duration / 2), nullptr));
+}
+
+void PlayerObject::enterTouchedDoor() {
+    MapTP* door = touchedDoor;
+    doorTouched = false;
+    touchedDoor = nullptr;
+    // The run binds the hook when it makes her; a heroine without one stays in her room.
+    if (onDoorTouched) onDoorTouched(door);
+    else log("heroine: no door hook bound, the door leads nowhere");
+    Interface::hide();
+    RunStandIns::record("Interface::hideItemBox");
+}
+
+void PlayerObject::checkAutomaticDoors() {
+    MapTP* door = touchedDoor;
+    if (!doorTouched || !door) return;
+    if (grounded() && door->needsAction == 0) {
+        if (!door->locked && !inCutscene) enterDoor();
+        return;
+    }
+    if (door->needsAction == 0 && door->outDirection == OutDown && !grounded()) {
+        enterDoor();
+        inCutscene = true;
+        door->enter([this] { enterTouchedDoor(); });
+        return;
+    }
+    if (!inCutscene && controllable && grounded() && door->lockKind == EggLock && door->locked && holdsAllEggs())
+        walkTo([door] { door->enter(nullptr); }, Vec2(door->getPosition().x, getPosition().y));
+}
+
+void PlayerObject::arriveThroughDoor(MapTP* door) {
+    if (!door) return;
+    stop();
+    controllable = false;
+    setObjectPosition(door->getPosition() +
+                      Vec2(0, objectSize.height / 2 - door->objectSize.height / 2 + 0.001f));
+    if (camera) camera->position = getPosition();
+    touchedDoor = door;
+    if (LayersGesture::current) LayersGesture::current->setPosition(LayersGesture::current->getPosition() + Vec2(0, 1));
+    if (door->needsAction == 0) {
+        if (sprite) sprite->setOpacity(255);
+    }
+    if (door->needsAction == 1) {
+        body->setActive(false);
+        auto found = animations.find("player_out");
+        if (found == animations.end() || !found->second || !sprite) {
+            continueDoorArrival(door);
+            return;
+        }
+        found->second->setDelayPerUnit(0.04f);
+        if (!currentAnimationIs("player_out")) setAnimation(found->second, 25, false);
+        const float duration = found->second->getDuration();
+        Action* leaving = Sequence::create(currentAnimate, CallFunc::create([this, door] { continueDoorArrival(door); }), nullptr);
+        leaving->setTag(kAnimationActionTag);
+        sprite->runAction(leaving);
+        sprite->setOpacity(0);
+        sprite->runAction(FadeIn::create(duration / 2));
+        return;
+    }
+    body->setActive(true);
+    switch (door->outDirection) {
+    case OutDown:
+        finishDoorArrival();
+        break;
+    case OutRight:
+        walkTo([this] { finishDoorArrival(); }, getPosition() + Vec2(-kDoorSideStep, 0));
+        break;
+    case OutLeft:
+        walkTo([this] { finishDoorArrival(); }, getPosition() + Vec2(kDoorSideStep, 0));
+        break;
+    default:
+        walkTo([this] { finishDoorArrival(); }, getPosition());
+        break;
+    }
+}
+
+void PlayerObject::continueDoorArrival(MapTP* door) {
+    if (door->isType("DoorOpened")) {
+        finishDoorArrival();
+        return;
+    }
+    if (!door->opened) {
+        body->setActive(true);
+        runAction(Sequence::create(DelayTime::create(0.02f), CallFunc::create([this] { finishDoorArrival(); }), nullptr));
+        return;
+    }
+    playAnimationNamed("player_stand", 20, true);
+    door->close([this, door] { continueDoorArrival(door); });
+}
+
+void PlayerObject::finishDoorArrival() {
+    body->setActive(true);
+    inCutscene = false;
+    controllable = true;
+    if (triggerCollider) triggerCollider->setEnabled(true);
+    stopAnimation();
+    playAnimationNamed("player_stand", 20, true);
+}
