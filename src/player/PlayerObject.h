@@ -168,6 +168,8 @@ public:
     void stepScriptedWalk();
     // A fresh Up on the ground at the door she touches: the lock checked and its items spent.
     void useTouchedDoor();
+    // Whether the items held open a lock of that kind; the ones it uses up are taken.
+    static bool takeLockItems(int lockKind);
     // Going out through the touched door: the walk to it, its opening, her entering animation, the hook.
     void enterDoor();
     void continueDoorEntry();

@@ -88,13 +88,18 @@ void PlayerObject::useTouchedDoor() {
         enterDoor();
         return;
     }
+    if (takeLockItems(door->lockKind)) enterDoor();
+}
+
+bool PlayerObject::takeLockItems(int lockKind) {
     for (const LockItem& lock : kLockItems) {
-        if (lock.lockKind != door->lockKind) continue;
-        if (Interface::itemCount(lock.category, lock.index) < lock.needed) return;
+        if (lock.lockKind != lockKind) continue;
+        if (Interface::itemCount(lock.category, lock.index) < lock.needed) return false;
         if (lock.spent > 0) Interface::removeItem(lock.category, lock.index, lock.spent);
-        enterDoor();
-        return;
+        return true;
     }
+    // Runes, seals and eggs open by other means.
+    return false;
 }
 
 void PlayerObject::enterDoor() {
@@ -171,6 +176,8 @@ void PlayerObject::arriveThroughDoor(MapTP* door) {
     if (!door) return;
     stop();
     controllable = false;
+    // Held in the scene until the arrival ends, also when the run sent her without a walk to a door.
+    inCutscene = true;
     setObjectPosition(door->getPosition() +
                       Vec2(0, objectSize.height / 2 - door->objectSize.height / 2 + 0.001f));
     if (camera) camera->position = getPosition();

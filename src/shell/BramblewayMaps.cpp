@@ -180,6 +180,9 @@ void Brambleway::changeMap(const std::string& mapName, int roomId, int objectId)
             RunStandIns::record("Teleporter::startTeleport");
         else if (auto* point = dynamic_cast<StartPoint*>(start))
             point->playPlayerArrival();
+        else
+            // Nothing here would give her control back: she stands where the room put her.
+            player->finishDoorArrival();
     }
     EnigmaStandIn::cancelEnigma();
     EnigmaStandIn::clearEnigmas();

@@ -1,0 +1,182 @@
+// Doors in a real run on the forest and its cave: through a plain door to the next room and back,
+// out to another map, a key door shut without its key and open with it (the key spent, the door
+// still open when the room is built again), one transition at a time, and a target that is not a
+// door.
+#include "GameRunFixture.h"
+
+#include "core/ItemKinds.h"
+#include "input/FakeInputDevice.h"
+#include "objects/DoorLockBase.h"
+#include "physics/Collider.h"
+#include "physics/RigidBody.h"
+#include "player/PlayerObject.h"
+#include "player/Plimbo.h"
+#include "world/GameRoom.h"
+#include "world/MapTP.h"
+#include "world/ObjectRegistry.h"
+
+#include <gtest/gtest.h>
+
+USING_NS_CC;
+
+namespace {
+
+constexpr int kUpArrow = 73;
+
+class DoorRunTest : public GameRunTest {
+protected:
+    void SetUp() override {
+        GameRunTest::SetUp();
+        platform::InputDevice::setCurrent(&device);
+        run = startZone("forest");
+        ASSERT_NE(run, nullptr);
+        ASSERT_TRUE(stepUntil([&] { return run->player->controllable; }, 600));
+        step(30);
+    }
+    void TearDown() override {
+        platform::InputDevice::setCurrent(nullptr);
+        GameRunTest::TearDown();
+    }
+    template <class Done> bool stepUntil(Done done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            step();
+        }
+        return done();
+    }
+    static MapTP* door(int id) { return dynamic_cast<MapTP*>(ObjectRegistry::findObjectById(id)); }
+    int roomNow() const { return run->map && run->map->currentRoom ? run->map->currentRoom->roomId : -1; }
+    std::string mapNow() const { return run->map ? run->map->getFileName() : std::string(); }
+    bool settled() const { return !run->mapTransition && run->player->controllable && !run->player->inCutscene; }
+    // Travels as a door would, and waits until she stands there in control.
+    void travel(const std::string& map, int room, int object) {
+        run->goToMap(map, room, object);
+        ASSERT_TRUE(stepUntil([&] { return settled(); }, 900))
+            << run->mapTransition << run->player->controllable << run->player->inCutscene << run->player->walkingTo
+            << " at " << run->player->getPosition().x << "," << run->player->getPosition().y << " hurt "
+            << run->player->hurt << " hard " << run->player->hardLanding << " dying " << run->player->dying
+            << " body " << run->player->body->active << " grounded " << run->player->body->grounded << " room "
+            << roomNow();
+    }
+    // She stands on the floor in front of the door, touching it, and presses Up once.
+    void pressUpAt(MapTP* target) {
+        PlayerObject* heroine = run->player;
+        heroine->setObjectPosition(Vec2(target->getPosition().x + 4, heroine->getPosition().y));
+        heroine->syncPosition();
+        step(10);
+        ASSERT_EQ(heroine->touchedDoor, target);
+        device.keysDown.insert(kUpArrow);
+        step(2);
+        device.keysDown.erase(kUpArrow);
+    }
+    // Her feet on the door's floor, the companion beside her, at the moment of the switch.
+    void expectPlacedAt(MapTP* arrival) {
+        PlayerObject* heroine = run->player;
+        EXPECT_FLOAT_EQ(heroine->getPosition().x, arrival->getPosition().x);
+        EXPECT_NEAR(heroine->getPosition().y - heroine->objectSize.height / 2,
+                    arrival->getPosition().y - arrival->objectSize.height / 2, 0.01f);
+        EXPECT_NEAR(run->companion->getPosition().x, heroine->getPosition().x + 16, 3.0f);
+        EXPECT_NEAR(run->companion->getPosition().y, heroine->getPosition().y - 22, 3.0f);
+    }
+
+    FakeInputDevice device;
+    Brambleway* run = nullptr;
+};
+
+TEST_F(DoorRunTest, APlainDoorLeadsToTheLinkedDoorOfTheNextRoomAndBack) {
+    ASSERT_EQ(roomNow(), 0);
+    pressUpAt(door(1));
+    ASSERT_TRUE(stepUntil([&] { return roomNow() == 1; }, 600));
+    // A room change inside the map: black, and no new map.
+    EXPECT_EQ(run->fadeOverlay->getColor(), Color3B(0, 0, 0));
+    EXPECT_EQ(mapNow(), "forest.plist");
+    ASSERT_NE(door(2), nullptr);
+    expectPlacedAt(door(2));
+    EXPECT_FALSE(run->player->controllable);
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 600));
+    // She came out and the door closed behind her.
+    EXPECT_FALSE(door(2)->opened);
+    EXPECT_FLOAT_EQ(run->player->getPosition().x, door(2)->getPosition().x);
+
+    pressUpAt(door(2));
+    ASSERT_TRUE(stepUntil([&] { return roomNow() == 0; }, 600));
+    expectPlacedAt(door(1));
+    EXPECT_TRUE(stepUntil([&] { return settled(); }, 600));
+}
+
+TEST_F(DoorRunTest, ADoorToAnotherMapLoadsItAndArrivesAtItsDoor) {
+    travel("", 1, 2);
+    pressUpAt(door(21));
+    ASSERT_TRUE(stepUntil([&] { return mapNow() == "forestcave.plist"; }, 900));
+    EXPECT_EQ(run->fadeOverlay->getColor(), Color3B(177, 177, 177));
+    ASSERT_NE(door(3), nullptr);
+    expectPlacedAt(door(3));
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 900));
+    // Back through the cave's door to the forest's hollow.
+    pressUpAt(door(3));
+    ASSERT_TRUE(stepUntil([&] { return mapNow() == "forest.plist" && roomNow() == 1; }, 900));
+    expectPlacedAt(door(21));
+}
+
+TEST_F(DoorRunTest, AKeyDoorStaysShutWithoutItsKeyAndOpensWithItForGood) {
+    travel("", 2, 10);
+    MapTP* keyDoor = door(20);
+    ASSERT_NE(keyDoor, nullptr);
+    ASSERT_TRUE(keyDoor->locked);
+    EXPECT_EQ(keyDoor->lockKind, KeyLock);
+
+    Interface::setItemCount(ItemKey, 0, 0);
+    pressUpAt(keyDoor);
+    step(60);
+    EXPECT_TRUE(settled());
+    EXPECT_TRUE(keyDoor->locked);
+    EXPECT_EQ(roomNow(), 2);
+
+    Interface::setItemCount(ItemKey, 0, 1);
+    pressUpAt(keyDoor);
+    EXPECT_EQ(Interface::itemCount(ItemKey, 0), 0);
+    ASSERT_TRUE(stepUntil([&] { return mapNow() == "forestcave.plist"; }, 900));
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 900));
+    // The room left saved the open lock.
+    ValueMap& forest = run->progress["forest.plist"].asValueMap();
+    ValueMap& ledge = forest["Room_2"].asValueMap();
+    EXPECT_FALSE(ledge["Object_20"].asValueMap()["Locked"].asBool());
+
+    // The forest is built anew on the way back; the door is open without a key and shows no lock.
+    pressUpAt(door(2));
+    ASSERT_TRUE(stepUntil([&] { return mapNow() == "forest.plist" && roomNow() == 2; }, 900));
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 900));
+    keyDoor = door(20);
+    ASSERT_NE(keyDoor, nullptr);
+    EXPECT_FALSE(keyDoor->locked);
+    auto* lockDoor = dynamic_cast<DoorLockBase*>(keyDoor);
+    ASSERT_NE(lockDoor, nullptr);
+    EXPECT_FALSE(lockDoor->lockSprite->isVisible());
+    pressUpAt(keyDoor);
+    EXPECT_TRUE(stepUntil([&] { return mapNow() == "forestcave.plist"; }, 900));
+}
+
+TEST_F(DoorRunTest, ASecondRequestDuringATransitionIsDropped) {
+    run->goToMap("", 1, 2);
+    step(5);
+    run->goToMap("forestcave", 0, 3);
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 900));
+    EXPECT_EQ(mapNow(), "forest.plist");
+    EXPECT_EQ(roomNow(), 1);
+    // Once uncovered, the next request is taken.
+    travel("forestcave", 0, 3);
+    EXPECT_EQ(mapNow(), "forestcave.plist");
+}
+
+TEST_F(DoorRunTest, ATargetThatIsNoDoorLeavesHerInTheRoomInControl) {
+    // 999 names nothing; 11 is the hollow's painted wall, not a door.
+    for (int target : {999, 11}) {
+        SCOPED_TRACE(target);
+        travel("", 1, target);
+        EXPECT_EQ(roomNow(), 1);
+        EXPECT_EQ(run->player->sprite->getOpacity(), 255);
+        travel("", 0, 1);
+    }
+}
+
+} // namespace
