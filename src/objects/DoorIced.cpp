@@ -1,8 +1,6 @@
 // DoorIced: the first burning flower touching the door starts the melt, once.
 #include "objects/DoorIced.h"
 
-#include "audio/AudioStrut.h"
-#include "effects/StarSparkle.h"
 #include "physics/Collider.h"
 #include "world/ObjectRegistry.h"
 
@@ -40,17 +38,6 @@ void DoorIced::update(float dt) {
 }
 
 void DoorIced::playUnlockShow(const std::function<void()>& onDone) {
-    playEffect(AudioStrut::unlock);
-    addSpark(true)->runAction(Animate::create(sparkAnimation));
-    lockSprite->runAction(Sequence::create(FadeOut::create(1.4f), CallFunc::create([this, onDone] {
-                                               setLocked(false);
-                                               if (onDone) onDone();
-                                           }),
-                                           nullptr));
-    const Size area = lockSprite->getContentSize() * 0.9f;
-    for (int i = 1; i <= 12; ++i)
-        lockSprite->runAction(Sequence::create(DelayTime::create(i * 0.1f), CallFunc::create([this, area] {
-                                                   spawnStarSparkle(sprite ? sprite->getPosition() : getPosition(), area);
-                                               }),
-                                               nullptr));
+    // The ice melts as a firefly lock fades: sparkles, the spark, 1.4 s.
+    shortShow(onDone, true, 1.4f);
 }

@@ -122,15 +122,7 @@ void Brambleway::changeMap(const std::string& mapName, int roomId, int objectId)
     }
 
     if (isOtherMap(mapName)) {
-        if (map) {
-            map->unload();
-            // Kept alive to the end of the frame: the step that asked for this may still be running in it.
-            map->retain();
-            map->autorelease();
-            removeChild(map);
-            map = nullptr;
-        }
-        PhysicEngine::getInstance()->removeAllExcept("Player");
+        unloadMap();
         loadMap(mapName + ".plist");
     }
     if (!map || !player) return;
