@@ -1,11 +1,15 @@
-// Stand-in for the rune wheel's enigma table until the wheel itself lands: the same static calls,
-// one enigma per owner id, and a way for tests to answer an enigma as if its word were composed.
-// Swapped for the wheel at merge.
+// Stand-ins for what the doors and the heroine's chest moves use before it lands, swapped at merge:
+// the rune wheel's enigma table (the same static calls, one enigma per owner id, and a way for
+// tests to answer an enigma as if its word were composed), and the chest's side that she drives.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <string>
+
+namespace cocos2d {
+class Node;
+}
 
 class EnigmaStandIn final {
 public:
@@ -28,4 +32,21 @@ private:
         std::string word;
     };
     static std::map<int, Enigma>& table();
+};
+
+// The chest as the heroine opens it: its state, its lid and its content. A chest object offers it.
+class ContainerStandIn {
+public:
+    virtual bool isOpened() const = 0;
+    virtual bool isIced() const = 0;
+    // A chest of marbles spills them itself: no item is held up.
+    virtual bool holdsMarbles() const = 0;
+    virtual void open() = 0;
+    virtual void giveContent() = 0;
+    virtual int contentId() const = 0;
+    // The picture of the content, held up above her head.
+    virtual cocos2d::Node* createContentIcon() const = 0;
+
+protected:
+    ~ContainerStandIn() = default;
 };

@@ -389,7 +389,7 @@ void PlayerObject::updateControl(float dt) {
             return;
         }
         if (walkingTo) stepScriptedWalk();
-        // The chest opening advances here once chests exist.
+        if (openingChest) watchChestOpening();
         if (dying && Interface::life > 0) {
             flashClock += dt;
             const int opacity = static_cast<int>(255.0f * std::ceil(std::cos(30.0f * flashClock)));
@@ -443,7 +443,10 @@ void PlayerObject::updateMovement() {
     tryJump();
     tryStartSwing();
     lookUpOrDown();
-    if (upPressedFresh && grounded()) useTouchedDoor();
+    if (upPressedFresh && grounded()) {
+        useTouchedDoor();
+        if (!inCutscene) useTouchedChest();
+    }
 }
 
 bool PlayerObject::rememberInput(float dt) {

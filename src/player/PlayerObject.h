@@ -183,8 +183,16 @@ public:
     void doorLockControls() override { lockControls(); }
     void doorUnlockControls() override { unlockControls(); }
     void doorStand(float fps) override;
+    // A fresh Up on the ground at a chest that is neither open, iced nor opened by a word.
+    void useTouchedChest();
+    // The chest sequence: walk, opening pose, lid, content held up, control back.
+    void advanceChestOpening();
+    void watchChestOpening();
+    void showItemObtained(cocos2d::Node* icon, int contentId);
     // Up was pressed this frame after being let go.
     bool upPressedFresh = false;
+    // The pose frame the chest sequence last acted on: each frame acts once.
+    int chestWatchedFrame = -1;
 
     // Derived jump values for a height and gravity scale: launch speed and rising frames.
     static void jumpParameters(float gravityAmount, float gravityScale, float height, float& velocity, int& frames);

@@ -1,10 +1,16 @@
-// The heroine at doors and in scripted walks: the walk to a spot, Up at a door with its lock's
-// items, going out through a door to the run's hook, exits taken on contact, and the arrival
-// through the door at the other end.
+// The heroine at doors, chests and in scripted walks: the walk to a spot, Up at a door with its
+// lock's items, going out through a door to the run's hook, exits taken on contact, the arrival
+// through the door at the other end, and the opening of a chest with its content held up.
 #include "player/PlayerObject.h"
 
+#include "audio/AudioStrut.h"
+#include "core/GameRandom.h"
 #include "core/ItemKinds.h"
 #include "effects/LayersGesture.h"
+#include "effects/SpriteBatchShader.h"
+#include "effects/StarSparkle.h"
+#include "objects/EnigmaStandIn.h"
+#include "player/PlayerConstants.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "ui/Interface.h"
@@ -241,4 +247,124 @@ void PlayerObject::finishDoorArrival() {
     if (triggerCollider) triggerCollider->setEnabled(true);
     stopAnimation();
     playAnimationNamed("player_stand", 20, true);
+}
+
+// --- chests -----------------------------------------------------------------------------------------------
+
+namespace {
+
+ContainerStandIn* chestOf(GameObject* object) {
+    return dynamic_cast<ContainerStandIn*>(object);
+}
+
+// The item shows' batch of a sheet, drawn in full light.
+SpriteBatchShader* itemShowBatch(const std::string& key, const std::string& texture) {
+    SpriteBatchShader* batch = LayersGesture::getBatchNode(20, key + std::to_string(20), texture);
+    if (!batch) return nullptr;
+    batch->lightFactor = 1.0f;
+    batch->lightBoost = 1.0f;
+    batch->lightingOff = false;
+    batch->receivesLight = true;
+    return batch;
+}
+
+} // namespace
+
+void PlayerObject::useTouchedChest() {
+    ContainerStandIn* chest = chestOf(touchedContainer);
+    if (!containerTouched || !chest || !collider || !touchedContainer->triggerCollider) return;
+    if (!(collider->getRect().getMinY() + 4 > touchedContainer->triggerCollider->getRect().getMinY())) return;
+    if (chest->isOpened() || chest->isIced() || touchedContainer->isType("Musicom")) return;
+    chestStep = -1;
+    openingChest = true;
+    advanceChestOpening();
+}
+
+void PlayerObject::advanceChestOpening() {
+    ContainerStandIn* chest = chestOf(touchedContainer);
+    if (!chest) return;
+    ++chestStep;
+    chestWatchedFrame = -1;
+    switch (chestStep) {
+    case 0:
+        walkTo([this] { advanceChestOpening(); }, touchedContainer->getPosition());
+        break;
+    case 1:
+        playAnimationNamed("player_openchest", 12.5f, false);
+        break;
+    case 2:
+        if (!chest->holdsMarbles()) chest->open();
+        break;
+    case 3:
+        if (chest->holdsMarbles()) {
+            advanceChestOpening();
+            break;
+        }
+        chest->giveContent();
+        PlayerConstants::playSound(AudioStrut::player_getitem);
+        showItemObtained(chest->createContentIcon(), chest->contentId());
+        break;
+    default:
+        controllable = true;
+        if (triggerCollider) triggerCollider->setEnabled(true);
+        inCutscene = false;
+        containerTouched = false;
+        touchedContainer = nullptr;
+        openingChest = false;
+        break;
+    }
+}
+
+void PlayerObject::watchChestOpening() {
+    ContainerStandIn* chest = chestOf(touchedContainer);
+    if (!chest) return;
+    const int frame = getCurrentFrameIndex();
+    if (frame == chestWatchedFrame) return;
+    if (chestStep == 1) {
+        if (frame == 10) {
+            chestWatchedFrame = frame;
+            if (chest->holdsMarbles()) chest->open();
+            else advanceChestOpening();
+        } else if (frame == 16 && chest->holdsMarbles()) {
+            playAnimationNamed("player_stand", 20, true);
+            advanceChestOpening();
+        }
+    } else if (chestStep == 2 && (frame == 31 || chest->holdsMarbles())) {
+        advanceChestOpening();
+    }
+}
+
+void PlayerObject::showItemObtained(Node* icon, int contentId) {
+    SpriteBatchShader* materials = itemShowBatch("materialsSpriteSheetNoShader", "materialsSpriteSheet");
+    const bool rune = contentId >= 36 && contentId <= 47;
+    Node* iconPlace = rune ? itemShowBatch("uiMusicomNoShader", "ui_musicom") : materials;
+    if (icon && iconPlace) iconPlace->addChild(icon, 1);
+
+    Sprite* light = nullptr;
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName("get_item_lights2.png")) {
+        light = Sprite::createWithSpriteFrame(frame);
+        light->setOpacity(0);
+        if (materials) materials->addChild(light, -1);
+        const float fadeIn = 0.6f + (GameRandom::next() % 4) / 10.0f;
+        const int opacity = 125 + GameRandom::next() % 125;
+        const int sign = GameRandom::next() % 2 == 0 ? 1 : -1;
+        const float turn = float(sign * (380 + GameRandom::next() % 60));
+        const float turnTime = 8.0f + GameRandom::next() % 5;
+        light->runAction(FadeTo::create(fadeIn, GLubyte(opacity)));
+        light->runAction(RotateBy::create(turnTime, turn));
+        light->runAction(Sequence::create(DelayTime::create(2.5f), FadeOut::create(0.5f), RemoveSelf::create(), nullptr));
+    }
+    runAction(Sequence::create(DelayTime::create(2.5f), CallFunc::create([this] { advanceChestOpening(); }), nullptr));
+
+    const Vec2 head = sprite ? sprite->getPosition() : getPosition();
+    for (Node* shown : {icon, static_cast<Node*>(light)})
+        if (shown) shown->setPosition(head + Vec2(0, shown->getContentSize().height + 6));
+    if (!icon) return;
+    icon->runAction(Sequence::create(DelayTime::create(2.5f), FadeOut::create(0.6f), RemoveSelf::create(), nullptr));
+    const Size area = icon->getContentSize() * 1.6f;
+    for (int i = 0; i < 12; ++i)
+        icon->runAction(Sequence::create(DelayTime::create(i * 0.2f), CallFunc::create([icon, area] {
+                                             spawnStarSparkle(icon->getPosition(), area);
+                                         }),
+                                         nullptr));
 }
