@@ -1,12 +1,13 @@
 // Doors in a real run on the forest and its cave: through a plain door to the next room and back,
 // out to another map, a key door shut without its key and open with it (the key spent, the door
 // still open when the room is built again), one transition at a time, a target that is not a
-// door; and a chest opened with Up.
+// door, an exit at a room's edge taken on contact; and a chest opened with Up.
 #include "GameRunFixture.h"
 
 #include "core/ItemKinds.h"
 #include "input/FakeInputDevice.h"
 #include "objects/DoorLockBase.h"
+#include "objects/DoorTrigger.h"
 #include "objects/EnigmaStandIn.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
@@ -22,7 +23,7 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kUpArrow = 73;
+constexpr int kUpArrow = 73, kRightArrow = 72;
 
 // A chest standing in for the real one: counts what the heroine asks of it.
 class FixtureChest final : public GameObject, public ContainerStandIn {
@@ -233,6 +234,28 @@ TEST_F(DoorRunTest, UpAtAChestOpensItAndGivesHerControlBack) {
         chest->release();
         step(5);
     }
+}
+
+TEST_F(DoorRunTest, AnExitIsTakenOnContactWithoutUp) {
+    PlayerObject* heroine = run->player;
+    ValueMap data{{"Type", Value("MapTP")},           {"EditorName", Value("offscreen_exit")},
+                  {"ID", Value(500)},                  {"LinkedRoom", Value(1)},
+                  {"LinkedDoor", Value(2)},            {"TriggerArea", Value("{{0,0},{12,48}}")},
+                  {"OutDirection", Value("Right")}};
+    const Vec2 at = heroine->getPosition() + Vec2(40, 0);
+    data["Position"] = Value("{" + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)) + "}");
+    DoorTrigger* exit = DoorTrigger::create(data);
+    ASSERT_NE(exit, nullptr);
+    exit->syncPosition();
+    run->map->currentRoom->objects.push_back(exit);
+    device.keysDown.insert(kRightArrow);
+    ASSERT_TRUE(stepUntil([&] { return heroine->touchedDoor == exit; }, 120));
+    device.keysDown.erase(kRightArrow);
+    // Her next frame takes it: she walks on to 24 px past the exit, and leaves.
+    step();
+    EXPECT_TRUE(heroine->walkingTo);
+    EXPECT_FLOAT_EQ(heroine->walkTarget.x, exit->getPosition().x + 24);
+    EXPECT_TRUE(stepUntil([&] { return roomNow() == 1; }, 600));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "objects/DoorBoss.h"
 #include "objects/DoorKeyLocked.h"
 #include "objects/DoorObject.h"
+#include "objects/DoorOrbLocked.h"
 #include "objects/EnigmaStandIn.h"
 #include "objects/MagicalDoor.h"
 #include "physics/Collider.h"
@@ -90,6 +91,14 @@ TEST_F(DoorTest, EachDoorClassSetsItsOwnKindLockAndFlags) {
         {doorData("door_basic", "door_lock_ice"), "DoorIced", 1, SealedLock, true, false, -1},
         {doorData("door_basic", "door_lock_spike"), "DoorSpiked", 1, SealedLock, true, false, -1},
     };
+    // An orb door made with a lock of no known colour: no item opens it.
+    ValueMap purple = doorData("door_basic", "door_lock_purple", {{"ID", Value(39)}});
+    DoorOrbLocked* odd = DoorOrbLocked::create(purple);
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->lockKind, NoLock);
+    EXPECT_TRUE(odd->locked);
+    EXPECT_FALSE(PlayerObject::takeLockItems(odd->lockKind));
+
     for (const KindCase& c : cases) {
         std::string className;
         MapTP* door = build(c.data, &className);
