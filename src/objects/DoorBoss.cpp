@@ -76,3 +76,8 @@ void DoorBoss::playUnlockShow(const std::function<void()>& onDone) {
                                            }),
                                            nullptr));
 }
+
+void DoorBoss::destroyObject() {
+    EnigmaStandIn::unregisterEnigma(id);
+    DoorLockBase::destroyObject();
+}

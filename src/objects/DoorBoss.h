@@ -14,6 +14,8 @@ public:
     bool init() override;
     // The rune-word check while she stands in front of the locked door.
     void update(float dt) override;
+    // Its word goes with it: the wheel must not answer a door that is gone.
+    void destroyObject() override;
     void setLocked(bool value) override;
     // The word composed: her controls taken while the lock fades, given back after.
     void onRuneSolved();

@@ -82,3 +82,8 @@ void DoorSpiked::playUnlockShow(const std::function<void()>& onDone) {
                                            }),
                                            nullptr));
 }
+
+void DoorSpiked::destroyObject() {
+    EnigmaStandIn::unregisterEnigma(id);
+    DoorLockBase::destroyObject();
+}

@@ -11,6 +11,8 @@ public:
     bool init() override;
     // The rune-word check, made only while she stands on the door's floor.
     void update(float dt) override;
+    // Its word goes with it: the wheel must not answer a door that is gone.
+    void destroyObject() override;
     // Only the flag: the spikes keep their retracted frame.
     void setLocked(bool value) override { locked = value; }
     void showUnlocked() override;
