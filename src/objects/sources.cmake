@@ -16,4 +16,20 @@ target_sources(game PRIVATE
   objects/Water.cpp
   objects/WaterDepth.cpp
   objects/WaterPiece.cpp
+  # doors and locks
+  objects/DoorBoss.cpp
+  objects/DoorEggs.cpp
+  objects/DoorIced.cpp
+  objects/DoorKeyLocked.cpp
+  objects/DoorLavaKey.cpp
+  objects/DoorLockBase.cpp
+  objects/DoorLucioleLocked.cpp
+  objects/DoorObject.cpp
+  objects/DoorOpened.cpp
+  objects/DoorOrbLocked.cpp
+  objects/DoorSpiked.cpp
+  objects/DoorTokenLocked.cpp
+  objects/DoorTrigger.cpp
+  objects/EnigmaStandIn.cpp
+  objects/MagicalDoor.cpp
 )

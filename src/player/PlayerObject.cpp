@@ -378,7 +378,7 @@ void PlayerObject::updateControl(float dt) {
     if (grounded()) bounceCount = 0;
     updateStepEffects(dt);
     updateSwingSound();
-    // The automatic doors are checked here once doors exist.
+    checkAutomaticDoors();
 
     if (inCutscene) {
         if (unlockOnLanding && grounded() && body->platform) {
@@ -388,7 +388,8 @@ void PlayerObject::updateControl(float dt) {
             inCutscene = false;
             return;
         }
-        // The scripted walk and the chest opening advance here once they exist.
+        if (walkingTo) stepScriptedWalk();
+        if (openingChest) watchChestOpening();
         if (dying && Interface::life > 0) {
             flashClock += dt;
             const int opacity = static_cast<int>(255.0f * std::ceil(std::cos(30.0f * flashClock)));
@@ -442,11 +443,16 @@ void PlayerObject::updateMovement() {
     tryJump();
     tryStartSwing();
     lookUpOrDown();
+    if (upPressedFresh && grounded()) {
+        useTouchedDoor();
+        if (!inCutscene) useTouchedChest();
+    }
 }
 
 bool PlayerObject::rememberInput(float dt) {
     using namespace InputAction;
     const bool upActive = active(Up);
+    upPressedFresh = upActive && upReleased;
     if (upActive && upReleased) upReleased = false;
     if (!upActive) upReleased = true;
 

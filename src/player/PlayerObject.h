@@ -5,6 +5,7 @@
 #include "actors/GameObject.h"
 #include "actors/MotionState.h"
 #include "cocos2d.h"
+#include "world/MapTP.h"
 
 #include <functional>
 #include <string>
@@ -27,7 +28,7 @@ enum AttackKind : int {
     AttackSmash,  // the rodeo dive's landing
 };
 
-class PlayerObject final : public GameObject {
+class PlayerObject final : public GameObject, public DoorHeroine {
 public:
     // Her animations, in the order the code indexes them.
     static const std::vector<std::string> animationNames;
@@ -159,6 +160,39 @@ public:
     void setFallPeakY(float y) { fallPeakY = y; }
     void setControllable(bool value) { controllable = value; }
     void setFacing(int value) { facing = value; }
+
+    // --- doors and scripted walks ---
+    // A scripted walk to target's x: her controls and trigger off until onArrive gives them back.
+    void walkTo(const std::function<void()>& onArrive, cocos2d::Vec2 target);
+    // One step of the scripted walk, while in a cut-scene.
+    void stepScriptedWalk();
+    // A fresh Up on the ground at the door she touches: the lock checked and its items spent.
+    void useTouchedDoor();
+    // Whether the items held open a lock of that kind; the ones it uses up are taken.
+    static bool takeLockItems(int lockKind);
+    // Going out through the touched door: the walk to it, its opening, her entering animation, the hook.
+    void enterDoor();
+    void continueDoorEntry();
+    void enterTouchedDoor();
+    // Once a frame: passages on foot, exits downward, the egg door.
+    void checkAutomaticDoors();
+    // Coming in through a door once the new room is shown, and the end of it.
+    void arriveThroughDoor(MapTP* door);
+    void continueDoorArrival(MapTP* door);
+    void finishDoorArrival();
+    void doorLockControls() override { lockControls(); }
+    void doorUnlockControls() override { unlockControls(); }
+    void doorStand(float fps) override;
+    // A fresh Up on the ground at a chest that is neither open, iced nor opened by a word.
+    void useTouchedChest();
+    // The chest sequence: walk, opening pose, lid, content held up, control back.
+    void advanceChestOpening();
+    void watchChestOpening();
+    void showItemObtained(cocos2d::Node* icon, int contentId);
+    // Up was pressed this frame after being let go.
+    bool upPressedFresh = false;
+    // The pose frame the chest sequence last acted on: each frame acts once.
+    int chestWatchedFrame = -1;
 
     // Derived jump values for a height and gravity scale: launch speed and rising frames.
     static void jumpParameters(float gravityAmount, float gravityScale, float height, float& velocity, int& frames);

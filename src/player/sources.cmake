@@ -2,6 +2,7 @@ target_sources(game PRIVATE
   player/PlayerObject.cpp
   player/PlayerObjectDamage.cpp
   player/PlayerObjectScripted.cpp
+  player/PlayerObjectDoors.cpp
   player/PlayerObjectStates.cpp
   player/PlayerObjectSword.cpp
   player/PlayerObjectTimers.cpp

@@ -31,6 +31,7 @@
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
+#include "world/MapTP.h"
 #include "world/WorldServices.h"
 #include "effects/LayersGesture.h"
 
@@ -160,7 +161,7 @@ void Brambleway::createPlayer() {
     player = PlayerObject::create(Vec2(0, 0));
     player->roomId = -1;
     // Until the death menu exists, her death is recorded and she comes back at her respawn point
-    // with full life a moment later, as the menu's retry will do. Her door hook comes with the doors.
+    // with full life a moment later, as the menu's retry will do.
     player->onDied = [this] {
         RunStandIns::record("DeathMenu::open");
         if (!player->sprite) return;
@@ -172,6 +173,7 @@ void Brambleway::createPlayer() {
                                                    }),
                                                    nullptr));
     };
+    player->onDoorTouched = [this](MapTP* door) { onPlayerTouchedMapTP(door); };
     // The map keeps the heroine's batch node across map changes.
     if (auto* batch = LayersGesture::getBatchNode(
             player->zDepth, "playerSpriteSheet" + std::to_string(kPlayerZ), "playerSpriteSheet")) {

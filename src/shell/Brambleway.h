@@ -42,6 +42,19 @@ public:
     void storeProgress();
     void saveGame();
 
+    // --- doors and map changes ---
+    // The heroine's door hook: travels to the door's linked map, room and object.
+    void onPlayerTouchedMapTP(cocos2d::Ref* door);
+    // Covers the screen, switches room or map while covered, and uncovers it; a request made
+    // while a transition runs is dropped.
+    void goToMap(const std::string& mapName, int roomId, int objectId);
+    // The switch itself: the room or map entered, her and the companion placed at the target.
+    void changeMap(const std::string& mapName, int roomId, int objectId);
+    // Whether mapName names another map than the current one.
+    bool isOtherMap(const std::string& mapName) const;
+    // A transition is running, from goToMap to the screen uncovered.
+    bool mapTransition = false;
+
     // Drops the current map and everything of it in the physics engine; only her colliders stay.
     void unloadMap();
     // The map's title, shown on the HUD when the language's "MapsName" has one for it.

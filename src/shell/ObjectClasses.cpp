@@ -7,6 +7,19 @@
 #include "objects/ColorLight.h"
 #include "objects/DiagoObject.h"
 #include "objects/DropImpact.h"
+#include "objects/DoorBoss.h"
+#include "objects/DoorEggs.h"
+#include "objects/DoorIced.h"
+#include "objects/DoorKeyLocked.h"
+#include "objects/DoorLavaKey.h"
+#include "objects/DoorLucioleLocked.h"
+#include "objects/DoorObject.h"
+#include "objects/DoorOpened.h"
+#include "objects/DoorOrbLocked.h"
+#include "objects/DoorSpiked.h"
+#include "objects/DoorTokenLocked.h"
+#include "objects/DoorTrigger.h"
+#include "objects/MagicalDoor.h"
 #include "objects/EdenFloor.h"
 #include "objects/LightObject.h"
 #include "objects/LucioleDeco.h"
@@ -43,6 +56,20 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"DiagoObject", plain<DiagoObject>()},
         {"DropImpact", plain<DropImpact>()},
         {"EdenFloor", plain<EdenFloor>()},
+        // doors and locks
+        {"DoorBoss", plain<DoorBoss>()},
+        {"DoorEggs", plain<DoorEggs>()},
+        {"DoorIced", plain<DoorIced>()},
+        {"DoorKeyLocked", plain<DoorKeyLocked>()},
+        {"DoorLavaKey", plain<DoorLavaKey>()},
+        {"DoorLucioleLocked", plain<DoorLucioleLocked>()},
+        {"DoorObject", plain<DoorObject>()},
+        {"DoorOpened", plain<DoorOpened>()},
+        {"DoorOrbLocked", plain<DoorOrbLocked>()},
+        {"DoorSpiked", plain<DoorSpiked>()},
+        {"DoorTokenLocked", plain<DoorTokenLocked>()},
+        {"DoorTrigger", plain<DoorTrigger>()},
+        {"MagicalDoor", plain<MagicalDoor>()},
         {"LightObject", lit<LightObject>()},
         // Not named by maps: rooms scatter fireflies themselves at a "Position".
         {"LucioleDeco",

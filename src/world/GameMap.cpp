@@ -195,6 +195,8 @@ void GameMap::readStartBlock(ValueMap& start) {
             if (flag(b.first)) Interface::setItemCount(ItemBook, b.second, 1);
     }
     if (flag("MusicomAvailable")) Interface::setItemCount(ItemMusicom, 0, 1);
+    // Keys the zone starts with, for its key doors.
+    if (start.count("Keys")) Interface::setItemCount(ItemKey, 0, clampedInt(start["Keys"], 0, 99, fileName, "Keys"));
     if (start.count("RunesAvailable")) {
         ValueMap& runes = start["RunesAvailable"].asValueMap();
         for (int i = 0; i < 12; ++i) {

@@ -77,11 +77,13 @@ TEST_F(RegistryQueriesTest, RespawnMarker) {
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->getName(), "RepopArea");
     EXPECT_EQ(area->type, "RepopArea");
-    EXPECT_EQ(area->getTypes(), (std::vector<std::string>{"RepopArea"}));
+    // Every door-like object carries the door base's type first.
+    EXPECT_EQ(area->getTypes(), (std::vector<std::string>{"MapTP", "RepopArea"}));
     EXPECT_EQ(area->objectSize, Size(48, 48));
     EXPECT_EQ(area->getObjectPosition(), Vec2(120, 100));
     EXPECT_EQ(area->linkedRoom, 2);
-    EXPECT_EQ(area->linkedDoor, -1);
+    // A missing link reads 0, like any missing number of a map.
+    EXPECT_EQ(area->linkedDoor, 0);
     EXPECT_EQ(area->collider, nullptr);
     EXPECT_EQ(ObjectRegistry::findObjectById(31), area);
     bool called = false;

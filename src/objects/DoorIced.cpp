@@ -1,0 +1,43 @@
+// DoorIced: the first burning flower touching the door starts the melt, once.
+#include "objects/DoorIced.h"
+
+#include "physics/Collider.h"
+#include "world/ObjectRegistry.h"
+
+USING_NS_CC;
+
+DoorIced* DoorIced::create(ValueMap& data) {
+    return MapTP::make<DoorIced>(data);
+}
+
+bool DoorIced::init() {
+    DoorLockBase::init();
+    melting = false;
+    // The ice lies on the floor: centred, its bottom on the body's bottom.
+    if (lockSprite && sprite)
+        lockSprite->setPosition(Vec2(sprite->getContentSize().width / 2, lockSprite->getContentSize().height / 2));
+    onEnter();
+    return true;
+}
+
+void DoorIced::update(float dt) {
+    GameObject::update(dt);
+    if (!locked || melting || !triggerCollider) return;
+    for (GameObject* object : ObjectRegistry::findObjectsByType("Flower")) {
+        auto* flower = dynamic_cast<IceMelter*>(object);
+        if (!flower || !flower->meltsIce() || !object->triggerCollider) continue;
+        if (!object->triggerCollider->getRect().intersectsRect(triggerCollider->getRect())) continue;
+        melting = true;
+        DoorHeroine* heroine = DoorHeroine::of(ObjectRegistry::findObjectByName("Player"));
+        if (heroine) heroine->doorLockControls();
+        enter([heroine] {
+            if (heroine) heroine->doorUnlockControls();
+        });
+        return;
+    }
+}
+
+void DoorIced::playUnlockShow(const std::function<void()>& onDone) {
+    // The ice melts as a firefly lock fades: sparkles, the spark, 1.4 s.
+    shortShow(onDone, true, 1.4f);
+}

@@ -1,0 +1,33 @@
+// A door sealed by a block of ice: a flower burning with fire that touches the door melts it.
+#pragma once
+
+#include "objects/DoorLockBase.h"
+
+// What the ice asks of a flower touching it: whether it burns (a frost flower does not).
+class IceMelter {
+public:
+    virtual bool meltsIce() const = 0;
+
+protected:
+    ~IceMelter() = default;
+};
+
+class DoorIced final : public DoorLockBase {
+public:
+    static DoorIced* create(cocos2d::ValueMap& data);
+
+    bool init() override;
+    // The melt check while locked and not melting yet.
+    void update(float dt) override;
+
+    bool melting = false;
+
+protected:
+    std::string lockFrameName() const override { return "door_lock_ice_0000.png"; }
+    int setUpLockKind() const override { return SealedLock; }
+    void playUnlockShow(const std::function<void()>& onDone) override;
+
+private:
+    DoorIced() = default;
+    friend class MapTP;
+};

@@ -1,0 +1,22 @@
+// An invisible exit at a room's edge, taken on contact: a trigger area and the side it leads out of.
+#pragma once
+
+#include "world/MapTP.h"
+
+class DoorTrigger final : public MapTP {
+public:
+    static DoorTrigger* create(cocos2d::ValueMap& data);
+
+    // "TriggerArea" (a rectangle whose origin is the zone's offset) and "OutDirection".
+    bool initWithData(cocos2d::ValueMap& data) override;
+    bool init() override;
+    // Placed like any object, then 24 x 24: the arrival puts her feet on that height's bottom.
+    void syncPosition() override;
+
+    // "Center", "Up", "Right", "Down", "Left" as -1..3; anything else -1.
+    static int directionFromName(const std::string& name);
+
+private:
+    DoorTrigger() = default;
+    friend class MapTP;
+};

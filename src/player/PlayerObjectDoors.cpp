@@ -1,0 +1,370 @@
+// The heroine at doors, chests and in scripted walks: the walk to a spot, Up at a door with its
+// lock's items, going out through a door to the run's hook, exits taken on contact, the arrival
+// through the door at the other end, and the opening of a chest with its content held up.
+#include "player/PlayerObject.h"
+
+#include "audio/AudioStrut.h"
+#include "core/GameRandom.h"
+#include "core/ItemKinds.h"
+#include "effects/LayersGesture.h"
+#include "effects/SpriteBatchShader.h"
+#include "effects/StarSparkle.h"
+#include "objects/EnigmaStandIn.h"
+#include "player/PlayerConstants.h"
+#include "physics/Collider.h"
+#include "physics/RigidBody.h"
+#include "ui/Interface.h"
+#include "ui/RunStandIns.h"
+#include "world/Camera2D.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr float kDoorSideStep = 24.0f;
+
+// The items a lock asks for: category, index, amount held at least, amount spent.
+struct LockItem {
+    int lockKind;
+    int category;
+    int index;
+    int needed;
+    int spent;
+};
+// In the order the heroine tries them.
+const LockItem kLockItems[] = {
+    {KeyLock, ItemKey, 0, 1, 1},         {LavaKeyLock, ItemQuest, 7, 1, 1},   {TokenLock, ItemCollection, 4, 5, 5},
+    {FireflyLock, ItemFirefly, 0, 50, 50}, {BlueOrbLock, ItemOrb, 0, 1, 0},   {GreenOrbLock, ItemOrb, 1, 1, 0},
+    {RedOrbLock, ItemOrb, 2, 1, 0},       {YellowOrbLock, ItemOrb, 3, 1, 0},
+};
+
+bool holdsAllEggs() {
+    for (int i = 0; i < 4; ++i)
+        if (Interface::itemCount(ItemEgg, i) < 1) return false;
+    return true;
+}
+
+} // namespace
+
+void PlayerObject::doorStand(float fps) {
+    playAnimationNamed("player_stand", fps, true);
+}
+
+void PlayerObject::walkTo(const std::function<void()>& onArrive, Vec2 target) {
+    stop();
+    controllable = false;
+    if (triggerCollider) triggerCollider->setEnabled(false);
+    walkTarget = target;
+    inCutscene = true;
+    walkingTo = true;
+    onWalkArrived = onArrive;
+}
+
+void PlayerObject::stepScriptedWalk() {
+    if (!grounded()) {
+        body->direction.x = 0;
+        body->velocity.x = 0;
+        return;
+    }
+    const float distance = std::fabs(getPosition().x - walkTarget.x);
+    if (body->maxVelocity.x >= distance) {
+        setObjectPosition(Vec2(walkTarget.x, getPosition().y));
+        body->direction.x = 0;
+        body->velocity.x = 0;
+        walkingTo = false;
+        playAnimationNamed("player_stand", 20, true);
+        // The callback may start another walk: take it out first.
+        std::function<void()> arrived = onWalkArrived;
+        if (arrived) arrived();
+        return;
+    }
+    if (walkTarget.x > getPosition().x) facing = 1;
+    else if (walkTarget.x < getPosition().x) facing = -1;
+    setFlipX(facing == -1);
+    body->direction.x = facing * 2.0f;
+    playAnimationNamed("player_marche", 20, true);
+}
+
+void PlayerObject::useTouchedDoor() {
+    MapTP* door = touchedDoor;
+    if (!doorTouched || !door || door->needsAction != 1 || !collider || !door->triggerCollider) return;
+    if (!(collider->getRect().getMinY() + 4 > door->triggerCollider->getRect().getMinY())) return;
+    if (door->linkedRoom == -1 || door->linkedDoor == -1) return;
+    if (!door->locked) {
+        enterDoor();
+        return;
+    }
+    if (takeLockItems(door->lockKind)) enterDoor();
+}
+
+bool PlayerObject::takeLockItems(int lockKind) {
+    for (const LockItem& lock : kLockItems) {
+        if (lock.lockKind != lockKind) continue;
+        if (Interface::itemCount(lock.category, lock.index) < lock.needed) return false;
+        if (lock.spent > 0) Interface::removeItem(lock.category, lock.index, lock.spent);
+        return true;
+    }
+    // Runes, seals and eggs open by other means.
+    return false;
+}
+
+void PlayerObject::enterDoor() {
+    MapTP* door = touchedDoor;
+    if (!door) return;
+    Vec2 target = door->getPosition();
+    if (door->outDirection == OutRight) target.x += kDoorSideStep;
+    if (door->outDirection == OutLeft) target.x -= kDoorSideStep;
+    if (door->needsAction == 1) {
+        if (!door->locked && door->opened) {
+            walkTo([this] { continueDoorEntry(); }, target);
+        } else {
+            door->enter([this] { continueDoorEntry(); });
+            walkTo(nullptr, target);
+        }
+        return;
+    }
+    walkTo([this] { enterTouchedDoor(); }, target);
+}
+
+void PlayerObject::continueDoorEntry() {
+    MapTP* door = touchedDoor;
+    if (!door) return;
+    if (!door->opened) {
+        door->open([this] { continueDoorEntry(); });
+        return;
+    }
+    if (currentAnimationIs("player_in")) {
+        enterTouchedDoor();
+        return;
+    }
+    auto found = animations.find("player_in");
+    if (found == animations.end() || !found->second || !sprite) {
+        enterTouchedDoor();
+        return;
+    }
+    setAnimation(found->second, 25, false);
+    const float duration = found->second->getDuration();
+    Action* entering = Sequence::create(currentAnimate, CallFunc::create([this] { continueDoorEntry(); }), nullptr);
+    entering->setTag(kAnimationActionTag);
+    sprite->runAction(entering);
+    sprite->runAction(Sequence::create(DelayTime::create(duration / 2), FadeOut::create(duration / 2), nullptr));
+}
+
+void PlayerObject::enterTouchedDoor() {
+    MapTP* door = touchedDoor;
+    doorTouched = false;
+    touchedDoor = nullptr;
+    // The run binds the hook when it makes her; a heroine without one stays in her room.
+    if (onDoorTouched) onDoorTouched(door);
+    else log("heroine: no door hook bound, the door leads nowhere");
+    Interface::hide();
+    RunStandIns::record("Interface::hideItemBox");
+}
+
+void PlayerObject::checkAutomaticDoors() {
+    MapTP* door = touchedDoor;
+    if (!doorTouched || !door) return;
+    if (grounded() && door->needsAction == 0) {
+        if (!door->locked && !inCutscene) enterDoor();
+        return;
+    }
+    if (door->needsAction == 0 && door->outDirection == OutDown && !grounded()) {
+        enterDoor();
+        inCutscene = true;
+        door->enter([this] { enterTouchedDoor(); });
+        return;
+    }
+    if (!inCutscene && controllable && grounded() && door->lockKind == EggLock && door->locked && holdsAllEggs())
+        walkTo([door] { door->enter(nullptr); }, Vec2(door->getPosition().x, getPosition().y));
+}
+
+void PlayerObject::arriveThroughDoor(MapTP* door) {
+    if (!door) return;
+    stop();
+    controllable = false;
+    // Held in the scene until the arrival ends, also when the run sent her without a walk to a door.
+    inCutscene = true;
+    setObjectPosition(door->getPosition() +
+                      Vec2(0, objectSize.height / 2 - door->objectSize.height / 2 + 0.001f));
+    if (camera) camera->position = getPosition();
+    touchedDoor = door;
+    if (LayersGesture::current) LayersGesture::current->setPosition(LayersGesture::current->getPosition() + Vec2(0, 1));
+    if (door->needsAction == 0) {
+        if (sprite) sprite->setOpacity(255);
+    }
+    if (door->needsAction == 1) {
+        body->setActive(false);
+        auto found = animations.find("player_out");
+        if (found == animations.end() || !found->second || !sprite) {
+            continueDoorArrival(door);
+            return;
+        }
+        found->second->setDelayPerUnit(0.04f);
+        if (!currentAnimationIs("player_out")) setAnimation(found->second, 25, false);
+        const float duration = found->second->getDuration();
+        Action* leaving = Sequence::create(currentAnimate, CallFunc::create([this, door] { continueDoorArrival(door); }), nullptr);
+        leaving->setTag(kAnimationActionTag);
+        sprite->runAction(leaving);
+        sprite->setOpacity(0);
+        sprite->runAction(FadeIn::create(duration / 2));
+        return;
+    }
+    body->setActive(true);
+    switch (door->outDirection) {
+    case OutDown:
+        finishDoorArrival();
+        break;
+    case OutRight:
+        walkTo([this] { finishDoorArrival(); }, getPosition() + Vec2(-kDoorSideStep, 0));
+        break;
+    case OutLeft:
+        walkTo([this] { finishDoorArrival(); }, getPosition() + Vec2(kDoorSideStep, 0));
+        break;
+    default:
+        walkTo([this] { finishDoorArrival(); }, getPosition());
+        break;
+    }
+}
+
+void PlayerObject::continueDoorArrival(MapTP* door) {
+    if (door->isType("DoorOpened")) {
+        finishDoorArrival();
+        return;
+    }
+    if (!door->opened) {
+        body->setActive(true);
+        runAction(Sequence::create(DelayTime::create(0.02f), CallFunc::create([this] { finishDoorArrival(); }), nullptr));
+        return;
+    }
+    playAnimationNamed("player_stand", 20, true);
+    door->close([this, door] { continueDoorArrival(door); });
+}
+
+void PlayerObject::finishDoorArrival() {
+    body->setActive(true);
+    inCutscene = false;
+    controllable = true;
+    if (triggerCollider) triggerCollider->setEnabled(true);
+    stopAnimation();
+    playAnimationNamed("player_stand", 20, true);
+}
+
+// --- chests -----------------------------------------------------------------------------------------------
+
+namespace {
+
+ContainerStandIn* chestOf(GameObject* object) {
+    return dynamic_cast<ContainerStandIn*>(object);
+}
+
+// The item shows' batch of a sheet, drawn in full light.
+SpriteBatchShader* itemShowBatch(const std::string& key, const std::string& texture) {
+    SpriteBatchShader* batch = LayersGesture::getBatchNode(20, key + std::to_string(20), texture);
+    if (!batch) return nullptr;
+    batch->lightFactor = 1.0f;
+    batch->lightBoost = 1.0f;
+    batch->lightingOff = false;
+    batch->receivesLight = true;
+    return batch;
+}
+
+} // namespace
+
+void PlayerObject::useTouchedChest() {
+    ContainerStandIn* chest = chestOf(touchedContainer);
+    if (!containerTouched || !chest || !collider || !touchedContainer->triggerCollider) return;
+    if (!(collider->getRect().getMinY() + 4 > touchedContainer->triggerCollider->getRect().getMinY())) return;
+    if (chest->isOpened() || chest->isIced() || touchedContainer->isType("Musicom")) return;
+    chestStep = -1;
+    openingChest = true;
+    advanceChestOpening();
+}
+
+void PlayerObject::advanceChestOpening() {
+    ContainerStandIn* chest = chestOf(touchedContainer);
+    if (!chest) return;
+    ++chestStep;
+    chestWatchedFrame = -1;
+    switch (chestStep) {
+    case 0:
+        walkTo([this] { advanceChestOpening(); }, touchedContainer->getPosition());
+        break;
+    case 1:
+        playAnimationNamed("player_openchest", 12.5f, false);
+        break;
+    case 2:
+        if (!chest->holdsMarbles()) chest->open();
+        break;
+    case 3:
+        if (chest->holdsMarbles()) {
+            advanceChestOpening();
+            break;
+        }
+        chest->giveContent();
+        PlayerConstants::playSound(AudioStrut::player_getitem);
+        showItemObtained(chest->createContentIcon(), chest->contentId());
+        break;
+    default:
+        controllable = true;
+        if (triggerCollider) triggerCollider->setEnabled(true);
+        inCutscene = false;
+        containerTouched = false;
+        touchedContainer = nullptr;
+        openingChest = false;
+        break;
+    }
+}
+
+void PlayerObject::watchChestOpening() {
+    ContainerStandIn* chest = chestOf(touchedContainer);
+    if (!chest) return;
+    const int frame = getCurrentFrameIndex();
+    if (frame == chestWatchedFrame) return;
+    if (chestStep == 1) {
+        if (frame == 10) {
+            chestWatchedFrame = frame;
+            if (chest->holdsMarbles()) chest->open();
+            else advanceChestOpening();
+        } else if (frame == 16 && chest->holdsMarbles()) {
+            playAnimationNamed("player_stand", 20, true);
+            advanceChestOpening();
+        }
+    } else if (chestStep == 2 && (frame == 31 || chest->holdsMarbles())) {
+        advanceChestOpening();
+    }
+}
+
+void PlayerObject::showItemObtained(Node* icon, int contentId) {
+    SpriteBatchShader* materials = itemShowBatch("materialsSpriteSheetNoShader", "materialsSpriteSheet");
+    const bool rune = contentId >= 36 && contentId <= 47;
+    Node* iconPlace = rune ? itemShowBatch("uiMusicomNoShader", "ui_musicom") : materials;
+    if (icon && iconPlace) iconPlace->addChild(icon, 1);
+
+    Sprite* light = nullptr;
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName("get_item_lights2.png")) {
+        light = Sprite::createWithSpriteFrame(frame);
+        light->setOpacity(0);
+        if (materials) materials->addChild(light, -1);
+        const float fadeIn = 0.6f + (GameRandom::next() % 4) / 10.0f;
+        const int opacity = 125 + GameRandom::next() % 125;
+        const int sign = GameRandom::next() % 2 == 0 ? 1 : -1;
+        const float turn = float(sign * (380 + GameRandom::next() % 60));
+        const float turnTime = 8.0f + GameRandom::next() % 5;
+        light->runAction(FadeTo::create(fadeIn, GLubyte(opacity)));
+        light->runAction(RotateBy::create(turnTime, turn));
+        light->runAction(Sequence::create(DelayTime::create(2.5f), FadeOut::create(0.5f), RemoveSelf::create(), nullptr));
+    }
+    runAction(Sequence::create(DelayTime::create(2.5f), CallFunc::create([this] { advanceChestOpening(); }), nullptr));
+
+    const Vec2 head = sprite ? sprite->getPosition() : getPosition();
+    for (Node* shown : {icon, static_cast<Node*>(light)})
+        if (shown) shown->setPosition(head + Vec2(0, shown->getContentSize().height + 6));
+    if (!icon) return;
+    icon->runAction(Sequence::create(DelayTime::create(2.5f), FadeOut::create(0.6f), RemoveSelf::create(), nullptr));
+    const Size area = icon->getContentSize() * 1.6f;
+    for (int i = 0; i < 12; ++i)
+        icon->runAction(Sequence::create(DelayTime::create(i * 0.2f), CallFunc::create([icon, area] {
+                                             spawnStarSparkle(icon->getPosition(), area);
+                                         }),
+                                         nullptr));
+}

@@ -1,0 +1,182 @@
+// The game run's door travel: the covered transition, the room or map switch, and her arrival
+// with the companion beside her at the target door.
+#include "shell/Brambleway.h"
+
+#include "audio/AudioStrut.h"
+#include "audio/SoundEngine.h"
+#include "core/SteamManager.h"
+#include "effects/LocalizedText.h"
+#include "effects/SmoothFadeIn.h"
+#include "effects/SmoothFadeOut.h"
+#include "objects/EnigmaStandIn.h"
+#include "physics/Collider.h"
+#include "physics/PhysicEngine.h"
+#include "physics/RigidBody.h"
+#include "player/PlayerObject.h"
+#include "player/Plimbo.h"
+#include "ui/RunStandIns.h"
+#include "world/Camera2D.h"
+#include "world/GameMap.h"
+#include "world/GameRoom.h"
+#include "world/MapTP.h"
+#include "world/ObjectRegistry.h"
+#include "world/StartPoint.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr float kMapFade = 1.5f;
+constexpr float kRoomFade = 0.6f;
+const Color3B kMapTint(177, 177, 177);
+const Vec2 kCompanionBeside(16, -22);
+
+std::string playingMusic() {
+    SoundEngine* sound = SoundEngine::getInstance();
+    if (!sound || sound->currentMusic < 0 || sound->currentMusic >= AudioStrut::SoundsBGMsCount) return "";
+    return musicNames[sound->currentMusic];
+}
+
+std::string mapTitle(const ValueMap& titles, const std::string& key) {
+    auto found = titles.find(key);
+    return found == titles.end() ? std::string() : found->second.asString();
+}
+
+// The object named so in the current room whose trigger zone holds the point, or null.
+GameObject* zoneAt(GameRoom* room, const char* name, const Vec2& point) {
+    GameObject* object = room ? room->findObjectByName(name) : nullptr;
+    if (!object || !object->triggerCollider || !object->triggerCollider->getRect().containsPoint(point)) return nullptr;
+    return object;
+}
+
+} // namespace
+
+void Brambleway::onPlayerTouchedMapTP(Ref* touched) {
+    auto* door = dynamic_cast<MapTP*>(touched);
+    if (!door) return;
+    goToMap(door->getLinkedMap(), door->linkedRoom, door->linkedDoor);
+}
+
+bool Brambleway::isOtherMap(const std::string& mapName) const {
+    return !mapName.empty() && (!map || mapName + ".plist" != map->getFileName());
+}
+
+void Brambleway::goToMap(const std::string& mapName, int roomId, int objectId) {
+    // One transition at a time: a second door or teleporter during the fade would switch twice.
+    if (mapTransition || !fadeOverlay) return;
+    mapTransition = true;
+    SoundEngine* sound = SoundEngine::getInstance();
+    const std::string playing = playingMusic();
+    const bool otherMap = isOtherMap(mapName);
+    bool soundFaded = false;
+    Color3B tint(0, 0, 0);
+    if (otherMap) {
+        if (sound) sound->fadeOutMaster(kMapFade);
+        tint = kMapTint;
+    } else if (GameRoom* target = map ? map->findRoom(roomId) : nullptr) {
+        const std::string next = target->getBackgroundMusic();
+        if (next != playing && next != "current") {
+            if (sound) sound->fadeOutMaster(kRoomFade);
+            soundFaded = true;
+        }
+    }
+    const float fade = otherMap ? kMapFade : kRoomFade;
+
+    fadeOverlay->setColor(tint);
+    fadeOverlay->setVisible(true);
+    fadeOverlay->runAction(Sequence::create(SmoothFadeIn::create(fade, 0, 255), CallFunc::create([this, mapName, roomId, objectId] {
+                                                changeMap(mapName, roomId, objectId);
+                                            }),
+                                            SmoothFadeOut::create(fade, 255, 0), Hide::create(),
+                                            CallFunc::create([this] {
+                                                fadeOverlay->setColor(Color3B(0, 0, 0));
+                                                mapTransition = false;
+                                            }),
+                                            nullptr));
+    if (otherMap || soundFaded)
+        fadeOverlay->runAction(Sequence::create(DelayTime::create(fade), CallFunc::create([fade] {
+                                                    if (SoundEngine* engine = SoundEngine::getInstance())
+                                                        engine->fadeInMaster(fade);
+                                                }),
+                                                nullptr));
+    if (otherMap && map) {
+        // Looked up now, while the old map is still loaded. A text file without titles shows none.
+        std::string key = map->getMapName();
+        if (key.size() >= 6) key.resize(key.size() - 6);
+        const ValueMap titles = localizedSection("MapsName");
+        if (mapTitle(titles, key) != mapTitle(titles, mapName))
+            runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { showMapTitle(); }), nullptr));
+    }
+    EnigmaStandIn::cancelEnigma();
+    EnigmaStandIn::clearEnigmas();
+}
+
+void Brambleway::changeMap(const std::string& mapName, int roomId, int objectId) {
+    storeProgress();
+    PhysicEngine::clearContacts();
+    Director::getInstance()->setNextDeltaTimeZero(true);
+
+    if (SteamManager* steam = SteamManager::getInstance()) {
+        if (mapName.find("catacombs") != std::string::npos && roomId == 52) steam->setAchievement("ACH_CATACOMBS");
+        if (mapName.find("starroad") != std::string::npos && roomId == 5) steam->setAchievement("ACH_STARROAD");
+    }
+
+    if (isOtherMap(mapName)) {
+        unloadMap();
+        loadMap(mapName + ".plist");
+    }
+    if (!map || !player) return;
+
+    if (player->body) {
+        player->body->grounded = false;
+        player->body->platform = nullptr;
+    }
+    map->enterRoom(roomId);
+    player->stop();
+    player->controllable = false;
+
+    auto* door = dynamic_cast<MapTP*>(ObjectRegistry::findObjectById(objectId));
+    GameRoom* room = map->currentRoom;
+    if (door) {
+        if (player->body) player->body->setActive(door->needsAction != 1);
+        const float lift = player->objectSize.height / 2 - door->objectSize.height / 2 + 0.001f;
+        player->setObjectPosition(door->getPosition() + Vec2(0, lift));
+        if (companion) companion->setObjectPosition(player->getPosition() + kCompanionBeside);
+        if (camera) camera->position = player->getPosition();
+        door->setOpened(true);
+
+        if (zoneAt(room, "FallInDarkness", player->getPosition())) {
+            player->arriveThroughDoor(door);
+            RunStandIns::record("FallInDarkness::startFall");
+        } else {
+            // Looked up again on arrival: the door may be gone if the room went in the meantime.
+            runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this, objectId] {
+                                           auto* arrival = dynamic_cast<MapTP*>(ObjectRegistry::findObjectById(objectId));
+                                           if (arrival && player) player->arriveThroughDoor(arrival);
+                                       }),
+                                       nullptr));
+        }
+        restoreProgress();
+        if (zoneAt(room, "KillEnnemiesEvent", player->getPosition())) RunStandIns::record("KillEnnemiesEvent::start");
+        GameObject* start = room ? room->findObjectByName("StartingGame") : nullptr;
+        if (start && start->id != objectId)
+            if (auto* point = dynamic_cast<StartPoint*>(start)) point->setArrived();
+    } else {
+        log("door travel: no door %d in room %d of %s; arriving by teleporter or start point", objectId, roomId,
+            map->getFileName().c_str());
+        restoreProgress();
+        if (player->sprite) player->sprite->setOpacity(255);
+        GameObject* teleporter = room ? room->findObjectByName("Teleporter") : nullptr;
+        GameObject* start = room ? room->findObjectByName("StartingGame") : nullptr;
+        if (teleporter && teleporter->id == objectId)
+            RunStandIns::record("Teleporter::startTeleport");
+        else if (auto* point = dynamic_cast<StartPoint*>(start))
+            point->playPlayerArrival();
+        else
+            // Nothing here would give her control back: she stands where the room put her.
+            player->finishDoorArrival();
+    }
+    EnigmaStandIn::cancelEnigma();
+    EnigmaStandIn::clearEnigmas();
+    Director::getInstance()->setNextDeltaTimeZero(true);
+}

@@ -1,0 +1,261 @@
+// Doors in a real run on the forest and its cave: through a plain door to the next room and back,
+// out to another map, a key door shut without its key and open with it (the key spent, the door
+// still open when the room is built again), one transition at a time, a target that is not a
+// door, an exit at a room's edge taken on contact; and a chest opened with Up.
+#include "GameRunFixture.h"
+
+#include "core/ItemKinds.h"
+#include "input/FakeInputDevice.h"
+#include "objects/DoorLockBase.h"
+#include "objects/DoorTrigger.h"
+#include "objects/EnigmaStandIn.h"
+#include "physics/Collider.h"
+#include "physics/RigidBody.h"
+#include "player/PlayerObject.h"
+#include "player/Plimbo.h"
+#include "world/GameRoom.h"
+#include "world/MapTP.h"
+#include "world/ObjectRegistry.h"
+
+#include <gtest/gtest.h>
+
+USING_NS_CC;
+
+namespace {
+
+constexpr int kUpArrow = 73, kRightArrow = 72;
+
+// A chest standing in for the real one: counts what the heroine asks of it.
+class FixtureChest final : public GameObject, public ContainerStandIn {
+public:
+    static FixtureChest* create(Vec2 at, bool marbles) {
+        auto* chest = new FixtureChest();
+        chest->init();
+        chest->autorelease();
+        chest->marbles = marbles;
+        chest->addType("Container");
+        chest->setObjectPosition(at);
+        chest->setTriggerCollider(Collider::create(24, 24, "Container", "Container", chest));
+        chest->syncPosition();
+        return chest;
+    }
+    bool isOpened() const override { return opened; }
+    bool isIced() const override { return false; }
+    bool holdsMarbles() const override { return marbles; }
+    void open() override {
+        ++opens;
+        opened = true;
+    }
+    void giveContent() override { ++gifts; }
+    int contentId() const override { return 15; }
+    Node* createContentIcon() const override { return Sprite::create(); }
+
+    bool marbles = false;
+    bool opened = false;
+    int opens = 0;
+    int gifts = 0;
+};
+
+class DoorRunTest : public GameRunTest {
+protected:
+    void SetUp() override {
+        GameRunTest::SetUp();
+        platform::InputDevice::setCurrent(&device);
+        run = startZone("forest");
+        ASSERT_NE(run, nullptr);
+        ASSERT_TRUE(stepUntil([&] { return run->player->controllable; }, 600));
+        step(30);
+    }
+    void TearDown() override {
+        platform::InputDevice::setCurrent(nullptr);
+        GameRunTest::TearDown();
+    }
+    template <class Done> bool stepUntil(Done done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            step();
+        }
+        return done();
+    }
+    static MapTP* door(int id) { return dynamic_cast<MapTP*>(ObjectRegistry::findObjectById(id)); }
+    int roomNow() const { return run->map && run->map->currentRoom ? run->map->currentRoom->roomId : -1; }
+    std::string mapNow() const { return run->map ? run->map->getFileName() : std::string(); }
+    bool settled() const { return !run->mapTransition && run->player->controllable && !run->player->inCutscene; }
+    // Travels as a door would, and waits until she stands there in control.
+    void travel(const std::string& map, int room, int object) {
+        run->goToMap(map, room, object);
+        ASSERT_TRUE(stepUntil([&] { return settled(); }, 900))
+            << run->mapTransition << run->player->controllable << run->player->inCutscene << run->player->walkingTo
+            << " at " << run->player->getPosition().x << "," << run->player->getPosition().y << " hurt "
+            << run->player->hurt << " hard " << run->player->hardLanding << " dying " << run->player->dying
+            << " body " << run->player->body->active << " grounded " << run->player->body->grounded << " room "
+            << roomNow();
+    }
+    // She stands on the floor in front of the door, touching it, and presses Up once.
+    void pressUpAt(MapTP* target) {
+        PlayerObject* heroine = run->player;
+        heroine->setObjectPosition(Vec2(target->getPosition().x + 4, heroine->getPosition().y));
+        heroine->syncPosition();
+        step(10);
+        ASSERT_EQ(heroine->touchedDoor, target);
+        device.keysDown.insert(kUpArrow);
+        step(2);
+        device.keysDown.erase(kUpArrow);
+    }
+    // Her feet on the door's floor, the companion beside her, at the moment of the switch.
+    void expectPlacedAt(MapTP* arrival) {
+        PlayerObject* heroine = run->player;
+        EXPECT_FLOAT_EQ(heroine->getPosition().x, arrival->getPosition().x);
+        EXPECT_NEAR(heroine->getPosition().y - heroine->objectSize.height / 2,
+                    arrival->getPosition().y - arrival->objectSize.height / 2, 0.01f);
+        EXPECT_NEAR(run->companion->getPosition().x, heroine->getPosition().x + 16, 3.0f);
+        EXPECT_NEAR(run->companion->getPosition().y, heroine->getPosition().y - 22, 3.0f);
+    }
+
+    FakeInputDevice device;
+    Brambleway* run = nullptr;
+};
+
+TEST_F(DoorRunTest, APlainDoorLeadsToTheLinkedDoorOfTheNextRoomAndBack) {
+    ASSERT_EQ(roomNow(), 0);
+    pressUpAt(door(1));
+    ASSERT_TRUE(stepUntil([&] { return roomNow() == 1; }, 600));
+    // A room change inside the map: black, and no new map.
+    EXPECT_EQ(run->fadeOverlay->getColor(), Color3B(0, 0, 0));
+    EXPECT_EQ(mapNow(), "forest.plist");
+    ASSERT_NE(door(2), nullptr);
+    expectPlacedAt(door(2));
+    EXPECT_FALSE(run->player->controllable);
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 600));
+    // She came out and the door closed behind her.
+    EXPECT_FALSE(door(2)->opened);
+    EXPECT_FLOAT_EQ(run->player->getPosition().x, door(2)->getPosition().x);
+
+    pressUpAt(door(2));
+    ASSERT_TRUE(stepUntil([&] { return roomNow() == 0; }, 600));
+    expectPlacedAt(door(1));
+    EXPECT_TRUE(stepUntil([&] { return settled(); }, 600));
+}
+
+TEST_F(DoorRunTest, ADoorToAnotherMapLoadsItAndArrivesAtItsDoor) {
+    travel("", 1, 2);
+    pressUpAt(door(21));
+    ASSERT_TRUE(stepUntil([&] { return mapNow() == "forestcave.plist"; }, 900));
+    EXPECT_EQ(run->fadeOverlay->getColor(), Color3B(177, 177, 177));
+    ASSERT_NE(door(3), nullptr);
+    expectPlacedAt(door(3));
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 900));
+    // Back through the cave's door to the forest's hollow.
+    pressUpAt(door(3));
+    ASSERT_TRUE(stepUntil([&] { return mapNow() == "forest.plist" && roomNow() == 1; }, 900));
+    expectPlacedAt(door(21));
+}
+
+TEST_F(DoorRunTest, AKeyDoorStaysShutWithoutItsKeyAndOpensWithItForGood) {
+    travel("", 2, 10);
+    MapTP* keyDoor = door(20);
+    ASSERT_NE(keyDoor, nullptr);
+    ASSERT_TRUE(keyDoor->locked);
+    EXPECT_EQ(keyDoor->lockKind, KeyLock);
+
+    Interface::setItemCount(ItemKey, 0, 0);
+    pressUpAt(keyDoor);
+    step(60);
+    EXPECT_TRUE(settled());
+    EXPECT_TRUE(keyDoor->locked);
+    EXPECT_EQ(roomNow(), 2);
+
+    Interface::setItemCount(ItemKey, 0, 1);
+    pressUpAt(keyDoor);
+    EXPECT_EQ(Interface::itemCount(ItemKey, 0), 0);
+    ASSERT_TRUE(stepUntil([&] { return mapNow() == "forestcave.plist"; }, 900));
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 900));
+    // The room left saved the open lock.
+    ValueMap& forest = run->progress["forest.plist"].asValueMap();
+    ValueMap& ledge = forest["Room_2"].asValueMap();
+    EXPECT_FALSE(ledge["Object_20"].asValueMap()["Locked"].asBool());
+
+    // The forest is built anew on the way back; the door is open without a key and shows no lock.
+    pressUpAt(door(2));
+    ASSERT_TRUE(stepUntil([&] { return mapNow() == "forest.plist" && roomNow() == 2; }, 900));
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 900));
+    keyDoor = door(20);
+    ASSERT_NE(keyDoor, nullptr);
+    EXPECT_FALSE(keyDoor->locked);
+    auto* lockDoor = dynamic_cast<DoorLockBase*>(keyDoor);
+    ASSERT_NE(lockDoor, nullptr);
+    EXPECT_FALSE(lockDoor->lockSprite->isVisible());
+    pressUpAt(keyDoor);
+    EXPECT_TRUE(stepUntil([&] { return mapNow() == "forestcave.plist"; }, 900));
+}
+
+TEST_F(DoorRunTest, ASecondRequestDuringATransitionIsDropped) {
+    run->goToMap("", 1, 2);
+    step(5);
+    run->goToMap("forestcave", 0, 3);
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 900));
+    EXPECT_EQ(mapNow(), "forest.plist");
+    EXPECT_EQ(roomNow(), 1);
+    // Once uncovered, the next request is taken.
+    travel("forestcave", 0, 3);
+    EXPECT_EQ(mapNow(), "forestcave.plist");
+}
+
+TEST_F(DoorRunTest, ATargetThatIsNoDoorLeavesHerInTheRoomInControl) {
+    // 999 names nothing; 11 is the hollow's painted wall, not a door.
+    for (int target : {999, 11}) {
+        SCOPED_TRACE(target);
+        travel("", 1, target);
+        EXPECT_EQ(roomNow(), 1);
+        EXPECT_EQ(run->player->sprite->getOpacity(), 255);
+        travel("", 0, 1);
+    }
+}
+
+TEST_F(DoorRunTest, UpAtAChestOpensItAndGivesHerControlBack) {
+    for (bool marbles : {false, true}) {
+        SCOPED_TRACE(marbles ? "marbles" : "an item");
+        PlayerObject* heroine = run->player;
+        const float bottom = heroine->collider->getRect().getMinY();
+        FixtureChest* chest = FixtureChest::create(Vec2(heroine->getPosition().x + 8, bottom + 12), marbles);
+        step(10);
+        ASSERT_EQ(heroine->touchedContainer, chest);
+        device.keysDown.insert(kUpArrow);
+        step(2);
+        device.keysDown.erase(kUpArrow);
+        EXPECT_TRUE(heroine->openingChest);
+        ASSERT_TRUE(stepUntil([&] { return !heroine->openingChest; }, 900));
+        EXPECT_EQ(chest->opens, 1);
+        // Marbles spill from the chest itself; anything else is given and held up.
+        EXPECT_EQ(chest->gifts, marbles ? 0 : 1);
+        EXPECT_FLOAT_EQ(heroine->getPosition().x, chest->getPosition().x);
+        EXPECT_TRUE(settled());
+        chest->destroyObject();
+        chest->release();
+        step(5);
+    }
+}
+
+TEST_F(DoorRunTest, AnExitIsTakenOnContactWithoutUp) {
+    PlayerObject* heroine = run->player;
+    ValueMap data{{"Type", Value("MapTP")},           {"EditorName", Value("offscreen_exit")},
+                  {"ID", Value(500)},                  {"LinkedRoom", Value(1)},
+                  {"LinkedDoor", Value(2)},            {"TriggerArea", Value("{{0,0},{12,48}}")},
+                  {"OutDirection", Value("Right")}};
+    const Vec2 at = heroine->getPosition() + Vec2(40, 0);
+    data["Position"] = Value("{" + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)) + "}");
+    DoorTrigger* exit = DoorTrigger::create(data);
+    ASSERT_NE(exit, nullptr);
+    exit->syncPosition();
+    run->map->currentRoom->objects.push_back(exit);
+    device.keysDown.insert(kRightArrow);
+    ASSERT_TRUE(stepUntil([&] { return heroine->touchedDoor == exit; }, 120));
+    device.keysDown.erase(kRightArrow);
+    // Her next frame takes it: she walks on to 24 px past the exit, and leaves.
+    step();
+    EXPECT_TRUE(heroine->walkingTo);
+    EXPECT_FLOAT_EQ(heroine->walkTarget.x, exit->getPosition().x + 24);
+    EXPECT_TRUE(stepUntil([&] { return roomNow() == 1; }, 600));
+}
+
+} // namespace
