@@ -14,7 +14,6 @@
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "ui/Interface.h"
-#include "ui/RunStandIns.h"
 #include "world/Camera2D.h"
 
 USING_NS_CC;
@@ -158,7 +157,7 @@ void PlayerObject::enterTouchedDoor() {
     if (onDoorTouched) onDoorTouched(door);
     else log("heroine: no door hook bound, the door leads nowhere");
     Interface::hide();
-    RunStandIns::record("Interface::hideItemBox");
+    if (Interface::instance) Interface::instance->hideItemBox(ItemPurse, 0);
 }
 
 void PlayerObject::checkAutomaticDoors() {
