@@ -1,8 +1,13 @@
 target_sources(game PRIVATE
   enemies/AcidBlob.cpp
   enemies/AcidProjectile.cpp
+  enemies/BigEarth.cpp
+  enemies/Crobz.cpp
+  enemies/DarkHead.cpp
+  enemies/DeathFlower.cpp
   enemies/GroundProbe.cpp
   enemies/Projectile.cpp
   enemies/ShotRules.cpp
+  enemies/SisterEnemyStandIns.cpp
   enemies/SoulProjectile.cpp
 )

@@ -3,6 +3,10 @@
 #include "world/ObjectFactory.h"
 
 #include "enemies/AcidBlob.h"
+#include "enemies/BigEarth.h"
+#include "enemies/Crobz.h"
+#include "enemies/DarkHead.h"
+#include "enemies/DeathFlower.h"
 #include "events/StartingGame.h"
 #include "objects/ColorLight.h"
 #include "objects/DiagoObject.h"
@@ -52,6 +56,10 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
     // The classes built so far; a class of the table missing here is skipped with a log line.
     static const std::map<std::string, Creator> table = {
         {"AcidBlob", lit<AcidBlob>()},
+        {"BigEarth", plain<BigEarth>()},
+        {"Crobz", plain<Crobz>()},
+        {"DarkHead", lit<DarkHead>()},
+        {"DeathFlower", plain<DeathFlower>()},
         {"ColorLight", lit<ColorLight>()},
         {"DiagoObject", plain<DiagoObject>()},
         {"DropImpact", plain<DropImpact>()},

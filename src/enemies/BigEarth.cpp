@@ -1,0 +1,176 @@
+// The double spike's wandering, volleys and death.
+#include "enemies/BigEarth.h"
+
+#include "actors/EnemyCommon.h"
+#include "audio/SoundEngine.h"
+#include "core/AnimationBuilder.h"
+#include "core/GameRandom.h"
+#include "enemies/Projectile.h"
+#include "physics/Collider.h"
+#include "physics/RigidBody.h"
+
+USING_NS_CC;
+
+namespace {
+const char* const kStand = "doublespike_stand";
+const char* const kWalk = "doublespike_walk";
+constexpr float kFrameDelay = 0.04f;
+} // namespace
+
+BigEarth* BigEarth::create(ValueMap& data) {
+    auto* earth = new BigEarth();
+    if (!earth->initWithData(data)) {
+        delete earth;
+        return nullptr;
+    }
+    earth->autorelease();
+    return earth;
+}
+
+BigEarth::~BigEarth() { CC_SAFE_RELEASE(area); }
+
+bool BigEarth::initWithData(ValueMap& data) {
+    if (!NeoEnnemi::initWithData(data)) return false;
+    return init();
+}
+
+bool BigEarth::init() {
+    setSpriteSheet(true, "bigcrystals" + std::to_string(zDepth), "bigcrystals");
+    setSprite(Sprite::createWithSpriteFrameName(std::string(kStand) + "_0000.png"));
+    for (const char* name : {kStand, kWalk})
+        addAnimation(buildAnimation(name, "bigcrystals"), name);
+
+    RigidBody* b = RigidBody::create();
+    b->direction = Vec2(0, 1.5f);
+    b->auxVector1 = Vec2(1, 2);
+    b->velocity = Vec2::ZERO;
+    b->maxVelocity = b->acceleration = b->auxVector2 = b->deceleration = Vec2(1, 5);
+    b->auxVector3 = Vec2::ZERO;
+    b->copyToAirParameters();
+    b->gravity = true;
+    b->wholeMove = b->frozen = false;
+    setRigidBody(b);
+
+    Collider* main = Collider::create(26, 34, "BigEarth", "BigEarth", this);
+    main->setOffset(0, -1);
+    main->ignoreList = {"Player", "Ennemi", "NPC", "Collectible"};
+    setCollider(main);
+    Collider* hitBox = Collider::create(26, 34, "BigEarth", "BigEarth", this);
+    hitBox->setOffset(0, -1);
+    hitBox->ignoreList = {"Ennemi", "NPC", "Collectible"};
+    setTriggerCollider(hitBox);
+    listedTypes = {"DeadZone", "HitZone"};
+
+    auto* stand = addRecord(new ActionStand(1.0f, 3.0f));
+    const Vec2 at = getPosition();
+    auto* walk = addRecord(new ActionWalkTo(-1, at - Vec2(60, 0), at + Vec2(60, 0)));
+    auto* turn = addRecord(new ActionTurn());
+    auto* attack = addRecord(new ActionAttack());
+    sequences = {{stand, walk}, {walk}, {turn, walk}, {turn, attack}};
+
+    life = maxLife = 6;
+    attackPower = 2;
+    defence = 0;
+    dropChance = 40;
+    deathEffectSize = 1;
+    richLoot = true;
+    pushesOnTouch = false;
+    knockbackOnHit = true;
+
+    area = Collider::create(220, 48, "BigEarthArea", "BigEarthArea", this);
+    area->trigger = true;
+    area->retain();
+    area->setPosition(getPosition());
+    setName("BigEarth");
+    addType("BigEarth");
+    onEnter();
+    return true;
+}
+
+bool BigEarth::playerInArea() {
+    GameObject* player = EnemyCommon::findPlayer();
+    return player && player->triggerCollider && area->getRect().intersectsRect(player->triggerCollider->getRect());
+}
+
+void BigEarth::updateBehaviour(float dt) {
+    if (!checkMove()) {
+        walkDirection = -walkDirection;
+        stopCurrentAction();
+    }
+    NeoEnnemi::updateBehaviour(dt);
+    area->setPosition(getPosition());
+}
+
+void BigEarth::onActionFinished() {
+    if (!dying) nextAction();
+}
+
+void BigEarth::think() {
+    if (playerInArea()) {
+        selectedSequence = TurnWalk + GameRandom::next() % 2;
+    } else if (GameRandom::next() % 4 == 3) {
+        selectedSequence = TurnAttack;
+    } else {
+        selectedSequence = GameRandom::next() % 2;
+    }
+    GameObject* player = EnemyCommon::findPlayer();
+    Vector<FiniteTimeAction*> steps;
+    for (ActionIA* record : sequences[selectedSequence]) {
+        if (dynamic_cast<ActionTurn*>(record)) {
+            walkDirection = player && player->getPositionX() > getPositionX() ? 1 : -1;
+            const int facing = walkDirection;
+            steps.pushBack(DelayTime::create(0.1f));
+            steps.pushBack(CallFunc::create([this, facing] { setDirection(facing); }));
+        } else if (auto* stand = dynamic_cast<ActionStand*>(record)) {
+            steps.pushBack(CallFunc::create([this] { playNamedAnimation(kStand, kFrameDelay, true); }));
+            steps.pushBack(DelayTime::create(stand->drawDuration()));
+        } else if (dynamic_cast<ActionWalkTo*>(record)) {
+            const float distance = static_cast<float>(36 + GameRandom::next() % 48);
+            moveDirection = walkDirection;
+            const int facing = walkDirection;
+            steps.pushBack(CallFunc::create([this, facing] { setDirection(facing); }));
+            steps.pushBack(CallFunc::create([this] { playNamedAnimation(kWalk, kFrameDelay, true); }));
+            steps.pushBack(MoveBy::create(distance / 12, Vec2(moveDirection * distance, 0)));
+        } else if (dynamic_cast<ActionAttack*>(record)) {
+            steps.pushBack(CallFunc::create([this] { playNamedAnimation(kStand, kFrameDelay, true); }));
+            for (int i = 0; i < 12; ++i) {
+                steps.pushBack(DelayTime::create(0.1f));
+                steps.pushBack(CallFunc::create([this] { shoot(); }));
+                steps.pushBack(DelayTime::create(0.37f));
+            }
+            steps.pushBack(DelayTime::create(0.2f));
+        }
+    }
+    runPlan(steps);
+}
+
+void BigEarth::shoot() {
+    const float dx = flipX ? -6.0f : 6.0f;
+    const float dy = GameRandom::next() % 2 == 1 ? -10.0f : 1.0f;
+    // The registry keeps the shot alive; the double spike keeps no hold on it.
+    Projectile* shot = Projectile::createWithSprite(getPosition() + Vec2(dx, dy), "tara_projectile", "");
+    if (shot) {
+        shot->setFlipX(!flipX);
+        if (shot->body) {
+            shot->body->direction.x = (flipX ? -1.0f : 1.0f) * 4.8f;
+            shot->body->maxVelocity.x = 4.8f;
+        }
+    }
+    SoundEngine::getInstance()->playEffect(45);
+}
+
+void BigEarth::startDeath() {
+    if (dying) return;
+    dying = true;
+    stopAnimation();
+    runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] {
+                                   if (collider) collider->setEnabled(false);
+                                   if (body) body->setActive(false);
+                                   SisterEnemyStandIns::startShake(this);
+                               }),
+                               DelayTime::create(1.0f), CallFunc::create([this] {
+                                   SisterEnemyStandIns::burst(this, "particule2_0000");
+                                   deathSequence();
+                               }),
+                               nullptr));
+}
