@@ -4,6 +4,8 @@
 #include "base/Macros.h"
 #include "core/SteamManager.h"
 
+#include "cocos2d.h"
+
 #include <algorithm>
 #include <cstdarg>
 
@@ -140,4 +142,15 @@ void Inventory::readFrom(const ValueMap& entry) {
         }
     setItemCount(ItemTunic, 0, 1);
     setItemCount(ItemSword, 0, 1);
+}
+
+cocos2d::Sprite* createItemUiSprite(StackableItem category, int index) {
+    const std::string name = Inventory::itemName(category, index);
+    cocos2d::SpriteFrame* frame =
+        name.empty() ? nullptr : cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_" + name + ".png");
+    if (!frame) {
+        CCLOG("no interface icon for item %d %d", int(category), index);
+        return cocos2d::Sprite::create();
+    }
+    return cocos2d::Sprite::createWithSpriteFrame(frame);
 }

@@ -13,6 +13,14 @@
 #include <string>
 #include <vector>
 
+namespace cocos2d {
+class Sprite;
+}
+
+// The item's interface icon, the sprite of the frame "ui_" + name + ".png"; an empty sprite (logged)
+// when the item or its frame is unknown.
+cocos2d::Sprite* createItemUiSprite(StackableItem category, int index);
+
 // A count followed by that many names.
 std::vector<std::string> makeStringVector(int count, ...);
 

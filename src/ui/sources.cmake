@@ -3,4 +3,11 @@ target_sources(game PRIVATE
   ui/LevelSelection.cpp
   ui/Interface.cpp
   ui/RunStandIns.cpp
+  ui/DeathMenu.cpp
+  ui/DialBox.cpp
+  ui/MenuInput.cpp
+  ui/MenuPause.cpp
+  ui/MenuStandIns.cpp
+  ui/SliderValue.cpp
+  ui/SoundSettings.cpp
 )
