@@ -10,6 +10,7 @@
 #include "effects/SmoothFadeIn.h"
 #include "effects/SmoothFadeOut.h"
 #include "effects/SmoothyMove.h"
+#include "input/GameController.h"
 #include "input/InputBinding.h"
 #include "ui/Interface.h"
 #include "ui/Inventory.h"
@@ -237,7 +238,7 @@ void MenuPause::update(float) {
         return;
     }
     if (MenuInput::pressed(controller, InputAction::PauseResume))
-        resume();
+        resumeGame();
     else if (MenuInput::pressed(controller, InputAction::PauseQuitGame))
         showQuitConfirm();
     else if (MenuInput::pressed(controller, InputAction::PauseSave) && saveAllowed)
@@ -246,7 +247,7 @@ void MenuPause::update(float) {
         openSettings();
 }
 
-void MenuPause::resume() {
+void MenuPause::resumeGame() {
     if (SoundEngine* engine = sound()) {
         engine->resumeAllChannels();
         engine->playEffect(kEffectCancelPause);

@@ -38,7 +38,7 @@ private:
     void buildBoard();
     void addPrompts();
     void showConfirm(bool save);
-    void resume();
+    void resumeGame();
     void quit();
     void openSettings();
     // A number on the board; yellow when `yellow`.

@@ -56,7 +56,8 @@ bool SoundSettings::init(std::function<void()> close) {
     onClose = std::move(close);
 
     addChild(menuPicture("select_bg.png"));
-    Sprite* titleFrame = menuPicture("fond_soustitres.png");
+    Sprite* titleFrame = Sprite::createWithSpriteFrameName("fond_soustitres.png");
+    if (!titleFrame) titleFrame = Sprite::create();
     titleFrame->setPosition(0, 120);
     addChild(titleFrame, kZ);
     if (CustomLabel* title = MenuInput::label("Sounds Settings", 1)) {
