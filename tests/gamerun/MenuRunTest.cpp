@@ -243,8 +243,9 @@ TEST_F(MenuRunTest, QuitToTheTitleEndsTheRunAndASecondRunStartsClean) {
     EXPECT_TRUE(game->getChildren().empty());
     game->release();
 
-    director()->replaceScene(Game::createScene("forest"));
-    Brambleway* second = runUntilMapEntered(gameOf(director()->getRunningScene()));
+    Scene* again = Game::createScene("forest");
+    director()->replaceScene(again);
+    Brambleway* second = runUntilMapEntered(gameOf(again));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(Brambleway::current, second);
     int heroines = 0;
