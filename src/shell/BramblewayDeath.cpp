@@ -33,8 +33,8 @@ USING_NS_CC;
 
 namespace {
 // Objects of these kinds pause and resume with the layer even where the room's culling leaves them.
-const char* const kAlwaysPausedTypes[] = {"Boss", "Projectile", "BossElement", "HitZone", "IntroHouseCS",
-                                          "PlimboDarkness"};
+const char* const kAlwaysPausedTypes[] = {"Boss",    "Projectile",   "BossElement",
+                                          "HitZone", "IntroHouseCS", "PlimboDarkness"};
 
 bool hasAlwaysPausedType(const GameObject* object) {
     for (const std::string& type : object->getTypes())
@@ -53,7 +53,8 @@ Scene* titleMenuScene() {
 
 // The scene the node lives in; null when it is in none.
 Scene* sceneOf(Node* node) {
-    while (node && !dynamic_cast<Scene*>(node)) node = node->getParent();
+    while (node && !dynamic_cast<Scene*>(node))
+        node = node->getParent();
     return static_cast<Scene*>(node);
 }
 } // namespace
@@ -70,20 +71,22 @@ void Brambleway::onPlayerDied() {
 void Brambleway::continueAfterDeath() {
     if (fadeOverlay) {
         fadeOverlay->setVisible(true);
-        fadeOverlay->runAction(Sequence::create(
-            SmoothFadeIn::create(1.0f, 0, 255), CallFunc::create([this] {
-                removeChildByTag(DeathMenu::kTag);
-                respawnPlayer();
-                PlayerObject::restoreFullLife();
-                if (SoundEngine* sound = SoundEngine::getInstance()) sound->fadeInMaster(1.0f);
-            }),
-            SmoothFadeOut::create(1.0f, 255, 0), Hide::create(), CallFunc::create([this] {
-                if (!player) return;
-                player->resetToStand();
-                player->unlockControls();
-                if (player->triggerCollider) player->triggerCollider->setEnabled(true);
-            }),
-            nullptr));
+        fadeOverlay->runAction(Sequence::create(SmoothFadeIn::create(1.0f, 0, 255), CallFunc::create([this] {
+                                                    removeChildByTag(DeathMenu::kTag);
+                                                    respawnPlayer();
+                                                    PlayerObject::restoreFullLife();
+                                                    if (SoundEngine* sound = SoundEngine::getInstance())
+                                                        sound->fadeInMaster(1.0f);
+                                                }),
+                                                SmoothFadeOut::create(1.0f, 255, 0), Hide::create(),
+                                                CallFunc::create([this] {
+                                                    if (!player) return;
+                                                    player->resetToStand();
+                                                    player->unlockControls();
+                                                    if (player->triggerCollider)
+                                                        player->triggerCollider->setEnabled(true);
+                                                }),
+                                                nullptr));
     }
     if (camera) camera->useSecondaryBounds = camera->easedFollow = false;
     MenuStandIns::clearRuneWheel();
@@ -238,7 +241,8 @@ std::vector<GameObject*> Brambleway::objectsPausedWithLayer() const {
 
 void Brambleway::onEnter() {
     Layer::onEnter();
-    for (GameObject* object : objectsPausedWithLayer()) object->resumeObject();
+    for (GameObject* object : objectsPausedWithLayer())
+        object->resumeObject();
     if (map && map->currentRoom) {
         map->setRainActive(map->currentRoom->meteoKind == 1);
         map->setSnowActive(map->currentRoom->meteoKind == 2);
@@ -247,7 +251,8 @@ void Brambleway::onEnter() {
 
 void Brambleway::onExit() {
     Layer::onExit();
-    for (GameObject* object : objectsPausedWithLayer()) object->pauseObject();
+    for (GameObject* object : objectsPausedWithLayer())
+        object->pauseObject();
     if (map && map->currentRoom) {
         map->setRainActive(false);
         map->setSnowActive(false);

@@ -24,22 +24,11 @@ USING_NS_CC;
 constexpr int DeathMenu::kEntryTags[4];
 
 namespace {
-constexpr int kEffectCursor = 0;
-constexpr int kEffectValidate = 2;
-constexpr int kEffectCancel = 3;
-constexpr int kEffectSave = 4;
 constexpr int kEffectGetLife = 17;
 constexpr int kEffectDeath = 24;
 constexpr float kButtonScale = 0.375f;
 const char* const kEntryKeys[4] = {"Continue", "Save and Continue", "Quit", "Save and Quit"};
 const Vec2 kEntryAt[4] = {{0, 76}, {0, 30}, {0, -16}, {0, -62}};
-
-Sprite* menuPicture(const char* archive, const char* file) {
-    Sprite* sprite = createSpriteFromArchive(archive, file);
-    if (!sprite) sprite = Sprite::create();
-    if (sprite->getTexture()) sprite->getTexture()->setAliasTexParameters();
-    return sprite;
-}
 
 Sprite* frameSprite(const std::string& frame) {
     Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
@@ -94,7 +83,7 @@ bool DeathMenu::init(GameController* c, std::function<void()> close) {
     worldMirror->setPosition(run ? run->roomLayerPosition() : Vec2::ZERO);
     addChild(worldMirror);
 
-    backdrop = menuPicture("divers.dat", "BlackSquareSword.png");
+    backdrop = MenuInput::archivePicture("divers.dat", "BlackSquareSword.png");
     backdrop->setTag(kBackdropTag);
     backdrop->setPosition(hero);
     const Size visible = Director::getInstance()->getVisibleSize();
@@ -121,14 +110,15 @@ bool DeathMenu::init(GameController* c, std::function<void()> close) {
     panel->setScale(1.4f);
     panel->setTag(kPanelTag);
     addChild(panel);
-    panel->addChild(menuPicture("divers_menus.dat", "gameover.png"));
-    for (int i = 0; i < 4; ++i) panel->addChild(createButton(kEntryTags[i], kEntryAt[i], kEntryKeys[i]));
+    panel->addChild(MenuInput::archivePicture("divers_menus.dat", "gameover.png"));
+    for (int i = 0; i < 4; ++i)
+        panel->addChild(createButton(kEntryTags[i], kEntryAt[i], kEntryKeys[i]));
     refreshEntries();
 
     setCascadeOpacityEnabled(true);
     setOpacity(0);
-    runAction(Sequence::create(SmoothFadeIn::create(0.8f, 0, 255), CallFunc::create([this] { startSequence(); }),
-                               nullptr));
+    runAction(Sequence::create(SmoothFadeIn::create(0.8f, 0, 255),
+                               CallFunc::create([this] { startSequence(); }), nullptr));
     sequenceStarted = inputEnabled = confirmOpen = false;
     onClose = std::move(close);
     scheduleUpdate();
@@ -140,11 +130,11 @@ Node* DeathMenu::createButton(int tag, const Vec2& position, const std::string& 
     button->setCascadeOpacityEnabled(true);
     button->setTag(tag);
     button->setScale(kButtonScale);
-    Sprite* select = menuPicture("divers_menus.dat", "bouton_select.png");
+    Sprite* select = MenuInput::archivePicture("divers_menus.dat", "bouton_select.png");
     select->setTag(kSelectTag);
     select->setVisible(false);
     button->addChild(select);
-    Sprite* neutral = menuPicture("divers_menus.dat", "bouton_neutral.png");
+    Sprite* neutral = MenuInput::archivePicture("divers_menus.dat", "bouton_neutral.png");
     neutral->setTag(kNeutralTag);
     button->addChild(neutral);
     if (CustomLabel* label = MenuInput::label(textKey, 0)) {
@@ -199,10 +189,11 @@ void DeathMenu::runReviveSequence() {
                                    if (GameRun* run = GameRun::running()) run->reviveHeroineInPlace();
                                }),
                                CallFunc::create([] {
-                                   if (SoundEngine* sound = SoundEngine::getInstance()) sound->fadeInMaster(1.0f);
+                                   if (SoundEngine* sound = SoundEngine::getInstance())
+                                       sound->fadeInMaster(1.0f);
                                }),
-                               SmoothFadeOut::create(1.0f, 255, 0), CallFunc::create([this] { finishRevive(); }),
-                               RemoveSelf::create(), nullptr));
+                               SmoothFadeOut::create(1.0f, 255, 0),
+                               CallFunc::create([this] { finishRevive(); }), RemoveSelf::create(), nullptr));
     for (int i = 0; i < Interface::heartContainers; ++i)
         runAction(Sequence::create(DelayTime::create(1.2f + 0.1f * i), effect(kEffectGetLife),
                                    CallFunc::create([] { MenuStandIns::addLife(1); }), nullptr));
@@ -217,11 +208,11 @@ void DeathMenu::runDeathSequence() {
     Animation* death = AnimationCache::getInstance()->getAnimation("player_death");
     const int frames = death ? int(death->getFrames().size()) : 0;
     heroCopy->runAction(Sequence::create(
-        SmoothyMove::create(1.0f, -(worldMirror->getPosition() + heroCopy->getPosition())), DelayTime::create(0.1f),
-        effect(kEffectDeath), CallFunc::create([this] { playDeathAnimation(); }), DelayTime::create(frames * 0.03f),
-        CallFunc::create([this] { burstMarbles(); }), DelayTime::create(frames * 0.01f),
-        SmoothFadeOut::create(0.4f, 255, 0), DelayTime::create(0.4f), CallFunc::create([this] { showMenu(); }),
-        nullptr));
+        SmoothyMove::create(1.0f, -(worldMirror->getPosition() + heroCopy->getPosition())),
+        DelayTime::create(0.1f), effect(kEffectDeath), CallFunc::create([this] { playDeathAnimation(); }),
+        DelayTime::create(frames * 0.03f), CallFunc::create([this] { burstMarbles(); }),
+        DelayTime::create(frames * 0.01f), SmoothFadeOut::create(0.4f, 255, 0), DelayTime::create(0.4f),
+        CallFunc::create([this] { showMenu(); }), nullptr));
 }
 
 void DeathMenu::playDeathAnimation() {
@@ -294,18 +285,18 @@ void DeathMenu::update(float) {
     MenuInput::refreshPadsEvery60Frames();
     if (confirmOpen) {
         if (MenuInput::pressed(controller, InputAction::Back)) {
-            MenuInput::playUnfaded(kEffectCancel);
+            MenuInput::playUnfaded(MenuInput::kEffectCancel);
             confirmOpen = false;
             removeChildByTag(kConfirmTag);
         } else if (MenuInput::pressed(controller, InputAction::Ok)) {
-            MenuInput::playUnfaded(kEffectValidate);
+            MenuInput::playUnfaded(MenuInput::kEffectValidate);
             saveGame();
         }
         return;
     }
     const bool down = MenuInput::pressed(controller, InputAction::Down);
     if (down || MenuInput::pressed(controller, InputAction::Up)) {
-        MenuInput::playUnfaded(kEffectCursor);
+        MenuInput::playUnfaded(MenuInput::kEffectCursor);
         selectedIndex = (selectedIndex + (down ? 1 : 3)) % 4;
         refreshEntries();
         return;
@@ -313,7 +304,7 @@ void DeathMenu::update(float) {
     if (!MenuInput::pressed(controller, InputAction::Ok)) return;
     switch (selectedIndex) {
     case EntryContinue:
-        MenuInput::playUnfaded(kEffectValidate);
+        MenuInput::playUnfaded(MenuInput::kEffectValidate);
         unscheduleUpdate();
         inputEnabled = false;
         panel->runAction(Sequence::create(SmoothFadeOut::create(0.5f, 255, 0),
@@ -324,7 +315,7 @@ void DeathMenu::update(float) {
         askSaveConfirmation();
         break;
     case EntryQuit:
-        MenuInput::playUnfaded(kEffectValidate);
+        MenuInput::playUnfaded(MenuInput::kEffectValidate);
         startQuitting();
         break;
     }
@@ -333,40 +324,29 @@ void DeathMenu::update(float) {
 void DeathMenu::askSaveConfirmation() {
     inputEnabled = false;
     confirmOpen = true;
-    MenuInput::playUnfaded(kEffectValidate);
+    MenuInput::playUnfaded(MenuInput::kEffectValidate);
     Sprite* box = MenuInput::createConfirmPanel("Confirm to Save ?", 0, Vec2(0, 14), 40, -14, 16);
     box->setTag(kConfirmTag);
     addChild(box);
-    box->runAction(Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] { setInputEnabled(true); }),
-                                    nullptr));
+    box->runAction(Sequence::create(DelayTime::create(0.4f),
+                                    CallFunc::create([this] { setInputEnabled(true); }), nullptr));
 }
 
 void DeathMenu::saveGame() {
     inputEnabled = false;
-    Interface::life = std::min(Interface::life + 2 * Interface::heartContainers, 2 * Interface::heartContainers);
+    Interface::life =
+        std::min(Interface::life + 2 * Interface::heartContainers, 2 * Interface::heartContainers);
     if (Node* confirm = getChildByTag(kConfirmTag))
         confirm->runAction(Sequence::create(DelayTime::create(0.1f), SmoothFadeOut::create(0.4f, 255, 0),
                                             RemoveSelf::create(), nullptr));
     Sprite* saved = MenuInput::createNoticePanel("Game saved !", 16);
     saved->setTag(kSavedTag);
     addChild(saved);
-    saved->runAction(Sequence::create(
-        DelayTime::create(0.6f), CallFunc::create([saved] {
-            GameRun* run = GameRun::running();
-            if (run) run->storeProgress();
-            // The notice tells what happened: a write that failed leaves the old slot and says so.
-            if (!run || !run->saveGame()) {
-                if (auto* text = dynamic_cast<CustomLabel*>(saved->getChildByTag(MenuInput::kPanelTextTag)))
-                    text->setString(MenuInput::text("Save failed !"));
-            }
-        }),
-        SmoothFadeIn::create(0.4f, 0, 255), effect(kEffectSave), DelayTime::create(1.0f),
-        SmoothFadeOut::create(0.4f, 255, 0), DelayTime::create(0.1f),
-        CallFunc::create([this] { setConfirmOpen(false); }), CallFunc::create([this] {
-            unscheduleUpdate();
-            afterSave();
-        }),
-        nullptr));
+    MenuInput::runSaveNotice(saved, true, [this] {
+        setConfirmOpen(false);
+        unscheduleUpdate();
+        afterSave();
+    });
 }
 
 void DeathMenu::afterSave() {
@@ -384,12 +364,13 @@ void DeathMenu::startQuitting() {
     unscheduleUpdate();
     // The controllers are released by the run's teardown: until then the game scene still reads
     // the run's controller every frame.
-    Sprite* black = menuPicture("divers.dat", "BlackSquareSword.png");
+    Sprite* black = MenuInput::archivePicture("divers.dat", "BlackSquareSword.png");
     black->setScale(200);
     black->setOpacity(0);
     addChild(black, 99);
     black->runAction(SmoothFadeIn::create(1.0f, 0, 255));
-    runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([this] { quitToTitle(); }), nullptr));
+    runAction(
+        Sequence::create(DelayTime::create(1.5f), CallFunc::create([this] { quitToTitle(); }), nullptr));
 }
 
 void DeathMenu::close() {

@@ -10,9 +10,6 @@
 USING_NS_CC;
 
 namespace {
-constexpr int kEffectValidate = 2;
-constexpr int kEffectCancel = 3;
-
 template <class Init> DialBox* makeBox(DialBox* box, Init init) {
     if (!init(box)) {
         delete box;
@@ -29,9 +26,8 @@ DialBox* DialBox::createMessage(std::string text, std::string okText, std::funct
 
 DialBox* DialBox::createQuestion(std::string text, std::string okText, std::function<void()> onOk,
                                  std::string backText, std::function<void()> onBack) {
-    return makeBox(new DialBox(), [&](DialBox* box) {
-        return box->initWithQuestion(text, okText, onOk, backText, onBack);
-    });
+    return makeBox(new DialBox(),
+                   [&](DialBox* box) { return box->initWithQuestion(text, okText, onOk, backText, onBack); });
 }
 
 DialBox* DialBox::createTimed(float seconds, std::string text, std::function<void()> onClose) {
@@ -40,9 +36,7 @@ DialBox* DialBox::createTimed(float seconds, std::string text, std::function<voi
 
 bool DialBox::initBox() {
     if (!Sprite::init()) return false;
-    background = createSpriteFromArchive("divers_menus.dat", "boite_dial.png");
-    if (!background) background = Sprite::create();
-    if (background->getTexture()) background->getTexture()->setAliasTexParameters();
+    background = MenuInput::archivePicture("divers_menus.dat", "boite_dial.png");
     setContentSize(background->getContentSize());
     backgroundSize = background->getContentSize();
     background->setTag(kBackgroundTag);
@@ -129,10 +123,10 @@ void DialBox::update(float dt) {
     }
     if (!controller) return;
     if (MenuInput::pressed(controller, InputAction::Ok) && onOk) {
-        MenuInput::play(kEffectValidate);
+        MenuInput::play(MenuInput::kEffectValidate);
         answer(onOk);
     } else if (MenuInput::pressed(controller, InputAction::Back) && onBack) {
-        MenuInput::play(kEffectCancel);
+        MenuInput::play(MenuInput::kEffectCancel);
         answer(onBack);
     }
 }

@@ -3,12 +3,15 @@
 
 #include "JoystickSlots.h"
 #include "audio/SoundEngine.h"
+#include "core/GameRun.h"
 #include "core/ResourceArchives.h"
 #include "effects/ActionPrompts.h"
 #include "effects/CustomLabel.h"
-#include "input/InputBinding.h"
 #include "effects/LocalizedText.h"
+#include "effects/SmoothFadeIn.h"
+#include "effects/SmoothFadeOut.h"
 #include "input/GameController.h"
+#include "input/InputBinding.h"
 
 #include "cocos2d.h"
 
@@ -43,11 +46,16 @@ void play(int effect) {
     if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(effect);
 }
 
+cocos2d::Sprite* archivePicture(const std::string& archive, const std::string& file) {
+    cocos2d::Sprite* sprite = createSpriteFromArchive(archive, file);
+    if (!sprite) sprite = cocos2d::Sprite::create();
+    if (sprite->getTexture()) sprite->getTexture()->setAliasTexParameters();
+    return sprite;
+}
+
 namespace {
 cocos2d::Sprite* panelFrame() {
-    cocos2d::Sprite* panel = createSpriteFromArchive("divers_menus.dat", "boite_dial.png");
-    if (!panel) panel = cocos2d::Sprite::create();
-    if (panel->getTexture()) panel->getTexture()->setAliasTexParameters();
+    cocos2d::Sprite* panel = archivePicture("divers_menus.dat", "boite_dial.png");
     panel->setCascadeOpacityEnabled(true);
     return panel;
 }
@@ -84,6 +92,28 @@ cocos2d::Sprite* createNoticePanel(const std::string& textKey, float widthMargin
     addPanelText(panel, textKey, 0, cocos2d::Vec2(size.width / 2, size.height / 2), widthMargin);
     panel->setOpacity(0);
     return panel;
+}
+
+void runSaveNotice(cocos2d::Sprite* notice, bool unfadedSound, std::function<void()> done) {
+    using namespace cocos2d;
+    notice->runAction(Sequence::create(
+        DelayTime::create(0.6f), CallFunc::create([notice] {
+            GameRun* run = GameRun::running();
+            if (run) run->storeProgress();
+            // The notice tells what happened: a write that failed leaves the old slot and says so.
+            if (!run || !run->saveGame()) {
+                if (auto* words = dynamic_cast<CustomLabel*>(notice->getChildByTag(kPanelTextTag)))
+                    words->setString(text("Save failed !"));
+            }
+        }),
+        SmoothFadeIn::create(0.4f, 0, 255), CallFunc::create([unfadedSound] {
+            if (unfadedSound)
+                playUnfaded(kEffectSave);
+            else
+                play(kEffectSave);
+        }),
+        DelayTime::create(1.0f), SmoothFadeOut::create(0.4f, 255, 0), DelayTime::create(0.1f),
+        CallFunc::create(std::move(done)), nullptr));
 }
 
 } // namespace MenuInput

@@ -4,11 +4,18 @@
 
 class GameController;
 
+#include <functional>
 #include <string>
 
 class CustomLabel;
 
 namespace MenuInput {
+// The menu effects of the effect table.
+constexpr int kEffectCursor = 0;
+constexpr int kEffectValidate = 2;
+constexpr int kEffectCancel = 3;
+constexpr int kEffectSave = 4;
+
 // The "Menus" text under the English key; the key itself (logged) when the language lacks it, so
 // a menu never shows an empty box.
 std::string text(const std::string& key);
@@ -37,6 +44,12 @@ cocos2d::Sprite* createConfirmPanel(const std::string& textKey, int hAlign, cons
                                     float promptDx, float promptDy, float widthMargin);
 // The same frame with only the text at its centre (the saved notice), opacity 0.
 cocos2d::Sprite* createNoticePanel(const std::string& textKey, float widthMargin);
+// A picture of the archive with nearest-neighbour filtering; an empty sprite when it is missing.
+cocos2d::Sprite* archivePicture(const std::string& archive, const std::string& file);
+// The saved notice's run: after 0.6 s the run stores its progress and writes the slot (the notice's
+// text becomes "Save failed !" when the write failed), the notice fades in with the save sound
+// (unfaded when asked), stays 1 s, fades out, and `done` is called.
+void runSaveNotice(cocos2d::Sprite* notice, bool unfadedSound, std::function<void()> done);
 // The tag of the text inside both panels.
 constexpr int kPanelTextTag = 49;
 } // namespace MenuInput

@@ -21,8 +21,6 @@
 USING_NS_CC;
 
 namespace {
-constexpr int kEffectCursor = 0;
-constexpr int kEffectSave = 4;
 constexpr int kEffectEnterPause = 89;
 constexpr int kEffectCancelPause = 90;
 const Color3B kYellow(255, 255, 0);
@@ -71,7 +69,8 @@ bool MenuPause::init(GameController* c, Sprite* screenshot, bool canSave) {
     }
     GameRun* run = GameRun::running();
     const std::string mapName = run ? run->currentMapName() : std::string();
-    saveAllowed = canSave && mapName.find("maison") == std::string::npos && mapName.find("eggs") == std::string::npos;
+    saveAllowed =
+        canSave && mapName.find("maison") == std::string::npos && mapName.find("eggs") == std::string::npos;
     controller = c;
     active = true;
     savePanelOpen = quitPanelOpen = false;
@@ -118,9 +117,7 @@ void MenuPause::addPeakCount(const std::string& item, int full, const Vec2& at) 
 }
 
 void MenuPause::buildBoard() {
-    board = createSpriteFromArchive("divers_menus.dat", "pause.png");
-    if (!board) board = Sprite::create();
-    if (board->getTexture()) board->getTexture()->setAliasTexParameters();
+    board = MenuInput::archivePicture("divers_menus.dat", "pause.png");
     addChild(board);
 
     if (count("crystal") >= 1) addIcon(createItemUiSprite(ItemCrystal, 0), Vec2(321.5f, 229.5f));
@@ -132,8 +129,10 @@ void MenuPause::buildBoard() {
     for (int i = 0; i < 4; ++i)
         if (Inventory::getItemCount(ItemOrb, i) >= 1) addIcon(createItemUiSprite(ItemOrb, i), orbAt[i]);
     // Eggs by name: blue, green, red, yellow (the table's order is blue, green, yellow, red).
-    const std::pair<const char*, Vec2> eggAt[4] = {
-        {"egg_blue", {304, 173}}, {"egg_green", {304, 48}}, {"egg_red", {178, 48}}, {"egg_yellow", {178, 173}}};
+    const std::pair<const char*, Vec2> eggAt[4] = {{"egg_blue", {304, 173}},
+                                                   {"egg_green", {304, 48}},
+                                                   {"egg_red", {178, 48}},
+                                                   {"egg_yellow", {178, 173}}};
     const auto& eggs = stackableItemNames[ItemEgg];
     for (const auto& egg : eggAt) {
         const int index = int(std::find(eggs.begin(), eggs.end(), egg.first) - eggs.begin());
@@ -150,7 +149,8 @@ void MenuPause::buildBoard() {
     }
     const Vec2 bookAt[4] = {{367, 129}, {406, 129}, {348, 92}, {386, 92}};
     for (int i = 0; i < 4; ++i)
-        if (Inventory::getItemCount(ItemBook, i) >= 1) addIcon(createItemUiSprite(ItemBook, i), bookAt[i], 0.9f);
+        if (Inventory::getItemCount(ItemBook, i) >= 1)
+            addIcon(createItemUiSprite(ItemBook, i), bookAt[i], 0.9f);
 
     addCount(count("key"), false, Vec2(279, 206));
     const int marbles = count("bourse");
@@ -161,7 +161,8 @@ void MenuPause::buildBoard() {
     }
     const std::pair<const char*, float> trinkets[4] = {
         {"berry", 353.5f}, {"bug", 373.5f}, {"star", 393.5f}, {"diamond", 413.5f}};
-    for (const auto& trinket : trinkets) addPeakCount(trinket.first, 25, Vec2(trinket.second, 227));
+    for (const auto& trinket : trinkets)
+        addPeakCount(trinket.first, 25, Vec2(trinket.second, 227));
     addPeakCount("token", 5, Vec2(448, 218));
 
     const int sword = highestHeld(ItemSword);
@@ -173,7 +174,8 @@ void MenuPause::buildBoard() {
 
     for (int i = 0; i < 12; ++i) {
         if (!MenuStandIns::runeAvailable(i)) continue;
-        Sprite* sign = Sprite::createWithSpriteFrameName(std::string("ui_") + kRuneSyllables[i] + "_dial.png");
+        Sprite* sign =
+            Sprite::createWithSpriteFrameName(std::string("ui_") + kRuneSyllables[i] + "_dial.png");
         addIcon(sign, Vec2(336 + 21 * (i % 6), 53 - 21 * (i / 6)));
     }
     int shown = 0;
@@ -243,7 +245,8 @@ void MenuPause::update(float) {
         showQuitConfirm();
     else if (MenuInput::pressed(controller, InputAction::PauseSave) && saveAllowed)
         showSaveConfirm();
-    else if (MenuInput::pressed(controller, InputAction::Left) || MenuInput::pressed(controller, InputAction::Right))
+    else if (MenuInput::pressed(controller, InputAction::Left) ||
+             MenuInput::pressed(controller, InputAction::Right))
         openSettings();
 }
 
@@ -269,8 +272,7 @@ void MenuPause::quit() {
     unscheduleUpdate();
     // The controllers are released by the run's teardown, not here: the run still holds its
     // controller until then.
-    Sprite* black = createSpriteFromArchive("divers.dat", "BlackSquareSword.png");
-    if (!black) black = Sprite::create();
+    Sprite* black = MenuInput::archivePicture("divers.dat", "BlackSquareSword.png");
     black->setScale(200);
     black->setOpacity(0);
     addChild(black, 100);
@@ -282,7 +284,7 @@ void MenuPause::quit() {
 }
 
 void MenuPause::openSettings() {
-    MenuInput::play(kEffectCursor);
+    MenuInput::play(MenuInput::kEffectCursor);
     active = false;
     SoundSettings* settings = SoundSettings::create([this] { onSettingsClosed(); });
     if (!settings) return;
@@ -290,12 +292,14 @@ void MenuPause::openSettings() {
     settings->setTag(kSettingsTag);
     settings->setPosition(480, 0);
     addChild(settings, 1);
-    settings->runAction(Sequence::create(SmoothyMove::create(1.0f, Vec2(-480, 0)), DelayTime::create(0.5f), nullptr));
+    settings->runAction(
+        Sequence::create(SmoothyMove::create(1.0f, Vec2(-480, 0)), DelayTime::create(0.5f), nullptr));
 }
 
 void MenuPause::onSettingsClosed() {
     active = false;
-    runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([this] { setActive(true); }), nullptr));
+    runAction(
+        Sequence::create(DelayTime::create(1.5f), CallFunc::create([this] { setActive(true); }), nullptr));
 }
 
 void MenuPause::showSaveConfirm() {
@@ -310,11 +314,12 @@ void MenuPause::showConfirm(bool save) {
     active = false;
     (save ? savePanelOpen : quitPanelOpen) = true;
     Sprite* panel = save ? MenuInput::createConfirmPanel("Confirm to Save ?", 0, Vec2(0, 14), 60, -14, 14)
-                         : MenuInput::createConfirmPanel("Return to main menu? Unsaved datas will be lost.", 1,
-                                                         Vec2(0, 12), 60, -18, 14);
+                         : MenuInput::createConfirmPanel("Return to main menu? Unsaved datas will be lost.",
+                                                         1, Vec2(0, 12), 60, -18, 14);
     panel->setTag(save ? kSaveConfirmTag : kQuitConfirmTag);
     addChild(panel);
-    runAction(Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] { setActive(true); }), nullptr));
+    runAction(
+        Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] { setActive(true); }), nullptr));
 }
 
 void MenuPause::saveGame() {
@@ -325,21 +330,9 @@ void MenuPause::saveGame() {
     Sprite* saved = MenuInput::createNoticePanel("Game saved !", 14);
     saved->setTag(kSavedTag);
     addChild(saved);
-    saved->runAction(Sequence::create(
-        DelayTime::create(0.6f), CallFunc::create([saved] {
-            GameRun* run = GameRun::running();
-            if (run) run->storeProgress();
-            // The notice tells what happened: a write that failed leaves the old slot and says so.
-            if (!run || !run->saveGame()) {
-                if (auto* text = dynamic_cast<CustomLabel*>(saved->getChildByTag(MenuInput::kPanelTextTag)))
-                    text->setString(MenuInput::text("Save failed !"));
-            }
-        }),
-        SmoothFadeIn::create(0.4f, 0, 255), CallFunc::create([] { MenuInput::play(kEffectSave); }),
-        DelayTime::create(1.0f), SmoothFadeOut::create(0.4f, 255, 0), DelayTime::create(0.1f),
-        CallFunc::create([this] {
-            setSavePanelOpen(false);
-            setActive(true);
-        }),
-        RemoveSelf::create(), nullptr));
+    MenuInput::runSaveNotice(saved, false, [this, saved] {
+        setSavePanelOpen(false);
+        setActive(true);
+        saved->removeFromParent();
+    });
 }

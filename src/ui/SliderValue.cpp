@@ -11,12 +11,8 @@
 USING_NS_CC;
 
 namespace {
-constexpr int kEffectCursor = 0;
-
 Sprite* menuPicture(const char* file) {
-    Sprite* sprite = createSpriteFromArchive("divers_menus.dat", file);
-    if (!sprite) sprite = Sprite::create();
-    if (sprite->getTexture()) sprite->getTexture()->setAliasTexParameters();
+    Sprite* sprite = MenuInput::archivePicture("divers_menus.dat", file);
     sprite->setCascadeColorEnabled(true);
     sprite->setCascadeOpacityEnabled(true);
     return sprite;
@@ -78,5 +74,5 @@ void SliderValue::update(float) {
     } else {
         return;
     }
-    MenuInput::play(kEffectCursor);
+    MenuInput::play(MenuInput::kEffectCursor);
 }

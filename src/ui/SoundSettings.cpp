@@ -17,25 +17,16 @@
 
 USING_NS_CC;
 
-const char* const SoundSettings::rowKeys[kRowCount] = {"VolumeGlobal", "VolumeMusic", "VolumeSFX", "VolumeMusicom"};
+const char* const SoundSettings::rowKeys[kRowCount] = {"VolumeGlobal", "VolumeMusic", "VolumeSFX",
+                                                       "VolumeMusicom"};
 
 namespace {
-constexpr int kEffectCursor = 0;
-constexpr int kEffectValidate = 2;
-constexpr int kEffectCancel = 3;
-constexpr int kEffectSave = 4;
 constexpr int kZ = 6;
 const char* const kRowLabels[SoundSettings::kRowCount] = {"Global Volume", "Music Volume", "SFXs Volume",
                                                           "Musicom Volume"};
 const Color3B kSelected(255, 0, 0);
 const Color3B kNormal(255, 255, 255);
 
-Sprite* menuPicture(const char* file) {
-    Sprite* sprite = createSpriteFromArchive("divers_menus.dat", file);
-    if (!sprite) sprite = Sprite::create();
-    if (sprite->getTexture()) sprite->getTexture()->setAliasTexParameters();
-    return sprite;
-}
 } // namespace
 
 SoundSettings* SoundSettings::create(std::function<void()> close) {
@@ -55,7 +46,7 @@ bool SoundSettings::init(std::function<void()> close) {
     setCascadeOpacityEnabled(true);
     onClose = std::move(close);
 
-    addChild(menuPicture("select_bg.png"));
+    addChild(MenuInput::archivePicture("divers_menus.dat", "select_bg.png"));
     Sprite* titleFrame = Sprite::createWithSpriteFrameName("fond_soustitres.png");
     if (!titleFrame) titleFrame = Sprite::create();
     titleFrame->setPosition(0, 120);
@@ -97,7 +88,8 @@ bool SoundSettings::init(std::function<void()> close) {
 
 void SoundSettings::setController(GameController* c) {
     controller = c;
-    for (SliderValue* slider : sliders) slider->setController(c);
+    for (SliderValue* slider : sliders)
+        slider->setController(c);
 }
 
 void SoundSettings::loadValues() {
@@ -110,15 +102,15 @@ void SoundSettings::loadValues() {
 void SoundSettings::onEnter() {
     Layer::onEnter();
     setOpacity(0);
-    runAction(Sequence::create(SmoothFadeIn::create(1.0f, 0, 255), CallFunc::create([this] { scheduleUpdate(); }),
-                               nullptr));
+    runAction(Sequence::create(SmoothFadeIn::create(1.0f, 0, 255),
+                               CallFunc::create([this] { scheduleUpdate(); }), nullptr));
 }
 
 void SoundSettings::selectRow(int row) {
     rows[selectedRow]->setColor(kNormal);
     sliders[selectedRow]->unscheduleUpdate();
     selectedRow = row;
-    MenuInput::play(kEffectCursor);
+    MenuInput::play(MenuInput::kEffectCursor);
     rows[selectedRow]->setColor(kSelected);
     sliders[selectedRow]->scheduleUpdate();
 }
@@ -139,8 +131,9 @@ void SoundSettings::update(float) {
 
 void SoundSettings::validate() {
     unscheduleUpdate();
-    MenuInput::play(kEffectValidate);
-    for (int row = 0; row < kRowCount; ++row) gameSettings[rowKeys[row]] = Value(sliders[row]->getValue());
+    MenuInput::play(MenuInput::kEffectValidate);
+    for (int row = 0; row < kRowCount; ++row)
+        gameSettings[rowKeys[row]] = Value(sliders[row]->getValue());
     saveConfigs();
     if (SoundEngine* sound = SoundEngine::getInstance()) {
         sound->setGlobalVolume(gameSettings[rowKeys[0]].asFloat() / 100.0f);
@@ -152,7 +145,8 @@ void SoundSettings::validate() {
     DialBox* box = DialBox::createTimed(2.5f, "Settings saved", [this] { scheduleUpdate(); });
     box->setTag(kSavedBoxTag);
     addChild(box, 10);
-    runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([] { MenuInput::play(kEffectSave); }),
+    runAction(Sequence::create(DelayTime::create(0.5f),
+                               CallFunc::create([] { MenuInput::play(MenuInput::kEffectSave); }),
                                DelayTime::create(1.5f), CallFunc::create([this] {
                                    removeChildByTag(kSavedBoxTag);
                                    scheduleUpdate();
@@ -161,7 +155,7 @@ void SoundSettings::validate() {
 }
 
 void SoundSettings::goBack() {
-    MenuInput::play(kEffectCancel);
+    MenuInput::play(MenuInput::kEffectCancel);
     unscheduleUpdate();
     runAction(Sequence::create(SmoothFadeOut::create(1.2f, 255, 0), CallFunc::create([this] {
                                    // The opener may drop its last hold on the screen in the callback.

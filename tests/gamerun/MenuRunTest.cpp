@@ -6,11 +6,11 @@
 
 #include "core/SaveSlots.h"
 #include "effects/CustomLabel.h"
+#include "effects/ParticlesFX.h"
 #include "input/FakeInputDevice.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
 #include "support/TempFolder.h"
-#include "effects/ParticlesFX.h"
 #include "ui/DeathMenu.h"
 #include "ui/Inventory.h"
 #include "ui/MenuPause.h"
@@ -27,10 +27,10 @@ USING_NS_CC;
 namespace {
 
 // Keys of the keyboard layout, in SFML's order.
-constexpr int kKeyK = 10; // Back
-constexpr int kKeyL = 11; // Ok
-constexpr int kKeyO = 14; // quit from the pause menu
-constexpr int kKeyP = 15; // save from the pause menu
+constexpr int kKeyK = 10;   // Back
+constexpr int kKeyL = 11;   // Ok
+constexpr int kKeyO = 14;   // quit from the pause menu
+constexpr int kKeyP = 15;   // save from the pause menu
 constexpr int kEscape = 36; // pause and resume
 constexpr int kRight = 72;
 constexpr int kUp = 73;
@@ -152,7 +152,8 @@ TEST_F(MenuRunTest, SavingFromThePauseMenuSaysWhetherTheSlotWasWritten) {
     // file stops the write there too). The next save fails and the slot keeps the first save.
     Interface::life = 4;
     std::filesystem::create_directories(saveSlotTempPath(currentSaveSlot) + "/held");
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(folder.path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const std::string failed = saveThroughMenu(menu);
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
     EXPECT_EQ(failed, "Save failed !");

@@ -72,7 +72,8 @@ TEST_F(MenuWidgetsTest, AQuestionTakesOneAnswerWithItsSound) {
     };
     for (const Case& k : {Case{kKeyL, 2, 1, 0}, Case{kKeyK, 3, 0, 1}}) {
         int oks = 0, backs = 0;
-        DialBox* box = DialBox::createQuestion("Confirm to Save ?", "Ok", [&] { ++oks; }, "Back", [&] { ++backs; });
+        DialBox* box = DialBox::createQuestion(
+            "Confirm to Save ?", "Ok", [&] { ++oks; }, "Back", [&] { ++backs; });
         ASSERT_NE(box, nullptr);
         EXPECT_NE(box->getChildByTag(DialBox::kBackgroundTag), nullptr);
         EXPECT_EQ(box->getText()->getString(), "Confirm to Save ?");
@@ -136,13 +137,15 @@ TEST_F(MenuWidgetsTest, TheSliderStepsWithinItsBoundsAndPlacesItsKnob) {
 
 TEST_F(MenuWidgetsTest, SoundSettingsBrowseValidateAndGoBack) {
     gameSettings.clear();
-    for (const char* key : SoundSettings::rowKeys) gameSettings[key] = Value(50);
+    for (const char* key : SoundSettings::rowKeys)
+        gameSettings[key] = Value(50);
     sound->setMusicVolume(0.5f);
     int closes = 0;
     SoundSettings* screen = SoundSettings::create([&] { ++closes; });
     screen->setController(controller);
     scene->addChild(screen);
-    for (int row = 0; row < SoundSettings::kRowCount; ++row) EXPECT_EQ(screen->getSlider(row)->getValue(), 50);
+    for (int row = 0; row < SoundSettings::kRowCount; ++row)
+        EXPECT_EQ(screen->getSlider(row)->getValue(), 50);
     step(65); // the entry fade
     press(kRight);
     EXPECT_EQ(screen->getSlider(0)->getValue(), 55);
@@ -151,7 +154,8 @@ TEST_F(MenuWidgetsTest, SoundSettingsBrowseValidateAndGoBack) {
     EXPECT_EQ(screen->getSelectedRow(), 0);
     EXPECT_EQ(sound->effects, std::vector<int>{0});
     press(kDown);
-    for (int i = 0; i < 10; ++i) press(kLeft);
+    for (int i = 0; i < 10; ++i)
+        press(kLeft);
     EXPECT_EQ(screen->getSlider(1)->getValue(), 0);
     EXPECT_EQ(screen->getSlider(0)->getValue(), 55); // only the selected row moves
     press(kKeyP);
@@ -180,9 +184,10 @@ TEST_F(MenuWidgetsTest, DeathCostsPartOfThePurseAndBurstsAtLeastTenMarbles) {
         int tunics; // how many of the three better tunics are held
         int particles, purse;
     };
-    for (const Case& k : {Case{3, 0, 10, 1}, Case{37, 0, 10, 18}, Case{37, 3, 10, 29}, Case{1000, 1, 160, 600},
-                          Case{200, 2, 40, 140}}) {
-        for (int t = 1; t <= 3; ++t) Inventory::setItemCount(ItemTunic, t, t <= k.tunics ? 1 : 0);
+    for (const Case& k : {Case{3, 0, 10, 1}, Case{37, 0, 10, 18}, Case{37, 3, 10, 29},
+                          Case{1000, 1, 160, 600}, Case{200, 2, 40, 140}}) {
+        for (int t = 1; t <= 3; ++t)
+            Inventory::setItemCount(ItemTunic, t, t <= k.tunics ? 1 : 0);
         EXPECT_EQ(DeathMenu::particleCount(k.marbles), k.particles) << k.marbles;
         EXPECT_EQ(DeathMenu::purseAfterDeath(k.marbles), k.purse) << k.marbles << " with " << k.tunics;
     }
