@@ -378,5 +378,8 @@ void DeathMenu::close() {
 }
 
 void DeathMenu::quitToTitle() {
+    // The run's teardown removes this menu while its own action is running: it lives to the frame's end.
+    retain();
+    autorelease();
     if (GameRun* run = GameRun::running()) run->quitRunToTitle();
 }

@@ -277,7 +277,10 @@ void MenuPause::quit() {
     black->setOpacity(0);
     addChild(black, 100);
     black->runAction(SmoothFadeIn::create(1.0f, 0, 255));
-    runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([] {
+    runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([this] {
+                                   // The run's teardown takes this menu's scene away while this runs.
+                                   retain();
+                                   autorelease();
                                    if (GameRun* run = GameRun::running()) run->quitRunToTitle();
                                }),
                                nullptr));
