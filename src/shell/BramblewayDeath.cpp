@@ -103,6 +103,9 @@ void Brambleway::respawnPlayer() {
     const int objectId = map ? map->repopObjectId : -1;
     bool atMarker = false;
     if (room != -1 && objectId != -1) {
+        // Her respawn anchor is an object of the map about to go: it is found again by its id.
+        const int anchorId = player->respawnAnchor ? player->respawnAnchor->id : -1;
+        player->respawnAnchor = nullptr;
         releaseMap();
         PhysicEngine::getInstance()->removeAllExcept("Player");
         loadMap(mapName + ".plist");
@@ -111,7 +114,6 @@ void Brambleway::respawnPlayer() {
             player->body->platform = nullptr;
         }
         if (map) map->enterRoom(room);
-        // A marker id that names no object (a damaged map) puts her back at her own respawn point.
         GameObject* target = map ? ObjectRegistry::findObjectById(objectId) : nullptr;
         if (target) {
             player->stop();
@@ -119,8 +121,14 @@ void Brambleway::respawnPlayer() {
             const float th = target->objectSize.height / 2;
             player->setObjectPosition(target->getPosition() + Vec2(0, hh - th + 0.001f));
             player->playAnimation("player_stand", 20, true, false);
+            // Until she stands on safe ground again, a hazard puts her back here.
+            player->respawnPoint = player->getPosition();
             atMarker = true;
         } else {
+            // A marker id that names no object (a damaged map): her own respawn point, when its
+            // ground is in the reloaded map; else she stays where she fell.
+            player->respawnAnchor = anchorId >= 0 && map ? ObjectRegistry::findObjectById(anchorId) : nullptr;
+            if (!player->respawnAnchor) player->respawnPoint = player->getPosition();
             player->respawn();
         }
     } else {
