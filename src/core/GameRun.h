@@ -4,6 +4,8 @@
 
 #include "cocos2d.h"
 
+#include <string>
+
 class GameRun {
 public:
     // The running game run, or null when none was created in this process.
@@ -13,6 +15,25 @@ public:
     virtual cocos2d::Node* hudPlace() const = 0;
     // The covered move back to the library's start point.
     virtual void returnToLibrary() = 0;
+
+    // --- what the pause and death menus ask of the run ---
+    // Writes the live objects' state into the progress state.
+    virtual void storeProgress() = 0;
+    // Writes the progress state to the current slot; false when the slot could not be written.
+    virtual bool saveGame() = 0;
+    // Ends the run and shows the title menu.
+    virtual void quitRunToTitle() = 0;
+    // The current map's file name; empty without a map.
+    virtual std::string currentMapName() const = 0;
+    // The heroine as the death menu draws her: her position in the room, the room layer's position
+    // and whether her body sprite is flipped.
+    virtual cocos2d::Vec2 heroinePosition() const = 0;
+    virtual cocos2d::Vec2 roomLayerPosition() const = 0;
+    virtual bool heroineFlipped() const = 0;
+    // The crystal's revival: she is put back on her feet at her own respawn point, then, once the
+    // menu has faded, given back her controls.
+    virtual void reviveHeroineInPlace() = 0;
+    virtual void finishHeroineRevive() = 0;
 
 protected:
     GameRun() = default;

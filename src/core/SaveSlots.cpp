@@ -35,9 +35,9 @@ std::string slotText(const ValueMap& state) {
 
 // The straight write: the slot's text replaces the file in one step, so a crash leaves the old
 // slot or the new one, never a cut or plain one.
-void writeStraight(const ValueMap& state, const std::string& path) {
+bool writeStraight(const ValueMap& state, const std::string& path) {
     const std::string text = slotText(state);
-    FileUtils::getInstance()->writeFileAtomically(path, text.data(), text.size());
+    return FileUtils::getInstance()->writeFileAtomically(path, text.data(), text.size());
 }
 
 } // namespace
@@ -131,11 +131,9 @@ ValueMap loadSaveSlot(int slot) {
     return readValueMapFromBase64File(path);
 }
 
-void writeSaveSlot(int slot, const ValueMap& state, bool safe) {
+bool writeSaveSlot(int slot, const ValueMap& state, bool safe) {
     const std::string bin = saveSlotPath(slot);
-    if (safe && GameRun::running() && FileUtils::getInstance()->isFileExist(bin)) {
-        writeSaveSlotVerified(slot, state);
-    } else {
-        writeStraight(state, bin);
-    }
+    if (safe && GameRun::running() && FileUtils::getInstance()->isFileExist(bin))
+        return writeSaveSlotVerified(slot, state);
+    return writeStraight(state, bin);
 }

@@ -38,7 +38,8 @@ bool writeDataAsText(const std::string& path, const cocos2d::Data& data);
 cocos2d::ValueMap loadSaveSlot(int slot);
 // Writes the state to the slot: verified when safe is asked, a game run exists and the slot file
 // exists already; otherwise straight (the slot screen's copy and erase: an empty state erases).
-void writeSaveSlot(int slot, const cocos2d::ValueMap& state, bool safe);
+// False when the slot file could not be written, whichever way was taken.
+bool writeSaveSlot(int slot, const cocos2d::ValueMap& state, bool safe);
 // The verified write itself: up to three tries of writing the ".tmp" file and reading it back;
 // a ".tmp" that decodes to a non-empty state replaces the slot. False when every try failed, the
 // slot file then being as it was.

@@ -160,19 +160,9 @@ void Brambleway::createWorld() {
 void Brambleway::createPlayer() {
     player = PlayerObject::create(Vec2(0, 0));
     player->roomId = -1;
-    // Until the death menu exists, her death is recorded and she comes back at her respawn point
-    // with full life a moment later, as the menu's retry will do.
-    player->onDied = [this] {
-        RunStandIns::record("DeathMenu::open");
-        if (!player->sprite) return;
-        player->sprite->runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([this] {
-                                                       PlayerObject::restoreFullLife();
-                                                       player->respawn();
-                                                       player->resetAfterRevive();
-                                                       player->resetToStand();
-                                                   }),
-                                                   nullptr));
-    };
+    // Her death shows the death menu; the pause key opens the pause menu.
+    player->onDied = [this] { onPlayerDied(); };
+    PlayerObject::openPauseMenu = [](GameController* c, Sprite*, bool canSave) { openPauseMenu(c, canSave); };
     player->onDoorTouched = [this](MapTP* door) { onPlayerTouchedMapTP(door); };
     // The map keeps the heroine's batch node across map changes.
     if (auto* batch = LayersGesture::getBatchNode(
@@ -351,8 +341,8 @@ void Brambleway::storeProgress() {
     if (map->currentRoom) map->currentRoom->saveState(progress[key].asValueMap());
 }
 
-void Brambleway::saveGame() {
-    writeSaveSlot(currentSaveSlot, progress, true);
+bool Brambleway::saveGame() {
+    return writeSaveSlot(currentSaveSlot, progress, true);
 }
 
 // --- leaving a map and the way back to the library ---------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "shell/RunEntry.h"
 
 #include <string>
+#include <vector>
 
 class Camera2D;
 class GameController;
@@ -39,8 +40,9 @@ public:
     void loadMap(const std::string& mapFile);
     void loadProgress();
     void restoreProgress();
-    void storeProgress();
-    void saveGame();
+    void storeProgress() override;
+    // False when the slot could not be written (the old slot then stays as it was).
+    bool saveGame() override;
 
     // --- doors and map changes ---
     // The heroine's door hook: travels to the door's linked map, room and object.
@@ -66,6 +68,33 @@ public:
 
     cocos2d::Node* hudPlace() const override { return hud; }
 
+    // --- death, respawn, pause and the end of the run ---
+    // The heroine's died hook: the death menu over the run.
+    void onPlayerDied();
+    // What the death menu's continue does: the covered respawn, full life, control back.
+    void continueAfterDeath();
+    // The heroine back at the map's respawn point (or her own when the map names none).
+    void respawnPlayer();
+    // Unloads and drops the current map.
+    void releaseMap();
+    // The room's objects resume and pause with the layer (the pause menu's scene covers it).
+    void onEnter() override;
+    void onExit() override;
+    // The pause menu over a still of the running scene, in a pushed scene of its own.
+    static void openPauseMenu(GameController* controller, bool canSave);
+    // Both end the running run in full (map, objects, physics, sounds, controllers, HUD, caches);
+    // the first then shows the title menu, the second the start-up scene.
+    static void quitToTitle();
+    static void quitToStartUp();
+
+    void quitRunToTitle() override { quitToTitle(); }
+    std::string currentMapName() const override;
+    cocos2d::Vec2 heroinePosition() const override;
+    cocos2d::Vec2 roomLayerPosition() const override;
+    bool heroineFlipped() const override;
+    void reviveHeroineInPlace() override;
+    void finishHeroineRevive() override;
+
     // The scale that makes a picture of that size cover the screen, a whole number.
     static float overlayScale(const cocos2d::Size& picture, const cocos2d::Size& screen);
 
@@ -89,6 +118,11 @@ public:
     Brambleway() = default;
 
 private:
+    // The teardown both quits share; the scene to show next replaces the whole scene stack.
+    static void endRun(cocos2d::Scene* next);
+    // The objects the layer pauses and resumes with the scene: those of the current room (and the
+    // heroine's) that the room's culling handles, and bosses and projectiles whatever the culling.
+    std::vector<GameObject*> objectsPausedWithLayer() const;
     // Reads "EndGame" "EndSave" of the progress state.
     bool endSaveAsked() const;
 };

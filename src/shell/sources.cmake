@@ -2,6 +2,7 @@ target_sources(game PRIVATE
   shell/AppDelegate.cpp
   shell/Brambleway.cpp
   shell/BramblewayMaps.cpp
+  shell/BramblewayDeath.cpp
   shell/FakeStartUp.cpp
   shell/ObjectClasses.cpp
   shell/StartUp.cpp

@@ -1,6 +1,6 @@
 // The heroine against the forest's acid blobs in a real run: a blob's touch costs its power, pushes
 // her back and leaves her blinking; her sword cuts a blob only while the blade is out; her guard stops
-// a blow from the front; at life 0 she dies once, and she comes back on the last safe ground.
+// a blow from the front; at life 0 she dies once and the death menu opens.
 #include "GameRunFixture.h"
 
 #include "actors/EnemyStandIns.h"
@@ -11,6 +11,7 @@
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
+#include "ui/DeathMenu.h"
 #include "ui/RunStandIns.h"
 #include "world/ObjectRegistry.h"
 
@@ -143,17 +144,14 @@ TEST_F(HeroineFightRunTest, HerGuardStopsABlowFromTheFrontOnly) {
     weapon->release();
 }
 
-TEST_F(HeroineFightRunTest, AtLifeZeroSheDiesOnceAndComesBackOnTheLastSafeGround) {
+TEST_F(HeroineFightRunTest, AtLifeZeroSheDiesOnceAndTheDeathMenuOpens) {
     PlayerObject* heroine = forestHeroine();
     ASSERT_NE(heroine, nullptr);
-    ASSERT_NE(heroine->respawnAnchor, nullptr); // the floor she landed on
-    GameObject* ground = heroine->respawnAnchor;
-    const Vec2 safe = ground->getPosition() + heroine->respawnPoint + Vec2(0, 1);
     int deaths = 0;
-    auto revive = heroine->onDied;
+    auto showMenu = heroine->onDied;
     heroine->onDied = [&] {
         ++deaths;
-        revive();
+        showMenu();
     };
     Interface::life = 2;
     blobAhead(8);
@@ -165,13 +163,8 @@ TEST_F(HeroineFightRunTest, AtLifeZeroSheDiesOnceAndComesBackOnTheLastSafeGround
     blobs[0]->setObjectPosition(Vec2(-5000, -5000));
     step(120);
     EXPECT_EQ(deaths, 1);
-    EXPECT_EQ(std::count(RunStandIns::calls.begin(), RunStandIns::calls.end(), "DeathMenu::open"), 1);
-    // The run's stand-in for the death menu brings her back with full life where she last stood safe.
-    EXPECT_FALSE(heroine->dying);
-    EXPECT_EQ(Interface::life, 10);
-    EXPECT_NEAR(heroine->getPositionX(), safe.x, 1.0f);
-    EXPECT_TRUE(heroine->collider->enabled);
-    EXPECT_TRUE(heroine->triggerCollider->enabled);
+    // The menu then brings her back (MenuRunTest follows it to the end).
+    EXPECT_NE(run->getChildByTag(DeathMenu::kTag), nullptr);
 }
 
 TEST_F(HeroineFightRunTest, LockedSheIsUntouchedAndUnlockedHitsComeBack) {

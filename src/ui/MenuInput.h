@@ -1,0 +1,55 @@
+// What every menu screen does with the controller it was lent: an action counts on the frame it is
+// first held, and pads plugged in while a menu is open are found once a second.
+#pragma once
+
+class GameController;
+
+#include <functional>
+#include <string>
+
+class CustomLabel;
+
+namespace MenuInput {
+// The menu effects of the effect table.
+constexpr int kEffectCursor = 0;
+constexpr int kEffectValidate = 2;
+constexpr int kEffectCancel = 3;
+constexpr int kEffectSave = 4;
+
+// The "Menus" text under the English key; the key itself (logged) when the language lacks it, so
+// a menu never shows an empty box.
+std::string text(const std::string& key);
+// A label of that text.
+CustomLabel* label(const std::string& key, int hAlign);
+// True on the frame the action starts being held; false without a controller.
+bool pressed(GameController* controller, int action);
+// The full pad scan and refresh, on frames whose total count is a multiple of 60.
+void refreshPadsEvery60Frames();
+// Plays the menu effect at its full level, whatever the master and effect fades are at.
+void playUnfaded(int effect);
+// Plays the menu effect through the fades.
+void play(int effect);
+} // namespace MenuInput
+
+namespace cocos2d {
+class Sprite;
+class Vec2;
+} // namespace cocos2d
+
+namespace MenuInput {
+// The confirmation panel of the pause and death menus: the message box frame ("boite_dial.png",
+// cascading opacity) holding the text of textKey at the centre + textOffset, fitted to the frame's
+// width less widthMargin, and the Ok and Back prompts at the centre + (-/+ promptDx, promptDy).
+cocos2d::Sprite* createConfirmPanel(const std::string& textKey, int hAlign, const cocos2d::Vec2& textOffset,
+                                    float promptDx, float promptDy, float widthMargin);
+// The same frame with only the text at its centre (the saved notice), opacity 0.
+cocos2d::Sprite* createNoticePanel(const std::string& textKey, float widthMargin);
+// A picture of the archive with nearest-neighbour filtering; an empty sprite when it is missing.
+cocos2d::Sprite* archivePicture(const std::string& archive, const std::string& file);
+// The saved notice's run: after 0.6 s the run stores its progress and writes the slot (the notice's
+// text becomes "Save failed !" when the write failed), the notice fades in with the save sound
+// (unfaded when asked), stays 1 s, fades out, and `done` is called.
+void runSaveNotice(cocos2d::Sprite* notice, bool unfadedSound, std::function<void()> done);
+// The tag of the text inside both panels.
+constexpr int kPanelTextTag = 49;
+} // namespace MenuInput
