@@ -3,6 +3,9 @@
 #include "world/ObjectFactory.h"
 
 #include "enemies/AcidBlob.h"
+#include "enemies/BigCrystal.h"
+#include "enemies/BlueKnight.h"
+#include "enemies/Crow.h"
 #include "events/StartingGame.h"
 #include "objects/ColorLight.h"
 #include "objects/DiagoObject.h"
@@ -39,6 +42,9 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
     // The classes built so far; a class of the table missing here is skipped with a log line.
     static const std::map<std::string, Creator> table = {
         {"AcidBlob", lit<AcidBlob>()},
+        {"BigCrystal", plain<BigCrystal>()},
+        {"BlueKnight", plain<BlueKnight>()},
+        {"Crow", plain<Crow>()},
         {"ColorLight", lit<ColorLight>()},
         {"DiagoObject", plain<DiagoObject>()},
         {"DropImpact", plain<DropImpact>()},
