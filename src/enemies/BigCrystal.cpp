@@ -245,7 +245,7 @@ void BigCrystal::reset() {
 
 void BigCrystal::activate() {
     GameObject::activate();
-    if (!isInWorld()) return;
+    if (disabled || !isInWorld()) return;
     registerTopBox(true);
     topBox->setEnabled(true);
 }

@@ -336,7 +336,7 @@ void BlueKnight::deactivate() {
 
 void BlueKnight::activate() {
     GameObject::activate();
-    if (isInWorld()) registerBoxes(true);
+    if (!disabled && isInWorld()) registerBoxes(true);
 }
 
 void BlueKnight::destroyObject() {
