@@ -47,10 +47,8 @@ ForwardProbe::ForwardProbe(PhysicsOwner* owner, const std::vector<std::string>& 
 }
 
 ForwardProbe::~ForwardProbe() {
-    for (Collider* c : {obstacle, ground}) {
-        PhysicEngine::getInstance()->forgetContacts(c);
+    for (Collider* c : {obstacle, ground})
         c->release();
-    }
 }
 
 bool ForwardProbe::check(NeoEnnemi* enemy) {
@@ -73,7 +71,8 @@ bool ForwardProbe::check(NeoEnnemi* enemy) {
         blocked = !c.colliderB->trigger || listedPartner(enemy, c.colliderB);
         if (blocked) break;
     }
-    engine->forgetContacts(obstacle);
+    // The probes are asked, never registered: no contact of theirs is ever kept, so there is none
+    // to forget (and forgetting would scan every kept contact twice a frame per walker).
     if (blocked) return false;
 
     ground->setPosition(p + Vec2(d * w * 0.5f, -h * 0.5f));
@@ -94,7 +93,6 @@ bool ForwardProbe::check(NeoEnnemi* enemy) {
             break;
         }
     }
-    engine->forgetContacts(ground);
     return onGround && !blocked;
 }
 
