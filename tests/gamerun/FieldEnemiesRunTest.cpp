@@ -291,8 +291,12 @@ TEST_F(FieldEnemiesRunTest, StepCheckTable) {
             const bool expected = e == knight ? c.knight : c.crystal;
             EXPECT_EQ(e == knight ? knight->checkMove() : crystal->checkMove(), expected);
             Camera2D::current->bounds = limits;
+            // Taken out of the registry by hand: the registry's reference is ours to drop.
             for (GameObject* o : {thing, block})
-                if (o) o->destroyObject();
+                if (o) {
+                    o->destroyObject();
+                    o->release();
+                }
         }
     }
 }
