@@ -40,6 +40,7 @@ public:
     virtual bool canAdvance() { return true; }
 
     void takeDamage(int damage) override;
+    void setKnockbackOnHit(bool on) { knockbackOnHit = on; }
     void die() override;
 
     bool knockbackOnHit = true;

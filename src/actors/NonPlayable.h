@@ -33,6 +33,8 @@ public:
     void nextAction();
 
     void setDirection(int value) { direction = value; }
+    // Faces and heads the same way.
+    void setMoveDirection(int value) { direction = moveDirection = value; }
     void playNamedAnimation(const std::string& name, float frameDelay, bool loop);
     bool hasListedType(const std::string& tag) const;
     bool hasAnyListedType(std::vector<std::string> tags) const;

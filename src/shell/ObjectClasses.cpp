@@ -7,6 +7,9 @@
 #include "enemies/Crobz.h"
 #include "enemies/DarkHead.h"
 #include "enemies/DeathFlower.h"
+#include "enemies/BigCrystal.h"
+#include "enemies/BlueKnight.h"
+#include "enemies/Crow.h"
 #include "events/StartingGame.h"
 #include "objects/ColorLight.h"
 #include "objects/DiagoObject.h"
@@ -60,6 +63,9 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"Crobz", plain<Crobz>()},
         {"DarkHead", lit<DarkHead>()},
         {"DeathFlower", plain<DeathFlower>()},
+        {"BigCrystal", plain<BigCrystal>()},
+        {"BlueKnight", plain<BlueKnight>()},
+        {"Crow", plain<Crow>()},
         {"ColorLight", lit<ColorLight>()},
         {"DiagoObject", plain<DiagoObject>()},
         {"DropImpact", plain<DropImpact>()},
