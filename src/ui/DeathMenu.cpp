@@ -196,7 +196,7 @@ void DeathMenu::runReviveSequence() {
                                CallFunc::create([this] { finishRevive(); }), RemoveSelf::create(), nullptr));
     for (int i = 0; i < Interface::heartContainers; ++i)
         runAction(Sequence::create(DelayTime::create(1.2f + 0.1f * i), effect(kEffectGetLife),
-                                   CallFunc::create([] { MenuStandIns::addLife(1); }), nullptr));
+                                   CallFunc::create([] { Interface::addLife(1); }), nullptr));
 }
 
 void DeathMenu::finishRevive() {

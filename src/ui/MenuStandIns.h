@@ -1,6 +1,6 @@
-// Stand-ins for what the menus and the end of a run ask of the rune wheel, the HUD panel and the
-// title menu before those parts of the game exist: each request is recorded in RunStandIns::calls, with
-// the simplest answer the game can go on with.
+// Stand-ins for what the menus and the end of a run ask of the rune wheel and the title menu before
+// those parts of the game exist: each request is recorded in RunStandIns::calls, with the simplest
+// answer the game can go on with.
 #pragma once
 
 namespace MenuStandIns {
@@ -8,6 +8,4 @@ namespace MenuStandIns {
 bool runeAvailable(int rune);
 // The rune wheel's subtitles, speech and enigma dropped, its typed word and enigma table emptied.
 void clearRuneWheel();
-// The HUD panel's addLife, built with the HUD: life = clamp(life + n, 0, 2 x heart containers).
-void addLife(int n);
 } // namespace MenuStandIns
