@@ -198,6 +198,7 @@ void Brambleway::attachHud() {
     // The game layer's origin is the screen's centre, and so is the HUD's.
     hud = Node::create();
     addChild(hud, 99);
+    if (Musicom* board = Musicom::create()) { board->setController(controller); hud->addChild(board, 5); } // rune board: moves into GameHUD
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "shell/Brambleway.h"
 #include "support/WorldReset.h"
 #include "ui/Interface.h"
+#include "ui/RuneLanguage.h"
 #include "world/WorldServices.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ TEST_F(InventoryTest, SavedEntryRoundTripsCountsPeaksLifeAndRunes) {
     Inventory::setItemCount(ItemPurse, 0, 250);
     Interface::setHeartContainers(6);
     Interface::life = 9;
-    WorldServices::runeAvailable[4] = true;
+    runeAvailable[4] = true;
 
     ValueMap progress;
     player->saveState(progress);
@@ -121,8 +122,8 @@ TEST_F(InventoryTest, SavedEntryRoundTripsCountsPeaksLifeAndRunes) {
     EXPECT_EQ(itemCounts["bourse"], 250);
     EXPECT_EQ(Interface::life, 9);
     EXPECT_EQ(Interface::heartContainers, 6);
-    EXPECT_TRUE(WorldServices::runeAvailable[4]);
-    EXPECT_FALSE(WorldServices::runeAvailable[0]);
+    EXPECT_TRUE(runeAvailable[4]);
+    EXPECT_FALSE(runeAvailable[0]);
 }
 
 TEST_F(InventoryTest, LoadingFillsMissingPeaksAndAlwaysGivesTheBasicGear) {
