@@ -77,6 +77,6 @@ void Rune::play() {
 
 void Rune::release() {
     if (!playing) return;
-    runAction(Sequence::create(MoveTo::create(kDip, home), DelayTime::create(kDip),
-                               CallFunc::create([this] { playing = false; }), nullptr));
+    runAction(MoveTo::create(kDip, home));
+    runAction(Sequence::create(DelayTime::create(kDip), CallFunc::create([this] { playing = false; }), nullptr));
 }
