@@ -4,6 +4,7 @@
 #include "shell/Brambleway.h"
 #include "support/WorldReset.h"
 #include "ui/Interface.h"
+#include "ui/Lexicom.h"
 #include "ui/RuneLanguage.h"
 #include "world/WorldServices.h"
 
@@ -109,7 +110,8 @@ TEST_F(InventoryTest, SavedEntryRoundTripsCountsPeaksLifeAndRunes) {
     ValueMap progress;
     player->saveState(progress);
     ValueMap& entry = progress["Player"].asValueMap();
-    EXPECT_EQ(entry.size(), 12u + 2u + 124u + 1u);
+    // Runes, life, the item counts and peaks, the chests, and the word book's words.
+    EXPECT_EQ(entry.size(), 12u + 2u + 124u + 1u + Lexicom::getInstance()->knownWords.size());
     EXPECT_EQ(entry["CoffresOpened"].asInt(), 0);
     EXPECT_EQ(entry["Maxtoken"].asInt(), 7);
     EXPECT_TRUE(entry["Rune_ka"].asBool());
