@@ -2,7 +2,6 @@
 // and learning the words spoken in bubbles.
 #include "ui/Lexicom.h"
 
-#include "audio/SoundEngine.h"
 #include "core/ItemKinds.h"
 #include "core/SteamManager.h"
 #include "effects/CustomLabel.h"
@@ -12,6 +11,7 @@
 #include "ui/Interface.h"
 #include "ui/Musicom.h"
 #include "ui/RunStandIns.h"
+#include "ui/RuneLanguage.h"
 
 #include <algorithm>
 
@@ -27,31 +27,10 @@ const Color3B kDotsColour(209, 186, 6);
 const Color3B kNameColour(104, 157, 113);
 const Color3B kNewColour(173, 255, 47);
 
-void playEffect(int id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
-
 CustomLabel* bookLabel(const std::string& text) {
     CustomLabel* label = CustomLabel::create(text, 0);
     label->setCascadeOpacityEnabled(true);
     return label;
-}
-
-// The words of a sentence, cut at blanks the way the subtitles cut them.
-std::vector<std::string> wordsOf(const std::string& sentence) {
-    std::vector<std::string> words;
-    std::string word;
-    for (size_t i = 0; i < sentence.size(); ++i) {
-        const bool last = i + 1 == sentence.size();
-        if (sentence[i] != ' ' && !last) {
-            word += sentence[i];
-            continue;
-        }
-        if (last) word += sentence[i];
-        words.push_back(word);
-        word.clear();
-    }
-    return words;
 }
 
 } // namespace
@@ -135,7 +114,8 @@ bool Lexicom::init() {
 
         Node* entry = Sprite::create();
         entry->setCascadeOpacityEnabled(true);
-        entry->setPosition(Vec2(float(halfW / 2 + (halfW - 4) * column - 4), float(height - rowH * row - rowH / 2 - 4)));
+        entry->setPosition(
+            Vec2(float(halfW / 2 + (halfW - 4) * column - 4), float(height - rowH * row - rowH / 2 - 4)));
         pageNode->addChild(entry);
         entryNodes[word] = entry;
         const int x1 = -(halfW / 5) - (column == 0 ? 8 : 0);
@@ -215,7 +195,7 @@ void Lexicom::open() {
     runAction(FadeIn::create(0.5f));
     bookOpen = true;
     pageReady = inputReady = false;
-    playEffect(2);
+    Musicom::playSound(2);
     RunStandIns::record("GameHUD::hideMusicomPrompt");
     RunStandIns::record("GameHUD::setNewFlag 12 false");
     RunStandIns::record("GameHUD::hideActionPrompts");
@@ -242,7 +222,7 @@ void Lexicom::update(float) {
 void Lexicom::turnTo(int page) {
     if (pageCount <= 0) return;
     pageReady = false;
-    playEffect(0);
+    Musicom::playSound(0);
     if (Node* shown = getChildByTag(currentPage))
         shown->runAction(Sequence::create(FadeOut::create(0.2f), Hide::create(), nullptr));
     currentPage = page;
@@ -252,13 +232,14 @@ void Lexicom::turnTo(int page) {
     } else {
         pageReady = true;
     }
-    if (auto* label = dynamic_cast<CustomLabel*>(getChildByTag(kPageLabelTag))) label->setString(pageLabelText());
+    if (auto* label = dynamic_cast<CustomLabel*>(getChildByTag(kPageLabelTag)))
+        label->setString(pageLabelText());
 }
 
 void Lexicom::closeBook() {
     if (!acceptsInput()) return;
     pageReady = inputReady = false;
-    playEffect(3);
+    Musicom::playSound(3);
     runAction(Sequence::create(FadeOut::create(0.5f), Hide::create(), FadeOut::create(0.2f),
                                CallFunc::create([] { bookOpen = false; }), nullptr));
     RunStandIns::record("GameHUD::hideActionPrompts");
@@ -301,7 +282,7 @@ void Lexicom::removeNewMarks(bool fade) {
 
 void Lexicom::noticeWords(const std::string& sentence) {
     const bool ownsBoard = Interface::itemCount(ItemMusicom, 0) >= 1;
-    for (const std::string& word : wordsOf(sentence)) {
+    for (const std::string& word : sentenceWords(sentence)) {
         auto known = knownWords.find(word);
         if (known == knownWords.end() || known->second) continue;
         if (ownsBoard) {

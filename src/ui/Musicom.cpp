@@ -12,8 +12,8 @@
 #include "ui/Interface.h"
 #include "ui/Lexicom.h"
 #include "ui/MusicomHooks.h"
-#include "ui/Rune.h"
 #include "ui/RunStandIns.h"
+#include "ui/Rune.h"
 #include "ui/ShineRune.h"
 
 USING_NS_CC;
@@ -26,10 +26,6 @@ namespace {
 Musicom* instance = nullptr;
 
 constexpr float kSlide = 0.8f;
-
-void playEffect(int id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
 
 bool ownsBoardItem() {
     return Interface::itemCount(ItemMusicom, 0) >= 1;
@@ -70,6 +66,10 @@ Musicom::~Musicom() {
     // The run that carried this board is over: its book goes with it. A book already made for the
     // next run (by its saved state) is not this board's.
     if (Lexicom::hasInstance() && Lexicom::getInstance()->getParent() == this) Lexicom::destroyInstance();
+}
+
+void Musicom::playSound(int id) {
+    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
 }
 
 bool Musicom::isOpen() {
@@ -132,8 +132,8 @@ bool Musicom::init() {
     cursor->setPosition(runes[0]->getHomePosition());
     plate->addChild(cursor, 8);
     cursorIndex = 0;
-    cursor->runAction(RepeatForever::create(Sequence::create(SmoothFadeIn::create(0.7f, 155, 255),
-                                                             SmoothFadeOut::create(0.7f, 255, 155), nullptr)));
+    cursor->runAction(RepeatForever::create(Sequence::create(
+        SmoothFadeIn::create(0.7f, 155, 255), SmoothFadeOut::create(0.7f, 255, 155), nullptr)));
 
     answerPlate = framePicture("plateau_reponse.png");
     answerPlate->setPosition(
@@ -217,15 +217,15 @@ void Musicom::open() {
     --inputLock;
     runAction(Sequence::create(DelayTime::create(kSlide), CallFunc::create([] { ++inputLock; }), nullptr));
 
-    playEffect(53);
+    Musicom::playSound(53);
     musicomOpen = true;
 
     RunStandIns::record("GameHUD::hideMusicomPrompt");
     RunStandIns::record("GameHUD::hideActionPrompts");
-    Action* prompts = Sequence::create(DelayTime::create(0.7f), CallFunc::create([] {
-                                           RunStandIns::record("GameHUD::showActionPrompts 12:Lexicom 0:Ok 2:Back");
-                                       }),
-                                       nullptr);
+    Action* prompts = Sequence::create(
+        DelayTime::create(0.7f),
+        CallFunc::create([] { RunStandIns::record("GameHUD::showActionPrompts 12:Lexicom 0:Ok 2:Back"); }),
+        nullptr);
     prompts->setTag(kPromptRowTag);
     runAction(prompts);
 }
@@ -290,16 +290,16 @@ void Musicom::update(float) {
     if (pressed(InputAction::Back) && enigmaMode && answerPos > 0 && answerPos < answerLength) {
         --answerPos;
         answerSlots[size_t(answerPos)]->setRune(-1);
-        playEffect(57);
+        Musicom::playSound(57);
     }
     if (enigmaMode && answerPos >= answerLength) return;
     if (pressed(InputAction::Up) || pressed(InputAction::Right)) {
         cursorIndex = (cursorIndex + 1) % RuneLetterCount;
-        playEffect(0);
+        Musicom::playSound(0);
     }
     if (pressed(InputAction::Down) || pressed(InputAction::Left)) {
         cursorIndex = (cursorIndex + RuneLetterCount - 1) % RuneLetterCount;
-        playEffect(0);
+        Musicom::playSound(0);
     }
     cursor->setPosition(runes[size_t(cursorIndex)]->getHomePosition());
 }

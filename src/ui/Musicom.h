@@ -48,6 +48,8 @@ public:
     static void learnRune(int n);
     static void giveMusicom();
     static std::vector<int> splitRunes(std::string text);
+    // An effect of the game's table (the rune notes play at the rune volume).
+    static void playSound(int id);
 
     // Words objects wait for; the first registration of an id stays.
     static void registerEnigma(int ownerId, std::function<void()> onSolved, std::function<void()> onExtra,

@@ -2,7 +2,6 @@
 // and the verdicts: the board flying off on a match or a right answer, shattering on a wrong one.
 #include "ui/Musicom.h"
 
-#include "audio/SoundEngine.h"
 #include "effects/BreakShatterTiles.h"
 #include "ui/Lexicom.h"
 #include "ui/MusicomHooks.h"
@@ -14,10 +13,6 @@ USING_NS_CC;
 namespace {
 
 constexpr float kSlide = 0.8f;
-
-void playEffect(int id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
 
 void lockHeroine() {
     if (MusicomHooks* hooks = MusicomHooks::get()) hooks->lockControls();
@@ -39,7 +34,8 @@ bool endsWith(const std::string& text, const std::string& end) {
 
 } // namespace
 
-// --- registrations --------------------------------------------------------------------------------------------
+// --- registrations
+// --------------------------------------------------------------------------------------------
 
 void Musicom::registerEnigma(int ownerId, std::function<void()> onSolved, std::function<void()> onExtra,
                              bool speakFirst, bool releaseControls, bool sharedWord, std::string word) {
@@ -76,7 +72,8 @@ void Musicom::clearEnigmas() {
     board->enigmas.clear();
 }
 
-// --- matching typed runes -------------------------------------------------------------------------------------
+// --- matching typed runes
+// -------------------------------------------------------------------------------------
 
 void Musicom::matchTypedWord() {
     for (const auto& entry : enigmas) {
@@ -134,7 +131,8 @@ void Musicom::resolveEnigma(const LinkedEnigma& enigma) {
     if (enigma.sharedWord) {
         for (const auto& entry : enigmas) {
             const LinkedEnigma& other = entry.second;
-            if (other.word == enigma.word && other.sharedWord && other.releaseControls == enigma.releaseControls)
+            if (other.word == enigma.word && other.sharedWord &&
+                other.releaseControls == enigma.releaseControls)
                 solved.push_back(other.onSolved);
         }
     } else {
@@ -158,7 +156,8 @@ void Musicom::resolveEnigma(const LinkedEnigma& enigma) {
     runAction(Sequence::create(steps));
 }
 
-// --- enigmas and their answer slots ---------------------------------------------------------------------------
+// --- enigmas and their answer slots
+// ---------------------------------------------------------------------------
 
 void Musicom::startEnigma(int mode, std::function<void()> solved, std::function<void()> failed,
                           std::string answer) {
@@ -186,8 +185,8 @@ void Musicom::buildAnswerSlots() {
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i] < 0) continue; // a blank leaves a gap between the words
         ++answerLength;
-        ShineRune* slot =
-            ShineRune::create(Vec2(26 * float(i) - 13 * n + plateSize.width / 2, plateSize.height / 2), entries[i]);
+        ShineRune* slot = ShineRune::create(
+            Vec2(26 * float(i) - 13 * n + plateSize.width / 2, plateSize.height / 2), entries[i]);
         answerPlate->addChild(slot, 3);
         answerSlots.push_back(slot);
     }
@@ -249,7 +248,8 @@ void Musicom::checkAnswer() {
     if (!answerSlots.empty()) answerSlots.back()->setRune(-1);
 }
 
-// --- verdicts -------------------------------------------------------------------------------------------------
+// --- verdicts
+// -------------------------------------------------------------------------------------------------
 
 void Musicom::finishWord(bool failed, bool notify) {
     Musicom* board = getInstance();
@@ -260,7 +260,8 @@ void Musicom::finishWord(bool failed, bool notify) {
     if (failed) {
         log("Word entered is wrong or player hitten");
         board->grid->runAction(BreakShatterTiles::create(0.7f, Size(16, 10)));
-        board->runAction(Sequence::create(DelayTime::create(0.35f), CallFunc::create([board] { board->fadeBoard(0.35f); }),
+        board->runAction(Sequence::create(DelayTime::create(0.35f),
+                                          CallFunc::create([board] { board->fadeBoard(0.35f); }),
                                           DelayTime::create(0.35f), CallFunc::create([board] {
                                               board->layoutAnswerSlots();
                                               ++inputLock;
@@ -269,22 +270,22 @@ void Musicom::finishWord(bool failed, bool notify) {
         if (notify && board->onFailed) {
             lockHeroine();
             const std::function<void()> failedCall = board->onFailed;
-            board->runAction(Sequence::create(DelayTime::create(0.7f), CallFunc::create([failedCall] { failedCall(); }),
-                                              nullptr));
+            board->runAction(Sequence::create(DelayTime::create(0.7f),
+                                              CallFunc::create([failedCall] { failedCall(); }), nullptr));
         } else {
             board->stopActionByTag(kPromptRowTag);
         }
-        playEffect(55);
+        Musicom::playSound(55);
     } else {
         log("Word entered is right");
         board->flyOff();
-        board->runAction(Sequence::create(CallFunc::create([board] { board->fadeBoard(0.5f); }), DelayTime::create(0.5f),
-                                          CallFunc::create([board] {
+        board->runAction(Sequence::create(CallFunc::create([board] { board->fadeBoard(0.5f); }),
+                                          DelayTime::create(0.5f), CallFunc::create([board] {
                                               board->clearAnswerSlots();
                                               hideSpeech();
                                           }),
-                                          DelayTime::create(0.6f), CallFunc::create([board] { board->speakAnswer(); }),
-                                          nullptr));
+                                          DelayTime::create(0.6f),
+                                          CallFunc::create([board] { board->speakAnswer(); }), nullptr));
     }
     Lexicom::getInstance()->close();
     RunStandIns::record("GameHUD::hideActionPrompts");
@@ -295,7 +296,8 @@ void Musicom::speakAnswer() {
 }
 
 void Musicom::endSpokenAnswer() {
-    runAction(Sequence::create(CallFunc::create([] { hideSpeech(); }), DelayTime::create(0.6f), CallFunc::create([this] {
+    runAction(Sequence::create(CallFunc::create([] { hideSpeech(); }), DelayTime::create(0.6f),
+                               CallFunc::create([this] {
                                    // A copy: the guardian may end its enigma from inside the call.
                                    const std::function<void()> solvedCall = onSolved;
                                    if (solvedCall) solvedCall();

@@ -2,7 +2,6 @@
 // screen, and the rune pictures of one word for the word book.
 #include "ui/Musicom.h"
 
-#include "audio/SoundEngine.h"
 #include "core/GameRandom.h"
 #include "effects/CustomLabel.h"
 #include "effects/LayersGesture.h"
@@ -106,23 +105,20 @@ bool Musicom::buildSpeechBubble(const std::string& sentence, Vec2 position, std:
 
         const float t = kRuneStep * float(i);
         const float rise = float(22 + GameRandom::next() % 5);
-        picture->runAction(Sequence::create(DelayTime::create(t), CallFunc::create([rune] {
-                                                if (SoundEngine* sound = SoundEngine::getInstance())
-                                                    sound->playEffect(58 + rune);
-                                            }),
-                                            nullptr));
-        picture->runAction(Sequence::create(DelayTime::create(t), SmoothFadeIn::create(kRuneStep, 0, 255), nullptr));
-        picture->runAction(Sequence::create(DelayTime::create(t), SmoothScaleTo::create(kRuneStep, 0, 1), nullptr));
+        picture->runAction(Sequence::create(DelayTime::create(t),
+                                            CallFunc::create([rune] { playSound(58 + rune); }), nullptr));
+        picture->runAction(
+            Sequence::create(DelayTime::create(t), SmoothFadeIn::create(kRuneStep, 0, 255), nullptr));
+        picture->runAction(
+            Sequence::create(DelayTime::create(t), SmoothScaleTo::create(kRuneStep, 0, 1), nullptr));
         picture->runAction(
             Sequence::create(DelayTime::create(t), SmoothyMove::create(kRuneStep, Vec2(0, rise)), nullptr));
         const float drift = 2.1f + float(GameRandom::next() % 7) / 10;
         const float reach = float(9 + GameRandom::next() % 3);
         picture->runAction(Sequence::create(
-            DelayTime::create(t + kRuneStep),
-            CallFunc::create([picture, drift, reach] {
-                picture->runAction(RepeatForever::create(Sequence::create(MoveBy::create(drift, Vec2(0, -reach)),
-                                                                          MoveBy::create(drift, Vec2(0, reach)),
-                                                                          nullptr)));
+            DelayTime::create(t + kRuneStep), CallFunc::create([picture, drift, reach] {
+                picture->runAction(RepeatForever::create(Sequence::create(
+                    MoveBy::create(drift, Vec2(0, -reach)), MoveBy::create(drift, Vec2(0, reach)), nullptr)));
             }),
             nullptr));
     }

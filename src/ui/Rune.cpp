@@ -1,13 +1,13 @@
 // A rune of the board and its press.
 #include "ui/Rune.h"
 
-#include "audio/SoundEngine.h"
 #include "core/GameRandom.h"
 #include "effects/LayersGesture.h"
 #include "effects/SmoothFadeIn.h"
 #include "effects/SmoothFadeOut.h"
 #include "effects/SmoothScaleTo.h"
 #include "effects/SmoothyMove.h"
+#include "ui/Musicom.h"
 #include "ui/MusicomHooks.h"
 #include "ui/RuneLanguage.h"
 
@@ -54,29 +54,32 @@ void Rune::play() {
     Vec2 heroine;
     MusicomHooks* hooks = MusicomHooks::get();
     if (room && hooks && hooks->heroinePosition(heroine)) {
-        if (Sprite* spoken = Sprite::createWithSpriteFrameName(std::string(runeSyllables[index]) + "_dial.png")) {
+        if (Sprite* spoken =
+                Sprite::createWithSpriteFrameName(std::string(runeSyllables[index]) + "_dial.png")) {
             spoken->setPosition(heroine + Vec2(float(GameRandom::next() % 36 - 18), 0));
             spoken->setOpacity(0);
             spoken->setScale(0);
             room->addChild(spoken, 100);
-            spoken->runAction(Sequence::create(SmoothFadeIn::create(0.5f, 0, 255), SmoothFadeOut::create(0.5f, 255, 0),
-                                               nullptr));
-            spoken->runAction(Sequence::create(SmoothScaleTo::create(0.5f, 0, 1), SmoothScaleTo::create(0.5f, 1, 0),
-                                               nullptr));
-            spoken->runAction(Sequence::create(SmoothyMove::create(1.0f, Vec2(0, 36)), RemoveSelf::create(), nullptr));
+            spoken->runAction(Sequence::create(SmoothFadeIn::create(0.5f, 0, 255),
+                                               SmoothFadeOut::create(0.5f, 255, 0), nullptr));
+            spoken->runAction(Sequence::create(SmoothScaleTo::create(0.5f, 0, 1),
+                                               SmoothScaleTo::create(0.5f, 1, 0), nullptr));
+            spoken->runAction(
+                Sequence::create(SmoothyMove::create(1.0f, Vec2(0, 36)), RemoveSelf::create(), nullptr));
         }
     }
     stopActionByTag(kMoveTag);
-    Action* dip = Sequence::create(MoveTo::create(kDip, home + Vec2(0, -11)), CallFunc::create([this] { release(); }),
-                                   nullptr);
+    Action* dip = Sequence::create(MoveTo::create(kDip, home + Vec2(0, -11)),
+                                   CallFunc::create([this] { release(); }), nullptr);
     dip->setTag(kMoveTag);
     runAction(dip);
     playing = true;
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(58 + index);
+    Musicom::playSound(58 + index);
 }
 
 void Rune::release() {
     if (!playing) return;
     runAction(MoveTo::create(kDip, home));
-    runAction(Sequence::create(DelayTime::create(kDip), CallFunc::create([this] { playing = false; }), nullptr));
+    runAction(
+        Sequence::create(DelayTime::create(kDip), CallFunc::create([this] { playing = false; }), nullptr));
 }

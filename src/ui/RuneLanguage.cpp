@@ -6,7 +6,8 @@
 
 USING_NS_CC;
 
-const char* const runeSyllables[RuneLetterCount] = {"ra", "ha", "u", "o", "ka", "da", "i", "e", "za", "fa", "ta", "n"};
+const char* const runeSyllables[RuneLetterCount] = {"ra", "ha", "u",  "o",  "ka", "da",
+                                                    "i",  "e",  "za", "fa", "ta", "n"};
 
 const Vec2 runeSlotPositions[RuneLetterCount] = {{53, 29},  {77, 41},  {101, 52}, {125, 52},
                                                  {125, 29}, {149, 41}, {173, 52}, {197, 52},
@@ -55,8 +56,8 @@ std::string withoutBlanks(const std::string& text) {
     return out;
 }
 
-std::string translateSentence(const std::string& sentence, const ValueMap& lexicon) {
-    std::string result;
+std::vector<std::string> sentenceWords(const std::string& sentence) {
+    std::vector<std::string> words;
     std::string word;
     for (size_t i = 0; i < sentence.size(); ++i) {
         const bool last = i + 1 == sentence.size();
@@ -65,10 +66,19 @@ std::string translateSentence(const std::string& sentence, const ValueMap& lexic
             continue;
         }
         if (last) word += sentence[i];
-        auto found = lexicon.find(word);
-        result += found != lexicon.end() ? found->second.asString() : word;
-        if (!last) result += ' ';
+        words.push_back(word);
         word.clear();
+    }
+    return words;
+}
+
+std::string translateSentence(const std::string& sentence, const ValueMap& lexicon) {
+    std::string result;
+    const std::vector<std::string> words = sentenceWords(sentence);
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) result += ' ';
+        auto found = lexicon.find(words[i]);
+        result += found != lexicon.end() ? found->second.asString() : words[i];
     }
     return result;
 }
@@ -77,9 +87,10 @@ namespace {
 
 // Lower- and upper-case second bytes of the two-byte letters that start with 0xC3.
 const unsigned char kAccentedLetters[][2] = {
-    {0xA9, 0x89}, {0xA8, 0x88}, {0xAA, 0x8A}, {0xAB, 0x8B}, {0xA0, 0x80}, {0xA2, 0x82}, {0xA5, 0x85}, {0xA1, 0x81},
-    {0xA6, 0x86}, {0xB8, 0x98}, {0xAE, 0x8E}, {0xAF, 0x8F}, {0xAC, 0x8C}, {0xAD, 0x8D}, {0xB4, 0x94}, {0xB6, 0x96},
-    {0xB2, 0x92}, {0xB3, 0x93}, {0xBB, 0x9B}, {0xB9, 0x99}, {0xBC, 0x9C}, {0xBA, 0x9A}};
+    {0xA9, 0x89}, {0xA8, 0x88}, {0xAA, 0x8A}, {0xAB, 0x8B}, {0xA0, 0x80}, {0xA2, 0x82},
+    {0xA5, 0x85}, {0xA1, 0x81}, {0xA6, 0x86}, {0xB8, 0x98}, {0xAE, 0x8E}, {0xAF, 0x8F},
+    {0xAC, 0x8C}, {0xAD, 0x8D}, {0xB4, 0x94}, {0xB6, 0x96}, {0xB2, 0x92}, {0xB3, 0x93},
+    {0xBB, 0x9B}, {0xB9, 0x99}, {0xBC, 0x9C}, {0xBA, 0x9A}};
 
 } // namespace
 

@@ -31,6 +31,10 @@ std::vector<int> splitSentence(const std::string& text);
 // The sentence without its blanks: what the board compares typed runes with.
 std::string withoutBlanks(const std::string& text);
 
+// The words of a sentence, cut at each blank; the last character always belongs to the last word
+// (a trailing blank too), and two blanks in a row give an empty word.
+std::vector<std::string> sentenceWords(const std::string& sentence);
+
 // Word-by-word translation through a "Lexicom" dictionary: a word it lacks stays in syllables, and
 // each blank of the sentence stays a blank.
 std::string translateSentence(const std::string& sentence, const cocos2d::ValueMap& lexicon);

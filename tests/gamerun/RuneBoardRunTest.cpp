@@ -65,7 +65,8 @@ TEST_F(RuneBoardRunTest, SheOpensTheBoardTypesAWordAndTheWaitingObjectIsCalledOn
     ASSERT_TRUE(runeAvailable[I] && runeAvailable[ZA]);
 
     int opened = 0;
-    Musicom::registerEnigma(77, [&] { ++opened; }, nullptr, true, false, false, "iza");
+    Musicom::registerEnigma(
+        77, [&] { ++opened; }, nullptr, true, false, false, "iza");
     press(Key::O);
     ASSERT_TRUE(Musicom::isOpen());
     step(50);

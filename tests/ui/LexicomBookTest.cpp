@@ -88,7 +88,9 @@ TEST_F(LexicomTest, SpokenWordsAreLearnedOnceAndMarkedNewOnlyWithTheBoard) {
     EXPECT_TRUE(shownKnown("tafa"));
     EXPECT_TRUE(marked("tafa"));
     EXPECT_FALSE(marked("iza"));
-    EXPECT_EQ(std::count(RunStandIns::calls.begin(), RunStandIns::calls.end(), "GameHUD::showMusicomPrompt Musicom"), 1);
+    EXPECT_EQ(std::count(RunStandIns::calls.begin(), RunStandIns::calls.end(),
+                         "GameHUD::showMusicomPrompt Musicom"),
+              1);
     book->noticeWords("tafa");
     EXPECT_EQ(book->entryNodes.at("tafa")->getChildByTag(Lexicom::kKnownTag)->getChildrenCount(), 3u)
         << "runes, translation and one mark";

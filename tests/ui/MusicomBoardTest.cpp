@@ -112,8 +112,10 @@ TEST_F(MusicomTest, TypedRunesMatchTheWordsTheyEndWith) {
 
 TEST_F(MusicomTest, AMatchLocksHerSpeaksTheWordAndRunsTheCallbackOnce) {
     int solved = 0;
-    Musicom::registerEnigma(12, [&] { ++solved; }, nullptr, true, false, false, "iza");
-    Musicom::registerEnigma(12, [&] { solved += 100; }, nullptr, false, false, false, "tafa");
+    Musicom::registerEnigma(
+        12, [&] { ++solved; }, nullptr, true, false, false, "iza");
+    Musicom::registerEnigma(
+        12, [&] { solved += 100; }, nullptr, false, false, false, "tafa");
     openBoard();
     typeRunes({I, ZA});
     EXPECT_TRUE(heroine.locked);
@@ -134,7 +136,8 @@ TEST_F(MusicomTest, AWordTypedASecondTimeInOneOpeningStillMatches) {
     int solved = 0;
     openBoard();
     typeRunes({I, ZA});
-    Musicom::registerEnigma(5, [&] { ++solved; }, nullptr, false, true, false, "iza");
+    Musicom::registerEnigma(
+        5, [&] { ++solved; }, nullptr, false, true, false, "iza");
     typeRunes({I, ZA});
     seconds(2.0f);
     EXPECT_EQ(solved, 1);
@@ -143,8 +146,10 @@ TEST_F(MusicomTest, AWordTypedASecondTimeInOneOpeningStillMatches) {
 
 TEST_F(MusicomTest, RunesPressedWhileAMatchResolvesStartNoSecondVerdict) {
     int first = 0, second = 0;
-    Musicom::registerEnigma(1, [&] { ++first; }, nullptr, false, true, false, "iza");
-    Musicom::registerEnigma(2, [&] { ++second; }, nullptr, false, true, false, "ta");
+    Musicom::registerEnigma(
+        1, [&] { ++first; }, nullptr, false, true, false, "iza");
+    Musicom::registerEnigma(
+        2, [&] { ++second; }, nullptr, false, true, false, "ta");
     openBoard();
     typeRunes({I});
     board->cursorIndex = ZA;
@@ -166,7 +171,8 @@ TEST_F(MusicomTest, TypedWordKeepsItsLast32CharactersOnceItReaches64) {
     EXPECT_EQ(board->typedWord.size(), 32u);
     EXPECT_EQ(board->typedWord.substr(28), "raha");
     // Trimming comes after the match: a word across the cut still matches.
-    Musicom::registerEnigma(3, [&] { ++solved; }, nullptr, false, true, false, "raha");
+    Musicom::registerEnigma(
+        3, [&] { ++solved; }, nullptr, false, true, false, "raha");
     board->typedWord = std::string(60, 'e') + "ra";
     typeRunes({HA});
     seconds(2.0f);
@@ -201,7 +207,8 @@ TEST_F(MusicomTest, EnigmaSlotsLeaveAGapBetweenWordsAndBackErasesTheLastRune) {
 
 TEST_F(MusicomTest, AWrongAnswerShattersTheBoardAndFailsAfterAMoment) {
     int solved = 0, failed = 0;
-    Musicom::startEnigma(1, [&] { ++solved; }, [&] { ++failed; }, "iza");
+    Musicom::startEnigma(
+        1, [&] { ++solved; }, [&] { ++failed; }, "iza");
     openBoard();
     typeRunes({I});
     board->cursorIndex = RA;
@@ -223,8 +230,10 @@ TEST_F(MusicomTest, AWrongAnswerShattersTheBoardAndFailsAfterAMoment) {
 
 TEST_F(MusicomTest, ARightAnswerIsSpokenThenSolvedAndAReplacedEnigmaIsForgotten) {
     int oldCalls = 0, solved = 0, failed = 0;
-    Musicom::startEnigma(1, [&] { ++oldCalls; }, [&] { ++oldCalls; }, "tafa");
-    Musicom::startEnigma(1, [&] { ++solved; }, [&] { ++failed; }, "iza");
+    Musicom::startEnigma(
+        1, [&] { ++oldCalls; }, [&] { ++oldCalls; }, "tafa");
+    Musicom::startEnigma(
+        1, [&] { ++solved; }, [&] { ++failed; }, "iza");
     ASSERT_EQ(board->answerSlots.size(), 2u);
     openBoard();
     typeRunes({I, ZA});
@@ -242,14 +251,16 @@ TEST_F(MusicomTest, ARightAnswerIsSpokenThenSolvedAndAReplacedEnigmaIsForgotten)
 
 TEST_F(MusicomTest, AHitWhileTheBoardIsOpenBreaksTheWordWithoutACallback) {
     int failed = 0;
-    Musicom::startEnigma(1, nullptr, [&] { ++failed; }, "iza");
+    Musicom::startEnigma(
+        1, nullptr, [&] { ++failed; }, "iza");
     press(kBoard);
     board->cursorIndex = I;
     press(kOk);
     ASSERT_NE(board->getActionByTag(Musicom::kPromptRowTag), nullptr);
     Musicom::finishWord(true, false);
     EXPECT_FALSE(Musicom::isOpen());
-    EXPECT_EQ(board->getActionByTag(Musicom::kPromptRowTag), nullptr) << "the pending prompt row is cancelled";
+    EXPECT_EQ(board->getActionByTag(Musicom::kPromptRowTag), nullptr)
+        << "the pending prompt row is cancelled";
     seconds(1.5f);
     EXPECT_EQ(failed, 0);
     EXPECT_FALSE(heroine.locked);
@@ -257,7 +268,8 @@ TEST_F(MusicomTest, AHitWhileTheBoardIsOpenBreaksTheWordWithoutACallback) {
     EXPECT_EQ(Musicom::inputLock, 0);
 }
 
-// --- speech --------------------------------------------------------------------------------------------------
+// --- speech
+// --------------------------------------------------------------------------------------------------
 
 std::vector<Vec2> picturePositions(Node* bubble) {
     std::vector<Vec2> at;

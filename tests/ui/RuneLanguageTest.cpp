@@ -54,10 +54,16 @@ TEST(RuneLanguageTest, FirstLetterIsCapitalisedInAsciiAndAccentedLatin) {
     } cases[] = {
         {"hello friend", "Hello friend"},
         {"Hello", "Hello"},
-        {"\xC3\xA9t\xC3\xA9 chaud", "\xC3\x89t\xC3\xA9 chaud"},   // été -> Été, the rest unchanged
-        {"\xC3\xBC" "ber", "\xC3\x9C" "ber"},                     // über -> Über
-        {"\xC3\xA7" "a", "\xC3\xA7" "a"},                         // ça: not in the table
-        {"\xD0\xB4\xD0\xB0", "\xD0\xB4\xD0\xB0"},                 // Cyrillic: unchanged
+        {"\xC3\xA9t\xC3\xA9 chaud", "\xC3\x89t\xC3\xA9 chaud"}, // été -> Été, the rest unchanged
+        {"\xC3\xBC"
+         "ber",
+         "\xC3\x9C"
+         "ber"}, // über -> Über
+        {"\xC3\xA7"
+         "a",
+         "\xC3\xA7"
+         "a"},                                    // ça: not in the table
+        {"\xD0\xB4\xD0\xB0", "\xD0\xB4\xD0\xB0"}, // Cyrillic: unchanged
         {"9 lives", "9 lives"},
         {"", ""},
     };
