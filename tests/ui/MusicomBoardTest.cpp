@@ -71,6 +71,31 @@ TEST_F(MusicomTest, CursorWrapsAroundAndOppositeMovesInOneFrameCancel) {
     EXPECT_EQ(board->cursor->getPosition(), board->runes[KA]->getHomePosition());
 }
 
+TEST_F(MusicomTest, LearningARuneShowsItAndAnnouncesItOnlyOnceTheBoardIsOwned) {
+    runeAvailable.fill(false);
+    Interface::setItemCount(ItemMusicom, 0, 0);
+    RunStandIns::reset();
+    Musicom::learnRune(KA);
+    step();
+    EXPECT_TRUE(runeAvailable[KA]);
+    EXPECT_TRUE(board->runes[KA]->isVisible());
+    EXPECT_FALSE(board->runes[FA]->isVisible());
+    EXPECT_TRUE(RunStandIns::calls.empty()) << "no prompt before the board is hers";
+
+    Musicom::giveMusicom();
+    EXPECT_EQ(Interface::itemCount(ItemMusicom, 0), 1);
+    EXPECT_EQ(RunStandIns::calls, std::vector<std::string>{"GameHUD::showMusicomPrompt Musicom"});
+
+    RunStandIns::reset();
+    Musicom::learnRune(FA);
+    EXPECT_EQ(RunStandIns::calls, (std::vector<std::string>{"GameHUD::setNewFlag 12 true",
+                                                            "GameHUD::showMusicomPrompt Musicom"}));
+    RunStandIns::reset();
+    Musicom::learnRune(FA);
+    Musicom::learnRune(KA);
+    EXPECT_TRUE(RunStandIns::calls.empty()) << "a rune already learned changes nothing";
+}
+
 // Registrations in force while the heroine types: which owners' callbacks run.
 TEST_F(MusicomTest, TypedRunesMatchTheWordsTheyEndWith) {
     struct Registration {

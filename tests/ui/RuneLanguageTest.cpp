@@ -31,6 +31,18 @@ TEST(RuneLanguageTest, SentencesSplitIntoRunesAndBlanks) {
         EXPECT_EQ(splitSentence(c.text), c.runes) << '"' << c.text << '"';
 }
 
+TEST(RuneLanguageTest, ATextWithAStrayCharacterIsReportedOnce) {
+    testing::internal::CaptureStderr();
+    splitSentence("tadai Iza datan");
+    splitSentence("tadai Iza datan");
+    splitSentence("tadai iza datan");
+    const std::string logged = testing::internal::GetCapturedStderr();
+    const std::string report = "rune text \"tadai Iza datan\"";
+    ASSERT_NE(logged.find(report), std::string::npos) << logged;
+    EXPECT_EQ(logged.find(report, logged.find(report) + 1), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("tadai iza datan"), std::string::npos);
+}
+
 TEST(RuneLanguageTest, TranslationGoesWordByWordAndKeepsUnknownWords) {
     const ValueMap lexicon{{"iza", Value("yes")}, {"tafa", Value("friend")}, {"tadai", Value("hello")}};
     const struct {
