@@ -19,6 +19,7 @@
 #include "core/SteamManager.h"
 #include "ui/Interface.h"
 #include "world/MapTP.h"
+#include "ui/Lexicom.h"
 #include "ui/RunStandIns.h"
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
@@ -90,6 +91,7 @@ void PlayerObject::jumpParameters(float gravityAmount, float scale, float height
 
 bool PlayerObject::initWithPosition(Vec2 position) {
     GameObject::init();
+    installHeroineMusicomHooks();
 
     setObjectPosition(position);
     respawnPoint = position;
@@ -233,9 +235,10 @@ void PlayerObject::saveState(ValueMap& progress) {
         progress["Player"] = Value(ValueMap());
     ValueMap& entry = progress["Player"].asValueMap();
 
-    for (size_t i = 0; i < 12; ++i)
-        entry[std::string("Rune_") + GameMap::runeSyllables[i]] = Value(WorldServices::runeAvailable[i]);
-    // The word book comes with the rune wheel; its words are written here once it exists.
+    for (size_t i = 0; i < RuneLetterCount; ++i)
+        entry[std::string("Rune_") + runeSyllables[i]] = Value(runeAvailable[i]);
+    for (const auto& word : Lexicom::getInstance()->knownWords)
+        entry["LexicomWord_" + word.first] = Value(word.second);
     entry["Life"] = Value(Interface::life);
     entry["MaxLife"] = Value(Interface::heartContainers);
     Inventory::writeTo(entry);
@@ -261,10 +264,15 @@ void PlayerObject::loadState(ValueMap& progress) {
         return it != entry.end() ? clampedInt(it->second, 0, most, "the save slot", key) : 0;
     };
 
-    for (size_t i = 0; i < 12; ++i) {
-        auto rune = entry.find(std::string("Rune_") + GameMap::runeSyllables[i]);
-        WorldServices::runeAvailable[i] = rune != entry.end() && rune->second.asBool();
+    for (size_t i = 0; i < RuneLetterCount; ++i) {
+        auto rune = entry.find(std::string("Rune_") + runeSyllables[i]);
+        runeAvailable[i] = rune != entry.end() && rune->second.asBool();
     }
+    // The words she had heard, known again without a "new" mark.
+    const std::string wordKey = "LexicomWord_";
+    for (const auto& saved : entry)
+        if (saved.first.compare(0, wordKey.size(), wordKey) == 0 && saved.second.asBool())
+            Lexicom::getInstance()->learnWord(saved.first.substr(wordKey.size()));
     Interface::setHeartContainers(readClamped("MaxLife", kMaxHeartContainers));
     Interface::life = readClamped("Life", 2 * kMaxHeartContainers);
     // Also gives the first tunic and sword, which are always owned.

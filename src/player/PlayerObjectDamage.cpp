@@ -191,7 +191,7 @@ bool PlayerObject::guardFaces(ContactInfo& c) const {
 bool PlayerObject::damageRefused() {
     if ((hurt && flashing) || Interface::life == 0) return true;
     // A blow breaks the word being played on the rune wheel.
-    if (musicomOpen) RunStandIns::record("Musicom::finishWord true false");
+    if (musicomOpen) Musicom::finishWord(true, false);
     return false;
 }
 

@@ -1,4 +1,8 @@
-// Whether the rune wheel is open: while it is, the heroine does not steer.
+// The heroine's link with the rune board: the board's open flag (while it is set she does not
+// steer) and the hooks the board calls to stop, lock and find her.
 #pragma once
 
-extern bool musicomOpen;
+#include "ui/Musicom.h"
+
+// Hands the board the hooks that reach the heroine; made once, when a heroine is made.
+void installHeroineMusicomHooks();

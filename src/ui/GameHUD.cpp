@@ -1,6 +1,8 @@
 // The HUD layer: panel, rune overlay, prompt rows and fading notices.
 #include "ui/GameHUD.h"
 
+#include "ui/Musicom.h"
+
 #include "base/Macros.h"
 #include "effects/ActionPrompts.h"
 #include "effects/CustomLabel.h"
@@ -8,6 +10,7 @@
 #include "effects/SmoothFadeIn.h"
 #include "effects/SmoothFadeOut.h"
 #include "ui/Interface.h"
+#include "ui/Musicom.h"
 
 USING_NS_CC;
 
@@ -37,13 +40,15 @@ bool GameHUD::init() {
     if (!Layer::init()) return false;
     panel = Interface::create();
     if (panel) addChild(panel, 3);
-    // RUNE OVERLAY: the rune wheel (Musicom::create) goes here at z 5, with the run's controller.
+    board = Musicom::create();
+    if (board) addChild(board, 5);
     newFlags.assign(kActionCount, false);
     return true;
 }
 
 void GameHUD::setController(GameController* gameController) {
     controller = gameController;
+    if (board) board->setController(gameController);
 }
 
 void GameHUD::setNewFlag(int action, bool value) {

@@ -11,6 +11,7 @@
 
 class GameController;
 class Interface;
+class Musicom;
 
 // An input action and the "Menus" text key of its caption, e.g. (Ok, "Ok").
 struct ActionPrompt {
@@ -52,6 +53,7 @@ public:
     void setController(GameController* gameController);
     GameController* getController() const { return controller; }
     Interface* getPanel() const { return panel; }
+    Musicom* getBoard() const { return board; }
 
     std::map<int, cocos2d::Node*> promptRow;   // the bottom row, by action
     std::map<int, cocos2d::Node*> sidePrompts; // only the rune wheel's, under its action
@@ -63,6 +65,7 @@ private:
 
     std::vector<bool> newFlags;
     Interface* panel = nullptr;
+    Musicom* board = nullptr; // the rune board, at z 5
     cocos2d::Node* musicom = nullptr;
     GameController* controller = nullptr;
 

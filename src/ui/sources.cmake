@@ -11,4 +11,11 @@ target_sources(game PRIVATE
   ui/MenuStandIns.cpp
   ui/SliderValue.cpp
   ui/SoundSettings.cpp
+  ui/RuneLanguage.cpp
+  ui/Rune.cpp
+  ui/ShineRune.cpp
+  ui/Musicom.cpp
+  ui/MusicomEnigmas.cpp
+  ui/MusicomSpeech.cpp
+  ui/Lexicom.cpp
 )

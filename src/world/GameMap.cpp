@@ -9,6 +9,7 @@
 #include "core/ItemKinds.h"
 #include "core/ResourceArchives.h"
 #include "ui/Interface.h"
+#include "ui/RuneLanguage.h"
 #include "core/GameGlobals.h"
 #include "world/Camera2D.h"
 #include "world/GameRoom.h"
@@ -26,7 +27,6 @@
 USING_NS_CC;
 
 bool GameMap::applyMapStartData = true;
-const char* const GameMap::runeSyllables[12] = {"ra", "ha", "u", "o", "ka", "da", "i", "e", "za", "fa", "ta", "n"};
 
 namespace {
 
@@ -199,12 +199,12 @@ void GameMap::readStartBlock(ValueMap& start) {
     if (start.count("Keys")) Interface::setItemCount(ItemKey, 0, clampedInt(start["Keys"], 0, 99, fileName, "Keys"));
     if (start.count("RunesAvailable")) {
         ValueMap& runes = start["RunesAvailable"].asValueMap();
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < RuneLetterCount; ++i) {
             std::string key = std::string("rune") + runeSyllables[i];
-            WorldServices::runeAvailable[size_t(i)] = runes.count(key) && runes[key].asBool();
+            runeAvailable[size_t(i)] = runes.count(key) && runes[key].asBool();
         }
     } else {
-        WorldServices::runeAvailable.fill(true);
+        runeAvailable.fill(true);
     }
     if (start.count("ItemsQuest")) {
         ValueMap& quest = start["ItemsQuest"].asValueMap();

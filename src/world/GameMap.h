@@ -21,8 +21,6 @@ class GameMap : public cocos2d::Layer, public RoomAtmosphere {
 public:
     // True at start-up: a map opened directly starts the heroine from its "Player" block.
     static bool applyMapStartData;
-    // The 12 rune syllables, in wheel order: the start block's "rune" keys and the saved "Rune_" keys.
-    static const char* const runeSyllables[12];
 
     static GameMap* create(const std::string& fileName);
     ~GameMap() override;

@@ -1,13 +1,15 @@
 // The recording stand-in for the neighbouring subsystems' calls of maps and rooms.
 #include "world/WorldServices.h"
 
+#include "ui/Lexicom.h"
+#include "ui/RuneLanguage.h"
+
 #include <sstream>
 
 USING_NS_CC;
 
 bool WorldServices::lightingEnabled = false;
 float WorldServices::lightingFadeFactor = 1.0f;
-std::array<bool, 12> WorldServices::runeAvailable = {};
 
 std::vector<std::string>& WorldServices::calls() {
     static std::vector<std::string> log;
@@ -19,6 +21,7 @@ void WorldServices::clear() {
     lightingEnabled = false;
     lightingFadeFactor = 1.0f;
     runeAvailable.fill(false);
+    Lexicom::destroyInstance();
 }
 
 void WorldServices::record(const std::string& line) {

@@ -1,11 +1,9 @@
-// The calls the maps and rooms make into the lighting subsystem, gathered in one place, and the
-// rune table. Each call is also written into a log (tests read it) and the little state the map
-// itself reads back is kept here.
+// The calls the maps and rooms make into the lighting subsystem, gathered in one place. Each call is
+// also written into a log (tests read it) and the little state the map itself reads back is kept here.
 #pragma once
 
 #include "cocos2d.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@ class WorldServices {
 public:
     // Every call in order, as "name arg arg ...".
     static std::vector<std::string>& calls();
+    // Forgets the calls and the run's lighting, runes and word book.
     static void clear();
 
     // Lighting: the room's lighting pass and its ambient light.
@@ -20,10 +19,6 @@ public:
     static bool lightingEnabled;
     // 0..1, normally 1: scripted scenes fade the darkening of a lit room with it.
     static float lightingFadeFactor;
-
-    // The runes offered on the rune wheel, in wheel order: written by a map's start block and
-    // the heroine's saved state.
-    static std::array<bool, 12> runeAvailable;
 
 private:
     static void record(const std::string& line);

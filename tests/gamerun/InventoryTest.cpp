@@ -4,6 +4,8 @@
 #include "shell/Brambleway.h"
 #include "support/WorldReset.h"
 #include "ui/Interface.h"
+#include "ui/Lexicom.h"
+#include "ui/RuneLanguage.h"
 #include "world/WorldServices.h"
 
 #include <gtest/gtest.h>
@@ -103,12 +105,13 @@ TEST_F(InventoryTest, SavedEntryRoundTripsCountsPeaksLifeAndRunes) {
     Inventory::setItemCount(ItemPurse, 0, 250);
     Interface::setHeartContainers(6);
     Interface::life = 9;
-    WorldServices::runeAvailable[4] = true;
+    runeAvailable[4] = true;
 
     ValueMap progress;
     player->saveState(progress);
     ValueMap& entry = progress["Player"].asValueMap();
-    EXPECT_EQ(entry.size(), 12u + 2u + 124u + 1u);
+    // Runes, life, the item counts and peaks, the chests, and the word book's words.
+    EXPECT_EQ(entry.size(), 12u + 2u + 124u + 1u + Lexicom::getInstance()->knownWords.size());
     EXPECT_EQ(entry["CoffresOpened"].asInt(), 0);
     EXPECT_EQ(entry["Maxtoken"].asInt(), 7);
     EXPECT_TRUE(entry["Rune_ka"].asBool());
@@ -121,8 +124,8 @@ TEST_F(InventoryTest, SavedEntryRoundTripsCountsPeaksLifeAndRunes) {
     EXPECT_EQ(itemCounts["bourse"], 250);
     EXPECT_EQ(Interface::life, 9);
     EXPECT_EQ(Interface::heartContainers, 6);
-    EXPECT_TRUE(WorldServices::runeAvailable[4]);
-    EXPECT_FALSE(WorldServices::runeAvailable[0]);
+    EXPECT_TRUE(runeAvailable[4]);
+    EXPECT_FALSE(runeAvailable[0]);
 }
 
 TEST_F(InventoryTest, LoadingFillsMissingPeaksAndAlwaysGivesTheBasicGear) {

@@ -11,6 +11,7 @@
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
 #include "ui/Inventory.h"
+#include "ui/RuneLanguage.h"
 #include "world/ObjectRegistry.h"
 #include "world/Rain.h"
 #include "world/RainImpacts.h"
@@ -201,7 +202,7 @@ TEST_F(MapRoomTest, ReadsMetadataSheetsAndTheStartBlock) {
         if (item.second) owned.insert(item);
     EXPECT_EQ(owned, (std::map<std::string, int>{{"egg_red", 1}, {"tunique0", 1}, {"sword0", 1}, {"tunique1", 1},
                                                  {"tunique2", 1}, {"ring0", 1}, {"ring1", 1}}));
-    for (bool rune : WorldServices::runeAvailable)
+    for (bool rune : runeAvailable)
         EXPECT_TRUE(rune);
     EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("house_bloc_0001.png"), nullptr);
 }

@@ -1,0 +1,112 @@
+// The rune board in a real run of the forest: the heroine opens it with her board key, types runes
+// on it, and a word an object waits for opens it; the words she hears are kept in her saved state.
+#include "GameRunFixture.h"
+
+#include "input/FakeInputDevice.h"
+#include "physics/RigidBody.h"
+#include "player/PlayerObject.h"
+#include "ui/Lexicom.h"
+#include "ui/Musicom.h"
+
+#include <gtest/gtest.h>
+
+USING_NS_CC;
+
+namespace {
+
+// The default keyboard: O the board, L validates, right arrow moves the cursor.
+namespace Key {
+constexpr int L = 11, O = 14, RightArrow = 72;
+}
+
+class RuneBoardRunTest : public GameRunTest {
+protected:
+    void SetUp() override {
+        GameRunTest::SetUp();
+        platform::InputDevice::setCurrent(&device);
+    }
+    void TearDown() override {
+        platform::InputDevice::setCurrent(nullptr);
+        GameRunTest::TearDown();
+    }
+    // The forest as the level selection starts it, with her landed and in control.
+    PlayerObject* forestHeroine() {
+        run = startZone("forest");
+        if (!run) return nullptr;
+        for (int i = 0; i < 600 && !run->player->controllable; ++i)
+            step();
+        step(30);
+        return run->player->controllable ? run->player : nullptr;
+    }
+    void press(int key) {
+        device.keysDown.insert(key);
+        step();
+        device.keysDown.erase(key);
+        step();
+    }
+    // Moves the cursor right to the rune and validates it, then waits until it is ready again.
+    void typeRune(int rune) {
+        Musicom* board = Musicom::getInstance();
+        while (board->cursorIndex != rune)
+            press(Key::RightArrow);
+        press(Key::L);
+        step(40);
+    }
+
+    FakeInputDevice device;
+    Brambleway* run = nullptr;
+};
+
+TEST_F(RuneBoardRunTest, SheOpensTheBoardTypesAWordAndTheWaitingObjectIsCalledOnce) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    Musicom* board = Musicom::getInstance();
+    ASSERT_NE(board, nullptr) << "the run attaches the board with its HUD";
+    ASSERT_TRUE(runeAvailable[I] && runeAvailable[ZA]);
+
+    int opened = 0;
+    Musicom::registerEnigma(
+        77, [&] { ++opened; }, nullptr, true, false, false, "iza");
+    press(Key::O);
+    ASSERT_TRUE(Musicom::isOpen());
+    step(50);
+    typeRune(I);
+    EXPECT_EQ(board->typedWord, "i");
+    typeRune(ZA);
+    EXPECT_TRUE(heroine->inCutscene) << "she is held while the word is answered";
+    step(300);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(Musicom::isOpen());
+    EXPECT_TRUE(Lexicom::getInstance()->knownWords.at("iza")) << "she spoke the word";
+    heroine->unlockControls();
+
+    // The board does not open in the air.
+    heroine->body->grounded = false;
+    press(Key::O);
+    EXPECT_FALSE(Musicom::isOpen());
+}
+
+TEST_F(RuneBoardRunTest, HeardWordsAreSavedWithHerAndKnownAgainAfterContinuing) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    ASSERT_TRUE(Musicom::showSpeech("tadai tafa", heroine->getPosition(), nullptr));
+    ValueMap progress;
+    heroine->saveState(progress);
+    const ValueMap& entry = progress["Player"].asValueMap();
+    EXPECT_TRUE(entry.at("LexicomWord_tadai").asBool());
+    EXPECT_TRUE(entry.at("LexicomWord_tafa").asBool());
+    EXPECT_FALSE(entry.at("LexicomWord_iza").asBool());
+
+    // The next run's book starts empty and learns the saved words back, with no "new" mark.
+    Lexicom::destroyInstance();
+    heroine->loadState(progress);
+    Lexicom* book = Lexicom::getInstance();
+    EXPECT_TRUE(book->knownWords.at("tadai"));
+    EXPECT_TRUE(book->knownWords.at("tafa"));
+    EXPECT_FALSE(book->knownWords.at("iza"));
+    Node* known = book->entryNodes.at("tafa")->getChildByTag(Lexicom::kKnownTag);
+    EXPECT_TRUE(known->isVisible());
+    EXPECT_EQ(known->getChildByTag(Lexicom::kNewMarkTag), nullptr);
+}
+
+} // namespace
