@@ -122,7 +122,7 @@ TEST_F(GameHudTest, TheRuneWheelPromptShowsOnceAndGoes) {
     hud->hideMusicomPrompt();
     EXPECT_TRUE(hud->sidePrompts.empty());
     wait(0.6f);
-    EXPECT_EQ(hud->getChildrenCount(), 1); // the panel alone
+    EXPECT_EQ(hud->getChildrenCount(), 2); // the panel and the rune board alone
 }
 
 TEST_F(GameHudTest, FadingNoticesStayOrComeAndGo) {
@@ -143,7 +143,7 @@ TEST_F(GameHudTest, FadingNoticesStayOrComeAndGo) {
 
     GameHUD::fadeOutAndRemove(0.5f, kept);
     wait(0.6f);
-    EXPECT_EQ(hud->getChildrenCount(), 1);
+    EXPECT_EQ(hud->getChildrenCount(), 2); // the panel and the rune board
     timed->release();
 }
 
