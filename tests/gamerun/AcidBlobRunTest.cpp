@@ -1,7 +1,7 @@
 // The acid blobs of the forest glade in a real run: made by the room from the map, they probe the
 // ground ahead, spit acid that lands and leaves a soul for 4 s, die to the heroine's sword with a
-// burst and loot, and leave nothing behind when the map goes. The heroine's own side of the sword
-// contact is not in the game yet, so the strikes hand the blob her sword's contact directly.
+// burst and loot, and leave nothing behind when the map goes. The strikes hand the blob her sword's
+// contact directly, so each lands on the frame chosen.
 #include "GameRunFixture.h"
 
 #include "actors/EnemyStandIns.h"
@@ -187,7 +187,9 @@ TEST_F(AcidBlobRunTest, StruckBySwordItIsKnockedBackDiesBurstsAndDropsLoot) {
         EXPECT_EQ(blob->knockbackDirection, 1);
         const float x = blob->getPositionX();
         step(6);
-        if (strike < 2) EXPECT_GT(blob->getPositionX(), x);
+        if (strike < 2) {
+            EXPECT_GT(blob->getPositionX(), x);
+        }
         step(30);
     }
     EXPECT_EQ(blob->life, 0);

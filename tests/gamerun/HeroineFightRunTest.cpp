@@ -1,5 +1,5 @@
 // The heroine against the forest's acid blobs in a real run: a blob's touch costs its power, pushes
-// her back and leaves her blinking; her sword cuts a blob only while the blade is out; her guard stops
+// her back and leaves her blinking; a shot hits her once and is gone; her sword cuts a blob only while the blade is out; her guard stops
 // a blow from the front; at life 0 she dies once, and she comes back on the last safe ground.
 #include "GameRunFixture.h"
 
@@ -7,6 +7,9 @@
 #include "core/GameRandom.h"
 #include "effects/LayersGesture.h"
 #include "enemies/AcidBlob.h"
+#include "enemies/AcidProjectile.h"
+#include "enemies/Projectile.h"
+#include "enemies/SoulProjectile.h"
 #include "input/FakeInputDevice.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
@@ -84,6 +87,57 @@ TEST_F(HeroineFightRunTest, ABlobsTouchCostsItsPowerPushesHerBackAndSheBlinksUnt
     EXPECT_TRUE(heroine->controllable);
 }
 
+// Each shot is held on her, in front of her guard, for longer than her blink: it costs her its
+// damage once (a common shot her guard takes whole), and ends there.
+TEST_F(HeroineFightRunTest, AShotHitsHerOnceAndEnds) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    step();
+    ASSERT_TRUE(heroine->guard.guardUp);
+    struct Case {
+        const char* shot;
+        int lifeLost;
+        bool hurt;
+    };
+    for (const Case& k : {Case{"acid", 2, true}, Case{"soul", 1, true}, Case{"common", 0, false}}) {
+        heroine->setHurt(false);
+        heroine->flashing = false;
+        Interface::life = 10;
+        step(2);
+        const Vec2 at = heroine->guard.guardCentre;
+        GameObject* shot = nullptr;
+        if (k.shot == std::string("acid")) {
+            // One of the blob's own drops.
+            const size_t listed = GameObject::allObjects.size();
+            blobs[0]->spit();
+            ASSERT_GT(GameObject::allObjects.size(), listed);
+            shot = dynamic_cast<AcidProjectile*>(GameObject::allObjects.back());
+        } else if (k.shot == std::string("soul")) {
+            shot = SoulProjectile::create(at, false, 10);
+        } else {
+            shot = Projectile::create(at);
+        }
+        ASSERT_NE(shot, nullptr) << k.shot;
+        shot->retain();
+        shot->body->gravity = false;
+        shot->body->velocity = shot->body->maxVelocity = shot->body->airMaxVelocity = Vec2::ZERO;
+        bool hurt = false;
+        for (int i = 0; i < 90; ++i) {
+            if (!shot->markedForRemoval) shot->setObjectPosition(at);
+            step();
+            hurt = hurt || heroine->hurt;
+        }
+        EXPECT_EQ(Interface::life, 10 - k.lifeLost) << k.shot;
+        EXPECT_EQ(hurt, k.hurt) << k.shot;
+        EXPECT_TRUE(shot->markedForRemoval) << k.shot;
+        EXPECT_FALSE(shot->sprite && shot->sprite->isVisible()) << k.shot;
+        shot->release();
+    }
+    // No soul was left where the acid met her.
+    for (GameObject* o : GameObject::allObjects)
+        EXPECT_TRUE(!dynamic_cast<SoulProjectile*>(o) || o->markedForRemoval);
+}
+
 TEST_F(HeroineFightRunTest, HerSwordCutsABlobOnlyWhileTheBladeIsOut) {
     PlayerObject* heroine = forestHeroine();
     ASSERT_NE(heroine, nullptr);
@@ -104,6 +158,39 @@ TEST_F(HeroineFightRunTest, HerSwordCutsABlobOnlyWhileTheBladeIsOut) {
     }
     EXPECT_TRUE(cut);
     EXPECT_EQ(Interface::life, 10);
+}
+
+// A common shot held where her blade swings is cut and bursts; a drop of acid there passes through
+// the blade untouched. Neither reaches her.
+TEST_F(HeroineFightRunTest, HerBladeCutsACommonShotButNotAcid) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    const Vec2 blade = heroine->getPosition() + Vec2(14.0f * heroine->facing, -6);
+    Projectile* common = Projectile::create(blade);
+    AcidProjectile* acid = AcidProjectile::create(blade, 10);
+    ASSERT_TRUE(common && acid);
+    for (GameObject* shot : std::initializer_list<GameObject*>{common, acid}) {
+        shot->retain();
+        shot->body->gravity = false;
+        shot->body->velocity = shot->body->maxVelocity = shot->body->airMaxVelocity = Vec2::ZERO;
+    }
+    device.keysDown.insert(kKeyP);
+    step();
+    device.keysDown.erase(kKeyP);
+    bool bladeOut = false;
+    for (int i = 0; i < 40; ++i) {
+        for (GameObject* shot : std::initializer_list<GameObject*>{common, acid})
+            if (!shot->markedForRemoval) shot->setObjectPosition(blade);
+        step();
+        bladeOut = bladeOut || heroine->swordCollider->enabled;
+    }
+    EXPECT_TRUE(bladeOut);
+    EXPECT_TRUE(common->markedForRemoval);
+    EXPECT_FALSE(acid->markedForRemoval);
+    EXPECT_EQ(Interface::life, 10);
+    common->release();
+    acid->remove();
+    acid->release();
 }
 
 TEST_F(HeroineFightRunTest, HerGuardStopsABlowFromTheFrontOnly) {
