@@ -875,8 +875,7 @@ void PlayerObject::setFallDamageLanding(bool on) {
             camera->shakeAmplitude = Vec2(0, 2);
         }
         setCrouching(true);
-        // The damage itself (armour, blink, death) comes with the damage rules; life is spent here.
-        Interface::life = std::max(Interface::life - 1, 0);
+        takeDamage(1, false);
         playSound(AudioStrut::player_fallimpact);
         if (sprite) playFx(effectNames[EffectFog], sprite->getPosition(), 6, 1.0f / 24.0f);
         return;
@@ -887,10 +886,8 @@ void PlayerObject::setFallDamageLanding(bool on) {
     controllable = true;
     if (camera) camera->shaking = false;
     if (!active(InputAction::Down)) setCrouching(false);
-    if (wasHard && Interface::life == 0 && onDied) {
-        dying = true;
-        onDied();
-    }
+    // A fall that took her last half heart ends in the one death every other blow ends in.
+    if (wasHard && Interface::life == 0) die();
 }
 
 void PlayerObject::startJump() {
