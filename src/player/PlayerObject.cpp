@@ -1120,8 +1120,7 @@ void PlayerObject::onTriggerEnter(ContactInfo& c) {
     } else if (other->hasTag("Water") && canSplash && !floating && body->velocity.y <= 0) {
         enterWater(c);
     } else if (other->hasTag("MapTP")) {
-        touchedDoor = dynamic_cast<MapTP*>(owner);
-        doorTouched = true;
+        touchDoor(c);
     } else if (owner->isType("Collectible")) {
         RunStandIns::record("Collectible::pickUp");
     } else if (owner->isType("Container")) {
@@ -1132,7 +1131,12 @@ void PlayerObject::onTriggerEnter(ContactInfo& c) {
     }
 }
 
-void PlayerObject::startZoneEvent(ContactInfo& c) {
+void PlayerObject::touchDoor(ContactInfo& c) {
+    touchedDoor = dynamic_cast<MapTP*>(static_cast<GameObject*>(c.colliderB->owner));
+    doorTouched = true;
+}
+
+bool PlayerObject::startZoneEvent(ContactInfo& c) {
     GameObject* owner = static_cast<GameObject*>(c.colliderB->owner);
     static const char* const events[][2] = {{"BossRoomEvent", "BossRoomEvent::startEvent"},
                                             {"KillEnnemiesEvent", "KillEnnemiesEvent::start"},
@@ -1143,8 +1147,9 @@ void PlayerObject::startZoneEvent(ContactInfo& c) {
         // Only standing on the ground inside the zone.
         if (c.colliderA->getRect().getMinY() + 1 >= c.colliderB->getRect().getMinY() && grounded())
             RunStandIns::record(event[1]);
-        return;
+        return true;
     }
+    return false;
 }
 
 void PlayerObject::onTriggerStay(ContactInfo& c) {
@@ -1164,8 +1169,9 @@ void PlayerObject::onTriggerStay(ContactInfo& c) {
         enemyTouched(c, false);
     else if (owner->isType("Rope"))
         touchRope(c);
-    else
-        startZoneEvent(c);
+    else if (!startZoneEvent(c) && c.colliderB->hasTag("MapTP"))
+        // A door she was already standing in when the last one let her go is hers again.
+        touchDoor(c);
 }
 
 void PlayerObject::onTriggerExit(ContactInfo& c) {

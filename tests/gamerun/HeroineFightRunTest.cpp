@@ -6,6 +6,7 @@
 #include "actors/EnemyStandIns.h"
 #include "core/GameRandom.h"
 #include "effects/LayersGesture.h"
+#include "effects/SpriteBatchShader.h"
 #include "enemies/AcidBlob.h"
 #include "enemies/AcidProjectile.h"
 #include "enemies/Projectile.h"
@@ -14,7 +15,9 @@
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
+#include "player/Plimbo.h"
 #include "ui/RunStandIns.h"
+#include "world/MapTP.h"
 #include "world/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +78,10 @@ TEST_F(HeroineFightRunTest, ABlobsTouchCostsItsPowerPushesHerBackAndSheBlinksUnt
     EXPECT_TRUE(heroine->hurt);
     EXPECT_TRUE(heroine->flashing);
     EXPECT_FALSE(heroine->controllable);
+    // Her companion, found in the room by its name, takes fright.
+    ASSERT_NE(run->companion, nullptr);
+    EXPECT_EQ(run->companion->currentAnimation,
+              run->companion->animations[Plimbo::animationNames[int(PlimboAnim::Fear)]]);
     step(20);
     EXPECT_LT(heroine->getPositionX(), x); // pushed back, away from where she faces
     // Still in the blob's box while she blinks: nothing more is taken.
@@ -303,6 +310,36 @@ TEST_F(HeroineFightRunTest, TheItemRewardShowsThePictureAboveHerAndEndsAfterItsS
     EXPECT_EQ(done, 2);
 }
 
+// Held up: the item and its light shine above her while she keeps the chest pose; the giver goes on
+// at 2.5 s and both are gone half a second later. A name without a picture still lets the giver on.
+TEST_F(HeroineFightRunTest, AnItemHeldUpShinesAboveHerAndTheGiverGoesOnAtTwoAndAHalfSeconds) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    int done = 0;
+    // As the givers do: she is taken over for the show.
+    heroine->lockControls();
+    heroine->holdUpItem([&] { ++done; }, "key");
+    ASSERT_NE(LayersGesture::current, nullptr);
+    SpriteBatchShader* batch = LayersGesture::current->batchNodes["materialsSpriteSheetNoShader20"];
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->getChildrenCount(), 2u);
+    EXPECT_GT(batch->getChildren().at(0)->getPositionY(), heroine->sprite->getPositionY());
+    const Animation* pose = heroine->animations["player_openchest"];
+    ASSERT_NE(pose, nullptr);
+    step(30);
+    EXPECT_TRUE(heroine->sprite->isFrameDisplayed(pose->getFrames().back()->getSpriteFrame()));
+    step(120);
+    EXPECT_EQ(done, 0);
+    step(2);
+    EXPECT_EQ(done, 1);
+    step(32);
+    EXPECT_EQ(batch->getChildrenCount(), 0u);
+    heroine->holdUpItem([&] { ++done; }, "no_such_item");
+    EXPECT_EQ(batch->getChildrenCount(), 0u);
+    step(152);
+    EXPECT_EQ(done, 2);
+}
+
 TEST_F(HeroineFightRunTest, ADeadZoneCostsOneAndPutsHerBackOnTheLastSafeGround) {
     PlayerObject* heroine = forestHeroine();
     ASSERT_NE(heroine, nullptr);
@@ -326,6 +363,40 @@ TEST_F(HeroineFightRunTest, ADeadZoneCostsOneAndPutsHerBackOnTheLastSafeGround) 
     EXPECT_TRUE(heroine->controllable);
     EXPECT_TRUE(heroine->flashing);
     EXPECT_FALSE(heroine->dying);
+}
+
+// Two door boxes overlap where she stands: leaving one while still in the other keeps the door hers
+// (the other's next report gives it back); leaving both lets it go.
+TEST_F(HeroineFightRunTest, ADoorStaysHersWhileSheStandsInItsOtherBox) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    auto* door = dynamic_cast<MapTP*>(ObjectRegistry::findObjectsByType("RepopArea").at(0));
+    ASSERT_NE(door, nullptr);
+    std::vector<Collider*> boxes;
+    for (float dx : {-4.0f, 4.0f}) {
+        Collider* box = Collider::create(24, 40, "Door", "MapTP", door);
+        box->trigger = true;
+        box->retain();
+        box->setPosition(heroine->getPosition() + Vec2(dx, 0));
+        PhysicEngine::getInstance()->addCollider(box);
+        boxes.push_back(box);
+    }
+    step(2);
+    EXPECT_EQ(heroine->touchedDoor, door);
+    EXPECT_TRUE(heroine->doorTouched);
+    const Vec2 away(-5000, -5000);
+    boxes[0]->setPosition(away);
+    step(2);
+    EXPECT_EQ(heroine->touchedDoor, door);
+    EXPECT_TRUE(heroine->doorTouched);
+    boxes[1]->setPosition(away);
+    step(2);
+    EXPECT_EQ(heroine->touchedDoor, nullptr);
+    EXPECT_FALSE(heroine->doorTouched);
+    for (Collider* box : boxes) {
+        PhysicEngine::getInstance()->removeCollider(box);
+        box->release();
+    }
 }
 
 TEST_F(HeroineFightRunTest, AnUnboundDeathHookIsNotCalled) {
