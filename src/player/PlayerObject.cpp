@@ -1111,6 +1111,10 @@ void PlayerObject::onTriggerEnter(ContactInfo& c) {
         enemyTouched(c, true);
     } else if (owner->isType("Rope")) {
         touchRope(c);
+    } else if (owner->isType("HitZonePowered") && !hurt && !flashing) {
+        // The powered zones come with the bosses: the zone's power is asked of them then.
+        clearStates();
+        RunStandIns::record("HitZonePowered::power");
     } else if (other->hasTag("HitZone") && !hurt && !flashing) {
         clearStates();
         takeDamage(1, true);

@@ -395,6 +395,7 @@ private:
     void playJumpAnimationAt(int animFrames);
     // The sword's contacts (enter, or a stay report), and an enemy's box or weapon touching her body.
     void swordTouched(ContactInfo& c, bool stay);
+    void countStomp(int& stomps, float& lastY, float y);
     void enemyTouched(ContactInfo& c, bool enter);
     // The side test of the guard: the attacker stands and strikes on the side she faces.
     bool guardFaces(ContactInfo& c) const;

@@ -104,21 +104,44 @@ void PlayerObject::swordTouched(ContactInfo& c, bool stay) {
         if (EnemyShot* shot = shotOf(other)) shot->queueShotEnd();
         return;
     }
-    if (owner->isType("Hittable") && !owner->isType("Big")) {
+    if (owner->isType("Collectible") && !owner->isType("Hittable")) {
+        // The blade picks things up as her body does; the pick-ups come with their own classes.
+        RunStandIns::record("Collectible::pickUp");
+        return;
+    }
+    if (owner->isType("Hittable") && owner->isType("Big")) {
+        // A big one is stomped only by the dive's landing, the blade coming down onto its top.
+        auto* hittable = dynamic_cast<Hittable*>(owner);
+        if (!hittable || !rodeoLanded || other->trigger) return;
+        const Rect blade = c.colliderA->getRect(), target = other->getRect();
+        const bool fromAbove = target.getMaxY() >= blade.getMinY() &&
+                               c.positionA.y + blade.size.height / 2 > target.getMaxY() &&
+                               target.getMaxX() >= blade.getMinX() && blade.getMaxX() >= target.getMinX();
+        if (!fromAbove) return;
+        stompHoldTime = 1.0f / 6.0f;
+        hittable->takeDamage(1);
+        countStomp(characterStomps, lastCharacterStompY, other->getPosition().y);
+        return;
+    }
+    if (owner->isType("Hittable")) {
         auto* hittable = dynamic_cast<Hittable*>(owner);
         if (!hittable) return;
         if (((attacking && attackKind == AttackDown) || rodeoLanded) && !other->trigger) {
             stompHoldTime = 1.0f / 12.0f;
             stompVelocity = body->velocity.y;
-            if (rodeo && (objectStomps == 0 || lastObjectStompY - other->getPosition().y > 6)) {
-                ++objectStomps;
-                lastObjectStompY = other->getPosition().y;
-            }
+            countStomp(objectStomps, lastObjectStompY, other->getPosition().y);
         }
         hittable->takeDamage(1);
         if (!vigorAttack && attacking && attackKind != AttackUp && attackKind != AttackDown && attackKind != AttackSmash)
             deflectSword(owner->isType("Wall"));
     }
+}
+
+// A dive counts a stomp on something new, or on the same thing when she has come more than 6 lower.
+void PlayerObject::countStomp(int& stomps, float& lastY, float y) {
+    if (!rodeo || (stomps != 0 && lastY - y <= 6)) return;
+    ++stomps;
+    lastY = y;
 }
 
 // --- guard ---------------------------------------------------------------------------------------------------
