@@ -6,6 +6,7 @@
 
 #include "actors/EnemyStandIns.h"
 #include "core/GameRandom.h"
+#include "effects/SpriteBatchShader.h"
 #include "enemies/AcidBlob.h"
 #include "enemies/AcidProjectile.h"
 #include "enemies/GroundProbe.h"
@@ -202,6 +203,17 @@ TEST_F(AcidBlobRunTest, StruckBySwordItIsKnockedBackDiesBurstsAndDropsLoot) {
     step(10);
     EXPECT_EQ(EnemyStandIns::calls.size(), 1u);
     EXPECT_EQ(EnemyStandIns::calls[0].rfind("Bille::createAt", 0), 0u);
+    // The marble shows where the blob died.
+    SpriteFrame* marble = SpriteFrameCache::getInstance()->getSpriteFrameByName("bille1_0000.png");
+    ASSERT_NE(marble, nullptr);
+    const auto marblesShown = [marble] {
+        int n = 0;
+        for (auto& batch : LayersGesture::current->batchNodes)
+            for (Node* child : batch.second->getChildren())
+                if (auto* s = dynamic_cast<Sprite*>(child)) n += s->isFrameDisplayed(marble) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(marblesShown(), 1);
 }
 
 // Leaving the room with its blobs' shots in the air, then the map: every one of them is destroyed

@@ -28,7 +28,7 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kKeyP = 15;
+constexpr int kKeyP = 15, kKeyDown = 74;
 
 class HeroineFightRunTest : public GameRunTest {
 protected:
@@ -397,6 +397,44 @@ TEST_F(HeroineFightRunTest, ADoorStaysHersWhileSheStandsInItsOtherBox) {
         PhysicEngine::getInstance()->removeCollider(box);
         box->release();
     }
+}
+
+// A blob's hit box lies low, under her standing swing: crouched, her blade finds it. Three crouched
+// strikes kill it; it shakes, bursts, and its marble shows where it died.
+TEST_F(HeroineFightRunTest, CrouchedStrikesKillABlobThatBurstsAndLeavesItsLoot) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    AcidBlob* blob = blobs[0];
+    blob->dropChance = 101; // the loot roll always gives a marble
+    device.keysDown.insert(kKeyDown);
+    step(30);
+    for (int strike = 0; strike < 3 && blob->life > 0; ++strike) {
+        const int life = blob->life;
+        blob->setObjectPosition(heroine->getPosition() + Vec2(22, -12));
+        step(2);
+        device.keysDown.insert(kKeyP);
+        step();
+        device.keysDown.erase(kKeyP);
+        for (int i = 0; i < 40 && blob->life == life; ++i)
+            step();
+        EXPECT_EQ(blob->life, life - 1) << "strike " << strike;
+        step(40);
+    }
+    device.keysDown.erase(kKeyDown);
+    EXPECT_EQ(blob->life, 0);
+    EXPECT_TRUE(blob->disabled);
+    // Its own update, held still for the strikes, carries its death on as in play.
+    blob->aiFrozen = false;
+    step(180);
+    EXPECT_FALSE(blob->sprite->isVisible());
+    SpriteFrame* marble = SpriteFrameCache::getInstance()->getSpriteFrameByName("bille1_0000.png");
+    ASSERT_NE(marble, nullptr);
+    int shown = 0;
+    for (auto& batch : LayersGesture::current->batchNodes)
+        for (Node* child : batch.second->getChildren())
+            if (auto* sprite = dynamic_cast<Sprite*>(child)) shown += sprite->isFrameDisplayed(marble) ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Interface::life, 10);
 }
 
 TEST_F(HeroineFightRunTest, AnUnboundDeathHookIsNotCalled) {
