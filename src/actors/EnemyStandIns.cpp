@@ -18,13 +18,14 @@ std::string coords(cocos2d::Vec2 p) {
 // loot can be seen in play; it cannot be taken.
 void showLoot(const std::string& frameName, Vec2 position) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    SpriteBatchShader* batch = frame ? LayersGesture::getBatchNode(5, "materialsSpriteSheet5", "materialsSpriteSheet")
-                                     : nullptr;
+    SpriteBatchShader* batch =
+        frame ? LayersGesture::getBatchNode(5, "materialsSpriteSheet5", "materialsSpriteSheet") : nullptr;
     if (!batch) return;
     Sprite* loot = Sprite::createWithSpriteFrame(frame);
     loot->setPosition(position);
     batch->addChild(loot);
-    loot->runAction(Sequence::create(DelayTime::create(3.0f), FadeOut::create(0.5f), RemoveSelf::create(), nullptr));
+    loot->runAction(
+        Sequence::create(DelayTime::create(3.0f), FadeOut::create(0.5f), RemoveSelf::create(), nullptr));
 }
 } // namespace
 

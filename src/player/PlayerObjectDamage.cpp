@@ -46,7 +46,9 @@ int tunicReduced(int damage, bool& applied) {
 GameObject* ownerOf(Collider* c) { return c ? static_cast<GameObject*>(c->owner) : nullptr; }
 
 // The shot a collider tagged "Projectile" belongs to; null for anything else carrying the tag.
-EnemyShot* shotOf(Collider* c) { return c && c->hasTag("Projectile") ? dynamic_cast<EnemyShot*>(ownerOf(c)) : nullptr; }
+EnemyShot* shotOf(Collider* c) {
+    return c && c->hasTag("Projectile") ? dynamic_cast<EnemyShot*>(ownerOf(c)) : nullptr;
+}
 
 // Her blade meets only the shots her guard could stop; acid and souls pass through it.
 bool bladeMeetsShot(Collider* c) {
@@ -100,7 +102,8 @@ void PlayerObject::swordTouched(ContactInfo& c, bool stay) {
             else
                 enemy->onWeaponHit(c, damage);
         }
-        // Any other owner typed "Ennemi" (a boss and its parts) handles the sword in its own contacts.
+        // A shot the blade meets bursts. Any other owner typed "Ennemi" (a boss and its parts)
+        // handles the sword in its own contacts.
         if (EnemyShot* shot = shotOf(other)) shot->queueShotEnd();
         return;
     }

@@ -113,8 +113,8 @@ void PlayerObject::holdUpItem(const std::function<void()>& onDone, const std::st
     if (currentAnimate && currentAnimationIs("player_openchest"))
         currentAnimate->gotoFrame(frameCount("player_openchest") - 1);
 
-    SpriteBatchShader* batch =
-        LayersGesture::getBatchNode(20, "materialsSpriteSheetNoShader" + std::to_string(20), "materialsSpriteSheet");
+    const std::string key = "materialsSpriteSheetNoShader" + std::to_string(20);
+    SpriteBatchShader* batch = LayersGesture::getBatchNode(20, key, "materialsSpriteSheet");
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     SpriteFrame* frame = frames->getSpriteFrameByName(name + "_0000.png");
     if (!frame) frame = frames->getSpriteFrameByName(name + ".png");
@@ -127,7 +127,8 @@ void PlayerObject::holdUpItem(const std::function<void()>& onDone, const std::st
     Animation* animation = buildAnimation(name, "materialsSpriteSheet");
     animation->setDelayPerUnit(0.1f);
     item->runAction(RepeatForever::create(Animate::create(animation)));
-    const Vec2 at = (sprite ? sprite->getPosition() : getPosition()) + Vec2(0, item->getContentSize().height + 6);
+    const Vec2 from = sprite ? sprite->getPosition() : getPosition();
+    const Vec2 at = from + Vec2(0, item->getContentSize().height + 6);
     item->setPosition(at);
     batch->addChild(item);
     item->runAction(

@@ -1,6 +1,7 @@
 // The heroine against the forest's acid blobs in a real run: a blob's touch costs its power, pushes
-// her back and leaves her blinking; a shot hits her once and is gone; her sword cuts a blob only while the blade is out; her guard stops
-// a blow from the front; at life 0 she dies once, and she comes back on the last safe ground.
+// her back and leaves her blinking; a shot hits her once and is gone; her sword cuts a blob only while
+// the blade is out, and crouched strikes kill one; her guard stops a blow from the front; at life 0
+// she dies once, and she comes back on the last safe ground.
 #include "GameRunFixture.h"
 
 #include "actors/EnemyStandIns.h"
@@ -432,7 +433,8 @@ TEST_F(HeroineFightRunTest, CrouchedStrikesKillABlobThatBurstsAndLeavesItsLoot) 
     int shown = 0;
     for (auto& batch : LayersGesture::current->batchNodes)
         for (Node* child : batch.second->getChildren())
-            if (auto* sprite = dynamic_cast<Sprite*>(child)) shown += sprite->isFrameDisplayed(marble) ? 1 : 0;
+            if (auto* sprite = dynamic_cast<Sprite*>(child))
+                shown += sprite->isFrameDisplayed(marble) ? 1 : 0;
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(Interface::life, 10);
 }
