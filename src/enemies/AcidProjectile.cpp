@@ -64,7 +64,7 @@ bool AcidProjectile::setUp() {
 
 void AcidProjectile::update(float dt) {
     GameObject::update(dt);
-    if (ShotRules::outOfPlay(this)) ShotRules::queueRemoval(this, [this] { remove(); });
+    if (ShotRules::outOfPlay(this)) queueShotEnd();
 }
 
 void AcidProjectile::onTriggerEnter(ContactInfo& contact) {
@@ -89,7 +89,7 @@ void AcidProjectile::onTriggerEnter(ContactInfo& contact) {
             soul->sprite->runAction(Sequence::create(DelayTime::create(4.0f),
                                                      CallFunc::create([soul] { soul->removeShot(); }), nullptr));
     }
-    ShotRules::queueRemoval(this, [this] { remove(); });
+    queueShotEnd();
 }
 
 void AcidProjectile::remove() {
@@ -100,4 +100,8 @@ void AcidProjectile::remove() {
 void AcidProjectile::deactivate() {
     ShotRules::retire(this);
     removed = true;
+}
+
+void AcidProjectile::queueShotEnd() {
+    ShotRules::queueRemoval(this, [this] { remove(); });
 }

@@ -2,11 +2,12 @@
 // heroine through her own contact rule, and where it lands leaves a small soul shot for 4 s.
 #pragma once
 
+#include "actors/EnemyShot.h"
 #include "actors/GameObject.h"
 
 class LightingShader;
 
-class AcidProjectile final : public GameObject {
+class AcidProjectile final : public GameObject, public EnemyShot {
 public:
     static AcidProjectile* create(cocos2d::Vec2 position, int zOrder, LightingShader* lighting = nullptr);
     ~AcidProjectile() override;
@@ -17,6 +18,11 @@ public:
     void deactivate() override;
     // Ends the shot once; not while it is paused.
     void remove();
+
+    int shotDamage() const override { return damage; }
+    // Neither guard nor blade stops acid or a soul.
+    bool shotGuardable() const override { return false; }
+    void queueShotEnd() override;
 
     int damage = 2;
     bool hitsAnySolid = true;

@@ -114,7 +114,7 @@ bool Projectile::init() {
 void Projectile::update(float dt) {
     GameObject::update(dt);
     if (capFallSpeed && body && body->velocity.y < 0) body->maxVelocity.y = body->airMaxVelocity.y = maxFallSpeed;
-    if (ShotRules::outOfPlay(this)) ShotRules::queueRemoval(this, [this] { explode(); });
+    if (ShotRules::outOfPlay(this)) queueShotEnd();
 }
 
 void Projectile::onTriggerEnter(ContactInfo& contact) {
@@ -134,7 +134,7 @@ void Projectile::onTriggerEnter(ContactInfo& contact) {
     if (!burst) return;
     if (dropsLifeOrb) maybeDropLifeOrb();
     if (smallBurstEffect) playFx("death_small", getPosition() + Vec2(0, 12), 100, 0.03125f);
-    ShotRules::queueRemoval(this, [this] { explode(); });
+    queueShotEnd();
 }
 
 void Projectile::onTriggerExit(ContactInfo& contact) {
@@ -172,6 +172,10 @@ void Projectile::explode() {
         SoundEngine::getInstance()->playEffect(47);
     if (!impactEffect.empty()) EnemyStandIns::createDebris(impactEffect, getPosition());
     deactivate();
+}
+
+void Projectile::queueShotEnd() {
+    ShotRules::queueRemoval(this, [this] { explode(); });
 }
 
 void Projectile::deactivate() { ShotRules::retire(this); }

@@ -3,9 +3,10 @@
 // bursts by itself after its life time or when it strays from the room or the view.
 #pragma once
 
+#include "actors/EnemyShot.h"
 #include "actors/GameObject.h"
 
-class Projectile : public GameObject {
+class Projectile : public GameObject, public EnemyShot {
 public:
     // The default shot, lasting 3 s.
     static Projectile* create(cocos2d::Vec2 position);
@@ -31,6 +32,10 @@ public:
 
     // The life-orb chance of a burst by the heroine's life (half hearts) and heart containers.
     static int lifeOrbChance(int life, int containers);
+
+    int shotDamage() const override { return damage; }
+    bool shotGuardable() const override { return guardable; }
+    void queueShotEnd() override;
 
     std::string impactEffect;
     bool capFallSpeed = false;

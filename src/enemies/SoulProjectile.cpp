@@ -95,7 +95,7 @@ void SoulProjectile::update(float dt) {
         light->size = Size(size, size);
         light->placeHalo(165);
     }
-    if (ShotRules::outOfPlay(this)) ShotRules::queueRemoval(this, [this] { removeShot(); });
+    if (ShotRules::outOfPlay(this)) queueShotEnd();
 }
 
 void SoulProjectile::onTriggerEnter(ContactInfo& contact) {
@@ -115,7 +115,7 @@ void SoulProjectile::onTriggerEnter(ContactInfo& contact) {
                                            FadeOut::create(1.0f), CallFunc::create([this] { removeShot(); }),
                                            nullptr));
     } else {
-        ShotRules::queueRemoval(this, [this] { removeShot(); });
+        queueShotEnd();
     }
 }
 
@@ -131,4 +131,8 @@ void SoulProjectile::deactivate() {
         if (lighting) lighting->removeLight(light);
     }
     retired = true;
+}
+
+void SoulProjectile::queueShotEnd() {
+    ShotRules::queueRemoval(this, [this] { removeShot(); });
 }

@@ -2,12 +2,13 @@
 // heroine through her own contact rule, lights its surroundings red, and leaves after its life time.
 #pragma once
 
+#include "actors/EnemyShot.h"
 #include "actors/GameObject.h"
 
 class LightingShader;
 class LightSource;
 
-class SoulProjectile final : public GameObject {
+class SoulProjectile final : public GameObject, public EnemyShot {
 public:
     static constexpr int kLifeTimeTag = 54;
 
@@ -21,6 +22,11 @@ public:
     void deactivate() override;
     // Ends the shot once; not while it is paused.
     void removeShot();
+
+    int shotDamage() const override { return damage; }
+    // Neither guard nor blade stops acid or a soul.
+    bool shotGuardable() const override { return false; }
+    void queueShotEnd() override;
 
     bool big = false;
     int damage = 1;

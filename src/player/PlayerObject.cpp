@@ -889,8 +889,7 @@ void PlayerObject::setFallDamageLanding(bool on) {
             camera->shakeAmplitude = Vec2(0, 2);
         }
         setCrouching(true);
-        // The damage itself (armour, blink, death) comes with the damage rules; life is spent here.
-        Interface::life = std::max(Interface::life - 1, 0);
+        takeDamage(1, false);
         playSound(AudioStrut::player_fallimpact);
         if (sprite) playFx(effectNames[EffectFog], sprite->getPosition(), 6, 1.0f / 24.0f);
         return;
@@ -901,10 +900,8 @@ void PlayerObject::setFallDamageLanding(bool on) {
     controllable = true;
     if (camera) camera->shaking = false;
     if (!active(InputAction::Down)) setCrouching(false);
-    if (wasHard && Interface::life == 0 && onDied) {
-        dying = true;
-        onDied();
-    }
+    // A fall that took her last half heart ends in the one death every other blow ends in.
+    if (wasHard && Interface::life == 0) die();
 }
 
 void PlayerObject::startJump() {
@@ -1128,6 +1125,10 @@ void PlayerObject::onTriggerEnter(ContactInfo& c) {
         enemyTouched(c, true);
     } else if (owner->isType("Rope")) {
         touchRope(c);
+    } else if (owner->isType("HitZonePowered") && !hurt && !flashing) {
+        // The powered zones come with the bosses: the zone's power is asked of them then.
+        clearStates();
+        RunStandIns::record("HitZonePowered::power");
     } else if (other->hasTag("HitZone") && !hurt && !flashing) {
         clearStates();
         takeDamage(1, true);
@@ -1137,8 +1138,7 @@ void PlayerObject::onTriggerEnter(ContactInfo& c) {
     } else if (other->hasTag("Water") && canSplash && !floating && body->velocity.y <= 0) {
         enterWater(c);
     } else if (other->hasTag("MapTP")) {
-        touchedDoor = dynamic_cast<MapTP*>(owner);
-        doorTouched = true;
+        touchDoor(c);
     } else if (owner->isType("Collectible")) {
         RunStandIns::record("Collectible::pickUp");
     } else if (owner->isType("Container")) {
@@ -1149,7 +1149,12 @@ void PlayerObject::onTriggerEnter(ContactInfo& c) {
     }
 }
 
-void PlayerObject::startZoneEvent(ContactInfo& c) {
+void PlayerObject::touchDoor(ContactInfo& c) {
+    touchedDoor = dynamic_cast<MapTP*>(static_cast<GameObject*>(c.colliderB->owner));
+    doorTouched = true;
+}
+
+bool PlayerObject::startZoneEvent(ContactInfo& c) {
     GameObject* owner = static_cast<GameObject*>(c.colliderB->owner);
     static const char* const events[][2] = {{"BossRoomEvent", "BossRoomEvent::startEvent"},
                                             {"KillEnnemiesEvent", "KillEnnemiesEvent::start"},
@@ -1160,8 +1165,9 @@ void PlayerObject::startZoneEvent(ContactInfo& c) {
         // Only standing on the ground inside the zone.
         if (c.colliderA->getRect().getMinY() + 1 >= c.colliderB->getRect().getMinY() && grounded())
             RunStandIns::record(event[1]);
-        return;
+        return true;
     }
+    return false;
 }
 
 void PlayerObject::onTriggerStay(ContactInfo& c) {
@@ -1181,8 +1187,9 @@ void PlayerObject::onTriggerStay(ContactInfo& c) {
         enemyTouched(c, false);
     else if (owner->isType("Rope"))
         touchRope(c);
-    else
-        startZoneEvent(c);
+    else if (!startZoneEvent(c) && c.colliderB->hasTag("MapTP"))
+        // A door she was already standing in when the last one let her go is hers again.
+        touchDoor(c);
 }
 
 void PlayerObject::onTriggerExit(ContactInfo& c) {

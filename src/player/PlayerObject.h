@@ -156,6 +156,9 @@ public:
     // The item's picture rises above her head in a glow of stars; onDone follows 3.2 s after the
     // start, shown or not. Adding the item to the inventory is the giver's business.
     void showItemReward(const std::function<void()>& onDone, const std::string& name);
+    // She holds the item up in her hands in a light and a shower of stars; onDone follows 2.5 s after
+    // the start, shown or not.
+    void holdUpItem(const std::function<void()>& onDone, const std::string& name);
     void setUnlockOnLanding(bool value) { unlockOnLanding = value; }
     void setFallPeakY(float y) { fallPeakY = y; }
     void setControllable(bool value) { controllable = value; }
@@ -418,12 +421,15 @@ private:
     void touchRope(ContactInfo& c);
     // Her body trigger in an event zone (a boss room, an arena...): the event starts once she stands
     // on the ground inside it.
-    void startZoneEvent(ContactInfo& c);
+    // False when the owner is no event zone.
+    bool startZoneEvent(ContactInfo& c);
+    void touchDoor(ContactInfo& c);
     // A jump off a rope or a pushed block, half a steer towards the side held.
     void jumpTowardsHeldSide();
     void playJumpAnimationAt(int animFrames);
     // The sword's contacts (enter, or a stay report), and an enemy's box or weapon touching her body.
     void swordTouched(ContactInfo& c, bool stay);
+    void countStomp(int& stomps, float& lastY, float y);
     void enemyTouched(ContactInfo& c, bool enter);
     // The side test of the guard: the attacker stands and strikes on the side she faces.
     bool guardFaces(ContactInfo& c) const;

@@ -2,6 +2,7 @@
 // enemies, the hurt reaction with its blink, death, and her way back to the last safe ground.
 #include "player/PlayerObject.h"
 
+#include "actors/EnemyShot.h"
 #include "actors/Ennemi.h"
 #include "actors/Hittable.h"
 #include "actors/NeoEnnemi.h"
@@ -44,6 +45,17 @@ int tunicReduced(int damage, bool& applied) {
 
 GameObject* ownerOf(Collider* c) { return c ? static_cast<GameObject*>(c->owner) : nullptr; }
 
+// The shot a collider tagged "Projectile" belongs to; null for anything else carrying the tag.
+EnemyShot* shotOf(Collider* c) {
+    return c && c->hasTag("Projectile") ? dynamic_cast<EnemyShot*>(ownerOf(c)) : nullptr;
+}
+
+// Her blade meets only the shots her guard could stop; acid and souls pass through it.
+bool bladeMeetsShot(Collider* c) {
+    EnemyShot* shot = shotOf(c);
+    return shot && shot->shotGuardable();
+}
+
 void scarePlimbo() {
     if (auto* plimbo = dynamic_cast<Plimbo*>(ObjectRegistry::findObjectByName("Plimbo"))) plimbo->playFearThenStand();
 }
@@ -60,7 +72,7 @@ void PlayerObject::swordTouched(ContactInfo& c, bool stay) {
     if (stay) {
         // A down strike resting on an enemy keeps bouncing her.
         if (owner->isType("Ennemi") && other == owner->triggerCollider && attacking && attackKind == AttackDown &&
-            !strikesProjectile)
+            (!strikesProjectile || bladeMeetsShot(other)))
             downStrikeLanded = true;
         return;
     }
@@ -72,8 +84,7 @@ void PlayerObject::swordTouched(ContactInfo& c, bool stay) {
         return;
     }
     if (owner->isType("Ennemi")) {
-        // Enemy shots are never cut by the blade here; they burst on her own side of the contact.
-        if (strikesProjectile) return;
+        if (strikesProjectile && !bladeMeetsShot(other)) return;
         if (other != owner->triggerCollider && !owner->isType("HitBox") && !other->hasTag("HitTouchBox")) return;
         int damage = attacking && (attackKind == AttackDash || attackKind == AttackSmash) ? 2 : 1;
         for (const char* item : {"sword1", "sword2", "ring0", "ring1"})
@@ -91,24 +102,49 @@ void PlayerObject::swordTouched(ContactInfo& c, bool stay) {
             else
                 enemy->onWeaponHit(c, damage);
         }
-        // Any other owner typed "Ennemi" (a boss and its parts) handles the sword in its own contacts.
+        // A shot the blade meets bursts. Any other owner typed "Ennemi" (a boss and its parts)
+        // handles the sword in its own contacts.
+        if (EnemyShot* shot = shotOf(other)) shot->queueShotEnd();
         return;
     }
-    if (owner->isType("Hittable") && !owner->isType("Big")) {
+    if (owner->isType("Collectible") && !owner->isType("Hittable")) {
+        // The blade picks things up as her body does; the pick-ups come with their own classes.
+        RunStandIns::record("Collectible::pickUp");
+        return;
+    }
+    if (owner->isType("Hittable") && owner->isType("Big")) {
+        // A big one is stomped only by the dive's landing, the blade coming down onto its top.
+        auto* hittable = dynamic_cast<Hittable*>(owner);
+        if (!hittable || !rodeoLanded || other->trigger) return;
+        const Rect blade = c.colliderA->getRect(), target = other->getRect();
+        const bool fromAbove = target.getMaxY() >= blade.getMinY() &&
+                               c.positionA.y + blade.size.height / 2 > target.getMaxY() &&
+                               target.getMaxX() >= blade.getMinX() && blade.getMaxX() >= target.getMinX();
+        if (!fromAbove) return;
+        stompHoldTime = 1.0f / 6.0f;
+        hittable->takeDamage(1);
+        countStomp(characterStomps, lastCharacterStompY, other->getPosition().y);
+        return;
+    }
+    if (owner->isType("Hittable")) {
         auto* hittable = dynamic_cast<Hittable*>(owner);
         if (!hittable) return;
         if (((attacking && attackKind == AttackDown) || rodeoLanded) && !other->trigger) {
             stompHoldTime = 1.0f / 12.0f;
             stompVelocity = body->velocity.y;
-            if (rodeo && (objectStomps == 0 || lastObjectStompY - other->getPosition().y > 6)) {
-                ++objectStomps;
-                lastObjectStompY = other->getPosition().y;
-            }
+            countStomp(objectStomps, lastObjectStompY, other->getPosition().y);
         }
         hittable->takeDamage(1);
         if (!vigorAttack && attacking && attackKind != AttackUp && attackKind != AttackDown && attackKind != AttackSmash)
             deflectSword(owner->isType("Wall"));
     }
+}
+
+// A dive counts a stomp on something new, or on the same thing when she has come more than 6 lower.
+void PlayerObject::countStomp(int& stomps, float& lastY, float y) {
+    if (!rodeo || (stomps != 0 && lastY - y <= 6)) return;
+    ++stomps;
+    lastY = y;
 }
 
 // --- guard ---------------------------------------------------------------------------------------------------
@@ -245,8 +281,15 @@ void PlayerObject::enemyTouched(ContactInfo& c, bool enter) {
     if (!(other->hasTag("HitTouchBox") || other->trigger)) return;
     auto* neo = dynamic_cast<NeoEnnemi*>(owner);
     auto* enemy = dynamic_cast<Ennemi*>(owner);
-    // Shots carry their own impact rule and burst on her; boss parts take their own rows.
-    if (other->hasTag("Projectile")) return;
+    if (other->hasTag("Projectile")) {
+        // Anything else carrying the tag is not a shot and is left alone.
+        EnemyShot* shot = shotOf(other);
+        if (!shot || shot->shotSpent()) return;
+        shot->spendShot();
+        receiveHit(shot->shotDamage(), c, shot->shotGuardable());
+        shot->queueShotEnd();
+        return;
+    }
     if (other->hasTag("Weapon")) {
         if (neo) {
             receiveHit(std::max(1, neo->attackPower), c, true);

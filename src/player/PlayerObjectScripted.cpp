@@ -1,15 +1,29 @@
 // What scripted scenes ask of the heroine besides stopping and locking her: a named animation, the
 // camera, the body's parameters put back after a throw, the rune wheel's stop, and the show of an
-// item being won.
+// item being won, risen above her head or held up in her hands.
 #include "player/PlayerObject.h"
 
+#include "core/AnimationBuilder.h"
 #include "effects/LayersGesture.h"
 #include "effects/SmoothMove.h"
+#include "effects/SpriteBatchShader.h"
 #include "effects/StarSparkle.h"
 #include "physics/RigidBody.h"
 #include "world/Camera2D.h"
 
 USING_NS_CC;
+
+namespace {
+
+// The giver's callback, `delay` seconds from now on `node`.
+void callAfter(Node* node, float delay, const std::function<void()>& onDone) {
+    node->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([onDone] {
+                                         if (onDone) onDone();
+                                     }),
+                                     nullptr));
+}
+
+} // namespace
 
 bool PlayerObject::stopForMusicom() {
     if (!body->grounded || !controllable || inCutscene || crouching || crouchPending) return false;
@@ -54,10 +68,7 @@ void PlayerObject::showItemReward(const std::function<void()>& onDone, const std
     LayersGesture* layer = LayersGesture::current;
     if (!frame || !layer) {
         // Nothing to show: the giver still goes on after the show's length.
-        runAction(Sequence::create(DelayTime::create(3.2f), CallFunc::create([onDone] {
-                                       if (onDone) onDone();
-                                   }),
-                                   nullptr));
+        callAfter(this, 3.2f, onDone);
         return;
     }
     Sprite* item = Sprite::createWithSpriteFrame(frame);
@@ -92,4 +103,51 @@ void PlayerObject::showItemReward(const std::function<void()>& onDone, const std
                                          if (onDone) onDone();
                                      }),
                                      RemoveSelf::create(), nullptr));
+}
+
+void PlayerObject::holdUpItem(const std::function<void()>& onDone, const std::string& name) {
+    // The giver goes on after the show's length, whether the item could be shown or not.
+    callAfter(this, 2.5f, onDone);
+    // She holds the item up: the chest-opening pose, kept on its last frame.
+    if (!currentAnimationIs("player_openchest")) playAnimation("player_openchest", 20.0f, false, false);
+    if (currentAnimate && currentAnimationIs("player_openchest"))
+        currentAnimate->gotoFrame(frameCount("player_openchest") - 1);
+
+    const std::string key = "materialsSpriteSheetNoShader" + std::to_string(20);
+    SpriteBatchShader* batch = LayersGesture::getBatchNode(20, key, "materialsSpriteSheet");
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    SpriteFrame* frame = frames->getSpriteFrameByName(name + "_0000.png");
+    if (!frame) frame = frames->getSpriteFrameByName(name + ".png");
+    if (!batch || !frame) return;
+    // Shown as drawn, out of the room's light.
+    batch->lightFactor = batch->lightBoost = 1.0f;
+    batch->lightingOff = batch->receivesLight = false;
+
+    Sprite* item = Sprite::createWithSpriteFrame(frame);
+    Animation* animation = buildAnimation(name, "materialsSpriteSheet");
+    animation->setDelayPerUnit(0.1f);
+    item->runAction(RepeatForever::create(Animate::create(animation)));
+    const Vec2 from = sprite ? sprite->getPosition() : getPosition();
+    const Vec2 at = from + Vec2(0, item->getContentSize().height + 6);
+    item->setPosition(at);
+    batch->addChild(item);
+    item->runAction(
+        Sequence::create(DelayTime::create(2.5f), FadeOut::create(0.5f), RemoveSelf::create(), nullptr));
+    const Size size = item->getContentSize() * 1.6f;
+    for (int i = 0; i < 12; ++i)
+        item->runAction(Sequence::create(DelayTime::create((i + 1) * 0.2f), CallFunc::create([at, size] {
+                                             spawnStarSparkle(Rect(at, size));
+                                         }),
+                                         nullptr));
+
+    if (SpriteFrame* lightFrame = frames->getSpriteFrameByName("get_item_lights2.png")) {
+        Sprite* light = Sprite::createWithSpriteFrame(lightFrame);
+        light->setPosition(at);
+        light->setOpacity(0);
+        batch->addChild(light);
+        light->runAction(FadeIn::create(0.8f));
+        light->runAction(RotateBy::create(10.0f, 420.0f));
+        light->runAction(
+            Sequence::create(DelayTime::create(2.5f), FadeOut::create(0.5f), RemoveSelf::create(), nullptr));
+    }
 }

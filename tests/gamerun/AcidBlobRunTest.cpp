@@ -1,11 +1,12 @@
 // The acid blobs of the forest glade in a real run: made by the room from the map, they probe the
 // ground ahead, spit acid that lands and leaves a soul for 4 s, die to the heroine's sword with a
-// burst and loot, and leave nothing behind when the map goes. The heroine's own side of the sword
-// contact is not in the game yet, so the strikes hand the blob her sword's contact directly.
+// burst and loot, and leave nothing behind when the map goes. The strikes hand the blob her sword's
+// contact directly, so each lands on the frame chosen.
 #include "GameRunFixture.h"
 
 #include "actors/EnemyStandIns.h"
 #include "core/GameRandom.h"
+#include "effects/SpriteBatchShader.h"
 #include "enemies/AcidBlob.h"
 #include "enemies/AcidProjectile.h"
 #include "enemies/GroundProbe.h"
@@ -195,7 +196,9 @@ TEST_F(AcidBlobRunTest, StruckBySwordItIsKnockedBackDiesBurstsAndDropsLoot) {
         EXPECT_EQ(blob->knockbackDirection, 1);
         const float x = blob->getPositionX();
         step(6);
-        if (strike < 2) EXPECT_GT(blob->getPositionX(), x);
+        if (strike < 2) {
+            EXPECT_GT(blob->getPositionX(), x);
+        }
         step(30);
     }
     EXPECT_EQ(blob->life, 0);
@@ -208,6 +211,17 @@ TEST_F(AcidBlobRunTest, StruckBySwordItIsKnockedBackDiesBurstsAndDropsLoot) {
     step(10);
     EXPECT_EQ(EnemyStandIns::calls.size(), 1u);
     EXPECT_EQ(EnemyStandIns::calls[0].rfind("Bille::createAt", 0), 0u);
+    // The marble shows where the blob died.
+    SpriteFrame* marble = SpriteFrameCache::getInstance()->getSpriteFrameByName("bille1_0000.png");
+    ASSERT_NE(marble, nullptr);
+    const auto marblesShown = [marble] {
+        int n = 0;
+        for (auto& batch : LayersGesture::current->batchNodes)
+            for (Node* child : batch.second->getChildren())
+                if (auto* s = dynamic_cast<Sprite*>(child)) n += s->isFrameDisplayed(marble) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(marblesShown(), 1);
 }
 
 // Leaving the room with its blobs' shots in the air, then the map: every one of them is destroyed

@@ -1,18 +1,25 @@
 // The heroine against the forest's acid blobs in a real run: a blob's touch costs its power, pushes
-// her back and leaves her blinking; her sword cuts a blob only while the blade is out; her guard stops
-// a blow from the front; at life 0 she dies once and the death menu opens.
+// her back and leaves her blinking; a shot hits her once and is gone; her sword cuts a blob only while
+// the blade is out, and crouched strikes kill one; her guard stops a blow from the front; at life 0
+// she dies once and the death menu opens.
 #include "GameRunFixture.h"
 
 #include "actors/EnemyStandIns.h"
 #include "core/GameRandom.h"
 #include "effects/LayersGesture.h"
+#include "effects/SpriteBatchShader.h"
 #include "enemies/AcidBlob.h"
+#include "enemies/AcidProjectile.h"
+#include "enemies/Projectile.h"
+#include "enemies/SoulProjectile.h"
 #include "input/FakeInputDevice.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
 #include "ui/DeathMenu.h"
+#include "player/Plimbo.h"
 #include "ui/RunStandIns.h"
+#include "world/MapTP.h"
 #include "world/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +30,7 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kKeyP = 15;
+constexpr int kKeyP = 15, kKeyDown = 74;
 
 class HeroineFightRunTest : public GameRunTest {
 protected:
@@ -73,6 +80,10 @@ TEST_F(HeroineFightRunTest, ABlobsTouchCostsItsPowerPushesHerBackAndSheBlinksUnt
     EXPECT_TRUE(heroine->hurt);
     EXPECT_TRUE(heroine->flashing);
     EXPECT_FALSE(heroine->controllable);
+    // Her companion, found in the room by its name, takes fright.
+    ASSERT_NE(run->companion, nullptr);
+    EXPECT_EQ(run->companion->currentAnimation,
+              run->companion->animations[Plimbo::animationNames[int(PlimboAnim::Fear)]]);
     step(20);
     EXPECT_LT(heroine->getPositionX(), x); // pushed back, away from where she faces
     // Still in the blob's box while she blinks: nothing more is taken.
@@ -83,6 +94,57 @@ TEST_F(HeroineFightRunTest, ABlobsTouchCostsItsPowerPushesHerBackAndSheBlinksUnt
         if (!heroine->flashing) break;
     }
     EXPECT_TRUE(heroine->controllable);
+}
+
+// Each shot is held on her, in front of her guard, for longer than her blink: it costs her its
+// damage once (a common shot her guard takes whole), and ends there.
+TEST_F(HeroineFightRunTest, AShotHitsHerOnceAndEnds) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    step();
+    ASSERT_TRUE(heroine->guard.guardUp);
+    struct Case {
+        const char* shot;
+        int lifeLost;
+        bool hurt;
+    };
+    for (const Case& k : {Case{"acid", 2, true}, Case{"soul", 1, true}, Case{"common", 0, false}}) {
+        heroine->setHurt(false);
+        heroine->flashing = false;
+        Interface::life = 10;
+        step(2);
+        const Vec2 at = heroine->guard.guardCentre;
+        GameObject* shot = nullptr;
+        if (k.shot == std::string("acid")) {
+            // One of the blob's own drops.
+            const size_t listed = GameObject::allObjects.size();
+            blobs[0]->spit();
+            ASSERT_GT(GameObject::allObjects.size(), listed);
+            shot = dynamic_cast<AcidProjectile*>(GameObject::allObjects.back());
+        } else if (k.shot == std::string("soul")) {
+            shot = SoulProjectile::create(at, false, 10);
+        } else {
+            shot = Projectile::create(at);
+        }
+        ASSERT_NE(shot, nullptr) << k.shot;
+        shot->retain();
+        shot->body->gravity = false;
+        shot->body->velocity = shot->body->maxVelocity = shot->body->airMaxVelocity = Vec2::ZERO;
+        bool hurt = false;
+        for (int i = 0; i < 90; ++i) {
+            if (!shot->markedForRemoval) shot->setObjectPosition(at);
+            step();
+            hurt = hurt || heroine->hurt;
+        }
+        EXPECT_EQ(Interface::life, 10 - k.lifeLost) << k.shot;
+        EXPECT_EQ(hurt, k.hurt) << k.shot;
+        EXPECT_TRUE(shot->markedForRemoval) << k.shot;
+        EXPECT_FALSE(shot->sprite && shot->sprite->isVisible()) << k.shot;
+        shot->release();
+    }
+    // No soul was left where the acid met her.
+    for (GameObject* o : GameObject::allObjects)
+        EXPECT_TRUE(!dynamic_cast<SoulProjectile*>(o) || o->markedForRemoval);
 }
 
 TEST_F(HeroineFightRunTest, HerSwordCutsABlobOnlyWhileTheBladeIsOut) {
@@ -105,6 +167,39 @@ TEST_F(HeroineFightRunTest, HerSwordCutsABlobOnlyWhileTheBladeIsOut) {
     }
     EXPECT_TRUE(cut);
     EXPECT_EQ(Interface::life, 10);
+}
+
+// A common shot held where her blade swings is cut and bursts; a drop of acid there passes through
+// the blade untouched. Neither reaches her.
+TEST_F(HeroineFightRunTest, HerBladeCutsACommonShotButNotAcid) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    const Vec2 blade = heroine->getPosition() + Vec2(14.0f * heroine->facing, -6);
+    Projectile* common = Projectile::create(blade);
+    AcidProjectile* acid = AcidProjectile::create(blade, 10);
+    ASSERT_TRUE(common && acid);
+    for (GameObject* shot : std::initializer_list<GameObject*>{common, acid}) {
+        shot->retain();
+        shot->body->gravity = false;
+        shot->body->velocity = shot->body->maxVelocity = shot->body->airMaxVelocity = Vec2::ZERO;
+    }
+    device.keysDown.insert(kKeyP);
+    step();
+    device.keysDown.erase(kKeyP);
+    bool bladeOut = false;
+    for (int i = 0; i < 40; ++i) {
+        for (GameObject* shot : std::initializer_list<GameObject*>{common, acid})
+            if (!shot->markedForRemoval) shot->setObjectPosition(blade);
+        step();
+        bladeOut = bladeOut || heroine->swordCollider->enabled;
+    }
+    EXPECT_TRUE(bladeOut);
+    EXPECT_TRUE(common->markedForRemoval);
+    EXPECT_FALSE(acid->markedForRemoval);
+    EXPECT_EQ(Interface::life, 10);
+    common->release();
+    acid->remove();
+    acid->release();
 }
 
 TEST_F(HeroineFightRunTest, HerGuardStopsABlowFromTheFrontOnly) {
@@ -209,6 +304,36 @@ TEST_F(HeroineFightRunTest, TheItemRewardShowsThePictureAboveHerAndEndsAfterItsS
     EXPECT_EQ(done, 2);
 }
 
+// Held up: the item and its light shine above her while she keeps the chest pose; the giver goes on
+// at 2.5 s and both are gone half a second later. A name without a picture still lets the giver on.
+TEST_F(HeroineFightRunTest, AnItemHeldUpShinesAboveHerAndTheGiverGoesOnAtTwoAndAHalfSeconds) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    int done = 0;
+    // As the givers do: she is taken over for the show.
+    heroine->lockControls();
+    heroine->holdUpItem([&] { ++done; }, "key");
+    ASSERT_NE(LayersGesture::current, nullptr);
+    SpriteBatchShader* batch = LayersGesture::current->batchNodes["materialsSpriteSheetNoShader20"];
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->getChildrenCount(), 2u);
+    EXPECT_GT(batch->getChildren().at(0)->getPositionY(), heroine->sprite->getPositionY());
+    const Animation* pose = heroine->animations["player_openchest"];
+    ASSERT_NE(pose, nullptr);
+    step(30);
+    EXPECT_TRUE(heroine->sprite->isFrameDisplayed(pose->getFrames().back()->getSpriteFrame()));
+    step(120);
+    EXPECT_EQ(done, 0);
+    step(2);
+    EXPECT_EQ(done, 1);
+    step(32);
+    EXPECT_EQ(batch->getChildrenCount(), 0u);
+    heroine->holdUpItem([&] { ++done; }, "no_such_item");
+    EXPECT_EQ(batch->getChildrenCount(), 0u);
+    step(152);
+    EXPECT_EQ(done, 2);
+}
+
 TEST_F(HeroineFightRunTest, ADeadZoneCostsOneAndPutsHerBackOnTheLastSafeGround) {
     PlayerObject* heroine = forestHeroine();
     ASSERT_NE(heroine, nullptr);
@@ -232,6 +357,79 @@ TEST_F(HeroineFightRunTest, ADeadZoneCostsOneAndPutsHerBackOnTheLastSafeGround) 
     EXPECT_TRUE(heroine->controllable);
     EXPECT_TRUE(heroine->flashing);
     EXPECT_FALSE(heroine->dying);
+}
+
+// Two door boxes overlap where she stands: leaving one while still in the other keeps the door hers
+// (the other's next report gives it back); leaving both lets it go.
+TEST_F(HeroineFightRunTest, ADoorStaysHersWhileSheStandsInItsOtherBox) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    auto* door = dynamic_cast<MapTP*>(ObjectRegistry::findObjectsByType("RepopArea").at(0));
+    ASSERT_NE(door, nullptr);
+    std::vector<Collider*> boxes;
+    for (float dx : {-4.0f, 4.0f}) {
+        Collider* box = Collider::create(24, 40, "Door", "MapTP", door);
+        box->trigger = true;
+        box->retain();
+        box->setPosition(heroine->getPosition() + Vec2(dx, 0));
+        PhysicEngine::getInstance()->addCollider(box);
+        boxes.push_back(box);
+    }
+    step(2);
+    EXPECT_EQ(heroine->touchedDoor, door);
+    EXPECT_TRUE(heroine->doorTouched);
+    const Vec2 away(-5000, -5000);
+    boxes[0]->setPosition(away);
+    step(2);
+    EXPECT_EQ(heroine->touchedDoor, door);
+    EXPECT_TRUE(heroine->doorTouched);
+    boxes[1]->setPosition(away);
+    step(2);
+    EXPECT_EQ(heroine->touchedDoor, nullptr);
+    EXPECT_FALSE(heroine->doorTouched);
+    for (Collider* box : boxes) {
+        PhysicEngine::getInstance()->removeCollider(box);
+        box->release();
+    }
+}
+
+// A blob's hit box lies low, under her standing swing: crouched, her blade finds it. Three crouched
+// strikes kill it; it shakes, bursts, and its marble shows where it died.
+TEST_F(HeroineFightRunTest, CrouchedStrikesKillABlobThatBurstsAndLeavesItsLoot) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    AcidBlob* blob = blobs[0];
+    blob->dropChance = 101; // the loot roll always gives a marble
+    device.keysDown.insert(kKeyDown);
+    step(30);
+    for (int strike = 0; strike < 3 && blob->life > 0; ++strike) {
+        const int life = blob->life;
+        blob->setObjectPosition(heroine->getPosition() + Vec2(22, -12));
+        step(2);
+        device.keysDown.insert(kKeyP);
+        step();
+        device.keysDown.erase(kKeyP);
+        for (int i = 0; i < 40 && blob->life == life; ++i)
+            step();
+        EXPECT_EQ(blob->life, life - 1) << "strike " << strike;
+        step(40);
+    }
+    device.keysDown.erase(kKeyDown);
+    EXPECT_EQ(blob->life, 0);
+    EXPECT_TRUE(blob->disabled);
+    // Its own update, held still for the strikes, carries its death on as in play.
+    blob->aiFrozen = false;
+    step(180);
+    EXPECT_FALSE(blob->sprite->isVisible());
+    SpriteFrame* marble = SpriteFrameCache::getInstance()->getSpriteFrameByName("bille1_0000.png");
+    ASSERT_NE(marble, nullptr);
+    int shown = 0;
+    for (auto& batch : LayersGesture::current->batchNodes)
+        for (Node* child : batch.second->getChildren())
+            if (auto* sprite = dynamic_cast<Sprite*>(child))
+                shown += sprite->isFrameDisplayed(marble) ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Interface::life, 10);
 }
 
 TEST_F(HeroineFightRunTest, AnUnboundDeathHookIsNotCalled) {

@@ -1,6 +1,9 @@
 // Her solid contacts in the fixture room: one-way blocks crossed from below and stood on, the drop
-// through a two-way block, ceilings, slopes, walls and pushable blocks.
+// through a two-way block, ceilings, slopes, walls and pushable blocks; her dive's stomp on a big
+// thing.
 #include "player/PlayerFixture.h"
+
+#include "actors/Hittable.h"
 
 #include "ui/Interface.h"
 
@@ -189,4 +192,52 @@ TEST_F(PlayerContactsTest, StandingOnAPushableBlockStartsNoPush) {
     EXPECT_FALSE(player->wallClinging);
 }
 
+// Something big that can be hurt, such as a large creature she may land on.
+class BigThing final : public GameObject, public Hittable {
+public:
+    static BigThing* create(Vec2 at) {
+        auto* thing = new BigThing();
+        thing->init();
+        thing->addType("Hittable");
+        thing->addType("Big");
+        thing->setObjectPosition(at);
+        thing->setCollider(Collider::create(40, 20, "Big", "Big", thing));
+        thing->syncPosition();
+        thing->life = thing->maxLife = 5;
+        thing->autorelease();
+        return thing;
+    }
+};
+
+// The dive's landing stomps a big thing only with the blade coming down onto its top.
+TEST_F(PlayerContactsTest, TheDiveStompsABigThingOnlyFromAbove) {
+    heroine(0);
+    BigThing* thing = BigThing::create(Vec2(300, 100)); // its top at 110
+    struct Case {
+        const char* what;
+        bool landed;
+        float bladeX, bladeY, bladeYBefore;
+        bool stomped;
+    };
+    for (const Case& k : {Case{"from above", true, 300, 108, 120, true},
+                          Case{"not landed", false, 300, 108, 120, false},
+                          Case{"from the side", true, 300, 104, 104, false},
+                          Case{"beside it", true, 340, 108, 120, false}}) {
+        thing->life = 5;
+        player->rodeo = true;
+        player->rodeoLanded = k.landed;
+        player->stompHoldTime = 0;
+        player->characterStomps = 0;
+        player->swordCollider->setPosition(Vec2(k.bladeX, k.bladeY));
+        ContactInfo contact(player->swordCollider, thing->collider);
+        contact.positionA = Vec2(k.bladeX, k.bladeYBefore);
+        player->onTriggerEnter(contact);
+        EXPECT_EQ(thing->life, k.stomped ? 4 : 5) << k.what;
+        EXPECT_FLOAT_EQ(player->stompHoldTime, k.stomped ? 1.0f / 6.0f : 0.0f) << k.what;
+        EXPECT_EQ(player->characterStomps, k.stomped ? 1 : 0) << k.what;
+    }
+    player->rodeo = player->rodeoLanded = false;
+}
+
 } // namespace
+

@@ -244,6 +244,14 @@ TEST_F(PlayerMovementTest, AHurtingLandingThatEmptiesLifeKillsWhenThePoseEnds) {
     EXPECT_EQ(died, 0);
     frames(40);
     EXPECT_EQ(died, 1);
+    // The same death as any other: out of play, hidden from physics, the hook run once.
+    EXPECT_TRUE(player->dying);
+    EXPECT_TRUE(player->inCutscene);
+    EXPECT_FALSE(player->collider->enabled);
+    EXPECT_FALSE(player->triggerCollider->enabled);
+    EXPECT_FALSE(player->body->active);
+    frames(60);
+    EXPECT_EQ(died, 1);
 }
 
 TEST_F(PlayerMovementTest, RodeoStartedTwiceKeepsItsCounters) {
