@@ -3,6 +3,10 @@
 #include "world/ObjectFactory.h"
 
 #include "enemies/AcidBlob.h"
+#include "enemies/AcidFrogus.h"
+#include "enemies/Bat.h"
+#include "enemies/BigFish.h"
+#include "enemies/DarkBlob.h"
 #include "events/StartingGame.h"
 #include "objects/ColorLight.h"
 #include "objects/DiagoObject.h"
@@ -39,6 +43,10 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
     // The classes built so far; a class of the table missing here is skipped with a log line.
     static const std::map<std::string, Creator> table = {
         {"AcidBlob", lit<AcidBlob>()},
+        {"AcidFrogus", plain<AcidFrogus>()},
+        {"Bat", plain<Bat>()},
+        {"BigFish", plain<BigFish>()},
+        {"DarkBlob", plain<DarkBlob>()},
         {"ColorLight", lit<ColorLight>()},
         {"DiagoObject", plain<DiagoObject>()},
         {"DropImpact", plain<DropImpact>()},
