@@ -71,10 +71,18 @@ void BigFish::think() {
         if (auto* stand = dynamic_cast<ActionStand*>(record)) {
             actions.pushBack(DelayTime::create(stand->drawDuration()));
         } else if (dynamic_cast<ActionJump*>(record)) {
-            actions.pushBack(CallFunc::create([this] { switchTrigger(true); }));
+            actions.pushBack(CallFunc::create([this] {
+                leapStart = getPositionY();
+                switchTrigger(true);
+            }));
             actions.pushBack(DecelerateMove::create(kRiseTime, Vec2(0, kLeapHeight)));
             actions.pushBack(AccelerateMove::create(kFallTime, Vec2(0, -kLeapHeight)));
-            actions.pushBack(CallFunc::create([this] { switchTrigger(false); }));
+            actions.pushBack(CallFunc::create([this] {
+                // The moves carry along the physics step's rounding of the position; without this
+                // the fish would creep up or down a little with every leap.
+                setObjectPositionY(leapStart);
+                switchTrigger(false);
+            }));
         }
     }
     runPlan(actions);

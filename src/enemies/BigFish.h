@@ -19,6 +19,9 @@ public:
     void think() override;
     void onActionFinished() override { nextAction(); }
 
+    // The height the current leap left from.
+    float leapStart = 0;
+
 private:
     BigFish() = default;
     using NeoEnnemi::initWithData;
