@@ -65,6 +65,11 @@ void BigFish::switchTrigger(bool on) {
     triggerCollider->setEnabled(on);
 }
 
+void BigFish::reset() {
+    NeoEnnemi::reset();
+    switchTrigger(false);
+}
+
 void BigFish::think() {
     Vector<FiniteTimeAction*> actions;
     for (ActionIA* record : sequences[0]) {

@@ -18,6 +18,8 @@ public:
     void onTriggerEnter(ContactInfo& contact) override;
     void think() override;
     void onActionFinished() override { nextAction(); }
+    // Back under water: a leap cut short by the room's reset leaves no live collider behind.
+    void reset() override;
 
     // The height the current leap left from.
     float leapStart = 0;

@@ -517,6 +517,13 @@ TEST_F(SwampCreaturesRunTest, BigFishLeapsOutOfThePoolSplashingAndComesBackToIts
     stepUntil([&] { return !fish->triggerCollider->enabled; }, 200);
     EXPECT_FLOAT_EQ(fish->getPositionY(), 150);
     EXPECT_EQ(std::count(sounds->effects.begin(), sounds->effects.end(), 15), 0);
+
+    // The room reset in the middle of a leap: back at its spot under water, untouchable again.
+    stepUntil([&] { return fish->triggerCollider->enabled; }, 400);
+    step(20);
+    fish->reset();
+    EXPECT_EQ(fish->getPosition(), fish->getInitialPosition());
+    EXPECT_FALSE(fish->triggerCollider->enabled);
 }
 
 // The swamp full of its creatures and their shots in flight, then on to the next map: every one of
