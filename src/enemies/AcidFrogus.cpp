@@ -25,7 +25,9 @@ const char* const kFallImpact = "acidfrogus_fallimpact";
 const float kFrame = 0.06f;
 const float kAttackFrame = 0.04f;
 
-template <class F> CallFunc* call(F f) { return CallFunc::create(f); }
+template <class F> CallFunc* call(F f) {
+    return CallFunc::create(f);
+}
 
 } // namespace
 

@@ -96,7 +96,8 @@ void BigFish::think() {
 void BigFish::onTriggerEnter(ContactInfo& contact) {
     if (body && body->velocity.y > 0) return;
     Collider* other = contact.colliderB;
-    if (!other || !other->owner || !other->owner->isType("WaterSurface") || !other->hasTag("WaterArea")) return;
+    if (!other || !other->owner || !other->owner->isType("WaterSurface") || !other->hasTag("WaterArea"))
+        return;
     const float surface = other->owner->getPositionY();
     playFx("waterimpact", Vec2(getPositionX() - 6, surface + 18), 8, 1.0f / 24);
     playFx("waterimpact", Vec2(getPositionX() + 6, surface + 18), 8, 1.0f / 24);

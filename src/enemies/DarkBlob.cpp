@@ -22,7 +22,9 @@ const char* const kAnimations[5] = {"darkblob_stand", "darkblob_jump", "darkblob
 const float kFast = 1 / 0.03f;
 const float kStartFatigue = 20;
 
-void playSound(int id) { SoundEngine::getInstance()->playEffect(id); }
+void playSound(int id) {
+    SoundEngine::getInstance()->playEffect(id);
+}
 
 } // namespace
 
@@ -114,19 +116,28 @@ void DarkBlob::destroyObject() {
     Ennemi::destroyObject();
 }
 
-void DarkBlob::resetFatigue() { fatigue.fill(kStartFatigue); }
+void DarkBlob::resetFatigue() {
+    fatigue.fill(kStartFatigue);
+}
 
-void DarkBlob::clearFlags() { landing = airborne = shooting = falling = shotFired = false; }
+void DarkBlob::clearFlags() {
+    landing = airborne = shooting = falling = shotFired = false;
+}
 
-float DarkBlob::gravityPull() const { return body ? body->direction.y * body->acceleration.y * 0.015f : 0.03f; }
+float DarkBlob::gravityPull() const {
+    return body ? body->direction.y * body->acceleration.y * 0.015f : 0.03f;
+}
 
-float DarkBlob::hopBase() const { return std::sqrt(24 * gravityPull()); }
+float DarkBlob::hopBase() const {
+    return std::sqrt(24 * gravityPull());
+}
 
 void DarkBlob::updateBehaviour(float dt) {
     Ennemi::updateBehaviour(dt);
     if (touchBox) touchBox->setPosition(getPosition());
     if (aimPlayer && state == Stand)
-        if (GameObject* hero = EnemyCommon::findPlayer()) direction = hero->getPositionX() > getPositionX() ? 1 : -1;
+        if (GameObject* hero = EnemyCommon::findPlayer())
+            direction = hero->getPositionX() > getPositionX() ? 1 : -1;
     // The moving direction stays 0 but for a knock-back: the dark blob never walks.
     if (body) body->direction.x = moveDirection * body->auxVector1.x;
 }
@@ -217,7 +228,8 @@ void DarkBlob::updateAI(float dt) {
             }
         }
         break;
-    default: break;
+    default:
+        break;
     }
     if (stateDone) onActionFinished();
 }
@@ -280,7 +292,8 @@ void DarkBlob::onActionFinished() {
         probeHeadroom();
         if (!headroomFree) stateDone = true;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

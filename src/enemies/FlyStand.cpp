@@ -35,6 +35,10 @@ void FlyStand::update(float t) {
     _target->setPosition(_centre + Vec2(std::cos(angle), std::sin(angle)) * 8);
 }
 
-FlyStand* FlyStand::clone() const { return create(_duration); }
+FlyStand* FlyStand::clone() const {
+    return create(_duration);
+}
 
-FlyStand* FlyStand::reverse() const { return create(_duration); }
+FlyStand* FlyStand::reverse() const {
+    return create(_duration);
+}

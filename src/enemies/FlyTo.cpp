@@ -37,6 +37,10 @@ Vec2 FlyTo::positionAt(float t) const {
     return _startPosition + _delta * t + _bulge * (pingPongSmoothstep(t + 0.5f, 0, 1) - 0.5f);
 }
 
-FlyTo* FlyTo::clone() const { return create(_duration, _goal); }
+FlyTo* FlyTo::clone() const {
+    return create(_duration, _goal);
+}
 
-FlyTo* FlyTo::reverse() const { return clone(); }
+FlyTo* FlyTo::reverse() const {
+    return clone();
+}

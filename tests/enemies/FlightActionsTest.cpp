@@ -19,9 +19,9 @@ TEST(FlyToTest, BowsLeftOfItsWayAndCarriesOutsideMoves) {
         Vec2 middle; // where it is at half time
     };
     const Case cases[] = {
-        {Vec2(0, 0), Vec2(100, 0), Vec2(50, 25)},     // rightward: bowed up
-        {Vec2(0, 0), Vec2(-100, 0), Vec2(-50, -25)},  // leftward: bowed down
-        {Vec2(10, 100), Vec2(10, 20), Vec2(30, 60)},  // downward: bowed right
+        {Vec2(0, 0), Vec2(100, 0), Vec2(50, 25)},    // rightward: bowed up
+        {Vec2(0, 0), Vec2(-100, 0), Vec2(-50, -25)}, // leftward: bowed down
+        {Vec2(10, 100), Vec2(10, 20), Vec2(30, 60)}, // downward: bowed right
     };
     for (const Case& c : cases) {
         Node* node = Node::create();

@@ -42,7 +42,8 @@ protected:
     }
     // The blob of the fixed cycle on the swamp floor.
     DarkBlob* cycleBlob() {
-        return alone<DarkBlob>("swamp", "DarkBlob", Vec2(40, 48), [](DarkBlob* b) { return !b->shootRandom; });
+        return alone<DarkBlob>("swamp", "DarkBlob", Vec2(40, 48),
+                               [](DarkBlob* b) { return !b->shootRandom; });
     }
     // Holds the creature still while the room settles around it.
     void settle(NeoEnnemi* enemy, int frames = 30) {
@@ -92,8 +93,9 @@ protected:
         return frames;
     }
     template <class T> static int countListed() {
-        return static_cast<int>(std::count_if(GameObject::allObjects.begin(), GameObject::allObjects.end(),
-                                              [](GameObject* o) { return dynamic_cast<T*>(o) && !o->markedForRemoval; }));
+        return static_cast<int>(
+            std::count_if(GameObject::allObjects.begin(), GameObject::allObjects.end(),
+                          [](GameObject* o) { return dynamic_cast<T*>(o) && !o->markedForRemoval; }));
     }
     static bool hasCall(const std::string& prefix) {
         return std::any_of(EnemyStandIns::calls.begin(), EnemyStandIns::calls.end(),
@@ -204,7 +206,8 @@ TEST_F(SwampCreaturesRunTest, DarkBlobShootsOnItsFrameOrHopsAndFiresAtTheTop) {
     for (int i = 0; i < 120 && blob->state != DarkBlob::Stand; ++i) {
         step();
         top = std::max(top, blob->getPositionY());
-        if (heightAtShot < 0 && countListed<Projectile>() > before) heightAtShot = blob->getPositionY() - ground;
+        if (heightAtShot < 0 && countListed<Projectile>() > before)
+            heightAtShot = blob->getPositionY() - ground;
     }
     EXPECT_EQ(blob->state, DarkBlob::Stand);
     EXPECT_NEAR(top - ground, 12, 2);
@@ -226,9 +229,9 @@ TEST_F(SwampCreaturesRunTest, DarkBlobDrawsWithFatigueAndSkipsAHopUnderACeiling)
     };
     // r 0..30 stand, 31..60 shoot, 61..90 hop, 91..99 nothing.
     const Draw draws[] = {
-        {{70}, DarkBlob::Hop},               // fatigue (20, 20, 20): any is free
-        {{75, 10, 0}, DarkBlob::Stand},      // the hop just chosen (30) is refused
-        {{95, 45}, DarkBlob::Shoot},         // past the last sum: drawn again
+        {{70}, DarkBlob::Hop},          // fatigue (20, 20, 20): any is free
+        {{75, 10, 0}, DarkBlob::Stand}, // the hop just chosen (30) is refused
+        {{95, 45}, DarkBlob::Shoot},    // past the last sum: drawn again
     };
     for (const Draw& d : draws) {
         GameRandom::script(d.script);
@@ -289,11 +292,9 @@ TEST_F(SwampCreaturesRunTest, AcidFrogChoosesNoTwoStandsAndFacesTheHeroineNearby
         int attackFacing; // from facing +1
     };
     const Facing facings[] = {
-        {-150, 0, -1, 1}, // within 180: toward her; beyond 120: an attack keeps its facing
-        {-100, 0, -1, -1},
-        {-200, 0, 1, 1}, // beyond 180: rand() % 2 == 0 gives +1
-        {-200, 1, -1, 1},
-        {150, 1, 1, 1},
+        {-150, 0, -1, 1},                   // within 180: toward her; beyond 120: an attack keeps its facing
+        {-100, 0, -1, -1}, {-200, 0, 1, 1}, // beyond 180: rand() % 2 == 0 gives +1
+        {-200, 1, -1, 1},  {150, 1, 1, 1},
     };
     for (const Facing& f : facings) {
         run->player->setObjectPosition(Vec2(frog->getPositionX() + f.heroDx, frog->getPositionY()));
@@ -371,7 +372,8 @@ TEST_F(SwampCreaturesRunTest, AcidFrogJumpingAtAnObstacleDropsStraightDownAndLan
     float xAtStop = -1;
     for (int i = 0; i < 150 && frog->lastSequence != -1; ++i) {
         step();
-        if (xAtStop < 0 && !frog->body->grounded && frog->body->direction.x == 0 && frog->getPositionX() < start.x)
+        if (xAtStop < 0 && !frog->body->grounded && frog->body->direction.x == 0 &&
+            frog->getPositionX() < start.x)
             xAtStop = frog->getPositionX();
         if (xAtStop > 0) EXPECT_FLOAT_EQ(frog->getPositionX(), xAtStop);
     }
@@ -404,8 +406,8 @@ TEST_F(SwampCreaturesRunTest, BatDivesOnlyAtAHeroineBelowItWithinReach) {
         bool reach;
     };
     const Place places[] = {
-        {Vec2(0, -100), true}, {Vec2(0, -24), true}, {Vec2(0, -23), false}, {Vec2(30, 0), false},
-        {Vec2(30, 10), false}, {Vec2(89, -98), false}, // 132.4 away
+        {Vec2(0, -100), true},   {Vec2(0, -24), true},  {Vec2(0, -23), false},
+        {Vec2(30, 0), false},    {Vec2(30, 10), false}, {Vec2(89, -98), false}, // 132.4 away
         {Vec2(-60, -100), true},
     };
     for (const Place& p : places) {
