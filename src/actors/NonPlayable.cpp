@@ -109,6 +109,11 @@ void NonPlayable::playNamedAnimation(const std::string& name, float frameDelay, 
     runAnimation(found->second, 1.0f / frameDelay, loop, false);
 }
 
+bool NonPlayable::isShowingAnimation(const std::string& name) const {
+    auto found = animations.find(name);
+    return found != animations.end() && currentAnimation && currentAnimation == found->second;
+}
+
 bool NonPlayable::hasListedType(const std::string& tag) const {
     return std::find(listedTypes.begin(), listedTypes.end(), tag) != listedTypes.end();
 }

@@ -36,6 +36,8 @@ public:
     // Faces and heads the same way.
     void setMoveDirection(int value) { direction = moveDirection = value; }
     void playNamedAnimation(const std::string& name, float frameDelay, bool loop);
+    // Whether the animation of that name in the animation map is the one shown.
+    bool isShowingAnimation(const std::string& name) const;
     bool hasListedType(const std::string& tag) const;
     bool hasAnyListedType(std::vector<std::string> tags) const;
 

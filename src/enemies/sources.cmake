@@ -1,5 +1,12 @@
 target_sources(game PRIVATE
   enemies/AcidBlob.cpp
+  enemies/AcidFrogus.cpp
+  enemies/Bat.cpp
+  enemies/BigFish.cpp
+  enemies/DarkBlob.cpp
+  enemies/ExtraColliders.cpp
+  enemies/FlyStand.cpp
+  enemies/FlyTo.cpp
   enemies/AcidProjectile.cpp
   enemies/BigCrystal.cpp
   enemies/BigEarth.cpp

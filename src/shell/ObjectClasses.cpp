@@ -10,6 +10,10 @@
 #include "enemies/BigCrystal.h"
 #include "enemies/BlueKnight.h"
 #include "enemies/Crow.h"
+#include "enemies/AcidFrogus.h"
+#include "enemies/Bat.h"
+#include "enemies/BigFish.h"
+#include "enemies/DarkBlob.h"
 #include "events/StartingGame.h"
 #include "objects/ColorLight.h"
 #include "objects/DiagoObject.h"
@@ -66,6 +70,10 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"BigCrystal", plain<BigCrystal>()},
         {"BlueKnight", plain<BlueKnight>()},
         {"Crow", plain<Crow>()},
+        {"AcidFrogus", plain<AcidFrogus>()},
+        {"Bat", plain<Bat>()},
+        {"BigFish", plain<BigFish>()},
+        {"DarkBlob", plain<DarkBlob>()},
         {"ColorLight", lit<ColorLight>()},
         {"DiagoObject", plain<DiagoObject>()},
         {"DropImpact", plain<DropImpact>()},

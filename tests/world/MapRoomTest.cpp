@@ -227,7 +227,8 @@ TEST_F(MapRoomTest, EnteringBuildsTheRoomThroughTheFactory) {
     GameRoom* first = map->currentRoom;
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->built);
-    EXPECT_EQ(first->objects.size(), 7u); // the bat's class is not built yet; limits are no objects
+    EXPECT_EQ(first->objects.size(), 8u); // limits are no objects
+    EXPECT_EQ(count("Bat"), 1);
     EXPECT_EQ(count("Wall"), 1);
     EXPECT_EQ(count("Diago"), 2);
     EXPECT_EQ(count("OneWayBloc"), 2);
