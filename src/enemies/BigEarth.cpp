@@ -162,15 +162,6 @@ void BigEarth::shoot() {
 void BigEarth::startDeath() {
     if (dying) return;
     dying = true;
-    stopAnimation();
-    runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] {
-                                   if (collider) collider->setEnabled(false);
-                                   if (body) body->setActive(false);
-                                   SisterEnemyStandIns::startShake(this);
-                               }),
-                               DelayTime::create(1.0f), CallFunc::create([this] {
-                                   SisterEnemyStandIns::burst(this, "particule2_0000");
-                                   deathSequence();
-                               }),
-                               nullptr));
+    // The crystal's death, its shards bursting in a puff.
+    BigCrystal::dieTrembling(this, "particule2_0000");
 }
