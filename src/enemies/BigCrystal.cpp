@@ -49,48 +49,20 @@ bool BigCrystal::init() {
     for (const char* name : {kStand, kWalk, kDefense})
         addAnimation(buildAnimation(name, "bigcrystals"), name);
 
-    RigidBody* b = RigidBody::create();
-    b->direction = Vec2(0, 1.5f);
-    b->auxVector1 = Vec2(1, 2);
-    b->velocity = Vec2::ZERO;
-    b->maxVelocity = b->acceleration = b->auxVector2 = b->deceleration = Vec2(1, 5);
-    b->auxVector3 = Vec2::ZERO;
-    b->copyToAirParameters();
-    b->wholeMove = false;
-    b->frozen = false;
-    b->gravity = true;
-    setRigidBody(b);
+    setUpCrystalBody(this, "BigCrystal");
 
-    const std::vector<std::string> others = {"Ennemi", "NPC", "Collectible"};
-    Collider* main = Collider::create(26, 34, "BigCrystal", "BigCrystal", this);
-    main->setOffset(0, -1);
-    main->ignoreList = {"Player", "Ennemi", "NPC", "Collectible"};
-    setCollider(main);
-    Collider* hitBox = Collider::create(26, 34, "BigCrystal", "BigCrystal", this);
-    hitBox->setOffset(0, -1);
-    hitBox->ignoreList = others;
-    setTriggerCollider(hitBox);
     topBox = Collider::create(26, 14, "TouchBox", "TouchBox", this);
     topBox->setOffset(0, 20);
     topBox->trigger = true;
-    topBox->ignoreList = others;
+    topBox->ignoreList = {"Ennemi", "NPC", "Collectible"};
     topBox->retain();
     registerTopBox(true);
-    listedTypes = {"DeadZone", "HitZone"};
 
     addRecord(new ActionStand(1.0f, 3.0f));
     const Vec2 p = getPosition();
     addRecord(new ActionWalkTo(-1, p - Vec2(60, 0), p + Vec2(60, 0)));
     addRecord(new ActionTurn());
     sequences = {{records[0], records[1]}, {records[1]}, {records[2], records[1]}};
-
-    life = maxLife = 6;
-    attackPower = 2;
-    defence = 0;
-    dropChance = 40;
-    deathEffectSize = 1;
-    richLoot = true;
-    knockbackOnHit = true;
 
     area = Collider::create(192, 48, "BigCrystalArea", "BigCrystalArea", this);
     area->trigger = true;
@@ -103,6 +75,39 @@ bool BigCrystal::init() {
     topBox->setPosition(getPosition());
     onEnter();
     return true;
+}
+
+void BigCrystal::setUpCrystalBody(NeoEnnemi* enemy, const std::string& name) {
+    RigidBody* b = RigidBody::create();
+    b->direction = Vec2(0, 1.5f);
+    b->auxVector1 = Vec2(1, 2);
+    b->velocity = Vec2::ZERO;
+    b->maxVelocity = b->acceleration = b->auxVector2 = b->deceleration = Vec2(1, 5);
+    b->auxVector3 = Vec2::ZERO;
+    b->copyToAirParameters();
+    b->wholeMove = false;
+    b->frozen = false;
+    b->gravity = true;
+    enemy->setRigidBody(b);
+
+    Collider* main = Collider::create(26, 34, name, name, enemy);
+    main->setOffset(0, -1);
+    main->ignoreList = {"Player", "Ennemi", "NPC", "Collectible"};
+    enemy->setCollider(main);
+    Collider* hitBox = Collider::create(26, 34, name, name, enemy);
+    hitBox->setOffset(0, -1);
+    hitBox->ignoreList = {"Ennemi", "NPC", "Collectible"};
+    enemy->setTriggerCollider(hitBox);
+    enemy->listedTypes = {"DeadZone", "HitZone"};
+
+    enemy->life = enemy->maxLife = 6;
+    enemy->attackPower = 2;
+    enemy->defence = 0;
+    enemy->dropChance = 40;
+    enemy->deathEffectSize = 1;
+    enemy->richLoot = true;
+    enemy->pushesOnTouch = false;
+    enemy->knockbackOnHit = true;
 }
 
 bool BigCrystal::checkMove() { return probe.check(this); }

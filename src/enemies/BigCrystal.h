@@ -35,6 +35,9 @@ public:
     // Whether the heroine at `heroPosition` with horizontal input `heroInput` counts as near.
     bool heroNear(cocos2d::Vec2 heroPosition, float heroInput) const;
 
+    // The crystal's make, shared with the double spike: a body that only makes it fall, the 26 x 34
+    // main collider and hit box named and tagged `name`, the listed hazards, and its numbers.
+    static void setUpCrystalBody(NeoEnnemi* enemy, const std::string& name);
     // The trembling death, shared with the double spike: the sprite's animation stops; 0.1 s later
     // `enemy` stops colliding and falling and trembles for a second; then it bursts into shards that
     // each burst with `impact` on contact, and the ordinary death follows.
