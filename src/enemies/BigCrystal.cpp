@@ -4,7 +4,6 @@
 #include "actors/EnemyCommon.h"
 #include "core/AnimationBuilder.h"
 #include "core/GameRandom.h"
-#include "enemies/BlueKnight.h"
 #include "enemies/Projectile.h"
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
@@ -35,7 +34,6 @@ BigCrystal* BigCrystal::create(ValueMap& data) {
 BigCrystal::~BigCrystal() {
     for (Collider* c : {area, topBox})
         if (c) c->release();
-    delete probe;
 }
 
 bool BigCrystal::initWithData(ValueMap& data) {
@@ -51,6 +49,35 @@ bool BigCrystal::init() {
     for (const char* name : {kStand, kWalk, kDefense})
         addAnimation(buildAnimation(name, "bigcrystals"), name);
 
+    setUpCrystalBody(this, "BigCrystal");
+
+    topBox = Collider::create(26, 14, "TouchBox", "TouchBox", this);
+    topBox->setOffset(0, 20);
+    topBox->trigger = true;
+    topBox->ignoreList = {"Ennemi", "NPC", "Collectible"};
+    topBox->retain();
+    registerTopBox(true);
+
+    addRecord(new ActionStand(1.0f, 3.0f));
+    const Vec2 p = getPosition();
+    addRecord(new ActionWalkTo(-1, p - Vec2(60, 0), p + Vec2(60, 0)));
+    addRecord(new ActionTurn());
+    sequences = {{records[0], records[1]}, {records[1]}, {records[2], records[1]}};
+
+    area = Collider::create(192, 48, "BigCrystalArea", "BigCrystalArea", this);
+    area->trigger = true;
+    area->retain();
+    area->setPosition(getPosition());
+    playerWasFalling = false;
+    ownDirection = flipX ? -1 : 1;
+    setName("BigCrystal");
+    addType("BigCrystal");
+    topBox->setPosition(getPosition());
+    onEnter();
+    return true;
+}
+
+void BigCrystal::setUpCrystalBody(NeoEnnemi* enemy, const std::string& name) {
     RigidBody* b = RigidBody::create();
     b->direction = Vec2(0, 1.5f);
     b->auxVector1 = Vec2(1, 2);
@@ -61,55 +88,29 @@ bool BigCrystal::init() {
     b->wholeMove = false;
     b->frozen = false;
     b->gravity = true;
-    setRigidBody(b);
+    enemy->setRigidBody(b);
 
-    const std::vector<std::string> others = {"Ennemi", "NPC", "Collectible"};
-    Collider* main = Collider::create(26, 34, "BigCrystal", "BigCrystal", this);
+    Collider* main = Collider::create(26, 34, name, name, enemy);
     main->setOffset(0, -1);
     main->ignoreList = {"Player", "Ennemi", "NPC", "Collectible"};
-    setCollider(main);
-    Collider* hitBox = Collider::create(26, 34, "BigCrystal", "BigCrystal", this);
+    enemy->setCollider(main);
+    Collider* hitBox = Collider::create(26, 34, name, name, enemy);
     hitBox->setOffset(0, -1);
-    hitBox->ignoreList = others;
-    setTriggerCollider(hitBox);
-    topBox = Collider::create(26, 14, "TouchBox", "TouchBox", this);
-    topBox->setOffset(0, 20);
-    topBox->trigger = true;
-    topBox->ignoreList = others;
-    topBox->retain();
-    registerTopBox(true);
-    listedTypes = {"DeadZone", "HitZone"};
+    hitBox->ignoreList = {"Ennemi", "NPC", "Collectible"};
+    enemy->setTriggerCollider(hitBox);
+    enemy->listedTypes = {"DeadZone", "HitZone"};
 
-    addRecord(new ActionStand(1.0f, 3.0f));
-    const Vec2 p = getPosition();
-    addRecord(new ActionWalkTo(-1, p - Vec2(60, 0), p + Vec2(60, 0)));
-    addRecord(new ActionTurn());
-    sequences = {{records[0], records[1]}, {records[1]}, {records[2], records[1]}};
-
-    life = maxLife = 6;
-    attackPower = 2;
-    defence = 0;
-    dropChance = 40;
-    deathEffectSize = 1;
-    richLoot = true;
-    knockbackOnHit = true;
-
-    area = Collider::create(192, 48, "BigCrystalArea", "BigCrystalArea", this);
-    area->trigger = true;
-    area->retain();
-    area->setPosition(getPosition());
-    playerWasFalling = false;
-    ownDirection = flipX ? -1 : 1;
-    setName("BigCrystal");
-    addType("BigCrystal");
-    // Unlike the knights' probe, a collectible ahead counts as a solid like any other.
-    probe = new ForwardProbe(this, {"Player", "Ennemi", "NPC"});
-    topBox->setPosition(getPosition());
-    onEnter();
-    return true;
+    enemy->life = enemy->maxLife = 6;
+    enemy->attackPower = 2;
+    enemy->defence = 0;
+    enemy->dropChance = 40;
+    enemy->deathEffectSize = 1;
+    enemy->richLoot = true;
+    enemy->pushesOnTouch = false;
+    enemy->knockbackOnHit = true;
 }
 
-bool BigCrystal::checkMove() { return probe->check(this); }
+bool BigCrystal::checkMove() { return probe.check(this); }
 
 bool BigCrystal::heroNear(Vec2 hero, float input) const {
     const float x = getPositionX();
@@ -169,48 +170,50 @@ void BigCrystal::think() {
 }
 
 void BigCrystal::onActionFinished() {
-    if (dying) return;
-    if (currentAction) stopCurrentAction();
-    think();
+    if (!dying) nextAction();
 }
 
 void BigCrystal::startDeath() {
     if (dying) return;
     dying = true;
-    stopAnimation();
-    runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] {
-                                   if (collider) collider->setEnabled(false);
-                                   if (body) body->setActive(false);
-                                   startShake();
-                               }),
-                               DelayTime::create(1.0f), CallFunc::create([this] {
-                                   burst();
-                                   deathSequence();
-                               }),
-                               nullptr));
+    dieTrembling(this, "");
 }
 
-void BigCrystal::startShake() {
-    if (!sprite) return;
-    sprite->runAction(
-        Repeat::create(Sequence::create(DelayTime::create(0.05f), CallFunc::create([this] { shakeStep(); }), nullptr),
-                       20));
+void BigCrystal::dieTrembling(NeoEnnemi* enemy, const std::string& impact) {
+    enemy->stopAnimation();
+    enemy->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([enemy] {
+                                          if (enemy->collider) enemy->collider->setEnabled(false);
+                                          if (enemy->body) enemy->body->setActive(false);
+                                          startShake(enemy);
+                                      }),
+                                      DelayTime::create(1.0f), CallFunc::create([enemy, impact] {
+                                          burst(enemy, impact);
+                                          enemy->deathSequence();
+                                      }),
+                                      nullptr));
 }
 
-void BigCrystal::shakeStep() {
+void BigCrystal::startShake(NeoEnnemi* enemy) {
+    if (!enemy->sprite) return;
+    enemy->sprite->runAction(Repeat::create(
+        Sequence::create(DelayTime::create(0.05f), CallFunc::create([enemy] { shakeStep(enemy); }), nullptr), 20));
+}
+
+void BigCrystal::shakeStep(NeoEnnemi* enemy) {
     const int dx = GameRandom::next() % 5 - 2;
     const int dy = GameRandom::next() % 5 - 2;
-    setSpriteOffset(static_cast<float>(dx), static_cast<float>(dy));
+    enemy->setSpriteOffset(static_cast<float>(dx), static_cast<float>(dy));
 }
 
-void BigCrystal::burst() {
+void BigCrystal::burst(NeoEnnemi* enemy, const std::string& impact) {
     int left = 0, right = 0;
     for (int i = 0; i < 8; ++i) {
         const float dx = static_cast<float>(GameRandom::next() % 2 * 4 - 2);
-        // The registry keeps each shard; the crystal holds no reference to them.
-        Projectile* shard = Projectile::createWithSprite(getPosition() + Vec2(dx, 8), "projectile", "");
+        // The registry keeps each shard; the enemy holds no reference to them.
+        Projectile* shard = Projectile::createWithSprite(enemy->getPosition() + Vec2(dx, 8), "projectile", impact);
         if (!shard) continue;
-        if (shard->sprite) shard->sprite->runAction(RepeatForever::create(RotateBy::create(0.6f, direction * 380.0f)));
+        if (shard->sprite)
+            shard->sprite->runAction(RepeatForever::create(RotateBy::create(0.6f, enemy->direction * 380.0f)));
         int s = GameRandom::next() % 2 * 2 - 1;
         (s < 0 ? left : right) += 1;
         if (left > 5)

@@ -4,14 +4,17 @@
 #pragma once
 
 #include "actors/NeoEnnemi.h"
+#include "enemies/ForwardProbe.h"
 
-class ForwardProbe;
+#include <string>
 
 class BigCrystal : public NeoEnnemi {
 public:
     static constexpr float kFrameDelay = 0.04f;
     // The walking speed in px per second.
     static constexpr float kWalkSpeed = 12;
+    // The 26 px box ahead; unlike the knights', it is stopped by a collectible.
+    static constexpr ForwardProbe::Settings kProbe{26, true};
 
     static BigCrystal* create(cocos2d::ValueMap& data);
     ~BigCrystal() override;
@@ -31,9 +34,20 @@ public:
     bool checkMove();
     // Whether the heroine at `heroPosition` with horizontal input `heroInput` counts as near.
     bool heroNear(cocos2d::Vec2 heroPosition, float heroInput) const;
-    void startShake();
-    void shakeStep();
-    void burst();
+
+    // The crystal's make, shared with the double spike: a body that only makes it fall, the 26 x 34
+    // main collider and hit box named and tagged `name`, the listed hazards, and its numbers.
+    static void setUpCrystalBody(NeoEnnemi* enemy, const std::string& name);
+    // The trembling death, shared with the double spike: the sprite's animation stops; 0.1 s later
+    // `enemy` stops colliding and falling and trembles for a second; then it bursts into shards that
+    // each burst with `impact` on contact, and the ordinary death follows.
+    static void dieTrembling(NeoEnnemi* enemy, const std::string& impact);
+    // 20 times, 0.05 s apart, the sprite shifted by up to 2 px each way.
+    static void startShake(NeoEnnemi* enemy);
+    static void shakeStep(NeoEnnemi* enemy);
+    // Eight spinning shards thrown up and to both sides (never more than five draws to one side
+    // before the rest go the other way); they fly and hurt like shots.
+    static void burst(NeoEnnemi* enemy, const std::string& impact);
 
     Collider* area = nullptr;   // owning reference, only its rectangle is tested
     Collider* topBox = nullptr; // owning reference, registered while in play
@@ -47,5 +61,5 @@ protected:
 
 private:
     void registerTopBox(bool on);
-    ForwardProbe* probe = nullptr;
+    ForwardProbe probe{this, kProbe};
 };

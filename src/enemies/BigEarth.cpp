@@ -40,26 +40,7 @@ bool BigEarth::init() {
     for (const char* name : {kStand, kWalk})
         addAnimation(buildAnimation(name, "bigcrystals"), name);
 
-    RigidBody* b = RigidBody::create();
-    b->direction = Vec2(0, 1.5f);
-    b->auxVector1 = Vec2(1, 2);
-    b->velocity = Vec2::ZERO;
-    b->maxVelocity = b->acceleration = b->auxVector2 = b->deceleration = Vec2(1, 5);
-    b->auxVector3 = Vec2::ZERO;
-    b->copyToAirParameters();
-    b->gravity = true;
-    b->wholeMove = b->frozen = false;
-    setRigidBody(b);
-
-    Collider* main = Collider::create(26, 34, "BigEarth", "BigEarth", this);
-    main->setOffset(0, -1);
-    main->ignoreList = {"Player", "Ennemi", "NPC", "Collectible"};
-    setCollider(main);
-    Collider* hitBox = Collider::create(26, 34, "BigEarth", "BigEarth", this);
-    hitBox->setOffset(0, -1);
-    hitBox->ignoreList = {"Ennemi", "NPC", "Collectible"};
-    setTriggerCollider(hitBox);
-    listedTypes = {"DeadZone", "HitZone"};
+    BigCrystal::setUpCrystalBody(this, "BigEarth");
 
     auto* stand = addRecord(new ActionStand(1.0f, 3.0f));
     const Vec2 at = getPosition();
@@ -67,15 +48,6 @@ bool BigEarth::init() {
     auto* turn = addRecord(new ActionTurn());
     auto* attack = addRecord(new ActionAttack());
     sequences = {{stand, walk}, {walk}, {turn, walk}, {turn, attack}};
-
-    life = maxLife = 6;
-    attackPower = 2;
-    defence = 0;
-    dropChance = 40;
-    deathEffectSize = 1;
-    richLoot = true;
-    pushesOnTouch = false;
-    knockbackOnHit = true;
 
     area = Collider::create(220, 48, "BigEarthArea", "BigEarthArea", this);
     area->trigger = true;
@@ -162,15 +134,6 @@ void BigEarth::shoot() {
 void BigEarth::startDeath() {
     if (dying) return;
     dying = true;
-    stopAnimation();
-    runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] {
-                                   if (collider) collider->setEnabled(false);
-                                   if (body) body->setActive(false);
-                                   SisterEnemyStandIns::startShake(this);
-                               }),
-                               DelayTime::create(1.0f), CallFunc::create([this] {
-                                   SisterEnemyStandIns::burst(this, "particule2_0000");
-                                   deathSequence();
-                               }),
-                               nullptr));
+    // The crystal's death, its shards bursting in a puff.
+    BigCrystal::dieTrembling(this, "particule2_0000");
 }

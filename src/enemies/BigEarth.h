@@ -4,7 +4,8 @@
 #pragma once
 
 #include "actors/NeoEnnemi.h"
-#include "enemies/SisterEnemyStandIns.h"
+#include "enemies/BigCrystal.h"
+#include "enemies/ForwardProbe.h"
 
 class BigEarth final : public NeoEnnemi {
 public:
@@ -35,5 +36,6 @@ private:
     BigEarth() = default;
     using NeoEnnemi::init;
 
-    SisterEnemyStandIns::ForwardProbe probe{26, true};
+    // The crystal's step check.
+    ForwardProbe probe{this, BigCrystal::kProbe};
 };

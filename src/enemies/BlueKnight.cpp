@@ -1,4 +1,4 @@
-// The blue knight's colliders, patrol, lunge and step check.
+// The blue knight's colliders, patrol and lunge.
 #include "enemies/BlueKnight.h"
 
 #include "actors/EnemyCommon.h"
@@ -8,7 +8,6 @@
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
 #include "physics/RigidBody.h"
-#include "world/Camera2D.h"
 
 USING_NS_CC;
 
@@ -17,12 +16,6 @@ namespace {
 const char* const kStand = "blueknight_stand";
 const char* const kWalk = "blueknight_walk";
 const char* const kAttack = "blueknight_attack";
-
-bool listedPartner(const NeoEnnemi* enemy, const Collider* partner) {
-    for (const std::string& tag : enemy->listedTypes)
-        if (partner->hasTag(tag) || (partner->owner && partner->owner->isType(tag))) return true;
-    return false;
-}
 
 Collider* makeBox(float w, float h, const std::string& name, const std::string& tag, GameObject* owner,
                   Vec2 offset, bool trigger, std::vector<std::string> ignored) {
@@ -34,69 +27,6 @@ Collider* makeBox(float w, float h, const std::string& name, const std::string& 
 }
 
 } // namespace
-
-// --- the step check ---
-
-ForwardProbe::ForwardProbe(PhysicsOwner* owner, const std::vector<std::string>& ignored) {
-    obstacle = Collider::create(2, 26, "CheckMove", "CheckMove", owner);
-    ground = Collider::create(2, 2, "CheckMove", "CheckMove", owner);
-    for (Collider* c : {obstacle, ground}) {
-        c->ignoreList = ignored;
-        c->retain();
-    }
-}
-
-ForwardProbe::~ForwardProbe() {
-    for (Collider* c : {obstacle, ground})
-        c->release();
-}
-
-bool ForwardProbe::check(NeoEnnemi* enemy) {
-    Collider* main = enemy->collider;
-    if (!main) return false;
-    PhysicEngine* engine = PhysicEngine::getInstance();
-    const float d = static_cast<float>(enemy->moveDirection);
-    const Vec2 p = main->getPosition();
-    const float w = main->getRect().size.width, h = main->getRect().size.height;
-
-    obstacle->setPosition(p + Vec2(d * w * 0.5f + d, 0));
-    if (Camera2D* camera = Camera2D::current) {
-        // The bounds keep the left and bottom limits in the origin, the right and top ones in the size.
-        const Rect b = camera->getBounds();
-        const Rect limits(b.origin.x, b.origin.y, b.size.width - b.origin.x, b.size.height - b.origin.y);
-        if (!obstacle->getRect().intersectsRect(limits)) return false;
-    }
-    bool blocked = false;
-    for (const ContactInfo& c : engine->getContacts(obstacle, ContactFilterBoth)) {
-        blocked = !c.colliderB->trigger || listedPartner(enemy, c.colliderB);
-        if (blocked) break;
-    }
-    // The probes are asked, never registered: no contact of theirs is ever kept, so there is none
-    // to forget (and forgetting would scan every kept contact twice a frame per walker).
-    if (blocked) return false;
-
-    ground->setPosition(p + Vec2(d * w * 0.5f, -h * 0.5f));
-    const float probeTop = ground->getPosition().y + 1;
-    bool onGround = false;
-    for (const ContactInfo& c : engine->getContacts(ground, ContactFilterBoth)) {
-        Collider* other = c.colliderB;
-        if (!other->trigger) {
-            // A top at or above the probe's own is a step or a wall at the feet.
-            if (other->getPosition().y + other->getRect().size.height * 0.5f >= probeTop) {
-                blocked = true;
-                break;
-            }
-            onGround = true;
-        }
-        if (listedPartner(enemy, other)) {
-            blocked = true;
-            break;
-        }
-    }
-    return onGround && !blocked;
-}
-
-// --- the knight ---
 
 BlueKnight* BlueKnight::create(ValueMap& data) {
     auto* knight = new BlueKnight();
@@ -111,7 +41,6 @@ BlueKnight* BlueKnight::create(ValueMap& data) {
 BlueKnight::~BlueKnight() {
     for (Collider* c : {area, frontBox, bodyTouchBox, weaponBox})
         if (c) c->release();
-    delete probe;
 }
 
 bool BlueKnight::initWithData(ValueMap& data) {
@@ -178,7 +107,6 @@ bool BlueKnight::init() {
     pushesOnTouch = true;
     selectedSequence = -1;
     attackDelay = kAttackDelay;
-    probe = new ForwardProbe(this, {"Player", "Ennemi", "NPC", "Collectible"});
     for (Collider* c : {area, weaponBox, frontBox, bodyTouchBox})
         c->setPosition(getPosition());
     onEnter();
@@ -187,7 +115,7 @@ bool BlueKnight::init() {
 
 GameObject* BlueKnight::player() { return EnemyCommon::findPlayer(); }
 
-bool BlueKnight::checkMove() { return probe->check(this); }
+bool BlueKnight::checkMove() { return probe.check(this); }
 
 bool BlueKnight::playerInFront() const {
     GameObject* hero = player();

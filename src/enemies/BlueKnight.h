@@ -3,28 +3,10 @@
 #pragma once
 
 #include "actors/NeoEnnemi.h"
+#include "enemies/ForwardProbe.h"
 
 #include <string>
 #include <vector>
-
-// The step check of the armoured walkers: a thin box just beyond the front edge of the main
-// collider must meet no solid and no listed hazard and lie inside the camera's limits, and a 2 x 2
-// box at the front end of the bottom edge must rest on ground that is not a step or a hazard. The
-// two probe boxes are made once and kept; they are never registered with the physics engine.
-class ForwardProbe {
-public:
-    // Probes owned by `owner`, ignoring the given tags or owner types.
-    ForwardProbe(PhysicsOwner* owner, const std::vector<std::string>& ignored);
-    ~ForwardProbe();
-    ForwardProbe(const ForwardProbe&) = delete;
-    ForwardProbe& operator=(const ForwardProbe&) = delete;
-
-    // True when `enemy` may go on in its moving direction.
-    bool check(NeoEnnemi* enemy);
-
-    Collider* obstacle = nullptr; // owning reference, 2 x 26
-    Collider* ground = nullptr;   // owning reference, 2 x 2
-};
 
 class BlueKnight final : public NeoEnnemi {
 public:
@@ -32,6 +14,8 @@ public:
     // The walk speed and the lunge's, in px per 1/60 s.
     static constexpr float kWalkSpeed = 0.6f;
     static constexpr float kLungeSpeed = 2.4f;
+    // The 26 px box ahead; a collectible there is passed through.
+    static constexpr ForwardProbe::Settings kProbe{26, false};
 
     static BlueKnight* create(cocos2d::ValueMap& data);
     ~BlueKnight() override;
@@ -71,5 +55,5 @@ private:
     void registerBoxes(bool on);
     void stopWalkMotion();
     int frameCount(const std::string& animation) const;
-    ForwardProbe* probe = nullptr;
+    ForwardProbe probe{this, kProbe};
 };

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "actors/NeoEnnemi.h"
-#include "enemies/SisterEnemyStandIns.h"
+#include "enemies/BlueKnight.h"
+#include "enemies/ForwardProbe.h"
 
 class Crobz final : public NeoEnnemi {
 public:
@@ -29,5 +30,6 @@ private:
     Crobz() = default;
     using NeoEnnemi::init;
 
-    SisterEnemyStandIns::ForwardProbe probe{20, false};
+    // The knight's step check with a lower box ahead, 20 px for its low body.
+    ForwardProbe probe{this, {20, BlueKnight::kProbe.collectiblesBlock}};
 };

@@ -15,9 +15,9 @@ target_sources(game PRIVATE
   enemies/Crow.cpp
   enemies/DarkHead.cpp
   enemies/DeathFlower.cpp
+  enemies/ForwardProbe.cpp
   enemies/GroundProbe.cpp
   enemies/Projectile.cpp
   enemies/ShotRules.cpp
-  enemies/SisterEnemyStandIns.cpp
   enemies/SoulProjectile.cpp
 )

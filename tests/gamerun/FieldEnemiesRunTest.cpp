@@ -8,7 +8,9 @@
 #include "actors/EnemyStandIns.h"
 #include "core/GameRandom.h"
 #include "enemies/BigCrystal.h"
+#include "enemies/BigEarth.h"
 #include "enemies/BlueKnight.h"
+#include "enemies/Crobz.h"
 #include "enemies/Crow.h"
 #include "enemies/Projectile.h"
 #include "physics/Collider.h"
@@ -243,37 +245,55 @@ TEST_F(FieldEnemiesRunTest, CrowPatrolTurnsAtTwoFixedPoints) {
         EXPECT_NEAR(std::fabs(x - spot), 84, 0.6f) << x; // the turn shows in the leg's first frame
 }
 
-// The step check of the knight and the crystal, on the field's floor: a wall or a listed hazard
-// just ahead, a ledge, a step at the feet and a way beyond the camera's limits stop both; a
-// collectible ahead stops only the crystal.
+// The step check the knight, the crystal, the crobz and the double spike share, on the field's
+// floor: a wall or a listed hazard just ahead, a ledge, a step at the feet and a way beyond the
+// camera's limits stop all four; a collectible ahead stops only the crystal and the double spike;
+// a wall hanging just within 13 px above the middle of the body stops all but the low crobz.
 TEST_F(FieldEnemiesRunTest, StepCheckTable) {
     run = startZone("snow");
     ASSERT_NE(run, nullptr);
     auto* knight = dynamic_cast<BlueKnight*>(ObjectRegistry::findObjectsByType("BlueKnight").at(0));
     auto* crystal = dynamic_cast<BigCrystal*>(ObjectRegistry::findObjectsByType("BigCrystal").at(0));
     ASSERT_TRUE(knight && crystal);
-    for (NeoEnnemi* e : std::vector<NeoEnnemi*>{knight, crystal})
+    auto place = [this](const char* name, int id) {
+        ValueMap data{{"Type", Value("Ennemi")}, {"EditorName", Value(name)}, {"ID", Value(id)},
+                      {"Position", Value("{300,60}")}, {"ZDepth", Value(4)}};
+        return ObjectFactory::buildObject(run->map->currentRoom, data);
+    };
+    auto* crobz = dynamic_cast<Crobz*>(place("crobz", 900));
+    auto* earth = dynamic_cast<BigEarth*>(place("doublespike", 901));
+    ASSERT_TRUE(crobz && earth);
+    const std::vector<NeoEnnemi*> walkers = {knight, crystal, crobz, earth};
+    for (NeoEnnemi* e : walkers)
         e->deactivate();
+    auto checkMove = [&](NeoEnnemi* e) {
+        if (e == knight) return knight->checkMove();
+        if (e == crystal) return crystal->checkMove();
+        if (e == crobz) return crobz->checkMove();
+        return earth->checkMove();
+    };
     const Rect limits = Camera2D::current->bounds;
     struct Case {
         const char* what;
-        std::function<GameObject*(float front, float feet)> make; // the front edge's x, the feet's y
-        bool knight, crystal;
+        // The front edge's x, the feet's y, the body's middle y.
+        std::function<GameObject*(float front, float feet, float middle)> make;
+        bool knight, crystal, crobz, earth;
     };
     const Case cases[] = {
-        {"open floor", [](float, float) { return nullptr; }, true, true},
-        {"wall 1 px ahead", [](float f, float y) { return box(Vec2(f + 1 + 5, y + 20), Size(10, 40), false); }, false, false},
-        {"wall 3 px ahead", [](float f, float y) { return box(Vec2(f + 3 + 5, y + 20), Size(10, 40), false); }, true, true},
-        {"dead zone ahead", [](float f, float y) { return box(Vec2(f + 6, y + 10), Size(10, 10), true, "DeadZone"); }, false, false},
-        {"hit zone at the feet", [](float f, float y) { return box(Vec2(f, y), Size(4, 4), true, "HitZone"); }, false, false},
-        {"step at the feet", [](float f, float y) { return box(Vec2(f + 4, y + 0.5f), Size(8, 1), false); }, false, false},
-        {"collectible ahead", [](float f, float y) { return box(Vec2(f + 4, y + 10), Size(8, 8), false, "Collectible"); }, true, false},
-        {"ledge", [](float, float) { return nullptr; }, false, false},
-        {"beyond the camera", [](float, float) { return nullptr; }, false, false},
+        {"open floor", [](float, float, float) { return nullptr; }, true, true, true, true},
+        {"wall 1 px ahead", [](float f, float y, float) { return box(Vec2(f + 1 + 5, y + 20), Size(10, 40), false); }, false, false, false, false},
+        {"wall 3 px ahead", [](float f, float y, float) { return box(Vec2(f + 3 + 5, y + 20), Size(10, 40), false); }, true, true, true, true},
+        {"dead zone ahead", [](float f, float y, float) { return box(Vec2(f + 6, y + 10), Size(10, 10), true, "DeadZone"); }, false, false, false, false},
+        {"hit zone at the feet", [](float f, float y, float) { return box(Vec2(f, y), Size(4, 4), true, "HitZone"); }, false, false, false, false},
+        {"step at the feet", [](float f, float y, float) { return box(Vec2(f + 4, y + 0.5f), Size(8, 1), false); }, false, false, false, false},
+        {"collectible ahead", [](float f, float y, float) { return box(Vec2(f + 4, y + 10), Size(8, 8), false, "Collectible"); }, true, false, true, false},
+        {"wall hanging 11.5 px above the middle", [](float f, float, float m) { return box(Vec2(f + 1 + 5, m + 11.5f + 20), Size(10, 40), false); }, false, false, true, false},
+        {"ledge", [](float, float, float) { return nullptr; }, false, false, false, false},
+        {"beyond the camera", [](float, float, float) { return nullptr; }, false, false, false, false},
     };
     for (const Case& c : cases) {
-        for (NeoEnnemi* e : std::vector<NeoEnnemi*>{knight, crystal}) {
-            SCOPED_TRACE(std::string(c.what) + (e == knight ? " knight" : " crystal"));
+        for (NeoEnnemi* e : walkers) {
+            SCOPED_TRACE(std::string(c.what) + " " + e->getName());
             const float halfHeight = e->collider->getRect().size.height / 2;
             const float centreBelow = e->collider->getOffset().y;
             const bool ledge = std::string(c.what) == "ledge";
@@ -287,9 +307,9 @@ TEST_F(FieldEnemiesRunTest, StepCheckTable) {
             e->syncBody(0);
             if (std::string(c.what) == "beyond the camera")
                 Camera2D::current->bounds = Rect(0, 0, e->collider->getRect().getMaxX() - 0.5f, limits.size.height);
-            GameObject* thing = c.make(e->collider->getRect().getMaxX(), feet);
-            const bool expected = e == knight ? c.knight : c.crystal;
-            EXPECT_EQ(e == knight ? knight->checkMove() : crystal->checkMove(), expected);
+            GameObject* thing = c.make(e->collider->getRect().getMaxX(), feet, feet + halfHeight);
+            const bool expected = e == knight ? c.knight : e == crystal ? c.crystal : e == crobz ? c.crobz : c.earth;
+            EXPECT_EQ(checkMove(e), expected);
             Camera2D::current->bounds = limits;
             // Taken out of the registry by hand: the registry's reference is ours to drop.
             for (GameObject* o : {thing, block})
@@ -419,7 +439,7 @@ TEST_F(FieldEnemiesRunTest, CrystalShardsNeverSendMoreThanSixOneWay) {
             draws.insert(draws.end(), {0, side, 30, 45}); // offset, side, up, across
         GameRandom::script(draws);
         std::vector<GameObject*> before = GameObject::allObjects;
-        crystal->burst();
+        BigCrystal::burst(crystal, "");
         std::vector<float> vx;
         for (GameObject* o : GameObject::allObjects)
             if (o->isType("Projectile") && std::find(before.begin(), before.end(), o) == before.end())
@@ -498,7 +518,7 @@ TEST_F(FieldEnemiesRunTest, NothingOutlivesTheMap) {
         }
     step(60);
     for (GameObject* o : ObjectRegistry::findObjectsByType("BigCrystal")) {
-        dynamic_cast<BigCrystal*>(o)->burst();
+        BigCrystal::burst(dynamic_cast<BigCrystal*>(o), "");
         break;
     }
     for (GameObject* o : ObjectRegistry::findObjectsByType("Crow")) {

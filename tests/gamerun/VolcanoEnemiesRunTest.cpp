@@ -4,6 +4,7 @@
 
 #include "actors/EnemyStandIns.h"
 #include "core/GameRandom.h"
+#include "enemies/BigCrystal.h"
 #include "enemies/BigEarth.h"
 #include "enemies/Crobz.h"
 #include "enemies/DarkHead.h"
@@ -168,10 +169,15 @@ TEST_F(VolcanoEnemiesRunTest, StruckUntilDeadEachLeavesLootAndStops) {
         EXPECT_FALSE(e->sprite->isVisible());
         step(10);
         EXPECT_GE(marbles(), 1);
-        int shards = 0;
-        for (int id : shots())
-            shards += !before.count(id);
-        if (row.shardsAtDeath) EXPECT_EQ(shards, row.shardsAtDeath);
+        if (row.shardsAtDeath) {
+            int shards = 0;
+            for (Projectile* p : shotList())
+                if (!before.count(p->id)) {
+                    ++shards;
+                    EXPECT_EQ(p->impactEffect, "particule2_0000"); // the double spike's shards burst in a puff
+                }
+            EXPECT_EQ(shards, row.shardsAtDeath);
+        }
         // Dead, it plans nothing more: no seed, shot or walk follows.
         const Vec2 at = e->getPosition();
         const std::set<int> after = shots();
@@ -179,7 +185,9 @@ TEST_F(VolcanoEnemiesRunTest, StruckUntilDeadEachLeavesLootAndStops) {
         for (int id : shots())
             EXPECT_TRUE(after.count(id) || row.shardsAtDeath) << "a shot after death";
         EXPECT_EQ(e->currentAction, nullptr);
-        if (!e->body || !e->body->active) EXPECT_EQ(e->getPosition(), at);
+        if (!e->body || !e->body->active) {
+            EXPECT_EQ(e->getPosition(), at);
+        }
     }
 }
 
@@ -333,7 +341,9 @@ TEST_F(VolcanoEnemiesRunTest, DoubleSpikeFiresAVolleyStraightAheadUntilItsWayIsB
     for (int i = 0; i < int(5.84f * 60) - 10; ++i) {
         step();
         for (Projectile* p : shotList())
-            if (!before.count(p->id) && volley.insert(p->id).second) EXPECT_FLOAT_EQ(p->body->direction.x, -4.8f);
+            if (!before.count(p->id) && volley.insert(p->id).second) {
+                EXPECT_FLOAT_EQ(p->body->direction.x, -4.8f);
+            }
     }
     EXPECT_EQ(volley.size(), 12u);
     EXPECT_EQ(e->selectedSequence, BigEarth::TurnAttack);
@@ -422,7 +432,7 @@ TEST_F(VolcanoEnemiesRunTest, NothingOutlivesTheMap) {
     ASSERT_TRUE(startHall());
     earth()->shoot();
     flower()->shoot();
-    SisterEnemyStandIns::burst(earth(), "");
+    BigCrystal::burst(earth(), "");
     std::vector<GameObject*> kept;
     for (GameObject* o : GameObject::allObjects)
         if (o->isType("Ennemi")) {
