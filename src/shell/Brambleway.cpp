@@ -393,7 +393,7 @@ void Brambleway::returnToLibrary() {
                                                     engine->fadeInMaster(1.5f);
                                             }),
                                             nullptr));
-    // The rune wheel's subtitles, speech and enigma are dropped here once the wheel exists.
+    quietRuneBoard();
 }
 
 void Brambleway::enterLibraryAtStart() {

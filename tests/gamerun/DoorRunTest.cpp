@@ -8,7 +8,7 @@
 #include "input/FakeInputDevice.h"
 #include "objects/DoorLockBase.h"
 #include "objects/DoorTrigger.h"
-#include "objects/EnigmaStandIn.h"
+#include "objects/ContainerStandIn.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
