@@ -112,8 +112,8 @@ TEST_F(RuneBoardRunTest, HeardWordsAreSavedWithHerAndKnownAgainAfterContinuing) 
     EXPECT_EQ(known->getChildByTag(Lexicom::kNewMarkTag), nullptr);
 }
 
-// Leaving a room through a door, and coming back after death, take the talk and the asked enigma
-// off the screen; the door travel also forgets the words the old room's objects waited for.
+// Leaving a room through a door or for the library, and coming back after death, take the talk and
+// the asked enigma off the screen; leaving also forgets the words the old room's objects waited for.
 TEST_F(RuneBoardRunTest, DoorTravelAndTheRespawnQuietTheBoard) {
     PlayerObject* heroine = forestHeroine();
     ASSERT_NE(heroine, nullptr);
@@ -146,6 +146,12 @@ TEST_F(RuneBoardRunTest, DoorTravelAndTheRespawnQuietTheBoard) {
     run->continueAfterDeath();
     EXPECT_TRUE(Musicom::isEnigmaRegistered(77)) << "the respawn keeps the room's words";
     quiet("after death");
+    step(120);
+
+    talkAndAsk();
+    run->returnToLibrary();
+    EXPECT_FALSE(Musicom::isEnigmaRegistered(77));
+    quiet("back to the library");
 }
 
 } // namespace
