@@ -1,8 +1,8 @@
-// DoorBoss: the rune lock, registered with the rune wheel while she stands in front of the door.
+// DoorBoss: the rune lock, registered with the rune board while she stands in front of the door.
 #include "objects/DoorBoss.h"
 
-#include "objects/EnigmaStandIn.h"
 #include "physics/Collider.h"
+#include "ui/Musicom.h"
 #include "world/ObjectRegistry.h"
 
 #include <cmath>
@@ -40,13 +40,13 @@ void DoorBoss::update(float dt) {
     if (lockKind != RuneLock) return;
     const bool inFront = heroineInFront();
     if (locked && !runeToUnlock.empty() && inFront)
-        EnigmaStandIn::registerEnigma(id, [this] { onRuneSolved(); }, nullptr, true, false, false, runeToUnlock);
+        Musicom::registerEnigma(id, [this] { onRuneSolved(); }, nullptr, true, false, false, runeToUnlock);
     else if (!inFront)
-        EnigmaStandIn::unregisterEnigma(id);
+        Musicom::unregisterEnigma(id);
 }
 
 void DoorBoss::setLocked(bool value) {
-    if (locked && !value && lockKind == RuneLock) EnigmaStandIn::unregisterEnigma(id);
+    if (locked && !value && lockKind == RuneLock) Musicom::unregisterEnigma(id);
     DoorLockBase::setLocked(value);
 }
 
@@ -78,6 +78,6 @@ void DoorBoss::playUnlockShow(const std::function<void()>& onDone) {
 }
 
 void DoorBoss::destroyObject() {
-    EnigmaStandIn::unregisterEnigma(id);
+    Musicom::unregisterEnigma(id);
     DoorLockBase::destroyObject();
 }

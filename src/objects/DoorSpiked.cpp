@@ -1,10 +1,10 @@
-// DoorSpiked: the spikes' animations and the word registered with the rune wheel.
+// DoorSpiked: the spikes' animations and the word registered with the rune board.
 #include "objects/DoorSpiked.h"
 
 #include "audio/AudioStrut.h"
-#include "objects/EnigmaStandIn.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
+#include "ui/Musicom.h"
 #include "world/ObjectRegistry.h"
 
 #include <cmath>
@@ -47,9 +47,9 @@ void DoorSpiked::update(float dt) {
     if (!ground || !ground->collider) return;
     if (std::fabs(ground->collider->getRect().getMaxY() - triggerCollider->getRect().getMinY()) >= 1) return;
     if (locked && getPosition().distance(player->getPosition()) < 120)
-        EnigmaStandIn::registerEnigma(id, [this] { onRuneSolved(); }, nullptr, true, false, false, "iza");
+        Musicom::registerEnigma(id, [this] { onRuneSolved(); }, nullptr, true, false, false, "iza");
     else
-        EnigmaStandIn::unregisterEnigma(id);
+        Musicom::unregisterEnigma(id);
 }
 
 void DoorSpiked::onRuneSolved() {
@@ -84,6 +84,6 @@ void DoorSpiked::playUnlockShow(const std::function<void()>& onDone) {
 }
 
 void DoorSpiked::destroyObject() {
-    EnigmaStandIn::unregisterEnigma(id);
+    Musicom::unregisterEnigma(id);
     DoorLockBase::destroyObject();
 }

@@ -30,6 +30,5 @@ target_sources(game PRIVATE
   objects/DoorSpiked.cpp
   objects/DoorTokenLocked.cpp
   objects/DoorTrigger.cpp
-  objects/EnigmaStandIn.cpp
   objects/MagicalDoor.cpp
 )

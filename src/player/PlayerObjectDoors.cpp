@@ -9,7 +9,7 @@
 #include "effects/LayersGesture.h"
 #include "effects/SpriteBatchShader.h"
 #include "effects/StarSparkle.h"
-#include "objects/EnigmaStandIn.h"
+#include "objects/ContainerStandIn.h"
 #include "player/PlayerConstants.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"

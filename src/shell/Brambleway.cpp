@@ -25,6 +25,7 @@
 #include "core/SaveSlots.h"
 #include "ui/Interface.h"
 #include "ui/Inventory.h"
+#include "ui/Musicom.h"
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
 #include "physics/RigidBody.h"
@@ -379,6 +380,9 @@ void Brambleway::showMapTitle() {
 }
 
 void Brambleway::returnToLibrary() {
+    // Another map follows: the words this one's objects waited for go with it.
+    quietRuneBoard();
+    Musicom::clearEnigmas();
     SoundEngine* sound = SoundEngine::getInstance();
     if (sound) sound->fadeOutMaster(1.5f);
     if (player && player->collider) player->collider->setEnabled(true);
@@ -393,7 +397,6 @@ void Brambleway::returnToLibrary() {
                                                     engine->fadeInMaster(1.5f);
                                             }),
                                             nullptr));
-    // The rune wheel's subtitles, speech and enigma are dropped here once the wheel exists.
 }
 
 void Brambleway::enterLibraryAtStart() {

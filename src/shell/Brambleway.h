@@ -120,6 +120,9 @@ public:
 private:
     // The teardown both quits share; the scene to show next replaces the whole scene stack.
     static void endRun(cocos2d::Scene* next);
+    // Before she leaves the room: the rune board's subtitle line and speech bubble fade away and
+    // its enigma mode ends (the board itself stays as it is).
+    static void quietRuneBoard();
     // The objects the layer pauses and resumes with the scene: those of the current room (and the
     // heroine's) that the room's culling handles, and bosses and projectiles whatever the culling.
     std::vector<GameObject*> objectsPausedWithLayer() const;

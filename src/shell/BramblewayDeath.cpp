@@ -17,9 +17,11 @@
 #include "shell/FakeStartUp.h"
 #include "shell/StartUp.h"
 #include "ui/DeathMenu.h"
+#include "ui/GameHUD.h"
 #include "ui/Interface.h"
+#include "ui/Lexicom.h"
 #include "ui/MenuPause.h"
-#include "ui/MenuStandIns.h"
+#include "ui/Musicom.h"
 #include "ui/RunStandIns.h"
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
@@ -89,7 +91,13 @@ void Brambleway::continueAfterDeath() {
                                                 nullptr));
     }
     if (camera) camera->useSecondaryBounds = camera->easedFollow = false;
-    MenuStandIns::clearRuneWheel();
+    quietRuneBoard();
+}
+
+void Brambleway::quietRuneBoard() {
+    Musicom::hideSubtitles();
+    Musicom::hideSpeech();
+    Musicom::cancelEnigma();
 }
 
 void Brambleway::respawnPlayer() {
@@ -316,6 +324,9 @@ void Brambleway::endRun(Scene* next) {
     if (running) running->removeAllChildrenWithCleanup(true);
     // Quitting from the pause menu: the paused game scene under it goes too.
     if (own && own != running) own->removeAllChildrenWithCleanup(true);
+    // The HUD and the word book are the run's: the next run makes its own.
+    GameHUD::forgetInstance();
+    Lexicom::destroyInstance();
 
     AnimationCache::destroyInstance();
     director->purgeCachedData();

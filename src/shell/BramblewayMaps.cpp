@@ -8,12 +8,12 @@
 #include "effects/LocalizedText.h"
 #include "effects/SmoothFadeIn.h"
 #include "effects/SmoothFadeOut.h"
-#include "objects/EnigmaStandIn.h"
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
 #include "player/Plimbo.h"
+#include "ui/Musicom.h"
 #include "ui/RunStandIns.h"
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
@@ -65,6 +65,8 @@ void Brambleway::goToMap(const std::string& mapName, int roomId, int objectId) {
     // One transition at a time: a second door or teleporter during the fade would switch twice.
     if (mapTransition || !fadeOverlay) return;
     mapTransition = true;
+    quietRuneBoard();
+    Musicom::clearEnigmas();
     SoundEngine* sound = SoundEngine::getInstance();
     const std::string playing = playingMusic();
     const bool otherMap = isOtherMap(mapName);
@@ -107,8 +109,6 @@ void Brambleway::goToMap(const std::string& mapName, int roomId, int objectId) {
         if (mapTitle(titles, key) != mapTitle(titles, mapName))
             runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { showMapTitle(); }), nullptr));
     }
-    EnigmaStandIn::cancelEnigma();
-    EnigmaStandIn::clearEnigmas();
 }
 
 void Brambleway::changeMap(const std::string& mapName, int roomId, int objectId) {
@@ -176,7 +176,9 @@ void Brambleway::changeMap(const std::string& mapName, int roomId, int objectId)
             // Nothing here would give her control back: she stands where the room put her.
             player->finishDoorArrival();
     }
-    EnigmaStandIn::cancelEnigma();
-    EnigmaStandIn::clearEnigmas();
+    Musicom::cancelEnigma();
+    // Words the old room's objects asked for again while the screen was covered are not the new
+    // room's: its own objects register theirs as she comes near.
+    Musicom::clearEnigmas();
     Director::getInstance()->setNextDeltaTimeZero(true);
 }

@@ -15,7 +15,6 @@
 #include "ui/Interface.h"
 #include "ui/Inventory.h"
 #include "ui/MenuInput.h"
-#include "ui/MenuStandIns.h"
 
 #include <algorithm>
 

@@ -28,6 +28,11 @@ public:
 
     // The run's HUD, made by create() on first use.
     static GameHUD* getInstance();
+    // The run's HUD when there is one, else null: what the rune board and the book speak to, so
+    // neither makes a HUD of its own.
+    static GameHUD* existing() { return instance; }
+    // The run is over: its HUD is no longer the global one (the next run's HUD will be).
+    static void forgetInstance() { instance = nullptr; }
     // The new HUD becomes the global one when there is none.
     static GameHUD* create();
     ~GameHUD() override;

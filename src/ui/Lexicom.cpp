@@ -8,9 +8,9 @@
 #include "effects/LocalizedText.h"
 #include "input/GameController.h"
 #include "input/InputBinding.h"
+#include "ui/GameHUD.h"
 #include "ui/Interface.h"
 #include "ui/Musicom.h"
-#include "ui/RunStandIns.h"
 #include "ui/RuneLanguage.h"
 
 #include <algorithm>
@@ -184,10 +184,6 @@ bool Lexicom::acceptsInput() const {
     return controller && bookOpen && pageReady && inputReady;
 }
 
-void Lexicom::showBoardPrompts() {
-    RunStandIns::record("GameHUD::showActionPrompts 12:Lexicom 0:Ok 2:Back");
-}
-
 void Lexicom::open() {
     if (!controller || bookOpen || !pageReady || !inputReady) return;
     setVisible(true);
@@ -196,11 +192,14 @@ void Lexicom::open() {
     bookOpen = true;
     pageReady = inputReady = false;
     Musicom::playSound(2);
-    RunStandIns::record("GameHUD::hideMusicomPrompt");
-    RunStandIns::record("GameHUD::setNewFlag 12 false");
-    RunStandIns::record("GameHUD::hideActionPrompts");
+    if (GameHUD* hud = GameHUD::existing()) {
+        hud->hideMusicomPrompt();
+        hud->setNewFlag(InputAction::Lexicom, false);
+        hud->hideActionPrompts();
+    }
     Action* ready = Sequence::create(DelayTime::create(0.7f), CallFunc::create([this] {
-                                         RunStandIns::record("GameHUD::showActionPrompts 16:Turn 2:Back");
+                                         if (GameHUD* hud = GameHUD::existing())
+                                             hud->showActionPrompts({{InputAction::Left, "Turn"}, {InputAction::Back, "Back"}});
                                          pageReady = inputReady = true;
                                      }),
                                      nullptr);
@@ -242,10 +241,10 @@ void Lexicom::closeBook() {
     Musicom::playSound(3);
     runAction(Sequence::create(FadeOut::create(0.5f), Hide::create(), FadeOut::create(0.2f),
                                CallFunc::create([] { bookOpen = false; }), nullptr));
-    RunStandIns::record("GameHUD::hideActionPrompts");
+    if (GameHUD* hud = GameHUD::existing()) hud->hideActionPrompts();
     stopActionByTag(kPromptTag);
     Action* back = Sequence::create(DelayTime::create(0.7f), CallFunc::create([this] {
-                                        showBoardPrompts();
+                                        Musicom::showBoardPrompts();
                                         pageReady = inputReady = true;
                                     }),
                                     nullptr);
@@ -257,7 +256,7 @@ void Lexicom::closeBook() {
 void Lexicom::close() {
     pageReady = inputReady = true;
     stopAllActions();
-    RunStandIns::record("GameHUD::hideActionPrompts");
+    if (GameHUD* hud = GameHUD::existing()) hud->hideActionPrompts();
     bookOpen = false;
     setOpacity(0);
     setVisible(false);
@@ -286,8 +285,7 @@ void Lexicom::noticeWords(const std::string& sentence) {
         auto known = knownWords.find(word);
         if (known == knownWords.end() || known->second) continue;
         if (ownsBoard) {
-            RunStandIns::record("GameHUD::setNewFlag 12 true");
-            RunStandIns::record("GameHUD::showMusicomPrompt Musicom");
+            Musicom::announceNewWord();
             Node* knownNode = entryNodes.count(word) ? entryNodes[word]->getChildByTag(kKnownTag) : nullptr;
             if (knownNode) {
                 CustomLabel* mark = bookLabel(localizedText("Menus", "NewTips"));

@@ -57,6 +57,5 @@ private:
     bool pressed(int action) const;
     bool acceptsInput() const;
     void turnTo(int page);
-    void showBoardPrompts();
     void removeNewMarks(bool fade);
 };

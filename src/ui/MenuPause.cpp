@@ -15,7 +15,7 @@
 #include "ui/Interface.h"
 #include "ui/Inventory.h"
 #include "ui/MenuInput.h"
-#include "ui/MenuStandIns.h"
+#include "ui/RuneLanguage.h"
 #include "ui/SoundSettings.h"
 
 USING_NS_CC;
@@ -173,7 +173,7 @@ void MenuPause::buildBoard() {
     addIcon(ring < 0 ? Sprite::create() : createItemUiSprite(ItemRing, ring), Vec2(413.5f, 183));
 
     for (int i = 0; i < 12; ++i) {
-        if (!MenuStandIns::runeAvailable(i)) continue;
+        if (!runeAvailable[size_t(i)]) continue;
         Sprite* sign =
             Sprite::createWithSpriteFrameName(std::string("ui_") + kRuneSyllables[i] + "_dial.png");
         addIcon(sign, Vec2(336 + 21 * (i % 6), 53 - 21 * (i / 6)));

@@ -9,10 +9,10 @@
 #include "effects/SmoothFadeOut.h"
 #include "input/GameController.h"
 #include "input/InputBinding.h"
+#include "ui/GameHUD.h"
 #include "ui/Interface.h"
 #include "ui/Lexicom.h"
 #include "ui/MusicomHooks.h"
-#include "ui/RunStandIns.h"
 #include "ui/Rune.h"
 #include "ui/ShineRune.h"
 
@@ -82,16 +82,25 @@ std::vector<int> Musicom::splitRunes(std::string text) {
 
 void Musicom::learnRune(int n) {
     if (n < 0 || n >= RuneLetterCount || runeAvailable[size_t(n)]) return;
-    if (ownsBoardItem()) {
-        RunStandIns::record("GameHUD::setNewFlag 12 true");
-        RunStandIns::record("GameHUD::showMusicomPrompt Musicom");
-    }
+    if (ownsBoardItem()) announceNewWord();
     runeAvailable[size_t(n)] = true;
 }
 
 void Musicom::giveMusicom() {
     if (!ownsBoardItem()) Interface::addItem(ItemMusicom, 0, 1);
-    RunStandIns::record("GameHUD::showMusicomPrompt Musicom");
+    if (GameHUD* hud = GameHUD::existing()) hud->showMusicomPrompt("Musicom");
+}
+
+void Musicom::showBoardPrompts() {
+    if (GameHUD* hud = GameHUD::existing())
+        hud->showActionPrompts({{InputAction::Lexicom, "Lexicom"}, {InputAction::Ok, "Ok"}, {InputAction::Back, "Back"}});
+}
+
+void Musicom::announceNewWord() {
+    GameHUD* hud = GameHUD::existing();
+    if (!hud) return;
+    hud->setNewFlag(InputAction::Lexicom, true);
+    hud->showMusicomPrompt("Musicom");
 }
 
 bool Musicom::init() {
@@ -220,12 +229,11 @@ void Musicom::open() {
     Musicom::playSound(53);
     musicomOpen = true;
 
-    RunStandIns::record("GameHUD::hideMusicomPrompt");
-    RunStandIns::record("GameHUD::hideActionPrompts");
-    Action* prompts = Sequence::create(
-        DelayTime::create(0.7f),
-        CallFunc::create([] { RunStandIns::record("GameHUD::showActionPrompts 12:Lexicom 0:Ok 2:Back"); }),
-        nullptr);
+    if (GameHUD* hud = GameHUD::existing()) {
+        hud->hideMusicomPrompt();
+        hud->hideActionPrompts();
+    }
+    Action* prompts = Sequence::create(DelayTime::create(0.7f), CallFunc::create([] { showBoardPrompts(); }), nullptr);
     prompts->setTag(kPromptRowTag);
     runAction(prompts);
 }
@@ -247,7 +255,7 @@ void Musicom::closeBoard(bool withBook) {
                                }),
                                nullptr));
     if (withBook) Lexicom::getInstance()->close();
-    RunStandIns::record("GameHUD::hideActionPrompts");
+    if (GameHUD* hud = GameHUD::existing()) hud->hideActionPrompts();
 }
 
 bool Musicom::pressed(int action) const {

@@ -50,6 +50,11 @@ public:
     static std::vector<int> splitRunes(std::string text);
     // An effect of the game's table (the rune notes play at the rune volume).
     static void playSound(int id);
+    // The run's HUD prompts for the board (nothing while the run has no HUD): the row shown while
+    // it is open (the book, Ok, Back), and the news of a new rune or word (the book's action
+    // marked new, and the board's blinking prompt).
+    static void showBoardPrompts();
+    static void announceNewWord();
 
     // Words objects wait for; the first registration of an id stays.
     static void registerEnigma(int ownerId, std::function<void()> onSolved, std::function<void()> onExtra,

@@ -3,9 +3,9 @@
 #include "ui/Musicom.h"
 
 #include "effects/BreakShatterTiles.h"
+#include "ui/GameHUD.h"
 #include "ui/Lexicom.h"
 #include "ui/MusicomHooks.h"
-#include "ui/RunStandIns.h"
 #include "ui/ShineRune.h"
 
 USING_NS_CC;
@@ -111,7 +111,7 @@ void Musicom::startMatch(const LinkedEnigma& enigma) {
                                }),
                                nullptr));
     Lexicom::getInstance()->close();
-    RunStandIns::record("GameHUD::hideActionPrompts");
+    if (GameHUD* hud = GameHUD::existing()) hud->hideActionPrompts();
 }
 
 void Musicom::speakEnigmaWord(const LinkedEnigma& enigma) {
@@ -288,7 +288,7 @@ void Musicom::finishWord(bool failed, bool notify) {
                                           CallFunc::create([board] { board->speakAnswer(); }), nullptr));
     }
     Lexicom::getInstance()->close();
-    RunStandIns::record("GameHUD::hideActionPrompts");
+    if (GameHUD* hud = GameHUD::existing()) hud->hideActionPrompts();
 }
 
 void Musicom::speakAnswer() {

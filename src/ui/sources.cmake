@@ -8,7 +8,6 @@ target_sources(game PRIVATE
   ui/DialBox.cpp
   ui/MenuInput.cpp
   ui/MenuPause.cpp
-  ui/MenuStandIns.cpp
   ui/SliderValue.cpp
   ui/SoundSettings.cpp
   ui/RuneLanguage.cpp

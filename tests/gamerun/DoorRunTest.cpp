@@ -1,20 +1,23 @@
 // Doors in a real run on the forest and its cave: through a plain door to the next room and back,
 // out to another map, a key door shut without its key and open with it (the key spent, the door
 // still open when the room is built again), one transition at a time, a target that is not a
-// door, an exit at a room's edge taken on contact; and a chest opened with Up.
+// door, an exit at a room's edge taken on contact; a rune door opened by typing its word on the
+// rune board; and a chest opened with Up.
 #include "GameRunFixture.h"
 
 #include "core/ItemKinds.h"
 #include "input/FakeInputDevice.h"
 #include "objects/DoorLockBase.h"
 #include "objects/DoorTrigger.h"
-#include "objects/EnigmaStandIn.h"
+#include "objects/ContainerStandIn.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
 #include "player/Plimbo.h"
 #include "world/GameRoom.h"
 #include "world/MapTP.h"
+#include "ui/Musicom.h"
+#include "ui/RuneLanguage.h"
 #include "world/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +26,8 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kUpArrow = 73, kRightArrow = 72;
+// The default keyboard: O the rune board, L validates a rune.
+constexpr int kUpArrow = 73, kRightArrow = 72, kKeyL = 11, kKeyO = 14;
 
 // A chest standing in for the real one: counts what the heroine asks of it.
 class FixtureChest final : public GameObject, public ContainerStandIn {
@@ -112,6 +116,24 @@ protected:
         EXPECT_NEAR(run->companion->getPosition().y, heroine->getPosition().y - 22, 3.0f);
     }
 
+    void press(int key) {
+        device.keysDown.insert(key);
+        step();
+        device.keysDown.erase(key);
+        step();
+    }
+    // Moves the board's cursor right to each rune of the word and validates it.
+    void typeOnBoard(const std::string& word) {
+        Musicom* board = Musicom::getInstance();
+        for (int rune : Musicom::splitRunes(word)) {
+            if (rune < 0) continue;
+            while (board->cursorIndex != rune)
+                press(kRightArrow);
+            press(kKeyL);
+            step(40);
+        }
+    }
+
     FakeInputDevice device;
     Brambleway* run = nullptr;
 };
@@ -135,6 +157,43 @@ TEST_F(DoorRunTest, APlainDoorLeadsToTheLinkedDoorOfTheNextRoomAndBack) {
     ASSERT_TRUE(stepUntil([&] { return roomNow() == 0; }, 600));
     expectPlacedAt(door(1));
     EXPECT_TRUE(stepUntil([&] { return settled(); }, 600));
+}
+
+// The glade's wooden door waits for "kaou rahan" while she stands before it: half its word leaves it
+// sealed, its word typed on the board unseals it, and Up then takes her up to the ledge.
+TEST_F(DoorRunTest, ARuneDoorOpensWithItsWordTypedOnTheBoard) {
+    MapTP* runeDoor = door(22);
+    ASSERT_NE(runeDoor, nullptr);
+    ASSERT_EQ(runeDoor->lockKind, RuneLock);
+    ASSERT_TRUE(runeDoor->locked);
+    EXPECT_FALSE(Musicom::isEnigmaRegistered(22)) << "not asked while she is far away";
+    for (int rune : Musicom::splitRunes("kaou rahan"))
+        if (rune >= 0) ASSERT_TRUE(runeAvailable[size_t(rune)]) << "the forest gives her every rune";
+
+    PlayerObject* heroine = run->player;
+    heroine->setObjectPosition(Vec2(runeDoor->getPosition().x + 30, heroine->getPosition().y));
+    heroine->syncPosition();
+    step(20);
+    ASSERT_TRUE(Musicom::isEnigmaRegistered(22));
+    press(kKeyO);
+    ASSERT_TRUE(Musicom::isOpen());
+    step(50);
+    typeOnBoard("kaou");
+    EXPECT_TRUE(runeDoor->locked) << "half the word";
+    typeOnBoard("rahan");
+    ASSERT_TRUE(stepUntil([&] { return !runeDoor->locked && settled(); }, 900));
+    EXPECT_FALSE(Musicom::isOpen());
+    EXPECT_FALSE(Musicom::isEnigmaRegistered(22));
+    EXPECT_EQ(roomNow(), 0) << "unsealed, not passed";
+
+    pressUpAt(runeDoor);
+    ASSERT_TRUE(stepUntil([&] { return roomNow() == 2; }, 600));
+    expectPlacedAt(door(23));
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 600));
+    // Sealed no more when she comes back down: the room keeps the door's state.
+    pressUpAt(door(23));
+    ASSERT_TRUE(stepUntil([&] { return roomNow() == 0 && settled(); }, 900));
+    EXPECT_FALSE(door(22)->locked);
 }
 
 TEST_F(DoorRunTest, ADoorToAnotherMapLoadsItAndArrivesAtItsDoor) {

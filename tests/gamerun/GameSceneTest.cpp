@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 USING_NS_CC;
 
@@ -267,6 +268,12 @@ TEST_P(ZoneStartTest, SheStandsOnGroundInTheFirstRoom) {
     director()->runWithScene(scene);
     Brambleway* run = runUntilMapEntered(gameOf(scene));
     ASSERT_NE(run, nullptr);
+    // Only the ground is asked about here: a creature's shot or touch would push her aside.
+    std::vector<GameObject*> creatures;
+    for (GameObject* o : GameObject::allObjects)
+        if (o->isType("Ennemi")) creatures.push_back(o);
+    for (GameObject* o : creatures)
+        o->deactivate();
     const Vec2 start = run->player->getPosition();
     const int life = Interface::life;
     step(180);

@@ -366,6 +366,9 @@ TEST_F(HeroineFightRunTest, ADoorStaysHersWhileSheStandsInItsOtherBox) {
     ASSERT_NE(heroine, nullptr);
     auto* door = dynamic_cast<MapTP*>(ObjectRegistry::findObjectsByType("RepopArea").at(0));
     ASSERT_NE(door, nullptr);
+    // The marker lent as a door opens with Up: a door taken by walking in would carry her off at
+    // once, and with her out of reach no box would report her leaving.
+    door->needsAction = 1;
     std::vector<Collider*> boxes;
     for (float dx : {-4.0f, 4.0f}) {
         Collider* box = Collider::create(24, 40, "Door", "MapTP", door);

@@ -12,8 +12,11 @@
 #include "player/PlayerObject.h"
 #include "support/TempFolder.h"
 #include "ui/DeathMenu.h"
+#include "ui/GameHUD.h"
 #include "ui/Inventory.h"
+#include "ui/Lexicom.h"
 #include "ui/MenuPause.h"
+#include "ui/Musicom.h"
 #include "world/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +263,8 @@ TEST_F(MenuRunTest, QuitToTheTitleEndsTheRunAndASecondRunStartsClean) {
     EXPECT_TRUE(GameObject::allObjects.empty());
     EXPECT_EQ(Brambleway::current, nullptr);
     EXPECT_TRUE(GameController::controllers.empty());
+    EXPECT_EQ(GameHUD::existing(), nullptr) << "the next run makes its own HUD";
+    EXPECT_FALSE(Lexicom::hasInstance());
     // Nothing but this test holds the old game scene: it is not left paused under the new one.
     EXPECT_EQ(game->getReferenceCount(), 1u);
     EXPECT_TRUE(game->getChildren().empty());
@@ -275,6 +280,9 @@ TEST_F(MenuRunTest, QuitToTheTitleEndsTheRunAndASecondRunStartsClean) {
         if (object->getName() == "Player") ++heroines;
     EXPECT_EQ(heroines, 1);
     EXPECT_EQ(ObjectRegistry::findObjectByName("Player"), second->player);
+    EXPECT_EQ(GameHUD::existing(), second->hud);
+    ASSERT_NE(Musicom::getInstance(), nullptr);
+    EXPECT_EQ(Musicom::getInstance()->getParent(), second->hud);
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 // on it, and a word an object waits for opens it; the words she hears are kept in her saved state.
 #include "GameRunFixture.h"
 
+#include "effects/CustomLabel.h"
+#include "effects/LayersGesture.h"
 #include "input/FakeInputDevice.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
 #include "ui/Lexicom.h"
 #include "ui/Musicom.h"
+#include "world/GameRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,48 @@ TEST_F(RuneBoardRunTest, HeardWordsAreSavedWithHerAndKnownAgainAfterContinuing) 
     Node* known = book->entryNodes.at("tafa")->getChildByTag(Lexicom::kKnownTag);
     EXPECT_TRUE(known->isVisible());
     EXPECT_EQ(known->getChildByTag(Lexicom::kNewMarkTag), nullptr);
+}
+
+// Leaving a room through a door or for the library, and coming back after death, take the talk and
+// the asked enigma off the screen; leaving also forgets the words the old room's objects waited for.
+TEST_F(RuneBoardRunTest, DoorTravelAndTheRespawnQuietTheBoard) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    Musicom* board = Musicom::getInstance();
+    ASSERT_NE(board, nullptr);
+    auto talkAndAsk = [&] {
+        Musicom::startEnigma(1, nullptr, nullptr, "iza");
+        Musicom::showSubtitles("iza");
+        ASSERT_TRUE(Musicom::showSpeech("iza", heroine->getPosition(), nullptr));
+        Musicom::registerEnigma(77, [] {}, nullptr, true, false, false, "ra");
+        step(40);
+        ASSERT_TRUE(board->enigmaMode);
+        ASSERT_EQ(board->subtitleLabel->getOpacity(), 255);
+    };
+    auto quiet = [&](const char* what) {
+        EXPECT_FALSE(board->enigmaMode) << what;
+        EXPECT_TRUE(board->answerSlots.empty()) << what;
+        step(40);
+        EXPECT_EQ(board->subtitleLabel->getOpacity(), 0) << what;
+        EXPECT_EQ(LayersGesture::current->getChildByTag(Musicom::kSpeechTag), nullptr) << what;
+    };
+
+    talkAndAsk();
+    run->goToMap("", run->map->currentRoom->roomId, -1);
+    EXPECT_FALSE(Musicom::isEnigmaRegistered(77));
+    quiet("through a door");
+    step(120);
+
+    talkAndAsk();
+    run->continueAfterDeath();
+    EXPECT_TRUE(Musicom::isEnigmaRegistered(77)) << "the respawn keeps the room's words";
+    quiet("after death");
+    step(120);
+
+    talkAndAsk();
+    run->returnToLibrary();
+    EXPECT_FALSE(Musicom::isEnigmaRegistered(77));
+    quiet("back to the library");
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 
 USING_NS_CC;
 
@@ -202,13 +203,26 @@ TEST_F(SwampCreaturesRunTest, DarkBlobShootsOnItsFrameOrHopsAndFiresAtTheTop) {
     const float ground = blob->getPositionY();
     float top = ground;
     float heightAtShot = -1;
-    const int before = countListed<Projectile>();
+    // The ground shot may still be flying, or end its flight in the same frames: the hop's shot is
+    // the one not seen before (those are held, so no new shot takes the memory of a spent one).
+    std::set<GameObject*> earlier;
+    for (GameObject* o : GameObject::allObjects)
+        if (dynamic_cast<Projectile*>(o)) {
+            o->retain();
+            earlier.insert(o);
+        }
+    auto newShot = [&] {
+        return std::any_of(GameObject::allObjects.begin(), GameObject::allObjects.end(), [&](GameObject* o) {
+            return dynamic_cast<Projectile*>(o) && !o->markedForRemoval && !earlier.count(o);
+        });
+    };
     for (int i = 0; i < 120 && blob->state != DarkBlob::Stand; ++i) {
         step();
         top = std::max(top, blob->getPositionY());
-        if (heightAtShot < 0 && countListed<Projectile>() > before)
-            heightAtShot = blob->getPositionY() - ground;
+        if (heightAtShot < 0 && newShot()) heightAtShot = blob->getPositionY() - ground;
     }
+    for (GameObject* o : earlier)
+        o->release();
     EXPECT_EQ(blob->state, DarkBlob::Stand);
     EXPECT_NEAR(top - ground, 12, 2);
     EXPECT_NEAR(heightAtShot, top - ground, 0.5f); // fired while hanging at the top

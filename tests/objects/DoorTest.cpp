@@ -8,15 +8,18 @@
 #include "objects/DoorKeyLocked.h"
 #include "objects/DoorObject.h"
 #include "objects/DoorOrbLocked.h"
-#include "objects/EnigmaStandIn.h"
 #include "objects/MagicalDoor.h"
 #include "physics/Collider.h"
 #include "player/PlayerObject.h"
 #include "ui/Interface.h"
+#include "ui/Lexicom.h"
+#include "ui/Musicom.h"
 #include "world/MapTP.h"
 #include "world/ObjectFactory.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 USING_NS_CC;
 using namespace world_test;
@@ -48,12 +51,22 @@ class DoorTest : public MaterialsWorldTest {
 protected:
     void SetUp() override {
         MaterialsWorldTest::SetUp();
-        EnigmaStandIn::clearEnigmas();
+        // The rune board the rune locks register with, as the run's HUD carries it.
+        board = Musicom::create();
+        board->retain();
     }
     void TearDown() override {
-        EnigmaStandIn::clearEnigmas();
+        board->release();
+        Lexicom::destroyInstance();
         MaterialsWorldTest::TearDown();
     }
+    // The word the board holds for the owner; empty when none.
+    std::string wordFor(int ownerId) const {
+        auto found = board->enigmas.find(ownerId);
+        return found == board->enigmas.end() ? std::string() : found->second.word;
+    }
+
+    Musicom* board = nullptr;
 };
 
 struct KindCase {
@@ -230,26 +243,30 @@ TEST_F(DoorTest, TheBossDoorAsksForItsWordOnlyWhileSheStandsBeforeIt) {
         door->update(0);
     };
     standAt(130, doorBottom);
-    EXPECT_TRUE(EnigmaStandIn::isEnigmaRegistered(door->id));
-    EXPECT_EQ(EnigmaStandIn::wordOf(door->id), "ra ha");
+    EXPECT_TRUE(Musicom::isEnigmaRegistered(door->id));
+    EXPECT_EQ(wordFor(door->id), "ra ha");
     standAt(160, doorBottom); // 60 px away
-    EXPECT_FALSE(EnigmaStandIn::isEnigmaRegistered(door->id));
+    EXPECT_FALSE(Musicom::isEnigmaRegistered(door->id));
     standAt(100, doorBottom + 40); // on a ledge above
-    EXPECT_FALSE(EnigmaStandIn::isEnigmaRegistered(door->id));
+    EXPECT_FALSE(Musicom::isEnigmaRegistered(door->id));
     standAt(70, doorBottom);
-    ASSERT_TRUE(EnigmaStandIn::solve(door->id));
+    ASSERT_TRUE(Musicom::isEnigmaRegistered(door->id));
+    // What the board calls once the word is typed (typing it is the run's test).
+    std::function<void()> solved = board->enigmas.at(door->id).onSolved;
+    ASSERT_TRUE(solved);
+    solved();
     step(70);
     // Unlocked and its word dropped, but not passed: she still has to press Up.
     EXPECT_FALSE(door->locked);
-    EXPECT_FALSE(EnigmaStandIn::isEnigmaRegistered(door->id));
+    EXPECT_FALSE(Musicom::isEnigmaRegistered(door->id));
     door->update(0);
-    EXPECT_FALSE(EnigmaStandIn::isEnigmaRegistered(door->id));
+    EXPECT_FALSE(Musicom::isEnigmaRegistered(door->id));
 
     // Without a word the lock never asks.
     auto* mute = dynamic_cast<DoorBoss*>(build(doorData("door_wood", "door_lock_red", {{"ID", Value(43)}, {"Position", Value("{100,18}")}})));
     standAt(100, doorBottom);
     mute->update(0);
-    EXPECT_FALSE(EnigmaStandIn::isEnigmaRegistered(mute->id));
+    EXPECT_FALSE(Musicom::isEnigmaRegistered(mute->id));
     EXPECT_TRUE(mute->locked);
 }
 

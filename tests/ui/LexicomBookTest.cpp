@@ -82,15 +82,14 @@ TEST_F(LexicomTest, SpokenWordsAreLearnedOnceAndMarkedNewOnlyWithTheBoard) {
     EXPECT_TRUE(shownKnown("iza"));
     EXPECT_FALSE(marked("iza")) << "learned before she owns the board";
 
+    EXPECT_FALSE(boardPromptShown());
     Interface::setItemCount(ItemMusicom, 0, 1);
-    RunStandIns::reset();
     ASSERT_TRUE(Musicom::showSpeech("tafa raha iza", Vec2(100, 100), nullptr));
     EXPECT_TRUE(shownKnown("tafa"));
     EXPECT_TRUE(marked("tafa"));
     EXPECT_FALSE(marked("iza"));
-    EXPECT_EQ(std::count(RunStandIns::calls.begin(), RunStandIns::calls.end(),
-                         "GameHUD::showMusicomPrompt Musicom"),
-              1);
+    EXPECT_TRUE(boardPromptShown()) << "a new word calls her to the board";
+    EXPECT_TRUE(hud->getNewFlag(InputAction::Lexicom));
     book->noticeWords("tafa");
     EXPECT_EQ(book->entryNodes.at("tafa")->getChildByTag(Lexicom::kKnownTag)->getChildrenCount(), 3u)
         << "runes, translation and one mark";

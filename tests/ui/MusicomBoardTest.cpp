@@ -32,9 +32,11 @@ TEST_F(MusicomTest, OpensOnlyForAStillHeroineWithTheBoardAndIgnoresPressesDuring
     press(kBoard);
     EXPECT_TRUE(Musicom::isOpen()) << "a second press while it slides in";
     seconds(0.6f);
-    EXPECT_TRUE(recorded("GameHUD::showActionPrompts 12:Lexicom 0:Ok 2:Back"));
+    EXPECT_EQ(promptRow(), (std::vector<int>{InputAction::Ok, InputAction::Back, InputAction::Lexicom}))
+        << "the book, Ok and Back along the bottom while it is open";
     press(kBoard);
     EXPECT_FALSE(Musicom::isOpen());
+    EXPECT_TRUE(promptRow().empty());
 }
 
 TEST_F(MusicomTest, ARunePressTypesItsSyllableOnceWhileReadyAndUnlearnedRunesDoNothing) {
@@ -56,6 +58,13 @@ TEST_F(MusicomTest, ARunePressTypesItsSyllableOnceWhileReadyAndUnlearnedRunesDoN
 }
 
 TEST_F(MusicomTest, CursorWrapsAroundAndOppositeMovesInOneFrameCancel) {
+    printf("DBG item=%d hooks=%p\n", Interface::itemCount(ItemMusicom, 0), (void*)MusicomHooks::get());
+    device.keysDown.insert(kBoard);
+    step();
+    printf("DBG held=%d\n", board->controller->heldFrames[InputAction::Musicom]);
+    step();
+    printf("DBG held=%d open=%d\n", board->controller->heldFrames[InputAction::Musicom], Musicom::isOpen());
+    device.keysDown.erase(kBoard);
     openBoard();
     press(kLeft);
     EXPECT_EQ(board->cursorIndex, N);
@@ -74,26 +83,32 @@ TEST_F(MusicomTest, CursorWrapsAroundAndOppositeMovesInOneFrameCancel) {
 TEST_F(MusicomTest, LearningARuneShowsItAndAnnouncesItOnlyOnceTheBoardIsOwned) {
     runeAvailable.fill(false);
     Interface::setItemCount(ItemMusicom, 0, 0);
-    RunStandIns::reset();
     Musicom::learnRune(KA);
     step();
     EXPECT_TRUE(runeAvailable[KA]);
     EXPECT_TRUE(board->runes[KA]->isVisible());
     EXPECT_FALSE(board->runes[FA]->isVisible());
-    EXPECT_TRUE(RunStandIns::calls.empty()) << "no prompt before the board is hers";
+    EXPECT_FALSE(boardPromptShown()) << "no prompt before the board is hers";
+    EXPECT_FALSE(hud->getNewFlag(InputAction::Lexicom));
 
     Musicom::giveMusicom();
     EXPECT_EQ(Interface::itemCount(ItemMusicom, 0), 1);
-    EXPECT_EQ(RunStandIns::calls, std::vector<std::string>{"GameHUD::showMusicomPrompt Musicom"});
+    EXPECT_TRUE(boardPromptShown());
+    EXPECT_FALSE(hud->getNewFlag(InputAction::Lexicom)) << "the board alone is no new word";
 
-    RunStandIns::reset();
     Musicom::learnRune(FA);
-    EXPECT_EQ(RunStandIns::calls, (std::vector<std::string>{"GameHUD::setNewFlag 12 true",
-                                                            "GameHUD::showMusicomPrompt Musicom"}));
-    RunStandIns::reset();
+    EXPECT_TRUE(boardPromptShown());
+    EXPECT_TRUE(hud->getNewFlag(InputAction::Lexicom));
+
+    // Opening the book takes the news away; a rune already learned brings none back.
+    openBoard();
+    press(kBook);
+    EXPECT_FALSE(boardPromptShown());
+    EXPECT_FALSE(hud->getNewFlag(InputAction::Lexicom));
     Musicom::learnRune(FA);
     Musicom::learnRune(KA);
-    EXPECT_TRUE(RunStandIns::calls.empty()) << "a rune already learned changes nothing";
+    EXPECT_FALSE(boardPromptShown()) << "a rune already learned changes nothing";
+    EXPECT_FALSE(hud->getNewFlag(InputAction::Lexicom));
 }
 
 // Registrations in force while the heroine types: which owners' callbacks run.

@@ -1,5 +1,5 @@
-// A rune board on its own, in a running scene with a room layer, driven through a real controller
-// by scripted keys. The heroine and the camera are a recording stand-in of the board's hooks.
+// A rune board on the run's HUD, in a running scene with a room layer, driven through a real
+// controller by scripted keys. The heroine and the camera are a recording stand-in of the board's hooks.
 #pragma once
 
 #include "input/FakeInputDevice.h"
@@ -9,12 +9,13 @@
 #include "core/ResourceArchives.h"
 #include "effects/LayersGesture.h"
 #include "input/GameController.h"
+#include "input/InputBinding.h"
 #include "shell/AppDelegate.h"
+#include "ui/GameHUD.h"
 #include "ui/Interface.h"
 #include "ui/Lexicom.h"
 #include "ui/Musicom.h"
 #include "ui/MusicomHooks.h"
-#include "ui/RunStandIns.h"
 #include "world/WorldServices.h"
 
 #include "cocos2d.h"
@@ -57,29 +58,32 @@ protected:
         cocos2d::FileUtils::getInstance()->setSearchResolutionsOrder(AppDelegate::resourceFolders());
         WorldServices::clear();
         Interface::resetInventory();
-        RunStandIns::reset();
         MusicomHooks::install(&heroine);
         platform::InputDevice::setCurrent(&device);
-        Interface::setItemCount(ItemMusicom, 0, 1);
         // The board's, the runes' and the book's pictures, as a run preloads them.
         cocos2d::SpriteFrameCache::destroyInstance();
         loadSpriteSheetFromArchive("musicom.dat", "ui_musicom");
         loadSpriteSheetFromArchive("materials.dat", "materialsSpriteSheet");
+        loadSpriteSheetFromArchive("interface.dat", "uiSpriteSheet");
 
         scene = startScene();
         room = LayersGesture::create();
         LayersGesture::current = room;
         scene->addChild(room);
-        board = Musicom::create();
-        scene->addChild(board);
+        hud = GameHUD::create();
+        scene->addChild(hud);
+        board = hud->getBoard();
         GameController* controller = GameController::create();
-        board->setController(controller);
+        hud->setController(controller);
         controller->release();
+        // Given once the HUD is up, as a run gives it from the map's start data.
+        Interface::setItemCount(ItemMusicom, 0, 1);
         runeAvailable.fill(true);
         step(2);
     }
     void TearDown() override {
         director()->reset();
+        GameHUD::forgetInstance();
         GameController::purgeAll();
         platform::InputDevice::setCurrent(nullptr);
         MusicomHooks::install(nullptr);
@@ -114,16 +118,20 @@ protected:
             seconds(0.65f);
         }
     }
-    bool recorded(const std::string& call) const {
-        for (const std::string& made : RunStandIns::calls)
-            if (made == call) return true;
-        return false;
+    // The actions of the HUD's bottom prompt row.
+    std::vector<int> promptRow() const {
+        std::vector<int> actions;
+        for (const auto& prompt : hud->promptRow)
+            actions.push_back(prompt.first);
+        return actions;
     }
+    bool boardPromptShown() const { return hud->sidePrompts.count(GameHUD::kMusicomAction) > 0; }
     cocos2d::Node* bubble() const { return room->getChildByTag(Musicom::kSpeechTag); }
 
     FakeInputDevice device;
     RecordingHeroine heroine;
     cocos2d::Scene* scene = nullptr;
     LayersGesture* room = nullptr;
+    GameHUD* hud = nullptr;
     Musicom* board = nullptr;
 };
