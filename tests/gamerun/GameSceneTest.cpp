@@ -275,14 +275,10 @@ TEST_P(ZoneStartTest, SheStandsOnGroundInTheFirstRoom) {
     for (GameObject* o : creatures)
         o->deactivate();
     const Vec2 start = run->player->getPosition();
-    const int life = Interface::life;
     step(180);
     const Vec2 at = run->player->getPosition();
     EXPECT_TRUE(run->player->body->grounded) << at.x << "," << at.y;
-    // A zone's enemies may reach her start (the swamp's aiming blob does) and knock her aside.
-    if (Interface::life == life) {
-        EXPECT_FLOAT_EQ(at.x, start.x);
-    }
+    EXPECT_FLOAT_EQ(at.x, start.x);
     EXPECT_LE(at.y, start.y);
     EXPECT_GT(at.y, 0); // landed on the floor under her, not through it
 }

@@ -148,7 +148,9 @@ TEST_F(SwampCreaturesRunTest, EachCreatureDiesToTheSwordAndLeavesLoot) {
             auto* old = dynamic_cast<Ennemi*>(enemy);
             EXPECT_EQ(neo ? neo->onWeaponHit(contact, 1) : old->onWeaponHit(contact, 1), 0);
             step(3);
-            if (blow + 1 < c.blows) EXPECT_EQ(enemy->getPositionX() != x, c.pushedBack);
+            if (blow + 1 < c.blows) {
+                EXPECT_EQ(enemy->getPositionX() != x, c.pushedBack);
+            }
             step(30);
         }
         EXPECT_EQ(life->life, 0);
@@ -389,7 +391,9 @@ TEST_F(SwampCreaturesRunTest, AcidFrogJumpingAtAnObstacleDropsStraightDownAndLan
         if (xAtStop < 0 && !frog->body->grounded && frog->body->direction.x == 0 &&
             frog->getPositionX() < start.x)
             xAtStop = frog->getPositionX();
-        if (xAtStop > 0) EXPECT_FLOAT_EQ(frog->getPositionX(), xAtStop);
+        if (xAtStop > 0) {
+            EXPECT_FLOAT_EQ(frog->getPositionX(), xAtStop);
+        }
     }
     EXPECT_GT(xAtStop, 0);
     EXPECT_EQ(frog->lastSequence, -1);
@@ -469,7 +473,9 @@ TEST_F(SwampCreaturesRunTest, BatDiveAimsAtTheHeroineAtTheStartAndComesHome) {
     int circling = 0;
     for (int i = 0; i < 120; ++i) {
         step();
-        if (i == 30) EXPECT_EQ(bat->direction, -1);
+        if (i == 30) {
+            EXPECT_EQ(bat->direction, -1);
+        }
         nearestPlanned = std::min(nearestPlanned, bat->getPosition().distance(planned));
         if (std::fabs(bat->getPosition().distance(centre) - 8) < 0.01f) ++circling;
     }
