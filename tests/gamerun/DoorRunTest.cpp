@@ -168,7 +168,9 @@ TEST_F(DoorRunTest, ARuneDoorOpensWithItsWordTypedOnTheBoard) {
     ASSERT_TRUE(runeDoor->locked);
     EXPECT_FALSE(Musicom::isEnigmaRegistered(22)) << "not asked while she is far away";
     for (int rune : Musicom::splitRunes("kaou rahan"))
-        if (rune >= 0) ASSERT_TRUE(runeAvailable[size_t(rune)]) << "the forest gives her every rune";
+        if (rune >= 0) {
+            ASSERT_TRUE(runeAvailable[size_t(rune)]) << "the forest gives her every rune";
+        }
 
     PlayerObject* heroine = run->player;
     heroine->setObjectPosition(Vec2(runeDoor->getPosition().x + 30, heroine->getPosition().y));
