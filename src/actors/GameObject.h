@@ -60,6 +60,9 @@ public:
     virtual void activate();
     virtual void deactivate();
     virtual void customUpdate() {}
+    // Told to the objects that belong to no room (the heroine, her companion) when a room is left:
+    // the room's objects go away with it, so a pointer kept to one must be dropped here.
+    virtual void roomLeft() {}
 
     // Joins the registry (nothing when listed already) / leaves it and drops the attachment links.
     void addToWorld();

@@ -54,6 +54,8 @@ public:
     void onTriggerEnter(ContactInfo& c) override;
     void onTriggerStay(ContactInfo& c) override;
     void onTriggerExit(ContactInfo& c) override;
+    // The door and chest she touches and her respawn anchor belong to the room left.
+    void roomLeft() override;
     virtual bool initWithPosition(cocos2d::Vec2 position);
 
     // Her tunic and sword owned, shown: the equipment picture becomes her batch node's texture.

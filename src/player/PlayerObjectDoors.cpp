@@ -149,6 +149,15 @@ void PlayerObject::continueDoorEntry() {
     sprite->runAction(Sequence::create(DelayTime::create(duration / 2), FadeOut::create(duration / 2), nullptr));
 }
 
+void PlayerObject::roomLeft() {
+    touchedDoor = nullptr;
+    doorTouched = false;
+    touchedContainer = nullptr;
+    // Her respawn point stays where it was, now read on its own.
+    if (respawnAnchor) respawnPoint += respawnAnchor->getPosition();
+    respawnAnchor = nullptr;
+}
+
 void PlayerObject::enterTouchedDoor() {
     MapTP* door = touchedDoor;
     doorTouched = false;

@@ -201,6 +201,11 @@ void GameRoom::leave() {
     }
     for (GameObject* object : GameObject::allObjects)
         if (object->getName() == "LucioleDeco") object->unscheduleUpdate();
+    for (size_t i = GameObject::allObjects.size(); i-- > 0;) {
+        if (i >= GameObject::allObjects.size()) continue;
+        GameObject* object = GameObject::allObjects[i];
+        if (object->roomId == -1) object->roomLeft();
+    }
 
     entered = false;
     setVisible(false);

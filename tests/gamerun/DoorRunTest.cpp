@@ -308,6 +308,7 @@ TEST_F(DoorRunTest, AnExitIsTakenOnContactWithoutUp) {
     DoorTrigger* exit = DoorTrigger::create(data);
     ASSERT_NE(exit, nullptr);
     exit->syncPosition();
+    exit->retain(); // the room's own reference, as the factory's objects carry
     run->map->currentRoom->objects.push_back(exit);
     device.keysDown.insert(kRightArrow);
     ASSERT_TRUE(stepUntil([&] { return heroine->touchedDoor == exit; }, 120));
