@@ -32,4 +32,11 @@ target_sources(game PRIVATE
   objects/DoorTrigger.cpp
   objects/EnigmaStandIn.cpp
   objects/MagicalDoor.cpp
+  # pick-ups, flowers and fireflies
+  objects/Bille.cpp
+  objects/Collectible.cpp
+  objects/CollectiblePickups.cpp
+  objects/Flower.cpp
+  objects/LifeOrb.cpp
+  objects/Luciole.cpp
 )
