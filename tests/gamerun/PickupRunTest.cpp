@@ -10,6 +10,7 @@
 #include "core/SaveSlots.h"
 #include "effects/LightSource.h"
 #include "effects/LightingShader.h"
+#include "effects/SpriteBatchShader.h"
 #include "enemies/AcidBlob.h"
 #include "input/FakeInputDevice.h"
 #include "objects/Bille.h"
@@ -34,7 +35,7 @@ namespace Key {
 constexpr int L = 11, O = 14, RightArrow = 72;
 }
 
-// The glade's pick-ups, by their map ids.
+// The glade's berry and the hollow's frost flower and firefly, by their map ids.
 constexpr int kBerryId = 30, kFrostFlowerId = 33, kFireflyId = 34;
 
 class PickupRunTest : public GameRunTest {
@@ -80,6 +81,14 @@ protected:
         resetRunState();
         GameMap::applyMapStartData = true;
         PhysicEngine::getInstance()->init();
+    }
+    // The hollow, next to the glade: its flowers and its firefly.
+    void toHollow() {
+        run->changeMap("", 1, 2); // as through the glade's door, the rooms' states kept
+        for (int i = 0; i < 300 && !run->player->controllable; ++i)
+            step();
+        run->player->setObjectPosition(Vec2(300, 70));
+        step(30);
     }
     template <class T> static T* byId(int id) { return dynamic_cast<T*>(ObjectRegistry::findObjectById(id)); }
     static int purse() { return Interface::itemCount(ItemPurse, 0); }
@@ -157,20 +166,23 @@ TEST_F(PickupRunTest, TheBerryAndACaughtFireflyStayTakenAfterSavingAndContinuing
     PlayerObject* heroine = forestHeroine();
     ASSERT_NE(heroine, nullptr);
     Berry* berry = byId<Berry>(kBerryId);
-    Luciole* firefly = byId<Luciole>(kFireflyId);
     ASSERT_NE(berry, nullptr);
-    ASSERT_NE(firefly, nullptr);
-    EXPECT_EQ(firefly->word, "iza");
-    EXPECT_EQ(firefly->sprite->getOpacity(), 0) << "unseen until caught";
     step(20);
     standOn(berry);
     EXPECT_EQ(Interface::itemCount(ItemCollection, 1), 1);
     standOn(berry);
     EXPECT_EQ(Interface::itemCount(ItemCollection, 1), 1) << "taken once";
+    toHollow();
+    Luciole* firefly = byId<Luciole>(kFireflyId);
+    ASSERT_NE(firefly, nullptr);
+    EXPECT_EQ(firefly->word, "iza");
+    EXPECT_EQ(firefly->sprite->getOpacity(), 0) << "unseen until caught";
     firefly->catchIt();
     step(90);
     ASSERT_EQ(Interface::itemCount(ItemFirefly, 0), 1);
     heroine->unlockControls();
+    run->changeMap("", 0, 1);
+    step(2);
 
     currentSaveSlot = slot;
     run->storeProgress();
@@ -179,23 +191,26 @@ TEST_F(PickupRunTest, TheBerryAndACaughtFireflyStayTakenAfterSavingAndContinuing
     Brambleway* again = startZone("continue" + std::to_string(slot));
     ASSERT_NE(again, nullptr);
     ASSERT_EQ(again->map->getFileName(), "forest.plist");
+    run = again;
     berry = byId<Berry>(kBerryId);
-    firefly = byId<Luciole>(kFireflyId);
     ASSERT_NE(berry, nullptr);
-    ASSERT_NE(firefly, nullptr);
     EXPECT_TRUE(berry->pickedUp);
     EXPECT_FALSE(berry->sprite->isVisible());
+    EXPECT_EQ(Interface::itemCount(ItemCollection, 1), 1);
+
+    toHollow();
+    firefly = byId<Luciole>(kFireflyId);
+    ASSERT_NE(firefly, nullptr);
     EXPECT_TRUE(firefly->caught);
     EXPECT_TRUE(firefly->light->enabled);
-    EXPECT_EQ(Interface::itemCount(ItemCollection, 1), 1);
     EXPECT_EQ(Interface::itemCount(ItemFirefly, 0), 1) << "a firefly loaded caught adds nothing";
-    step(30);
     EXPECT_GT(firefly->sprite->getOpacity(), 0) << "it glows from the start";
 }
 
 TEST_F(PickupRunTest, AFireflySpokenToWithinReachIsCaughtAndCountsOnce) {
     PlayerObject* heroine = forestHeroine();
     ASSERT_NE(heroine, nullptr);
+    toHollow();
     Luciole* firefly = byId<Luciole>(kFireflyId);
     ASSERT_NE(firefly, nullptr);
     ASSERT_TRUE(runeAvailable[I] && runeAvailable[ZA]);
@@ -239,6 +254,21 @@ TEST_F(PickupRunTest, ABlobsLootIsAMarbleSheCanTake) {
     EXPECT_EQ(purse(), before + 1);
 }
 
+// A room with nothing yet at a pick-up's depth gets the batch made for it.
+TEST_F(PickupRunTest, APickUpAtADepthWithNoBatchYetGetsOne) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    auto& batches = LayersGesture::current->batchNodes;
+    ASSERT_EQ(batches.count("materialsSpriteSheet9"), 0u);
+    Bille* marble = Bille::createAt(0, 9, heroine->getPosition() + Vec2(0, 20));
+    ASSERT_NE(marble, nullptr);
+    ASSERT_EQ(batches.count("materialsSpriteSheet9"), 1u);
+    EXPECT_EQ(marble->sprite->getParent(), static_cast<Node*>(batches.at("materialsSpriteSheet9")));
+    step(120);
+    standOn(marble);
+    EXPECT_TRUE(marble->pickedUp);
+}
+
 TEST_F(PickupRunTest, MarblesLeftLyingGoWithTheirRoom) {
     PlayerObject* heroine = forestHeroine();
     ASSERT_NE(heroine, nullptr);
@@ -258,6 +288,7 @@ TEST_F(PickupRunTest, MarblesLeftLyingGoWithTheirRoom) {
 TEST_F(PickupRunTest, AFlowerHearsItsWordWithinReachAndTurnsToFire) {
     PlayerObject* heroine = forestHeroine();
     ASSERT_NE(heroine, nullptr);
+    toHollow();
     Flower* flower = byId<Flower>(kFrostFlowerId);
     ASSERT_NE(flower, nullptr);
     ASSERT_TRUE(flower->isFrost);
