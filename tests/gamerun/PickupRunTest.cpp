@@ -2,7 +2,7 @@
 // one), life orbs heal her by their size and her tunics, the glade's berry counts once and stays
 // taken after a save, a firefly caught with its word counts once and comes back caught, a blob's
 // loot is a marble she can take, marbles go with the room they lie in, and a flower hears its word
-// within reach and turns to fire.
+// within reach and turns to fire, melting the iced door beside it.
 #include "GameRunFixture.h"
 
 #include "actors/EnemyStandIns.h"
@@ -15,6 +15,7 @@
 #include "input/FakeInputDevice.h"
 #include "objects/Bille.h"
 #include "objects/CollectiblePickups.h"
+#include "objects/DoorIced.h"
 #include "objects/Flower.h"
 #include "objects/LifeOrb.h"
 #include "objects/Luciole.h"
@@ -36,7 +37,7 @@ constexpr int L = 11, O = 14, RightArrow = 72;
 }
 
 // The glade's berry and the hollow's frost flower and firefly, by their map ids.
-constexpr int kBerryId = 30, kFrostFlowerId = 33, kFireflyId = 34;
+constexpr int kBerryId = 30, kFrostFlowerId = 33, kFireflyId = 34, kIcedDoorId = 38;
 
 class PickupRunTest : public GameRunTest {
 protected:
@@ -298,6 +299,11 @@ TEST_F(PickupRunTest, AFlowerHearsItsWordWithinReachAndTurnsToFire) {
     ASSERT_TRUE(fire && frost);
     EXPECT_TRUE(frost->isVisible() && !fire->isVisible());
 
+    auto* iced = dynamic_cast<DoorIced*>(ObjectRegistry::findObjectById(kIcedDoorId));
+    ASSERT_NE(iced, nullptr);
+    step(5);
+    EXPECT_FALSE(iced->melting) << "a frost flower melts nothing";
+
     const Vec2 at = flower->getPosition();
     heroine->setObjectPosition(at + Vec2(119, 0));
     step();
@@ -311,6 +317,11 @@ TEST_F(PickupRunTest, AFlowerHearsItsWordWithinReachAndTurnsToFire) {
     EXPECT_TRUE(frost->isVisible()) << "the looks change at the flash's brightest";
     step(40);
     EXPECT_TRUE(fire->isVisible() && !frost->isVisible());
+
+    // Turned to fire, it melts the iced door beside it.
+    EXPECT_TRUE(iced->melting);
+    step(200);
+    heroine->unlockControls();
 
     // Two switches inside one flash end on the last one.
     flower->toggleElement();
