@@ -169,6 +169,12 @@ TEST_F(PickupRunTest, TheBerryAndACaughtFireflyStayTakenAfterSavingAndContinuing
     Berry* berry = byId<Berry>(kBerryId);
     ASSERT_NE(berry, nullptr);
     step(20);
+    berry->roomId += 100; // as if it lay in another room
+    standOn(berry);
+    EXPECT_EQ(Interface::itemCount(ItemCollection, 1), 0) << "only a pick-up of her room is taken";
+    berry->roomId -= 100;
+    run->player->setObjectPosition(berry->getPosition() + Vec2(60, 0));
+    step(2);
     standOn(berry);
     EXPECT_EQ(Interface::itemCount(ItemCollection, 1), 1);
     standOn(berry);
