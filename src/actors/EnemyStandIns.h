@@ -1,5 +1,6 @@
-// What enemies ask of parts of the game that are not built yet (the marbles and life orbs they
-// drop, the arena event that counts kills, the debris of a burst shot): each request is recorded in order, and tests read it.
+// What enemies ask of parts of the game above them or not built yet (the marbles and life orbs they
+// drop, the arena event that counts kills, the debris of a burst shot): each request is recorded in
+// order, and tests read it. The loot is made for real by the makers the pick-ups install.
 #pragma once
 
 #include "cocos2d.h"
@@ -12,6 +13,13 @@ public:
     // e.g. "Bille::createAt 10 20 5 5", "LifeOrb::createAt 10 20 big", "KillEnnemiesEvent::addKill".
     static std::vector<std::string> calls;
     static void reset() { calls.clear(); }
+
+    // The pick-ups live above the enemies' base; the object table installs these at start-up.
+    // Plain pointers, so they are set before any dynamic initialisation can run.
+    using MarbleMaker = void (*)(cocos2d::Vec2 position, int bigChance, int zDepth);
+    using LifeOrbMaker = void (*)(cocos2d::Vec2 position, bool big);
+    static MarbleMaker marbleMaker;
+    static LifeOrbMaker lifeOrbMaker;
 
     static void createMarble(cocos2d::Vec2 position, int bigChance, int zDepth);
     static void createLifeOrb(cocos2d::Vec2 position, bool big);

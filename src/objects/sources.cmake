@@ -31,4 +31,11 @@ target_sources(game PRIVATE
   objects/DoorTokenLocked.cpp
   objects/DoorTrigger.cpp
   objects/MagicalDoor.cpp
+  # pick-ups, flowers and fireflies
+  objects/Bille.cpp
+  objects/Collectible.cpp
+  objects/CollectiblePickups.cpp
+  objects/Flower.cpp
+  objects/LifeOrb.cpp
+  objects/Luciole.cpp
 )

@@ -6,6 +6,7 @@
 #include "audio/SoundEngine.h"
 #include "input/GameController.h"
 #include "input/InputBinding.h"
+#include "objects/Collectible.h"
 #include "objects/PushableObject.h"
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
@@ -1140,13 +1141,36 @@ void PlayerObject::onTriggerEnter(ContactInfo& c) {
     } else if (other->hasTag("MapTP")) {
         touchDoor(c);
     } else if (owner->isType("Collectible")) {
-        RunStandIns::record("Collectible::pickUp");
+        touchCollectible(owner);
     } else if (owner->isType("Container")) {
         touchedContainer = owner;
         containerTouched = true;
     } else {
         startZoneEvent(c);
     }
+}
+
+void PlayerObject::touchCollectible(GameObject* owner) {
+    if (auto* pickup = dynamic_cast<Collectible*>(owner)) {
+        const LayersGesture* room = LayersGesture::current;
+        if (room && pickup->roomId == room->roomId) pickup->pickUp();
+    } else if (grounded()) {
+        // Frozen rewards come with the ice blocks.
+        RunStandIns::record("IcedObject::pickUp");
+    }
+}
+
+void PlayerObject::stayOnCollectible(GameObject* owner) {
+    if (owner->isType("IcedObject")) {
+        if (body->grounded && controllable && !inCutscene && owner->triggerCollider)
+            RunStandIns::record("IcedObject::pickUp");
+        return;
+    }
+    // A marble that has come to rest (no solid collider left) is taken by standing on it too.
+    const LayersGesture* room = LayersGesture::current;
+    auto* marble = dynamic_cast<Collectible*>(owner);
+    if (marble && owner->isType("Bille") && !owner->collider && room && owner->roomId == room->roomId)
+        marble->pickUp();
 }
 
 void PlayerObject::touchDoor(ContactInfo& c) {
@@ -1185,6 +1209,8 @@ void PlayerObject::onTriggerStay(ContactInfo& c) {
     if (!owner) return;
     if (owner->isType("Ennemi") && (c.colliderB->hasTag("HitTouchBox") || c.colliderB->trigger))
         enemyTouched(c, false);
+    else if (owner->isType("Collectible"))
+        stayOnCollectible(owner);
     else if (owner->isType("Rope"))
         touchRope(c);
     else if (!startZoneEvent(c) && c.colliderB->hasTag("MapTP"))

@@ -426,6 +426,11 @@ private:
     // False when the owner is no event zone.
     bool startZoneEvent(ContactInfo& c);
     void touchDoor(ContactInfo& c);
+    // A pick-up touched by her body or her blade: taken when it lies in the current room. An object
+    // typed "Collectible" that is no pick-up (a freed frozen reward) is taken on the ground only.
+    void touchCollectible(GameObject* owner);
+    // Still touching one: a frozen reward once she stands still on the ground, a resting marble.
+    void stayOnCollectible(GameObject* owner);
     // A jump off a rope or a pushed block, half a steer towards the side held.
     void jumpTowardsHeldSide();
     void playJumpAnimationAt(int animFrames);

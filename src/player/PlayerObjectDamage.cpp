@@ -108,8 +108,8 @@ void PlayerObject::swordTouched(ContactInfo& c, bool stay) {
         return;
     }
     if (owner->isType("Collectible") && !owner->isType("Hittable")) {
-        // The blade picks things up as her body does; the pick-ups come with their own classes.
-        RunStandIns::record("Collectible::pickUp");
+        // The blade picks things up as her body does.
+        touchCollectible(owner);
         return;
     }
     if (owner->isType("Hittable") && owner->isType("Big")) {

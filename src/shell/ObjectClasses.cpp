@@ -15,6 +15,12 @@
 #include "enemies/BigFish.h"
 #include "enemies/DarkBlob.h"
 #include "events/StartingGame.h"
+#include "actors/EnemyStandIns.h"
+#include "objects/Bille.h"
+#include "objects/CollectiblePickups.h"
+#include "objects/Flower.h"
+#include "objects/LifeOrb.h"
+#include "objects/Luciole.h"
 #include "objects/ColorLight.h"
 #include "objects/DiagoObject.h"
 #include "objects/DropImpact.h"
@@ -57,6 +63,16 @@ template <class T> ObjectFactory::Creator lit() {
     return [](ValueMap& data, LightingShader* lighting) -> GameObject* { return T::create(data, lighting); };
 }
 
+// The enemies' loot, below the pick-ups in the layers, makes real marbles and life orbs through
+// these; the table is linked wherever rooms are built.
+const bool kLootMakersInstalled = [] {
+    EnemyStandIns::marbleMaker = [](Vec2 position, int bigChance, int zDepth) {
+        Bille::createAt(bigChance, zDepth, position);
+    };
+    EnemyStandIns::lifeOrbMaker = [](Vec2 position, bool big) { LifeOrb::createAt(big, position); };
+    return true;
+}();
+
 } // namespace
 
 const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
@@ -93,6 +109,15 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"DoorTrigger", plain<DoorTrigger>()},
         {"MagicalDoor", plain<MagicalDoor>()},
         {"LightObject", lit<LightObject>()},
+        // pick-ups, flowers and fireflies
+        {"Berry", plain<Berry>()},
+        {"Bug", plain<Bug>()},
+        {"Diamond", plain<Diamond>()},
+        {"Flower", lit<Flower>()},
+        {"Luciole", lit<Luciole>()},
+        {"SmallKey", plain<SmallKey>()},
+        {"Star", plain<Star>()},
+        {"Token", plain<Token>()},
         // Not named by maps: rooms scatter fireflies themselves at a "Position".
         {"LucioleDeco",
          [](ValueMap& data, LightingShader* lighting) -> GameObject* {

@@ -211,17 +211,10 @@ TEST_F(AcidBlobRunTest, StruckBySwordItIsKnockedBackDiesBurstsAndDropsLoot) {
     step(10);
     EXPECT_EQ(EnemyStandIns::calls.size(), 1u);
     EXPECT_EQ(EnemyStandIns::calls[0].rfind("Bille::createAt", 0), 0u);
-    // The marble shows where the blob died.
-    SpriteFrame* marble = SpriteFrameCache::getInstance()->getSpriteFrameByName("bille1_0000.png");
-    ASSERT_NE(marble, nullptr);
-    const auto marblesShown = [marble] {
-        int n = 0;
-        for (auto& batch : LayersGesture::current->batchNodes)
-            for (Node* child : batch.second->getChildren())
-                if (auto* s = dynamic_cast<Sprite*>(child)) n += s->isFrameDisplayed(marble) ? 1 : 0;
-        return n;
-    };
-    EXPECT_EQ(marblesShown(), 1);
+    // A real marble lies where the blob died.
+    const std::vector<GameObject*> marbles = ObjectRegistry::findObjectsByType("Bille");
+    ASSERT_EQ(marbles.size(), 1u);
+    EXPECT_LT(marbles[0]->getPosition().distance(blob->getPosition()), 24.0f);
 }
 
 // Leaving the room with its blobs' shots in the air, then the map: every one of them is destroyed

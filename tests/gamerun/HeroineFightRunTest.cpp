@@ -13,6 +13,8 @@
 #include "enemies/Projectile.h"
 #include "enemies/SoulProjectile.h"
 #include "input/FakeInputDevice.h"
+#include "objects/Collectible.h"
+#include "core/ItemKinds.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
@@ -403,6 +405,7 @@ TEST_F(HeroineFightRunTest, CrouchedStrikesKillABlobThatBurstsAndLeavesItsLoot) 
     ASSERT_NE(heroine, nullptr);
     AcidBlob* blob = blobs[0];
     blob->dropChance = 101; // the loot roll always gives a marble
+    const int purse = Interface::itemCount(ItemPurse, 0);
     device.keysDown.insert(kKeyDown);
     step(30);
     for (int strike = 0; strike < 3 && blob->life > 0; ++strike) {
@@ -424,14 +427,11 @@ TEST_F(HeroineFightRunTest, CrouchedStrikesKillABlobThatBurstsAndLeavesItsLoot) 
     blob->aiFrozen = false;
     step(180);
     EXPECT_FALSE(blob->sprite->isVisible());
-    SpriteFrame* marble = SpriteFrameCache::getInstance()->getSpriteFrameByName("bille1_0000.png");
-    ASSERT_NE(marble, nullptr);
-    int shown = 0;
-    for (auto& batch : LayersGesture::current->batchNodes)
-        for (Node* child : batch.second->getChildren())
-            if (auto* sprite = dynamic_cast<Sprite*>(child))
-                shown += sprite->isFrameDisplayed(marble) ? 1 : 0;
-    EXPECT_EQ(shown, 1);
+    // One marble: still lying there, or already in her purse, crouched beside it as she is.
+    int loot = Interface::itemCount(ItemPurse, 0) - purse;
+    for (GameObject* marble : ObjectRegistry::findObjectsByType("Bille"))
+        loot += static_cast<Collectible*>(marble)->pickedUp ? 0 : 1;
+    EXPECT_EQ(loot, 1);
     EXPECT_EQ(Interface::life, 10);
 }
 

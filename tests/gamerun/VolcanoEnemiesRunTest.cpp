@@ -135,6 +135,14 @@ TEST_F(VolcanoEnemiesRunTest, TheRoomMakesEachEnemyWithItsNumbers) {
 // head stand their ground and die at once. Each leaves its loot and stops acting.
 TEST_F(VolcanoEnemiesRunTest, StruckUntilDeadEachLeavesLootAndStops) {
     ASSERT_TRUE(startHall());
+    // The loot is read from the record: a real marble at the death spot would burst the double
+    // spike's shards that fly into it, and they are counted here.
+    const EnemyStandIns::MarbleMaker maker = EnemyStandIns::marbleMaker;
+    EnemyStandIns::marbleMaker = nullptr;
+    struct Restore {
+        EnemyStandIns::MarbleMaker maker;
+        ~Restore() { EnemyStandIns::marbleMaker = maker; }
+    } restore{maker};
     struct Row {
         NeoEnnemi* enemy;
         bool knockedBack;
