@@ -14,7 +14,9 @@
 #include "enemies/Bat.h"
 #include "enemies/BigFish.h"
 #include "enemies/DarkBlob.h"
+#include "events/CristalEgg.h"
 #include "events/StartingGame.h"
+#include "events/Teleporter.h"
 #include "objects/ColorLight.h"
 #include "objects/DiagoObject.h"
 #include "objects/DropImpact.h"
@@ -108,6 +110,9 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"TwowayUpdownBloc", plain<TwowayUpdownBloc>()},
         {"Water", plain<Water>()},
         {"WaterDepth", plain<WaterDepth>()},
+        // crystal eggs and teleporters
+        {"CristalEgg", plain<CristalEgg>()},
+        {"Teleporter", plain<Teleporter>()},
     };
     return table;
 }
