@@ -54,6 +54,9 @@ protected:
 
 TEST_F(CristalEggRunTest, TheShowStartsOnlyOnTheGroundWithinReach) {
     ASSERT_EQ(CristalEgg::eggIndex(egg->data["EditorName"].asString()), 0);
+    // Only the exact names own an item; a longer name is an egg that gives nothing.
+    EXPECT_EQ(CristalEgg::eggIndex("egg_red"), 3);
+    EXPECT_EQ(CristalEgg::eggIndex("egg_blue_shard"), -1);
     const float halfWidth = run->player->triggerCollider->getRect().size.width / 2;
     struct Case {
         const char* what;
