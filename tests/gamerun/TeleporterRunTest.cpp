@@ -1,7 +1,7 @@
 // Teleporters and the scripted journeys in a real run: a world pad carries her to the library pad,
 // which is then linked back and carries her home to the pad she left; the start-point return and the
-// journey home end where they should with her control back; a room without a pad still lands her
-// in the library.
+// journeys to Eden and home end where they should with her control back; a room without a pad still
+// lands her in the library.
 #include "GameRunFixture.h"
 
 #include "input/FakeInputDevice.h"
@@ -174,6 +174,21 @@ TEST_F(TeleporterRunTest, GoHomeComesInThroughTheOpenDoorOfTheHouse) {
     ASSERT_TRUE(stepUntil([&] { return settled(); }, 600));
     EXPECT_EQ(run->player->sprite->getOpacity(), 255);
     EXPECT_FLOAT_EQ(run->player->getPosition().x, doors.front()->getPosition().x);
+}
+
+TEST_F(TeleporterRunTest, GoToEdenArrivesAtItsStartPointAndLeavesTheProgressAsItWas) {
+    const ValueMap before = run->progress;
+    ASSERT_FALSE(before.count("forest.plist")); // a store on the way would add the forest's rooms
+    run->goToEden();
+    ASSERT_TRUE(stepUntil([&] { return mapNow() == "eden.plist"; }, 600));
+    EXPECT_EQ(roomNow(), 0);
+    // Nothing stored on the way out, nothing read back in.
+    EXPECT_EQ(Value(run->progress), Value(before));
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 1200));
+    GameObject* start = ObjectRegistry::findObjectByName("StartingGame");
+    ASSERT_NE(start, nullptr);
+    EXPECT_FLOAT_EQ(run->player->getPosition().x, start->getPosition().x);
+    EXPECT_TRUE(run->player->body->grounded);
 }
 
 TEST_F(TeleporterRunTest, TeleportingFromARoomWithoutAPadLandsHerAtTheLibraryStart) {
