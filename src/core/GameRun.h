@@ -15,6 +15,10 @@ public:
     virtual cocos2d::Node* hudPlace() const = 0;
     // The covered move back to the library's start point.
     virtual void returnToLibrary() = 0;
+    // The teleporters' two journeys: to the library's pad (covered, then linked back to the pad
+    // she left), and the ordinary covered change to a map, room and object.
+    virtual void teleportToLibrary() = 0;
+    virtual void goToMap(const std::string& mapName, int roomId, int objectId) = 0;
 
     // --- what the pause and death menus ask of the run ---
     // Writes the live objects' state into the progress state.

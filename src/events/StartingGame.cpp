@@ -1,12 +1,13 @@
 // The start point: the slow drop, the landing show and the light shafts.
 #include "events/StartingGame.h"
 
+#include "events/LightColumn.h"
+
 #include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "effects/ActionPrompts.h"
 #include "effects/SmoothFadeIn.h"
 #include "effects/SmoothFadeOut.h"
-#include "effects/SmoothyMove.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
@@ -27,13 +28,7 @@ constexpr float kColumnWidth = 24.0f;
 constexpr float kColumnHeight = 240.0f;
 constexpr float kFrameTime = 0.06f;
 
-struct Light {
-    const char* frame;
-    float x;
-    float firstMove;
-    float duration;
-};
-const Light kLights[] = {
+const std::vector<LightRay> kLights = {
     {"lumiere0.png", -3, 12, 3.5f}, {"lumiere1.png", -8, 12, 4.0f}, {"lumiere2.png", 3, -12, 3.0f}};
 
 void playSound(int id) {
@@ -87,30 +82,7 @@ bool StartingGame::init() {
 }
 
 void StartingGame::buildGlow() {
-    glow = Sprite::create();
-    glow->setPosition(getPosition() + Vec2(0, -48));
-    glow->setOpacity(0);
-    glow->setCascadeOpacityEnabled(true);
-    if (Layer* layer = LayersGesture::getLayer("lumieresland5", 5)) layer->addChild(glow);
-
-    for (const Light& row : kLights) {
-        Sprite* light = Sprite::createWithSpriteFrameName(row.frame);
-        if (!light) continue;
-        const Size size = light->getContentSize();
-        light->setCascadeOpacityEnabled(true);
-        light->setPosition(row.x, -size.height / 2);
-        glow->addChild(light);
-        if (Sprite* shaft = createSpriteFromArchive("divers.dat", "WhiteBackground.png")) {
-            const Size picture = shaft->getContentSize();
-            shaft->setScaleX(picture.width > 0 ? size.width / picture.width : 1.0f);
-            shaft->setScaleY(50);
-            shaft->setPosition(size.width / 2, size.height + picture.height * 50 / 2);
-            light->addChild(shaft);
-        }
-        light->runAction(RepeatForever::create(
-            Sequence::create(SmoothyMove::create(row.duration, Vec2(row.firstMove, 0)),
-                             SmoothyMove::create(row.duration, Vec2(-row.firstMove, 0)), nullptr)));
-    }
+    glow = createLightColumn("lumieresland5", 5, getPosition() + Vec2(0, -48), kLights);
 }
 
 void StartingGame::holdCrouch(PlayerObject* heroine) {

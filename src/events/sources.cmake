@@ -1,3 +1,7 @@
 target_sources(game PRIVATE
   events/StartingGame.cpp
+  # crystal eggs and teleporters
+  events/CristalEgg.cpp
+  events/Teleporter.cpp
+  events/LightColumn.cpp
 )

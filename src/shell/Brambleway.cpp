@@ -346,7 +346,7 @@ bool Brambleway::saveGame() {
     return writeSaveSlot(currentSaveSlot, progress, true);
 }
 
-// --- leaving a map and the way back to the library ---------------------------------------------------------
+// --- leaving a map ---------------------------------------------------------------------------------------
 
 void Brambleway::unloadMap() {
     PhysicEngine::clearContacts();
@@ -379,36 +379,3 @@ void Brambleway::showMapTitle() {
     if (title && layer) layer->showFading(title, Vec2(0, 0), 1.5f, 1.0f);
 }
 
-void Brambleway::returnToLibrary() {
-    // Another map follows: the words this one's objects waited for go with it.
-    quietRuneBoard();
-    Musicom::clearEnigmas();
-    SoundEngine* sound = SoundEngine::getInstance();
-    if (sound) sound->fadeOutMaster(1.5f);
-    if (player && player->collider) player->collider->setEnabled(true);
-    if (!fadeOverlay) return;
-    fadeOverlay->setColor(Color3B(177, 177, 177));
-    fadeOverlay->setVisible(true);
-    fadeOverlay->runAction(Sequence::create(SmoothFadeIn::create(1.5f, 0, 255),
-                                            CallFunc::create([this] { enterLibraryAtStart(); }),
-                                            SmoothFadeOut::create(1.5f, 255, 0), Hide::create(), nullptr));
-    fadeOverlay->runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([] {
-                                                if (SoundEngine* engine = SoundEngine::getInstance())
-                                                    engine->fadeInMaster(1.5f);
-                                            }),
-                                            nullptr));
-}
-
-void Brambleway::enterLibraryAtStart() {
-    storeProgress();
-    unloadMap();
-    loadMap(kLibraryMap);
-    if (!map) return;
-    if (player && player->body) player->body->gravity = true;
-    // At the start point, where her arrival plays.
-    map->enterRoomAt(kLibraryRoom, -1);
-    if (player) player->loadState(progress);
-    if (companion) companion->loadState(progress);
-    map->loadCurrentRoomState(progress);
-    runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { showMapTitle(); }), nullptr));
-}

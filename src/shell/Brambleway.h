@@ -49,7 +49,7 @@ public:
     void onPlayerTouchedMapTP(cocos2d::Ref* door);
     // Covers the screen, switches room or map while covered, and uncovers it; a request made
     // while a transition runs is dropped.
-    void goToMap(const std::string& mapName, int roomId, int objectId);
+    void goToMap(const std::string& mapName, int roomId, int objectId) override;
     // The switch itself: the room or map entered, her and the companion placed at the target.
     void changeMap(const std::string& mapName, int roomId, int objectId);
     // Whether mapName names another map than the current one.
@@ -61,10 +61,20 @@ public:
     void unloadMap();
     // The map's title, shown on the HUD when the language's "MapsName" has one for it.
     void showMapTitle();
-    // The covered move back to the library's start point: the screen fades to grey with the sound,
-    // the library is entered while covered, and her arrival plays there.
+
+    // --- scripted transitions to the library, Eden and home ---
+    // Each go covers the screen in grey while the sound fades and switches the map while covered:
+    // back to the library's start point, to the library's teleporter pad, to Eden after the last
+    // fight, and home at the very end.
     void returnToLibrary() override;
+    void teleportToLibrary() override;
+    void goToEden();
+    void goHome();
     void enterLibraryAtStart();
+    // Links the library pad back to the pad she used here, and her arrival plays on it.
+    void enterLibraryAtTeleporter();
+    void enterEden();
+    void enterHome();
 
     cocos2d::Node* hudPlace() const override { return hud; }
 

@@ -8,6 +8,7 @@
 #include "effects/LocalizedText.h"
 #include "effects/SmoothFadeIn.h"
 #include "effects/SmoothFadeOut.h"
+#include "events/Teleporter.h"
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
 #include "physics/RigidBody.h"
@@ -166,10 +167,10 @@ void Brambleway::changeMap(const std::string& mapName, int roomId, int objectId)
             map->getFileName().c_str());
         restoreProgress();
         if (player->sprite) player->sprite->setOpacity(255);
-        GameObject* teleporter = room ? room->findObjectByName("Teleporter") : nullptr;
+        auto* teleporter = dynamic_cast<Teleporter*>(room ? room->findObjectByName("Teleporter") : nullptr);
         GameObject* start = room ? room->findObjectByName("StartingGame") : nullptr;
         if (teleporter && teleporter->id == objectId)
-            RunStandIns::record("Teleporter::startTeleport");
+            teleporter->startTeleport();
         else if (auto* point = dynamic_cast<StartPoint*>(start))
             point->playPlayerArrival();
         else

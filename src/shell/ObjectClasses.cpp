@@ -14,6 +14,7 @@
 #include "enemies/Bat.h"
 #include "enemies/BigFish.h"
 #include "enemies/DarkBlob.h"
+#include "events/CristalEgg.h"
 #include "events/StartingGame.h"
 #include "actors/EnemyStandIns.h"
 #include "objects/Bille.h"
@@ -21,6 +22,7 @@
 #include "objects/Flower.h"
 #include "objects/LifeOrb.h"
 #include "objects/Luciole.h"
+#include "events/Teleporter.h"
 #include "objects/ColorLight.h"
 #include "objects/DiagoObject.h"
 #include "objects/DropImpact.h"
@@ -133,6 +135,9 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"TwowayUpdownBloc", plain<TwowayUpdownBloc>()},
         {"Water", plain<Water>()},
         {"WaterDepth", plain<WaterDepth>()},
+        // crystal eggs and teleporters
+        {"CristalEgg", plain<CristalEgg>()},
+        {"Teleporter", plain<Teleporter>()},
     };
     return table;
 }

@@ -3,6 +3,7 @@ target_sources(game PRIVATE
   shell/Brambleway.cpp
   shell/BramblewayMaps.cpp
   shell/BramblewayDeath.cpp
+  shell/BramblewayTransitions.cpp
   shell/FakeStartUp.cpp
   shell/ObjectClasses.cpp
   shell/StartUp.cpp

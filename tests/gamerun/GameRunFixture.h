@@ -53,6 +53,14 @@ protected:
         for (int i = 0; i < frames; ++i)
             director()->mainLoop(kFrame);
     }
+    // Steps until done() holds, at most `limit` frames; whether it came to hold.
+    template <class Done> bool stepUntil(Done done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            step();
+        }
+        return done();
+    }
     cocos2d::Scene* runScene(cocos2d::Node* node = nullptr) {
         cocos2d::Scene* scene = cocos2d::Scene::create();
         if (node) scene->addChild(node);

@@ -1,0 +1,37 @@
+// The light column's rays and their strips.
+#include "events/LightColumn.h"
+
+#include "core/ResourceArchives.h"
+#include "effects/LayersGesture.h"
+#include "effects/SmoothyMove.h"
+
+USING_NS_CC;
+
+Sprite* createLightColumn(const std::string& layerName, int z, const Vec2& position, const std::vector<LightRay>& rays) {
+    Layer* layer = LayersGesture::getLayer(layerName, z);
+    if (!layer) return nullptr;
+    Sprite* column = Sprite::create();
+    column->setPosition(position);
+    column->setOpacity(0);
+    column->setCascadeOpacityEnabled(true);
+    layer->addChild(column);
+
+    for (const LightRay& row : rays) {
+        Sprite* ray = Sprite::createWithSpriteFrameName(row.frame);
+        if (!ray) continue;
+        const Size size = ray->getContentSize();
+        ray->setCascadeOpacityEnabled(true);
+        ray->setPosition(row.x, -size.height / 2);
+        column->addChild(ray);
+        if (Sprite* strip = createSpriteFromArchive("divers.dat", "WhiteBackground.png")) {
+            const Size picture = strip->getContentSize();
+            strip->setScale(picture.width > 0 ? size.width / picture.width : 1.0f, 50);
+            strip->setPosition(size.width / 2, size.height + picture.height * 25);
+            ray->addChild(strip);
+        }
+        ray->runAction(RepeatForever::create(Sequence::create(SmoothyMove::create(row.sway, Vec2(row.firstMove, 0)),
+                                                              SmoothyMove::create(row.sway, Vec2(-row.firstMove, 0)),
+                                                              nullptr)));
+    }
+    return column;
+}

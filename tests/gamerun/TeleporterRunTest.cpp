@@ -1,0 +1,209 @@
+// Teleporters and the scripted journeys in a real run: a world pad carries her to the library pad,
+// which is then linked back and carries her home to the pad she left; the start-point return and the
+// journeys to Eden and home end where they should with her control back; a room without a pad still
+// lands her in the library.
+#include "GameRunFixture.h"
+
+#include "input/FakeInputDevice.h"
+#include "events/Teleporter.h"
+#include "physics/Collider.h"
+#include "physics/RigidBody.h"
+#include "player/PlayerObject.h"
+#include "world/GameRoom.h"
+#include "world/MapTP.h"
+#include "world/ObjectRegistry.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+USING_NS_CC;
+
+namespace {
+
+constexpr int kUpArrow = 73;
+constexpr int kForestPad = 40;
+
+class TeleporterRunTest : public GameRunTest {
+protected:
+    void SetUp() override {
+        GameRunTest::SetUp();
+        platform::InputDevice::setCurrent(&device);
+        run = startZone("forest");
+        ASSERT_NE(run, nullptr);
+        ASSERT_TRUE(stepUntil([&] { return settled(); }, 600));
+        step(30);
+    }
+    void TearDown() override {
+        platform::InputDevice::setCurrent(nullptr);
+        GameRunTest::TearDown();
+    }
+    int roomNow() const { return run->map && run->map->currentRoom ? run->map->currentRoom->roomId : -1; }
+    std::string mapNow() const { return run->map ? run->map->getFileName() : std::string(); }
+    bool settled() const { return !run->mapTransition && run->player->controllable && !run->player->inCutscene; }
+    static Teleporter* pad() { return dynamic_cast<Teleporter*>(ObjectRegistry::findObjectByName("Teleporter")); }
+    // She stands on the floor over the pad, in control.
+    void standOn(Teleporter* target) {
+        run->player->setObjectPosition(Vec2(target->getPosition().x, target->getPosition().y + 20));
+        run->player->syncPosition();
+        ASSERT_TRUE(stepUntil([&] { return run->player->body->grounded; }, 120));
+        step(2);
+    }
+    // Holds Up until she is carried off, and lets go.
+    void holdUpToDepart() {
+        device.keysDown.insert(kUpArrow);
+        ASSERT_TRUE(stepUntil([&] { return !run->player->controllable; }, 60));
+        device.keysDown.erase(kUpArrow);
+    }
+
+    FakeInputDevice device;
+    Brambleway* run = nullptr;
+};
+
+TEST_F(TeleporterRunTest, AWorldPadLeadsToTheLibraryPadWhichThenLeadsBack) {
+    Teleporter* forestPad = pad();
+    ASSERT_NE(forestPad, nullptr);
+    ASSERT_EQ(forestPad->id, kForestPad);
+    EXPECT_FALSE(forestPad->isLibrary);
+    standOn(forestPad);
+    // The prompt comes with the first touch, before Up is held.
+    EXPECT_TRUE(forestPad->promptShown);
+    // A short press is not enough.
+    device.keysDown.insert(kUpArrow);
+    step(20);
+    device.keysDown.erase(kUpArrow);
+    step(5);
+    EXPECT_TRUE(run->player->controllable);
+
+    holdUpToDepart();
+    const float liftStart = run->player->getPosition().y;
+    step(60);
+    EXPECT_GT(run->player->getPosition().y, liftStart + 20); // she floats up into the light
+    ASSERT_TRUE(stepUntil([&] { return mapNow() == "biblioin.plist"; }, 600));
+    EXPECT_EQ(roomNow(), 8);
+    EXPECT_EQ(run->fadeOverlay->getColor(), Color3B(177, 177, 177));
+
+    Teleporter* libraryPad = pad();
+    ASSERT_NE(libraryPad, nullptr);
+    EXPECT_TRUE(libraryPad->isLibrary);
+    EXPECT_TRUE(libraryPad->activated);
+    EXPECT_EQ(libraryPad->linkedMapName, "forest");
+    EXPECT_EQ(libraryPad->linkedRoomID, 0);
+    EXPECT_EQ(libraryPad->linkedTPID, kForestPad);
+    EXPECT_FALSE(libraryPad->arrived);
+    EXPECT_FALSE(run->player->controllable);
+    // She drifts down onto the library pad and takes back control there.
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 1200));
+    EXPECT_TRUE(libraryPad->arrived);
+    EXPECT_FLOAT_EQ(run->player->getPosition().x, libraryPad->getPosition().x);
+    EXPECT_TRUE(run->player->body->grounded);
+    EXPECT_FLOAT_EQ(run->player->maxFallSpeed, 6.0f);
+
+    // A saved link that says "not activated" never puts a linked pad back to sleep.
+    ValueMap stale;
+    stale["Object_" + std::to_string(libraryPad->id)] =
+        Value(ValueMap{{"LinkedMapName", Value("forest")}, {"LinkedRoomID", Value(0)},
+                       {"LinkedTPID", Value(kForestPad)}, {"Activated", Value(false)}});
+    libraryPad->loadState(stale);
+    EXPECT_TRUE(libraryPad->activated);
+
+    step(30);
+    holdUpToDepart();
+    ASSERT_TRUE(stepUntil([&] { return mapNow() == "forest.plist"; }, 600));
+    EXPECT_EQ(roomNow(), 0);
+    // The link went into the library's saved state as she left.
+    ValueMap& library = run->progress["biblioin.plist"].asValueMap()["Room_8"].asValueMap();
+    ValueMap& link = library["Object_" + std::to_string(libraryPad->id)].asValueMap();
+    EXPECT_EQ(link["LinkedMapName"].asString(), "forest");
+    EXPECT_EQ(link["LinkedTPID"].asInt(), kForestPad);
+    EXPECT_TRUE(link["Activated"].asBool());
+
+    forestPad = pad();
+    ASSERT_NE(forestPad, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 1200));
+    EXPECT_FLOAT_EQ(run->player->getPosition().x, forestPad->getPosition().x);
+    EXPECT_TRUE(run->player->body->grounded);
+    // The world pad's column goes dark under her landing.
+    step(200);
+    EXPECT_EQ(forestPad->lightColumn->getOpacity(), 0);
+}
+
+TEST_F(TeleporterRunTest, TheLibraryPadSleepsUntilLinked) {
+    run->returnToLibrary();
+    ASSERT_TRUE(stepUntil([&] { return mapNow() == "biblioin.plist"; }, 600));
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 1200));
+    Teleporter* libraryPad = pad();
+    ASSERT_NE(libraryPad, nullptr);
+    EXPECT_FALSE(libraryPad->activated);
+    standOn(libraryPad);
+    device.keysDown.insert(kUpArrow);
+    step(60);
+    EXPECT_FALSE(libraryPad->promptShown);
+    EXPECT_TRUE(run->player->controllable);
+}
+
+TEST_F(TeleporterRunTest, ReturnToLibraryEndsAtItsStartPointWithControlBack) {
+    run->returnToLibrary();
+    EXPECT_TRUE(run->fadeOverlay->isVisible());
+    ASSERT_TRUE(stepUntil([&] { return mapNow() == "biblioin.plist"; }, 600));
+    EXPECT_EQ(roomNow(), Brambleway::kLibraryRoom);
+    // The forest room she left was stored on the way out.
+    EXPECT_TRUE(run->progress["forest.plist"].asValueMap().count("Room_0"));
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 1200));
+    GameObject* start = ObjectRegistry::findObjectByName("StartingGame");
+    ASSERT_NE(start, nullptr);
+    EXPECT_FLOAT_EQ(run->player->getPosition().x, start->getPosition().x);
+    EXPECT_TRUE(run->player->body->grounded);
+    ASSERT_TRUE(stepUntil([&] { return !run->fadeOverlay->isVisible(); }, 200));
+}
+
+TEST_F(TeleporterRunTest, GoHomeComesInThroughTheOpenDoorOfTheHouse) {
+    run->goHome();
+    ASSERT_TRUE(stepUntil([&] { return mapNow() == "maison2.plist"; }, 600));
+    EXPECT_EQ(roomNow(), 0);
+    std::vector<GameObject*> doors = ObjectRegistry::findObjectsByType("DoorOpened");
+    ASSERT_FALSE(doors.empty());
+    EXPECT_FLOAT_EQ(run->player->getPosition().x, doors.front()->getPosition().x);
+    EXPECT_NE(std::find(RunStandIns::calls.begin(), RunStandIns::calls.end(), "BackToRoom::create"),
+              RunStandIns::calls.end());
+    // Hidden while the house fades in; no control before the door arrival.
+    step(2);
+    EXPECT_EQ(run->player->sprite->getOpacity(), 0);
+    step(150);
+    EXPECT_FALSE(run->player->controllable);
+    EXPECT_EQ(run->player->sprite->getOpacity(), 0);
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 600));
+    EXPECT_EQ(run->player->sprite->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(run->player->getPosition().x, doors.front()->getPosition().x);
+}
+
+TEST_F(TeleporterRunTest, GoToEdenArrivesAtItsStartPointAndLeavesTheProgressAsItWas) {
+    const ValueMap before = run->progress;
+    ASSERT_FALSE(before.count("forest.plist")); // a store on the way would add the forest's rooms
+    run->goToEden();
+    ASSERT_TRUE(stepUntil([&] { return mapNow() == "eden.plist"; }, 600));
+    EXPECT_EQ(roomNow(), 0);
+    // Nothing stored on the way out, nothing read back in.
+    EXPECT_EQ(Value(run->progress), Value(before));
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 1200));
+    GameObject* start = ObjectRegistry::findObjectByName("StartingGame");
+    ASSERT_NE(start, nullptr);
+    EXPECT_FLOAT_EQ(run->player->getPosition().x, start->getPosition().x);
+    EXPECT_TRUE(run->player->body->grounded);
+}
+
+TEST_F(TeleporterRunTest, TeleportingFromARoomWithoutAPadLandsHerAtTheLibraryStart) {
+    run->goToMap("", 1, 2);
+    ASSERT_TRUE(stepUntil([&] { return roomNow() == 1 && settled(); }, 900));
+    ASSERT_EQ(run->map->currentRoom->findObjectByName("Teleporter"), nullptr);
+    run->teleportToLibrary();
+    ASSERT_TRUE(stepUntil([&] { return mapNow() == "biblioin.plist"; }, 600));
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 1200));
+    EXPECT_EQ(roomNow(), Brambleway::kLibraryRoom);
+    ASSERT_NE(pad(), nullptr);
+    EXPECT_FALSE(pad()->activated);
+    GameObject* start = ObjectRegistry::findObjectByName("StartingGame");
+    ASSERT_NE(start, nullptr);
+    EXPECT_FLOAT_EQ(run->player->getPosition().x, start->getPosition().x);
+}
+
+} // namespace
