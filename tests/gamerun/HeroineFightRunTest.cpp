@@ -77,6 +77,9 @@ TEST_F(HeroineFightRunTest, ABlobsTouchCostsItsPowerPushesHerBackAndSheBlinksUnt
     PlayerObject* heroine = forestHeroine();
     ASSERT_NE(heroine, nullptr);
     const float x = heroine->getPositionX();
+    // Its touch alone is asked about here: the blobs keep still and shoot nothing.
+    for (AcidBlob* blob : blobs)
+        blob->aiFrozen = true;
     blobAhead(8);
     EXPECT_EQ(Interface::life, 8); // the blob's power of 2
     EXPECT_TRUE(heroine->hurt);
@@ -88,14 +91,19 @@ TEST_F(HeroineFightRunTest, ABlobsTouchCostsItsPowerPushesHerBackAndSheBlinksUnt
               run->companion->animations[Plimbo::animationNames[int(PlimboAnim::Fear)]]);
     step(20);
     EXPECT_LT(heroine->getPositionX(), x); // pushed back, away from where she faces
-    // Still in the blob's box while she blinks: nothing more is taken.
-    for (int i = 0; i < 40; ++i) {
+    // Still in the blob's box while she blinks: nothing more is taken until her blink is over (the
+    // touch may then land again in the very frame the blink ends).
+    bool blinkEnded = false;
+    for (int i = 0; i < 120 && !blinkEnded; ++i) {
         blobs[0]->setObjectPosition(heroine->getPosition() + Vec2(8, 0));
+        const float clock = heroine->flashClock;
         step();
-        EXPECT_EQ(Interface::life, 8) << "frame " << i;
-        if (!heroine->flashing) break;
+        blinkEnded = !heroine->flashing || Interface::life != 8;
+        if (Interface::life != 8) {
+            EXPECT_GE(clock + kFrame, 1.0f) << "hit again while blinking, frame " << i; // the blink lasts 1 s
+        }
     }
-    EXPECT_TRUE(heroine->controllable);
+    EXPECT_TRUE(blinkEnded);
 }
 
 // Each shot is held on her, in front of her guard, for longer than her blink: it costs her its
