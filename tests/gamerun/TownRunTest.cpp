@@ -11,10 +11,12 @@
 #include "npcs/LizyBlacksmith.h"
 #include "npcs/SimpleNPC.h"
 #include "npcs/TokenNPC.h"
+#include "objects/CollectibleFunctions.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
 #include "ui/Inventory.h"
 #include "ui/Musicom.h"
+#include "world/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,9 @@ protected:
     }
     static bool speechShown() {
         return LayersGesture::current && LayersGesture::current->getChildByTag(Musicom::kSpeechTag);
+    }
+    static bool shows(Sprite* sprite, SpriteFrame* frame) {
+        return frame && sprite->getTexture() == frame->getTexture() && sprite->getTextureRect().equals(frame->getRect());
     }
     // She leaves a character for long enough that its speech closes.
     void walkAway(float x) {
@@ -156,6 +161,10 @@ TEST_F(TownRunTest, TheLifeOrbStallReadsSoldOutAtFullLifeAndSellsAgainOnceSheIsH
     Interface::life -= 4;
     step(2);
     EXPECT_EQ(orbs->priceLabel->getString(), "0/5");
+    // A shop whose vendor is gone still sells: the marbles are taken without their flight.
+    GameObject* vendor = ObjectRegistry::findObjectByName("Vendor");
+    ASSERT_NE(vendor, nullptr);
+    vendor->setName("Away");
     Inventory::setItemCount(ItemPurse, 0, 5);
     putHerAt(orbs->getInitialPosition().x);
     device.keysDown.insert(kUpArrow);
@@ -166,6 +175,19 @@ TEST_F(TownRunTest, TheLifeOrbStallReadsSoldOutAtFullLifeAndSellsAgainOnceSheIsH
     EXPECT_EQ(Inventory::getItemCount(ItemPurse, 0), 0);
     EXPECT_EQ(orbs->priceLabel->getString(), "0/5") << "sold without limit at the same price";
     EXPECT_TRUE(heroine->controllable);
+}
+
+TEST_F(TownRunTest, AnItemWithoutAPictureShowsTheMarkedStandIn) {
+    ASSERT_NE(townHeroine(), nullptr);
+    SpriteFrame* stand = SpriteFrameCache::getInstance()->getSpriteFrameByName("item_missing.png");
+    ASSERT_NE(stand, nullptr);
+    Sprite* known = CollectibleFunctions::createItemSprite(ItemSword, 1);
+    EXPECT_TRUE(shows(known, SpriteFrameCache::getInstance()->getSpriteFrameByName("sword1.png")));
+    for (int index : {99, -1}) {
+        Sprite* missing = CollectibleFunctions::createItemSprite(ItemQuest, index);
+        ASSERT_NE(missing, nullptr);
+        EXPECT_TRUE(shows(missing, stand));
+    }
 }
 
 TEST_F(TownRunTest, TheTraderTakesTwentyFiveBerriesForATokenOnceAndForAll) {
