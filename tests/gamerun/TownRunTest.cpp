@@ -234,6 +234,14 @@ TEST_F(TownRunTest, TheTraderTakesTwentyFiveBerriesForATokenOnceAndForAll) {
     EXPECT_EQ(Inventory::getItemCount(ItemCollection, 1), 40);
     EXPECT_EQ(Inventory::getItemCount(ItemCollection, 4), 1);
     EXPECT_TRUE(heroine->controllable);
+
+    // A trader given too short a list of sentences says nothing past its end.
+    walkAway(trader->getPositionX() - 200);
+    trader->sentences = {"tadai"};
+    putHerAt(trader->getPositionX() - 50);
+    step(60);
+    EXPECT_FALSE(trader->speaking);
+    EXPECT_TRUE(heroine->controllable);
 }
 
 TEST_F(TownRunTest, TheSmithTakesOneOfEachPieceAndGivesTheRestoredLavaKey) {
