@@ -16,6 +16,8 @@ target_sources(game PRIVATE
   objects/Water.cpp
   objects/WaterDepth.cpp
   objects/WaterPiece.cpp
+  # contained objects and item giving
+  objects/CollectibleFunctions.cpp
   # doors and locks
   objects/DoorBoss.cpp
   objects/DoorEggs.cpp

@@ -50,6 +50,12 @@
 #include "objects/Water.h"
 #include "objects/WaterDepth.h"
 #include "world/RepopArea.h"
+// town characters and the shop
+#include "npcs/BoutiqueItem.h"
+#include "npcs/BoutiqueVendor.h"
+#include "npcs/LizyBlacksmith.h"
+#include "npcs/SimpleNPC.h"
+#include "npcs/TokenNPC.h"
 #include "world/RoomDeco.h"
 
 USING_NS_CC;
@@ -80,6 +86,12 @@ const bool kLootMakersInstalled = [] {
 const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
     // The classes built so far; a class of the table missing here is skipped with a log line.
     static const std::map<std::string, Creator> table = {
+        // town characters and the shop
+        {"BoutiqueItem", plain<BoutiqueItem>()},
+        {"BoutiqueVendor", plain<BoutiqueVendor>()},
+        {"LizyBlacksmith", plain<LizyBlacksmith>()},
+        {"SimpleNPC", plain<SimpleNPC>()},
+        {"TokenNPC", plain<TokenNPC>()},
         {"AcidBlob", lit<AcidBlob>()},
         {"BigEarth", plain<BigEarth>()},
         {"Crobz", plain<Crobz>()},

@@ -66,6 +66,18 @@ Plist mapValue(const std::string& word) {
         case 'i': return Plist::integer(std::atoll(rest.c_str()));
         case 'r': return Plist::real(std::atof(rest.c_str()));
         case 'b': return Plist::boolean(rest == "true" || rest == "1");
+        case 'a': {
+            // An array of strings, split at each '|' (empty entries kept).
+            Plist list = Plist::array();
+            if (rest.empty()) return list;
+            size_t from = 0;
+            for (size_t bar = rest.find('|'); bar != std::string::npos; bar = rest.find('|', from)) {
+                list.push(Plist::string(rest.substr(from, bar - from)));
+                from = bar + 1;
+            }
+            list.push(Plist::string(rest.substr(from)));
+            return list;
+        }
         default: break;
         }
     }

@@ -1,0 +1,54 @@
+// A shop item: goods swaying in the air over a red price label ("given/price"). The heroine stands
+// under them and holds Up; handfuls of marbles leave her purse and fly to the vendor, faster the
+// longer she holds. Paid in full, the goods are hers, and the item comes back for the next sale at a
+// price that may have risen, or reads "Sold Out". Marbles handed over toward an unfinished purchase
+// are kept, also in the save.
+#pragma once
+
+#include "actors/GameObject.h"
+#include "core/ItemKinds.h"
+
+class CustomLabel;
+class PlayerObject;
+
+class BoutiqueItem final : public GameObject {
+public:
+    static BoutiqueItem* create(cocos2d::ValueMap& data);
+    ~BoutiqueItem() override;
+    bool init() override;
+    bool initWithData(cocos2d::ValueMap& data) override;
+    void update(float dt) override;
+    void activate() override;
+    void loadState(cocos2d::ValueMap& progress) override;
+    void saveState(cocos2d::ValueMap& progress) override;
+
+    // The price of the unit on sale: the first unit's cost plus the rise for each unit sold.
+    int price() const { return cost + costGain * sold; }
+    // The crystal while she owns one, the life orbs while her life is full.
+    bool unavailable() const;
+    void refreshDisplay();
+    void deliver();
+    void giveGoods();
+
+    PlayerObject* player = nullptr; // not owned
+    GameObject* vendor = nullptr;   // not owned
+    int quantity = 0;
+    int sold = 0;
+    int cost = 0;
+    int costGain = 0;
+    StackableItem category = ItemKey;
+    CustomLabel* priceLabel = nullptr; // one reference; a child of the room's label layer
+    float payTimer = 0.5f;
+    float holdTime = 0;
+    int given = 0;
+    bool promptShown = false;
+
+private:
+    BoutiqueItem() = default;
+    void payHandful();
+    void showPrice();
+    void hidePrompt();
+    // The picture of the goods, shown and handed over: the next level for the levelled gear.
+    int shownIndex() const;
+    bool shownUnavailable = false;
+};

@@ -1,0 +1,8 @@
+target_sources(game PRIVATE
+  npcs/TalkingCharacter.cpp
+  npcs/SimpleNPC.cpp
+  npcs/TokenNPC.cpp
+  npcs/LizyBlacksmith.cpp
+  npcs/BoutiqueItem.cpp
+  npcs/BoutiqueVendor.cpp
+)
