@@ -14,6 +14,7 @@
 #include "ui/DeathMenu.h"
 #include "ui/Inventory.h"
 #include "ui/MenuPause.h"
+#include "ui/StartMenu.h"
 #include "world/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
@@ -256,7 +257,7 @@ TEST_F(MenuRunTest, QuitToTheTitleEndsTheRunAndASecondRunStartsClean) {
     step(100);
 
     EXPECT_NE(director()->getRunningScene(), game);
-    EXPECT_EQ(std::count(RunStandIns::calls.begin(), RunStandIns::calls.end(), "StartMenu::createScene"), 1);
+    EXPECT_NE(childOf<StartMenu>(director()->getRunningScene()), nullptr);
     EXPECT_TRUE(GameObject::allObjects.empty());
     EXPECT_EQ(Brambleway::current, nullptr);
     EXPECT_TRUE(GameController::controllers.empty());
