@@ -14,6 +14,7 @@
 #include "enemies/Bat.h"
 #include "enemies/BigFish.h"
 #include "enemies/DarkBlob.h"
+#include "events/ChooseBookLauncher.h"
 #include "events/StartingGame.h"
 #include "objects/ColorLight.h"
 #include "objects/DiagoObject.h"
@@ -105,6 +106,7 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"Rope", plain<Rope>()},
         {"SquareObject", plain<SquareObject>()},
         {"StartingGame", plain<StartingGame>()},
+        {"ChooseBookLauncher", plain<ChooseBookLauncher>()},
         {"TwowayUpdownBloc", plain<TwowayUpdownBloc>()},
         {"Water", plain<Water>()},
         {"WaterDepth", plain<WaterDepth>()},

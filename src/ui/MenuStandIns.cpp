@@ -1,4 +1,4 @@
-// Recorded stand-ins of the rune wheel and the title menu.
+// Recorded stand-ins of the rune wheel and the run's world change.
 #include "ui/MenuStandIns.h"
 
 #include "ui/Inventory.h"
@@ -17,6 +17,10 @@ void clearRuneWheel() {
     RunStandIns::record("Musicom::hideSubtitles");
     RunStandIns::record("Musicom::hideSpeech");
     RunStandIns::record("Musicom::cancelEnigma");
+}
+
+void goToWorld(const std::string& world, int room) {
+    RunStandIns::record("Brambleway::goToWorld " + world + " " + std::to_string(room));
 }
 
 } // namespace MenuStandIns
