@@ -25,8 +25,8 @@ public:
 
 private:
     TitleScreen() = default;
-    // Three copies of a strip picture: the middle one a child of the backdrop, one picture to each
-    // side inside it. `copyStep` is the width between copies (0: the picture's own width).
+    // Three copies of a strip picture: the middle one a child of the backdrop at `at`, the other two
+    // inside it at (leftX, copyY) and (rightX, copyY), one picture to each side.
     cocos2d::Sprite* addStrip(const std::string& frame, const cocos2d::Vec2& at, float leftX, float rightX,
                               float copyY);
     void addGrassRow(int row);

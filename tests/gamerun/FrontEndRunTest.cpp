@@ -5,6 +5,7 @@
 
 #include "core/SaveSlots.h"
 #include "input/FakeInputDevice.h"
+#include "player/PlayerObject.h"
 #include "shell/FakeStartUp.h"
 #include "shell/StartUp.h"
 #include "support/TempFolder.h"
@@ -13,6 +14,8 @@
 #include "ui/StartMenu.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 USING_NS_CC;
 
@@ -102,6 +105,17 @@ TEST_F(FrontEndRunTest, StartUpShowsThePicturesInTurnThenTheTitleMenuWhateverIsP
         picture->release();
 }
 
+TEST_F(FrontEndRunTest, WithoutItsPicturesTheStartStillReachesTheTitleMenu) {
+    // No resource folder at all: every picture and sheet is missing.
+    FileUtils::getInstance()->setSearchResolutionsOrder({"no-such-folder"});
+    Scene* startUp = StartUp::createScene();
+    director()->runWithScene(startUp);
+    step(2);
+    EXPECT_EQ(childOf<StartUp>(startUp)->getChildrenCount(), 0u);
+    seconds(11.0f);
+    EXPECT_NE(onScreen<StartMenu>(), nullptr);
+}
+
 TEST_F(FrontEndRunTest, AFullScreenRelaunchReachesTheTitleMenuAfterHalfASecond) {
     director()->runWithScene(FakeStartUp::createScene());
     seconds(0.4f);
@@ -126,6 +140,9 @@ TEST_F(FrontEndRunTest, ANewGameInAnEmptySlotStartsInTheHouseAndContinuesFromThe
     EXPECT_EQ(run->map->getMapName(), "maison.plist");
     EXPECT_EQ(currentSaveSlot, 0);
     EXPECT_EQ(Inventory::getItemCount(ItemPurse, 0), 0);
+    // The title's screens let go of their own controllers only: hers still reads the keys.
+    const auto& listed = GameController::controllers;
+    EXPECT_NE(std::find(listed.begin(), listed.end(), run->player->controller), listed.end());
 
     // She finds marbles, saves and goes back to the title; the same slot now continues her game.
     Inventory::setItemCount(ItemPurse, 0, 77);
