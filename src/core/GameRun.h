@@ -19,6 +19,8 @@ public:
     // she left), and the ordinary covered change to a map, room and object.
     virtual void teleportToLibrary() = 0;
     virtual void goToMap(const std::string& mapName, int roomId, int objectId) = 0;
+    // The covered entry into a book's world at a room's start point (map name without ".plist").
+    virtual void goToWorld(const std::string& mapName, int roomId) = 0;
 
     // --- what the pause and death menus ask of the run ---
     // Writes the live objects' state into the progress state.

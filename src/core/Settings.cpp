@@ -177,10 +177,12 @@ void initSettings() {
     }
 }
 
-void saveConfigs() {
+bool saveConfigs() {
     const std::string path = writableSettingsPath();
     // The property-list writer replaces the file in one step; the old settings stay until then.
-    if (!writeValueMapToFile(gameSettings, path)) CCLOG("%s: the settings could not be saved", path.c_str());
+    if (writeValueMapToFile(gameSettings, path)) return true;
+    CCLOG("%s: the settings could not be saved", path.c_str());
+    return false;
 }
 
 int settingIndex(const std::string& key, int count) {

@@ -24,8 +24,8 @@ cocos2d::ValueMap& loadConfigs();
 // Loads, completes with the defaults, stamps the version and saves, once at start-up.
 void initSettings();
 // Writes gameSettings to the writable folder's "configs.plist"; the old file stays whole until the
-// new one is complete. Failures are logged only.
-void saveConfigs();
+// new one is complete. False (and a log line) when the file could not be written.
+bool saveConfigs();
 
 // True for the settings versions whose files are moved from the resources: 1.2.x and 1.3.0 to
 // 1.3.7 (first character '1' or lower, then '2' third, or '3' third and fifth below '8').

@@ -4,4 +4,6 @@ target_sources(game PRIVATE
   events/CristalEgg.cpp
   events/Teleporter.cpp
   events/LightColumn.cpp
+  events/ChooseBook.cpp
+  events/ChooseBookLauncher.cpp
 )

@@ -68,6 +68,10 @@ public:
     // fight, and home at the very end.
     void returnToLibrary() override;
     void teleportToLibrary() override;
+    void goToWorld(const std::string& mapName, int roomId) override;
+    // Stores the progress, switches to the map (name without ".plist") at the room's start point and
+    // restores the progress there; the map's title follows.
+    void changeWorld(const std::string& mapName, int roomId);
     void goToEden();
     void goHome();
     void enterLibraryAtStart();

@@ -14,7 +14,6 @@
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
 #include "player/Plimbo.h"
-#include "shell/FakeStartUp.h"
 #include "shell/StartUp.h"
 #include "ui/DeathMenu.h"
 #include "ui/GameHUD.h"
@@ -44,13 +43,6 @@ bool hasAlwaysPausedType(const GameObject* object) {
             std::end(kAlwaysPausedTypes))
             return true;
     return false;
-}
-
-// Stand-in: the title menu is not built yet; quitting to it shows what start-up shows after a
-// relaunch, straight on to where the start menu will be.
-Scene* titleMenuScene() {
-    RunStandIns::record("StartMenu::createScene");
-    return FakeStartUp::createScene();
 }
 
 // The scene the node lives in; null when it is in none.
@@ -278,7 +270,7 @@ void Brambleway::onExit() {
 // --- the end of a run -----------------------------------------------------------------------------------
 
 void Brambleway::quitToTitle() {
-    endRun(titleMenuScene());
+    endRun(StartUp::startMenuScene());
 }
 
 void Brambleway::quitToStartUp() {

@@ -69,6 +69,12 @@ void Brambleway::teleportToLibrary() {
     Musicom::clearEnigmas();
 }
 
+void Brambleway::goToWorld(const std::string& mapName, int roomId) {
+    runCoveredMove(this, [this, mapName, roomId] { changeWorld(mapName, roomId); });
+    quietRuneBoard();
+    Musicom::clearEnigmas();
+}
+
 void Brambleway::goToEden() {
     runCoveredMove(this, [this] { enterEden(); });
 }
@@ -116,16 +122,22 @@ void arriveAtRoomStart(Brambleway* run) {
 
 } // namespace
 
-void Brambleway::enterLibraryAtStart() {
+void Brambleway::changeWorld(const std::string& mapName, int roomId) {
     storeProgress();
     unloadMap();
-    loadMap(kLibraryMap);
+    loadMap(mapName + ".plist");
     if (!map) return;
     if (player && player->body) player->body->gravity = true;
     // At the start point, where her arrival plays.
-    map->enterRoomAt(kLibraryRoom, -1);
+    map->enterRoomAt(roomId, -1);
     restoreProgress();
     runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { showMapTitle(); }), nullptr));
+}
+
+void Brambleway::enterLibraryAtStart() {
+    std::string library = kLibraryMap;
+    library.resize(library.size() - std::string(".plist").size());
+    changeWorld(library, kLibraryRoom);
 }
 
 void Brambleway::enterLibraryAtTeleporter() {

@@ -1,12 +1,13 @@
-// The first screen after a full-screen relaunch: straight to the start menu, without the logos.
-// For now a blank scene that the start-up screens will fill.
+// The first screen after a full-screen relaunch: half a second of blank screen, then the start
+// menu, without the logos.
 #pragma once
 
-#include "2d/Layer.h"
-#include "2d/Scene.h"
+#include "cocos2d.h"
 
 class FakeStartUp final : public cocos2d::Layer {
 public:
     static cocos2d::Scene* createScene();
     CREATE_FUNC(FakeStartUp);
+    void onEnter() override;
+    void goToStartMenu();
 };

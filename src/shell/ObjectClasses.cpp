@@ -15,6 +15,7 @@
 #include "enemies/BigFish.h"
 #include "enemies/DarkBlob.h"
 #include "events/CristalEgg.h"
+#include "events/ChooseBookLauncher.h"
 #include "events/StartingGame.h"
 #include "actors/EnemyStandIns.h"
 #include "objects/Bille.h"
@@ -144,6 +145,7 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"Rope", plain<Rope>()},
         {"SquareObject", plain<SquareObject>()},
         {"StartingGame", plain<StartingGame>()},
+        {"ChooseBookLauncher", plain<ChooseBookLauncher>()},
         {"TwowayUpdownBloc", plain<TwowayUpdownBloc>()},
         {"Water", plain<Water>()},
         {"WaterDepth", plain<WaterDepth>()},

@@ -15,6 +15,8 @@
 
 #include "cocos2d.h"
 
+#include <algorithm>
+
 namespace MenuInput {
 
 std::string text(const std::string& key) {
@@ -36,6 +38,24 @@ void refreshPadsEvery60Frames() {
     if (cocos2d::Director::getInstance()->getTotalFrames() % 60 != 0) return;
     platform::JoystickSlots::scanAndUpdate();
     platform::JoystickSlots::update();
+}
+
+void releaseController(GameController*& controller) {
+    if (!controller) return;
+    GameController* own = controller;
+    controller = nullptr;
+    auto& listed = GameController::controllers;
+    auto found = std::find(listed.begin(), listed.end(), own);
+    if (found != listed.end()) {
+        listed.erase(found);
+        own->release();
+    }
+    own->release();
+}
+
+void releaseAllControllers(GameController*& controller) {
+    releaseController(controller);
+    GameController::purgeAll();
 }
 
 void playUnfaded(int effect) {

@@ -25,6 +25,11 @@ CustomLabel* label(const std::string& key, int hAlign);
 bool pressed(GameController* controller, int action);
 // The full pad scan and refresh, on frames whose total count is a multiple of 60.
 void refreshPadsEvery60Frames();
+// Lets go of a screen's own controller (its place in the controllers' list and the screen's
+// reference) and clears the pointer; the controllers of other screens and of a run stay.
+void releaseController(GameController*& controller);
+// Every controller let go (a screen leaving for another), the screen's own pointer cleared.
+void releaseAllControllers(GameController*& controller);
 // Plays the menu effect at its full level, whatever the master and effect fades are at.
 void playUnfaded(int effect);
 // Plays the menu effect through the fades.

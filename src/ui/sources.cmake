@@ -17,4 +17,9 @@ target_sources(game PRIVATE
   ui/MusicomEnigmas.cpp
   ui/MusicomSpeech.cpp
   ui/Lexicom.cpp
+  ui/LumiSprite.cpp
+  ui/TitleScreen.cpp
+  ui/StartMenu.cpp
+  ui/SlotSelection.cpp
+  ui/Options.cpp
 )

@@ -17,6 +17,7 @@
 #include "ui/Lexicom.h"
 #include "ui/MenuPause.h"
 #include "ui/Musicom.h"
+#include "ui/StartMenu.h"
 #include "world/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
@@ -259,7 +260,7 @@ TEST_F(MenuRunTest, QuitToTheTitleEndsTheRunAndASecondRunStartsClean) {
     step(100);
 
     EXPECT_NE(director()->getRunningScene(), game);
-    EXPECT_EQ(std::count(RunStandIns::calls.begin(), RunStandIns::calls.end(), "StartMenu::createScene"), 1);
+    EXPECT_NE(childOf<StartMenu>(director()->getRunningScene()), nullptr);
     EXPECT_TRUE(GameObject::allObjects.empty());
     EXPECT_EQ(Brambleway::current, nullptr);
     EXPECT_TRUE(GameController::controllers.empty());

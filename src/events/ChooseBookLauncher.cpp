@@ -1,0 +1,55 @@
+// The book launcher.
+#include "events/ChooseBookLauncher.h"
+
+#include "events/ChooseBook.h"
+#include "physics/Collider.h"
+#include "player/PlayerObject.h"
+#include "world/ObjectRegistry.h"
+
+USING_NS_CC;
+
+ChooseBookLauncher* ChooseBookLauncher::create(ValueMap& data) {
+    auto* object = new ChooseBookLauncher();
+    if (!object->initWithData(data)) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
+bool ChooseBookLauncher::initWithData(ValueMap& data) {
+    if (!GameObject::initWithData(data)) return false;
+    if (!init()) return false;
+    auto found = data.find("BooksPositionID");
+    booksPositionId = found != data.end() ? found->second.asInt() : 0;
+    return true;
+}
+
+bool ChooseBookLauncher::init() {
+    zDepth = 20;
+    setSpriteSheet(false, "ChooseBook", "ChooseBook");
+    book = ChooseBook::create();
+    setSprite(book);
+    setTriggerCollider(Collider::create(kTriggerSize, kTriggerSize, "ChooseBookLauncher", "ChooseBookLauncher", this));
+    player = ObjectRegistry::findObjectByName("Player");
+    setName("ChooseBookLauncher");
+    addType("ChooseBookLauncher");
+    return true;
+}
+
+void ChooseBookLauncher::update(float dt) {
+    GameObject::update(dt);
+    if (!book) return;
+    // The books float over their spot; without one they stay over the launcher.
+    GameObject* target = ObjectRegistry::findObjectById(booksPositionId);
+    book->getContainer()->setPosition(target && target != this ? target->getPosition() - getPosition() : Vec2::ZERO);
+
+    PlayerObject* heroine = player ? player->toPlayerObject() : nullptr;
+    const bool onLauncher = heroine && heroine->collider && triggerCollider &&
+                            triggerCollider->getRect().intersectsRect(heroine->collider->getRect());
+    if (onLauncher && heroine->controllable && !heroine->inCutscene)
+        book->showPrompt();
+    else if (book->isPromptShown())
+        book->hidePrompt();
+}

@@ -1,0 +1,27 @@
+// The spot of the library where she stands to choose a book; it carries the floating books and
+// places them on the room object named by "BooksPositionID".
+#pragma once
+
+#include "actors/GameObject.h"
+
+class ChooseBook;
+
+class ChooseBookLauncher final : public GameObject {
+public:
+    static constexpr float kTriggerSize = 24.0f;
+
+    static ChooseBookLauncher* create(cocos2d::ValueMap& data);
+
+    bool init() override;
+    bool initWithData(cocos2d::ValueMap& data) override;
+    void update(float dt) override;
+
+    ChooseBook* getBook() const { return book; }
+
+private:
+    ChooseBookLauncher() = default;
+
+    ChooseBook* book = nullptr;
+    int booksPositionId = 0;
+    GameObject* player = nullptr;
+};

@@ -1,0 +1,184 @@
+// The front end as a player meets it: the start-up pictures hand over to the title menu, a key
+// brings in the menu, Play opens the slots, an empty slot starts a new game in the house, and the
+// same slot continues that game after quitting to the title.
+#include "GameRunFixture.h"
+
+#include "core/SaveSlots.h"
+#include "input/FakeInputDevice.h"
+#include "player/PlayerObject.h"
+#include "shell/FakeStartUp.h"
+#include "shell/StartUp.h"
+#include "support/TempFolder.h"
+#include "ui/Inventory.h"
+#include "ui/SlotSelection.h"
+#include "ui/StartMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+USING_NS_CC;
+
+namespace {
+
+constexpr int kKeyL = 11; // Ok
+constexpr int kKeyK = 10; // Back
+constexpr int kSpace = 57;
+
+class FrontEndRunTest : public GameRunTest {
+protected:
+    void SetUp() override {
+        GameRunTest::SetUp();
+        platform::InputDevice::setCurrent(&device);
+        FileUtils::getInstance()->setWritablePath(folder.path());
+    }
+    void TearDown() override {
+        platform::InputDevice::setCurrent(nullptr);
+        GameRunTest::TearDown();
+    }
+    void press(int key) {
+        device.keysDown.insert(key);
+        step();
+        device.keysDown.erase(key);
+        step();
+    }
+    void seconds(float s) { step(static_cast<int>(s * 60 + 0.5f)); }
+    template <class T> T* onScreen() {
+        Scene* scene = director()->getRunningScene();
+        return scene ? childOf<T>(scene) : nullptr;
+    }
+    // From a title menu just shown: a key, then Play, then the slot screen once it takes input.
+    SlotSelection* openSlots() {
+        seconds(1.1f); // the backdrop's fade-in, when keys are not read
+        press(kSpace);
+        seconds(1.6f);
+        press(kKeyL); // Play is highlighted
+        seconds(1.2f);
+        return onScreen<SlotSelection>();
+    }
+    // Ok on the highlighted slot, then the run that the launch starts.
+    Brambleway* launchHighlighted() {
+        press(kKeyL);
+        seconds(1.6f);
+        Scene* scene = director()->getRunningScene();
+        if (!scene || !gameOf(scene)) return nullptr;
+        GameRandom::seed(kSeed);
+        return runUntilMapEntered(gameOf(scene));
+    }
+
+    FakeInputDevice device;
+    TempFolder folder;
+};
+
+TEST_F(FrontEndRunTest, StartUpShowsThePicturesInTurnThenTheTitleMenuWhateverIsPressed) {
+    Scene* startUp = StartUp::createScene();
+    director()->runWithScene(startUp);
+    step(2);
+    auto* layer = childOf<StartUp>(startUp);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->getChildrenCount(), 3u);
+    std::vector<Node*> pictures(layer->getChildren().begin(), layer->getChildren().end());
+    for (Node* picture : pictures) {
+        picture->retain();
+        EXPECT_FLOAT_EQ(picture->getContentSize().width * picture->getScale(), 480.0f);
+    }
+    // Which picture shows at a time: the first logo, the second, then the title picture.
+    const struct {
+        float at;
+        int shown;
+    } moments[] = {{0.3f, -1}, {1.5f, 0}, {3.2f, -1}, {4.5f, 1}, {6.2f, -1}, {8.0f, 2}};
+    float now = 2.0f / 60;
+    device.keysDown.insert(kSpace); // held throughout: nothing skips the pictures
+    for (const auto& moment : moments) {
+        seconds(moment.at - now);
+        now = moment.at;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(pictures[size_t(i)]->getOpacity() > 0, i == moment.shown) << "at " << moment.at << " s";
+    }
+    seconds(10.7f - now);
+    EXPECT_EQ(director()->getRunningScene(), startUp);
+    seconds(0.2f);
+    device.keysDown.clear();
+    step();
+    EXPECT_NE(onScreen<StartMenu>(), nullptr);
+    for (Node* picture : pictures)
+        picture->release();
+}
+
+TEST_F(FrontEndRunTest, WithoutItsPicturesTheStartStillReachesTheTitleMenu) {
+    // No resource folder at all: every picture and sheet is missing.
+    FileUtils::getInstance()->setSearchResolutionsOrder({"no-such-folder"});
+    Scene* startUp = StartUp::createScene();
+    director()->runWithScene(startUp);
+    step(2);
+    EXPECT_EQ(childOf<StartUp>(startUp)->getChildrenCount(), 0u);
+    seconds(11.0f);
+    EXPECT_NE(onScreen<StartMenu>(), nullptr);
+}
+
+TEST_F(FrontEndRunTest, AFullScreenRelaunchReachesTheTitleMenuAfterHalfASecond) {
+    director()->runWithScene(FakeStartUp::createScene());
+    seconds(0.4f);
+    EXPECT_EQ(onScreen<StartMenu>(), nullptr);
+    seconds(0.2f);
+    EXPECT_NE(onScreen<StartMenu>(), nullptr);
+}
+
+TEST_F(FrontEndRunTest, ANewGameInAnEmptySlotStartsInTheHouseAndContinuesFromTheSameSlot) {
+    director()->runWithScene(StartUp::createScene());
+    seconds(11.0f);
+    StartMenu* menu = onScreen<StartMenu>();
+    ASSERT_NE(menu, nullptr);
+    SlotSelection* slots = openSlots();
+    ASSERT_NE(slots, nullptr);
+    EXPECT_EQ(slots->getSelectedSlot(), 0);
+
+    // What the process held before is no part of a new game, nor of a continued one.
+    Inventory::setItemCount(ItemPurse, 0, 5);
+    Brambleway* run = launchHighlighted();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->map->getMapName(), "maison.plist");
+    EXPECT_EQ(currentSaveSlot, 0);
+    EXPECT_EQ(Inventory::getItemCount(ItemPurse, 0), 0);
+    // The title's screens let go of their own controllers only: hers still reads the keys.
+    const auto& listed = GameController::controllers;
+    EXPECT_NE(std::find(listed.begin(), listed.end(), run->player->controller), listed.end());
+
+    // She finds marbles, saves and goes back to the title; the same slot now continues her game.
+    Inventory::setItemCount(ItemPurse, 0, 77);
+    run->storeProgress();
+    ASSERT_TRUE(run->saveGame());
+    Brambleway::quitToTitle();
+    step(3);
+    ASSERT_NE(onScreen<StartMenu>(), nullptr);
+    Inventory::setItemCount(ItemPurse, 0, 5);
+    slots = openSlots();
+    ASSERT_NE(slots, nullptr);
+    Brambleway* again = launchHighlighted();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(currentSaveSlot, 0);
+    EXPECT_EQ(again->map->getMapName(), "maison.plist");
+    EXPECT_EQ(Inventory::getItemCount(ItemPurse, 0), 77);
+}
+
+TEST_F(FrontEndRunTest, BackFromTheSlotsReturnsToTheMenuWithItsEntriesReadable) {
+    director()->runWithScene(StartUp::startMenuScene());
+    step(2);
+    StartMenu* menu = onScreen<StartMenu>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(openSlots(), nullptr);
+    EXPECT_EQ(menu->getState(), StartMenu::Leaving);
+    press(kKeyK);
+    seconds(1.4f);
+    EXPECT_EQ(onScreen<SlotSelection>(), nullptr);
+    EXPECT_EQ(menu->getState(), StartMenu::Menu);
+    seconds(1.0f);
+    // The menu reads its keys again: Down moves the highlight.
+    device.keysDown.insert(74);
+    step();
+    device.keysDown.clear();
+    step();
+    EXPECT_EQ(menu->getSelectedIndex(), StartMenu::Settings);
+}
+
+} // namespace
