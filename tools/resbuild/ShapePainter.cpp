@@ -793,6 +793,24 @@ void book(Ctx& k) {
 void light(Ctx& k) {
     // A soft radial gradient, written directly (the outline would spoil it).
     Rgba c = k.col("body", kWhite);
+    if (k.num("ray", 0) != 0) {
+        // A beam's lower end: lit evenly across the whole width on its top row, so the stretched
+        // white strip laid on top of it runs on without a seam, then thinning and fading out to
+        // nothing at its foot.
+        for (int y = 0; y < int(k.h); ++y) {
+            double t = (y + 0.5) / k.h;
+            double fade = (1 - t) * (1 - t);
+            double soft = k.w * 0.5 * t;  // how far in from each side the edge softens at this row
+            for (int x = 0; x < int(k.w); ++x) {
+                double edge = std::min(x + 0.5, k.w - x - 0.5);
+                double a = fade * (soft > 0 ? std::min(1.0, edge / soft) : 1.0);
+                Rgba o = c;
+                o.a = uint8_t(std::lround(c.a * a));
+                k.c.set(x, y, o);
+            }
+        }
+        return;
+    }
     double r = std::min(k.w, k.h) * 0.5;
     for (int y = 0; y < int(k.h); ++y)
         for (int x = 0; x < int(k.w); ++x) {
