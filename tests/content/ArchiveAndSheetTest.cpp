@@ -183,7 +183,9 @@ TEST_F(ContentTree, TheStartBeamsRaysCarryOnTheirWhiteStripWithoutASeam) {
     for (const char* ray : {"lumiere0.png", "lumiere1.png", "lumiere2.png"}) {
         ASSERT_TRUE(list.frames.count(ray)) << ray;
         const FrameRect& r = list.frames.at(ray);
-        auto pixel = [&](int x, int y) { return sheet.getData() + (size_t(r.y + y) * sheet.getWidth() + r.x + x) * 4; };
+        auto pixel = [&](int x, int y) {
+            return sheet.getData() + (size_t(r.y + y) * sheet.getWidth() + r.x + x) * 4;
+        };
         const unsigned char topAlpha = pixel(0, 0)[3];
         EXPECT_GT(topAlpha, 200) << ray;
         for (int x = 0; x < r.w; ++x) {

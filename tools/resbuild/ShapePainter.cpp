@@ -800,7 +800,7 @@ void light(Ctx& k) {
         for (int y = 0; y < int(k.h); ++y) {
             double t = (y + 0.5) / k.h;
             double fade = (1 - t) * (1 - t);
-            double soft = k.w * 0.5 * t;  // how far in from each side the edge softens at this row
+            double soft = k.w * 0.5 * t; // how far in from each side the edge softens at this row
             for (int x = 0; x < int(k.w); ++x) {
                 double edge = std::min(x + 0.5, k.w - x - 0.5);
                 double a = fade * (soft > 0 ? std::min(1.0, edge / soft) : 1.0);
