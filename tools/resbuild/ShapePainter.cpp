@@ -664,6 +664,29 @@ void key(Ctx& k) {
     k.c.fillRect(k.w * 0.84, cy, k.w * 0.9, cy + k.h * 0.16, gold);
 }
 
+void sword(Ctx& k) {
+    // A sword on the diagonal, its point up and forward: blade, cross-guard, grip and pommel.
+    Rgba blade = k.col("body", Rgba{200, 206, 220, 255});
+    Rgba hilt = k.col("detail", Rgba{110, 75, 45, 255});
+    double s = std::min(k.w, k.h) * 0.9;
+    double x0 = k.cx - s * 0.5, y0 = k.h * 0.5 + s * 0.5; // the lower back corner (y down)
+    auto along = [&](double t, double& x, double& y) {
+        x = x0 + s * t;
+        y = y0 - s * t;
+    };
+    double ax, ay, bx, by;
+    k.use();
+    along(0.4, ax, ay);
+    along(0.95, bx, by);
+    k.c.fillCapsule(ax, ay, bx, by, s * 0.08, blade);
+    k.c.fillCapsule(x0 + s * 0.22, y0 - s * 0.52, x0 + s * 0.52, y0 - s * 0.22, s * 0.06, hilt);
+    along(0.14, ax, ay);
+    along(0.38, bx, by);
+    k.c.fillCapsule(ax, ay, bx, by, s * 0.05, hilt);
+    along(0.1, ax, ay);
+    k.c.fillEllipse(ax, ay, s * 0.08, s * 0.08, hilt);
+}
+
 void star(Ctx& k) {
     Rgba body = k.col("body", Rgba{255, 230, 90, 255});
     double cy = k.h * 0.5, ro = std::min(k.w, k.h) * 0.45, ri = ro * 0.45;
@@ -904,7 +927,7 @@ const std::map<std::string, ShapeFn>& shapeTable() {
         {"heart", heart},       {"particles", particles}, {"ring", ring},   {"puff", puff},
         {"spark", spark},       {"water", water},     {"fall", fall},       {"panel", panel},
         {"book", book},         {"light", light},     {"fill", fill},       {"button", button},
-        {"furniture", furniture}, {"sky", sky},
+        {"furniture", furniture}, {"sky", sky}, {"sword", sword},
     };
     return table;
 }
