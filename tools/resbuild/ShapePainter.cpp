@@ -337,7 +337,9 @@ void blob(Ctx& k) {
     k.c.fillEllipse(k.cx, cy, rx, ry, body);
     k.c.fillEllipse(k.cx - rx * 0.3, cy - ry * 0.4, rx * 0.25, ry * 0.2, shade(body, 1.35));
     double er = std::max(1.0, rx * 0.16);
+    // Items drawn as blobs (a purse, a tunic) are not creatures: `eyes=0` leaves the eyes out.
     for (double side : {0.1, 0.55}) {
+        if (k.str("eyes", "1") == "0") break;
         k.c.fillEllipse(k.cx + rx * side, cy - ry * 0.15, er, er * 1.3, kWhite);
         k.c.fillEllipse(k.cx + rx * side + er * 0.3, cy - ry * 0.1, er * 0.55, er * 0.8, kBlack);
     }
