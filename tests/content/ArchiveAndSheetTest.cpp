@@ -171,6 +171,31 @@ TEST_F(ContentTree, SharedSinglePicturesAreInTheirArchives) {
     for (const char* p : {"WhiteBackground.png", "lightBlend2.png"}) EXPECT_FALSE(readEntry("divers.dat", p).empty()) << p;
 }
 
+TEST_F(ContentTree, TheStartBeamsRaysCarryOnTheirWhiteStripWithoutASeam) {
+    // Each ray of the start point's beam has the white strip stretched over its own width standing
+    // on its top row: that row must be lit evenly in the strip's colour, or the beam shows a hard
+    // cut where the strip ends; the ray then fades out to nothing at its foot.
+    FrameList list = readFrameList("materialsSpriteSheet");
+    cocos2d::Image sheet, strip;
+    ASSERT_TRUE(decode(list.picture, sheet));
+    ASSERT_TRUE(decode("WhiteBackground.png", strip));
+    const unsigned char* stripPixel = strip.getData();
+    for (const char* ray : {"lumiere0.png", "lumiere1.png", "lumiere2.png"}) {
+        ASSERT_TRUE(list.frames.count(ray)) << ray;
+        const FrameRect& r = list.frames.at(ray);
+        auto pixel = [&](int x, int y) {
+            return sheet.getData() + (size_t(r.y + y) * sheet.getWidth() + r.x + x) * 4;
+        };
+        const unsigned char topAlpha = pixel(0, 0)[3];
+        EXPECT_GT(topAlpha, 200) << ray;
+        for (int x = 0; x < r.w; ++x) {
+            EXPECT_EQ(pixel(x, 0)[3], topAlpha) << ray << " column " << x;
+            EXPECT_TRUE(std::equal(pixel(x, 0), pixel(x, 0) + 3, stripPixel)) << ray << " column " << x;
+            EXPECT_LT(pixel(x, r.h - 1)[3], 8) << ray << " column " << x;
+        }
+    }
+}
+
 TEST_F(ContentTree, HerFeetStandOnTheBottomOfHerColliderInEveryGroundPose) {
     // Her frames are drawn centred on her node; the standing collider (32 tall) and the crouched
     // one (22 tall) have their centres 8 and 13 below the node, so both end 24 below it. The lowest

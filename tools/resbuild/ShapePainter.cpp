@@ -337,7 +337,9 @@ void blob(Ctx& k) {
     k.c.fillEllipse(k.cx, cy, rx, ry, body);
     k.c.fillEllipse(k.cx - rx * 0.3, cy - ry * 0.4, rx * 0.25, ry * 0.2, shade(body, 1.35));
     double er = std::max(1.0, rx * 0.16);
+    // Items drawn as blobs (a purse, a tunic) are not creatures: `eyes=0` leaves the eyes out.
     for (double side : {0.1, 0.55}) {
+        if (k.str("eyes", "1") == "0") break;
         k.c.fillEllipse(k.cx + rx * side, cy - ry * 0.15, er, er * 1.3, kWhite);
         k.c.fillEllipse(k.cx + rx * side + er * 0.3, cy - ry * 0.1, er * 0.55, er * 0.8, kBlack);
     }
@@ -664,6 +666,29 @@ void key(Ctx& k) {
     k.c.fillRect(k.w * 0.84, cy, k.w * 0.9, cy + k.h * 0.16, gold);
 }
 
+void sword(Ctx& k) {
+    // A sword on the diagonal, its point up and forward: blade, cross-guard, grip and pommel.
+    Rgba blade = k.col("body", Rgba{200, 206, 220, 255});
+    Rgba hilt = k.col("detail", Rgba{110, 75, 45, 255});
+    double s = std::min(k.w, k.h) * 0.9;
+    double x0 = k.cx - s * 0.5, y0 = k.h * 0.5 + s * 0.5; // the lower back corner (y down)
+    auto along = [&](double t, double& x, double& y) {
+        x = x0 + s * t;
+        y = y0 - s * t;
+    };
+    double ax, ay, bx, by;
+    k.use();
+    along(0.4, ax, ay);
+    along(0.95, bx, by);
+    k.c.fillCapsule(ax, ay, bx, by, s * 0.08, blade);
+    k.c.fillCapsule(x0 + s * 0.22, y0 - s * 0.52, x0 + s * 0.52, y0 - s * 0.22, s * 0.06, hilt);
+    along(0.14, ax, ay);
+    along(0.38, bx, by);
+    k.c.fillCapsule(ax, ay, bx, by, s * 0.05, hilt);
+    along(0.1, ax, ay);
+    k.c.fillEllipse(ax, ay, s * 0.08, s * 0.08, hilt);
+}
+
 void star(Ctx& k) {
     Rgba body = k.col("body", Rgba{255, 230, 90, 255});
     double cy = k.h * 0.5, ro = std::min(k.w, k.h) * 0.45, ri = ro * 0.45;
@@ -793,6 +818,24 @@ void book(Ctx& k) {
 void light(Ctx& k) {
     // A soft radial gradient, written directly (the outline would spoil it).
     Rgba c = k.col("body", kWhite);
+    if (k.num("ray", 0) != 0) {
+        // A beam's lower end: lit evenly across the whole width on its top row, so the stretched
+        // white strip laid on top of it runs on without a seam, then thinning and fading out to
+        // nothing at its foot.
+        for (int y = 0; y < int(k.h); ++y) {
+            double t = (y + 0.5) / k.h;
+            double fade = (1 - t) * (1 - t);
+            double soft = k.w * 0.5 * t; // how far in from each side the edge softens at this row
+            for (int x = 0; x < int(k.w); ++x) {
+                double edge = std::min(x + 0.5, k.w - x - 0.5);
+                double a = fade * (soft > 0 ? std::min(1.0, edge / soft) : 1.0);
+                Rgba o = c;
+                o.a = uint8_t(std::lround(c.a * a));
+                k.c.set(x, y, o);
+            }
+        }
+        return;
+    }
     double r = std::min(k.w, k.h) * 0.5;
     for (int y = 0; y < int(k.h); ++y)
         for (int x = 0; x < int(k.w); ++x) {
@@ -886,7 +929,7 @@ const std::map<std::string, ShapeFn>& shapeTable() {
         {"heart", heart},       {"particles", particles}, {"ring", ring},   {"puff", puff},
         {"spark", spark},       {"water", water},     {"fall", fall},       {"panel", panel},
         {"book", book},         {"light", light},     {"fill", fill},       {"button", button},
-        {"furniture", furniture}, {"sky", sky},
+        {"furniture", furniture}, {"sky", sky}, {"sword", sword},
     };
     return table;
 }
