@@ -275,11 +275,7 @@ TEST_P(ZoneStartTest, SheStandsOnGroundInTheFirstRoom) {
     for (GameObject* o : creatures)
         o->deactivate();
     const Vec2 start = run->player->getPosition();
-    // Read where she first lands: the zone's creatures may reach her soon after.
-    int frames = 0;
-    do {
-        step();
-    } while (!run->player->body->grounded && ++frames < 180);
+    step(180);
     const Vec2 at = run->player->getPosition();
     EXPECT_TRUE(run->player->body->grounded) << at.x << "," << at.y;
     EXPECT_FLOAT_EQ(at.x, start.x);
