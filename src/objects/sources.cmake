@@ -40,4 +40,16 @@ target_sources(game PRIVATE
   objects/Flower.cpp
   objects/LifeOrb.cpp
   objects/Luciole.cpp
+  # blocks that break, crumble or switch, fire holes, spiked platforms, grass and hazards
+  objects/BigDestructibleBloc.cpp
+  objects/Cratere.cpp
+  objects/DeadZone.cpp
+  objects/DestructibleBloc.cpp
+  objects/DestructibleFX.cpp
+  objects/FallBloc.cpp
+  objects/Grass.cpp
+  objects/OrbBloc.cpp
+  objects/SpikedPF.cpp
+  objects/Spikes.cpp
+  objects/Urchin.cpp
 )

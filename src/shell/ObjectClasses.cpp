@@ -51,6 +51,17 @@
 #include "objects/Water.h"
 #include "objects/WaterDepth.h"
 #include "world/RepopArea.h"
+// breaking, crumbling and switching blocks, fire holes, spiked platforms, grass and hazards
+#include "objects/BigDestructibleBloc.h"
+#include "objects/Cratere.h"
+#include "objects/DeadZone.h"
+#include "objects/DestructibleBloc.h"
+#include "objects/FallBloc.h"
+#include "objects/Grass.h"
+#include "objects/OrbBloc.h"
+#include "objects/SpikedPF.h"
+#include "objects/Spikes.h"
+#include "objects/Urchin.h"
 // town characters and the shop
 #include "npcs/BoutiqueItem.h"
 #include "npcs/BoutiqueVendor.h"
@@ -149,6 +160,17 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"TwowayUpdownBloc", plain<TwowayUpdownBloc>()},
         {"Water", plain<Water>()},
         {"WaterDepth", plain<WaterDepth>()},
+        // breaking, crumbling and switching blocks, fire holes, spiked platforms, grass and hazards
+        {"BigDestructibleBloc", plain<BigDestructibleBloc>()},
+        {"Cratere", lit<Cratere>()},
+        {"DeadZone", plain<DeadZone>()},
+        {"DestructibleBloc", plain<DestructibleBloc>()},
+        {"FallBloc", plain<FallBloc>()},
+        {"Grass", plain<Grass>()},
+        {"OrbBloc", plain<OrbBloc>()},
+        {"SpikedPF", plain<SpikedPF>()},
+        {"Spikes", plain<Spikes>()},
+        {"Urchin", plain<Urchin>()},
         // crystal eggs and teleporters
         {"CristalEgg", plain<CristalEgg>()},
         {"Teleporter", plain<Teleporter>()},
