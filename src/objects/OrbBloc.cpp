@@ -22,6 +22,8 @@ OrbBloc* OrbBloc::create(ValueMap& data) {
 
 OrbBloc::~OrbBloc() {
     if (onSprite) onSprite->stopAllActions();
+    CC_SAFE_RELEASE(onSprite);
+    CC_SAFE_RELEASE(offSprite);
 }
 
 int OrbBloc::colourOf(const std::string& editorName) {
@@ -67,6 +69,7 @@ bool OrbBloc::initWithData(ValueMap& data) {
     const bool on = owned();
     for (TiledStandardSprite* piece : {onSprite, offSprite}) {
         if (!piece) continue;
+        piece->retain();
         piece->setPosition(Vec2(size.width / 2, size.height / 2));
         body->addChild(piece);
     }

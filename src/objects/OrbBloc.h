@@ -26,8 +26,8 @@ public:
     static int twinkleCount(int tiles);
     bool owned() const;
 
-    TiledStandardSprite* onSprite = nullptr;  // a child of the body sprite
-    TiledStandardSprite* offSprite = nullptr; // a child of the body sprite
+    TiledStandardSprite* onSprite = nullptr;  // owning reference; a child of the body sprite
+    TiledStandardSprite* offSprite = nullptr; // owning reference; a child of the body sprite
     int colour = 0;
     cocos2d::Size tiledSize;
 

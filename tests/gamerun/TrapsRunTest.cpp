@@ -32,9 +32,10 @@ USING_NS_CC;
 namespace {
 
 constexpr int kKeyP = 15, kKeyLeft = 71, kKeyRight = 72;
-// The cave's floor top, and its objects by their map ids.
+// The cave's floor top, and its objects by their map ids (the small block is the middle one of its
+// column, at the height of her blade).
 constexpr float kFloor = 36.0f;
-constexpr int kSmallBlock = 21, kBigBlock = 24, kSpikedPlatform = 25, kCrumbling = 28, kGrass = 20,
+constexpr int kSmallBlock = 22, kBigBlock = 24, kSpikedPlatform = 25, kCrumbling = 28, kGrass = 20,
               kFireHole = 32, kYellowBlock = 34;
 
 class TrapsRunTest : public GameRunTest {
