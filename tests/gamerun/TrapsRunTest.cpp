@@ -134,7 +134,7 @@ TEST_F(TrapsRunTest, CrumblingBlocksCrackUnderHerDropHerOnTheSpikesAndComeBack) 
     Node* breaking = block->sprite->getChildByTag(FallBloc::kBreakingTag);
 
     // Half a second on it, then off: the cracks stay as they are.
-    heroine->setObjectPosition(block->getPosition() + Vec2(0, 20));
+    heroine->setObjectPosition(block->getPosition() + Vec2(0, 36));
     heroine->body->velocity = Vec2::ZERO;
     ASSERT_TRUE(stepUntil([&] { return block->triggered; }, 30));
     step(30);
@@ -149,7 +149,7 @@ TEST_F(TrapsRunTest, CrumblingBlocksCrackUnderHerDropHerOnTheSpikesAndComeBack) 
     EXPECT_TRUE(block->collider->enabled);
 
     // Back on it: it gives way after the rest of its 0.8 s, and she falls onto the spikes.
-    heroine->setObjectPosition(block->getPosition() + Vec2(0, 20));
+    heroine->setObjectPosition(block->getPosition() + Vec2(0, 36));
     heroine->body->velocity = Vec2::ZERO;
     ASSERT_TRUE(stepUntil([&] { return !block->collider->enabled; }, 40));
     EXPECT_NEAR(block->crackTime, FallBloc::kBreakTime, 0.05f);
@@ -317,8 +317,10 @@ TEST(GrassBlades, AnAnimateKeepsTheDelayItWasMadeWith) {
 TEST_F(TrapsRunTest, TheUrchinHurtsAndTheGapPutsHerBackOnSafeGround) {
     PlayerObject* heroine = caveHeroine();
     ASSERT_NE(heroine, nullptr);
-    landAt(440);
+    landAt(428);
     ASSERT_EQ(Interface::life, 10);
+    // The fire hole she stands by keeps quiet for its first 4 s.
+    object<Cratere>(kFireHole)->activate();
     device.keysDown.insert(kKeyRight);
     EXPECT_TRUE(stepUntil([&] { return Interface::life < 10; }, 90)) << "the urchin hurts";
     device.keysDown.erase(kKeyRight);
@@ -326,8 +328,11 @@ TEST_F(TrapsRunTest, TheUrchinHurtsAndTheGapPutsHerBackOnSafeGround) {
     step(120);
     landAt(340);
     const int before = Interface::life;
-    heroine->setObjectPosition(Vec2(372, 30));
+    // Carried off the floor (in the air nothing is recorded) over the gap.
+    heroine->setObjectPosition(Vec2(372, 50));
     heroine->body->velocity = Vec2::ZERO;
+    heroine->body->grounded = false;
+    heroine->body->platform = nullptr;
     EXPECT_TRUE(stepUntil([&] { return Interface::life < before; }, 60)) << "the gap's dead zone";
     step(90);
     EXPECT_GT(heroine->getPositionY(), kFloor);
