@@ -17,6 +17,7 @@
 #include "objects/Grass.h"
 #include "objects/OrbBloc.h"
 #include "objects/SpikedPF.h"
+#include "objects/Spikes.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
@@ -36,7 +37,7 @@ constexpr int kKeyP = 15, kKeyLeft = 71, kKeyRight = 72;
 // column, at the height of her blade).
 constexpr float kFloor = 36.0f;
 constexpr int kSmallBlock = 22, kBigBlock = 24, kSpikedPlatform = 25, kCrumbling = 28, kGrass = 20,
-              kFireHole = 32, kYellowBlock = 34;
+              kFireHole = 32, kYellowBlock = 34, kSpikes = 26, kGap = 31, kUrchin = 33;
 
 class TrapsRunTest : public GameRunTest {
 protected:
@@ -337,6 +338,44 @@ TEST_F(TrapsRunTest, TheUrchinHurtsAndTheGapPutsHerBackOnSafeGround) {
     step(90);
     EXPECT_GT(heroine->getPositionY(), kFloor);
     EXPECT_TRUE(heroine->getPositionX() < 360 || heroine->getPositionX() > 384);
+}
+
+// The cave's hazards carry the tags her contacts test, and their boxes: a spike row of 48 x 12 stands
+// on a solid 48 x 10 one pixel lower, so whoever rests on it still touches the hurting box; the small
+// urchin (12 x 12) has a 6 x 6 core in a 10 x 10 hurting box; the gap's dead zone is one tile of 24.
+TEST_F(TrapsRunTest, HazardsShowTheBoxesAndTagsHerContactsRead) {
+    ASSERT_NE(caveHeroine(), nullptr);
+    GameObject* spikes = ObjectRegistry::findObjectById(kSpikes);
+    GameObject* urchin = ObjectRegistry::findObjectById(kUrchin);
+    GameObject* gap = ObjectRegistry::findObjectById(kGap);
+    ASSERT_TRUE(spikes && urchin && gap);
+    EXPECT_EQ(spikes->collider->getRect(), Rect(264, 12, 48, 10));
+    EXPECT_EQ(spikes->triggerCollider->getRect(), Rect(264, 12, 48, 12));
+    EXPECT_EQ(urchin->collider->getRect().size, Size(6, 6));
+    EXPECT_EQ(urchin->triggerCollider->getRect().size, Size(10, 10));
+    EXPECT_EQ(gap->triggerCollider->getRect(), Rect(360, 0, 24, 24));
+    EXPECT_EQ(gap->sprite, nullptr);
+    for (GameObject* hurting : {spikes, urchin}) {
+        EXPECT_TRUE(hurting->isType("HitZone"));
+        EXPECT_TRUE(hurting->collider->hasTag("HitZone") && hurting->triggerCollider->hasTag("HitZone"));
+    }
+    EXPECT_TRUE(gap->triggerCollider->hasTag("DeadZone"));
+}
+
+// Spikes pointing down, left or right give up their two pixels on the side they point to.
+TEST(SpikeBoxes, TheSolidBoxShrinksOnThePointedSide) {
+    const struct {
+        const char* name;
+        Size size;
+        Vec2 offset;
+    } cases[] = {{"spikea", Size(24, 10), Vec2(0, -1)}, {"spikeb", Size(24, 10), Vec2(0, 1)},
+                 {"spikec", Size(22, 12), Vec2(1, 0)},  {"spiked", Size(22, 12), Vec2(-1, 0)},
+                 {"spikex", Size(24, 10), Vec2(0, -1)}};
+    for (const auto& c : cases) {
+        const Spikes::SolidBox box = Spikes::solidBoxFor(c.name, Size(24, 12));
+        EXPECT_EQ(box.size, c.size) << c.name;
+        EXPECT_EQ(box.offset, c.offset) << c.name;
+    }
 }
 
 } // namespace
