@@ -33,8 +33,8 @@ USING_NS_CC;
 namespace {
 
 constexpr int kKeyP = 15, kKeyLeft = 71, kKeyRight = 72;
-// The cave's floor top, and its objects by their map ids (the small block is the middle one of its
-// column, at the height of her blade).
+// The cave's floor top, and its objects by their map ids (the small block stands on a step, at the
+// height of her blade).
 constexpr float kFloor = 36.0f;
 constexpr int kSmallBlock = 22, kBigBlock = 24, kSpikedPlatform = 25, kCrumbling = 28, kGrass = 20,
               kFireHole = 32, kYellowBlock = 34, kSpikes = 26, kGap = 31, kUrchin = 33;
