@@ -2,10 +2,6 @@
 #include "npcs/LizyBlacksmith.h"
 
 #include "core/AnimationBuilder.h"
-#include "effects/LayersGesture.h"
-#include "effects/SmoothMove.h"
-#include "effects/StarSparkle.h"
-#include "objects/CollectibleFunctions.h"
 #include "player/PlayerObject.h"
 #include "ui/Interface.h"
 
@@ -68,11 +64,7 @@ int LizyBlacksmith::piecesOwned() {
 void LizyBlacksmith::updateBehaviour(float dt) {
     if (!checkMove({"Player", "Ennemi", "NPC", "Nuty"})) stopCurrentAction();
     updateDialogue(dt);
-    if (disabled) return;
-    if (aiEnabled)
-        updateAI(dt);
-    else
-        updateIdle(dt);
+    aiStep(dt);
 }
 
 void LizyBlacksmith::think() { wander("", kWalk); }
@@ -102,40 +94,9 @@ void LizyBlacksmith::handOver() {
         Interface::removeItem(ItemQuest, piece, 1);
     player->showItemReward([this] { onPiecesShown(); }, "lavastone2");
     const Vec2 start = player->getPosition() + Vec2(0, 24);
-    raisePiece(kStone1, start, Vec2(-28, 28), Vec2(-2.8f, 2.8f));
-    raisePiece(kStone3, start, Vec2(28, 28), Vec2(2.8f, 2.8f));
-    raisePiece(kLavaKey, start, Vec2(0, 14), Vec2(2.8f, 2.8f));
-}
-
-void LizyBlacksmith::raisePiece(int index, Vec2 start, Vec2 rise, Vec2 trailStep) {
-    LayersGesture* layer = LayersGesture::current;
-    if (!layer) return;
-    Sprite* piece = CollectibleFunctions::createItemSprite(ItemQuest, index);
-    piece->setPosition(start);
-    piece->setCascadeOpacityEnabled(true);
-    layer->addChild(piece, 9999);
-    piece->runAction(SmoothMove::create(1.2f, start + rise));
-
-    const Size area = piece->getContentSize() * 1.6f;
-    for (int i = 0; i < 10; ++i) {
-        const Vec2 centre = start + trailStep * float(i);
-        piece->runAction(Sequence::create(DelayTime::create((i + 1) * 0.15f),
-                                          CallFunc::create([centre, area] { spawnStarSparkle(centre, area); }), nullptr));
-    }
-    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName("get_item_lights2.png")) {
-        Sprite* light = Sprite::createWithSpriteFrame(frame);
-        light->setOpacity(0);
-        light->setPosition(Vec2(piece->getContentSize() / 2));
-        piece->addChild(light);
-        light->runAction(Sequence::create(DelayTime::create(1.8f), FadeIn::create(0.4f), DelayTime::create(0.6f),
-                                          FadeOut::create(0.4f), nullptr));
-        light->runAction(RotateBy::create(10.0f, 420));
-    }
-    piece->runAction(Sequence::create(DelayTime::create(2.8f), CallFunc::create([piece] {
-                                          piece->setCascadeOpacityEnabled(false);
-                                          piece->setOpacity(0);
-                                      }),
-                                      DelayTime::create(0.4f), RemoveSelf::create(), nullptr));
+    raiseItemPicture(ItemQuest, kStone1, start, Vec2(-28, 28), Vec2(-2.8f, 2.8f));
+    raiseItemPicture(ItemQuest, kStone3, start, Vec2(28, 28), Vec2(2.8f, 2.8f));
+    raiseItemPicture(ItemQuest, kLavaKey, start, Vec2(0, 14), Vec2(2.8f, 2.8f));
 }
 
 void LizyBlacksmith::onPiecesShown() { sayThen(sentenceAt(3), [this] { giveKey(); }); }

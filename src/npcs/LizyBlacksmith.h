@@ -27,6 +27,4 @@ public:
 
 private:
     LizyBlacksmith() = default;
-    // One piece rising from her hands with its trail of stars and its light.
-    void raisePiece(int index, cocos2d::Vec2 start, cocos2d::Vec2 rise, cocos2d::Vec2 trailStep);
 };

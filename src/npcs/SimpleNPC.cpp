@@ -101,13 +101,6 @@ std::string SimpleNPC::entryOf(const std::vector<std::string>& list, int index) 
     return list[size_t(index)];
 }
 
-int SimpleNPC::talkCount() const {
-    int count = int(sentences.size());
-    while (count > 0 && sentences[size_t(count - 1)].empty())
-        --count;
-    return count;
-}
-
 void SimpleNPC::loadState(ValueMap& progress) {
     const ValueMap* entry = loadedStateEntry(progress);
     if (!entry) return;
@@ -122,11 +115,7 @@ void SimpleNPC::saveState(ValueMap& progress) { savedStateEntry(progress)["Curre
 void SimpleNPC::updateBehaviour(float dt) {
     if (!checkMove({"Player", "Ennemi", "NPC", "Nuty", "Lizy", "Froggy", "Sapin"})) stopCurrentAction();
     updateDialogue(dt);
-    if (disabled) return;
-    if (aiEnabled)
-        updateAI(dt);
-    else
-        updateIdle(dt);
+    aiStep(dt);
 }
 
 void SimpleNPC::think() { wander(standAnimation, walkAnimation); }

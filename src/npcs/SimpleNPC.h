@@ -20,8 +20,6 @@ public:
 
     // The mode that a "MusicomEnigma" text selects.
     static TalkMode talkModeFrom(const std::string& text);
-    // The number of sentences up to the last one that is not empty.
-    int talkCount() const;
     void updateDialogue(float dt);
 
     // Hand-over steps.

@@ -1,7 +1,12 @@
 // The talk cycle's shared pieces and the town creatures' wandering.
 #include "npcs/TalkingCharacter.h"
 
+#include "core/AnimationBuilder.h"
 #include "core/GameRandom.h"
+#include "effects/LayersGesture.h"
+#include "effects/SmoothMove.h"
+#include "effects/StarSparkle.h"
+#include "objects/CollectibleFunctions.h"
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
 #include "physics/RigidBody.h"
@@ -38,7 +43,39 @@ std::string TalkingCharacter::sentenceAt(int index) const {
     return sentences[size_t(index)];
 }
 
-void TalkingCharacter::buildBody(const std::string& tag) {
+bool TalkingCharacter::savedDone(const ValueMap* entry) {
+    if (!entry) return false;
+    auto found = entry->find("Done");
+    return found != entry->end() && found->second.asBool();
+}
+
+void TalkingCharacter::dress(GameObject* figure, const std::string& sheet, const std::string& firstFrame,
+                             const std::vector<std::string>& animations) {
+    figure->setSpriteSheet(true, sheet + std::to_string(figure->zDepth), sheet);
+    if (SpriteFrameCache::getInstance()->getSpriteFrameByName(firstFrame))
+        figure->setSprite(Sprite::createWithSpriteFrameName(firstFrame));
+    else
+        CCLOG("%s: no frame %s", sheet.c_str(), firstFrame.c_str());
+    for (const std::string& name : animations)
+        if (Animation* animation = buildAnimation(name, sheet)) figure->addAnimation(animation, name);
+}
+
+void TalkingCharacter::aiStep(float dt) {
+    if (disabled) return;
+    if (aiEnabled)
+        updateAI(dt);
+    else
+        updateIdle(dt);
+}
+
+int TalkingCharacter::talkCount() const {
+    int count = int(sentences.size());
+    while (count > 0 && sentences[size_t(count - 1)].empty())
+        --count;
+    return count;
+}
+
+void TalkingCharacter::buildBody(const std::string& tag, float shortestStand) {
     RigidBody* b = RigidBody::create();
     b->direction = Vec2(0, 0.5f);
     b->auxVector1 = Vec2(1, 2);
@@ -56,7 +93,7 @@ void TalkingCharacter::buildBody(const std::string& tag) {
     setTriggerCollider(Collider::create(24, 24, tag, tag, this));
     listedTypes = {"DeadZone", "HitZone"};
 
-    addRecord(new ActionStand(1.0f, 6.0f));
+    addRecord(new ActionStand(shortestStand, 6.0f));
     const Vec2 p = getPosition();
     addRecord(new ActionWalkTo(-1, p - Vec2(60, 0), p + Vec2(60, 0)));
     sequences = {{records[0], records[1]}};
@@ -65,6 +102,35 @@ void TalkingCharacter::buildBody(const std::string& tag) {
 void TalkingCharacter::findPlayer() {
     GameObject* found = ObjectRegistry::findObjectByName("Player");
     player = found ? found->toPlayerObject() : nullptr;
+    if (!player) CCLOG("%s %d: no heroine in the room; it stays silent", getName().c_str(), id);
+}
+
+bool TalkingCharacter::linesComplete(size_t sentencesNeeded, size_t answersGiven, size_t answersNeeded) const {
+    if (sentences.size() >= sentencesNeeded && answersGiven >= answersNeeded) return true;
+    if (answersNeeded > 0)
+        CCLOG("%s %d: %zu of %zu sentences and %zu of %zu answers; it stays silent", getName().c_str(), id,
+              sentences.size(), sentencesNeeded, answersGiven, answersNeeded);
+    else
+        CCLOG("%s %d: %zu of %zu sentences; it stays silent", getName().c_str(), id, sentences.size(),
+              sentencesNeeded);
+    return false;
+}
+
+void TalkingCharacter::talkStep(float dt, float floorY, const std::function<void()>& startTalk,
+                                const std::function<void()>& handOver) {
+    leaveTimer -= dt;
+    if (!playerNear(floorY)) {
+        updateFarSpeech();
+        return;
+    }
+    if (!speaking && playerCanTalk()) startTalk();
+    if (!speaking) return;
+    leaveTimer = 1;
+    if (playerReady && speechDone) {
+        playerReady = speechDone = false;
+        closeSpeech();
+        handOver();
+    }
 }
 
 bool TalkingCharacter::playerNear(float floorY) const {
@@ -109,13 +175,14 @@ void TalkingCharacter::walkPlayerIn(bool standPose) {
     runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] { setPlayerReady(true); }), nullptr));
 }
 
-void TalkingCharacter::holdStand(const std::string& standAnimation) {
+void TalkingCharacter::holdStand(const std::string& standAnimation, float frameDelay) {
     if (!speaking || (currentAction && !currentAction->isDone())) return;
     Vector<FiniteTimeAction*> hold;
     if (standAnimation.empty())
         hold.pushBack(CallFunc::create([this] { stopAnimation(); }));
     else
-        hold.pushBack(CallFunc::create([this, standAnimation] { playNamedAnimation(standAnimation, kFrameDelay, true); }));
+        hold.pushBack(CallFunc::create(
+            [this, standAnimation, frameDelay] { playNamedAnimation(standAnimation, frameDelay, true); }));
     hold.pushBack(DelayTime::create(1.0f));
     runPlan(hold);
 }
@@ -170,6 +237,37 @@ void TalkingCharacter::wander(const std::string& standAnimation, const std::stri
         }
     }
     if (actions.size() > 1) runPlan(actions);
+}
+
+void TalkingCharacter::raiseItemPicture(StackableItem category, int index, Vec2 start, Vec2 rise, Vec2 trailStep) {
+    LayersGesture* layer = LayersGesture::current;
+    if (!layer) return;
+    Sprite* piece = CollectibleFunctions::createItemSprite(category, index);
+    piece->setPosition(start);
+    piece->setCascadeOpacityEnabled(true);
+    layer->addChild(piece, 9999);
+    piece->runAction(SmoothMove::create(1.2f, start + rise));
+
+    const Size area = piece->getContentSize() * 1.6f;
+    for (int i = 0; i < 10; ++i) {
+        const Vec2 centre = start + trailStep * float(i);
+        piece->runAction(Sequence::create(DelayTime::create((i + 1) * 0.15f),
+                                          CallFunc::create([centre, area] { spawnStarSparkle(centre, area); }), nullptr));
+    }
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName("get_item_lights2.png")) {
+        Sprite* light = Sprite::createWithSpriteFrame(frame);
+        light->setOpacity(0);
+        light->setPosition(Vec2(piece->getContentSize() / 2));
+        piece->addChild(light);
+        light->runAction(Sequence::create(DelayTime::create(1.8f), FadeIn::create(0.4f), DelayTime::create(0.6f),
+                                          FadeOut::create(0.4f), nullptr));
+        light->runAction(RotateBy::create(10.0f, 420));
+    }
+    piece->runAction(Sequence::create(DelayTime::create(2.8f), CallFunc::create([piece] {
+                                          piece->setCascadeOpacityEnabled(false);
+                                          piece->setOpacity(0);
+                                      }),
+                                      DelayTime::create(0.4f), RemoveSelf::create(), nullptr));
 }
 
 namespace {

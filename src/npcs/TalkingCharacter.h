@@ -4,6 +4,7 @@
 #pragma once
 
 #include "actors/NonPlayable.h"
+#include "core/ItemKinds.h"
 
 #include <functional>
 #include <string>
@@ -18,9 +19,18 @@ public:
 
     // Entry i of the sentences, or "" past the end of a short list.
     std::string sentenceAt(int index) const;
+    // The number of sentences up to the last one that is not empty.
+    int talkCount() const;
 
     // The wandering goes on: what runs stops and the next step is planned.
     void onActionFinished() override { nextAction(); }
+
+    // "Done" of a saved entry (see GameObject::loadedStateEntry); false without one.
+    static bool savedDone(const cocos2d::ValueMap* entry);
+    // Sheet, body sprite (its first frame, logged when missing) and the named animations of a
+    // town figure drawn in the room's batch of `sheet`.
+    static void dress(GameObject* figure, const std::string& sheet, const std::string& firstFrame,
+                      const std::vector<std::string>& animations);
 
     // Callbacks of the talk.
     void setPlayerReady(bool ready) { playerReady = ready; }
@@ -37,11 +47,34 @@ public:
 protected:
     TalkingCharacter() = default;
 
+    // Finishes a fresh character from its map dictionary: null (and deleted) when that fails.
+    template <class T> static T* adopt(T* fresh, cocos2d::ValueMap& data) {
+        if (!fresh->initWithData(data)) {
+            delete fresh;
+            return nullptr;
+        }
+        fresh->autorelease();
+        return fresh;
+    }
+
     // The body of a town creature: gravity, the 18 x 24 solid and 24 x 24 trigger boxes named `tag`,
-    // the listed hazards, and the stand (1 to 6 s) then walk (60 px either side) records.
-    void buildBody(const std::string& tag);
-    // The heroine, looked up by name.
+    // the listed hazards, and the stand (`shortestStand` to 6 s) then walk (60 px either side) records.
+    void buildBody(const std::string& tag, float shortestStand = 1.0f);
+    // The behaviour step after the talk: the wandering, or the idle step with the AI off.
+    void aiStep(float dt);
+    // The heroine, looked up by name; logged when the room has none.
     void findPlayer();
+    // Whether the map gave at least the sentences and answers this character reads; what is short
+    // is logged, and a character without its lines stays silent.
+    bool linesComplete(size_t sentencesNeeded, size_t answersGiven = 0, size_t answersNeeded = 0) const;
+    // One frame of a quest talk, measured against `floorY`: the leave timer, `startTalk` when she is
+    // near and a talk may start, and `handOver` (bubble closed) once she stands ready and it has ended.
+    void talkStep(float dt, float floorY, const std::function<void()>& startTalk,
+                  const std::function<void()>& handOver);
+    // A picture of the item rising from `start` by `rise` over her, with its trail of stars (one
+    // every `trailStep`) and its light, then fading away.
+    static void raiseItemPicture(StackableItem category, int index, cocos2d::Vec2 start, cocos2d::Vec2 rise,
+                                 cocos2d::Vec2 trailStep);
     // She is within 64 px and her feet are between 5 px under and 48 px over `floorY`.
     bool playerNear(float floorY) const;
     // Grounded, in control and in no scripted scene: a talk may start.
@@ -56,7 +89,7 @@ protected:
     void walkPlayerIn(bool standPose);
     // While speaking, a running stand pose (or a still frame when `standAnimation` is empty) keeps
     // the wandering from starting a walk.
-    void holdStand(const std::string& standAnimation);
+    void holdStand(const std::string& standAnimation, float frameDelay = 0.04f);
     // A hand-over's line: the bubble with its subtitles, then `next` when it has been shown. When
     // another bubble holds the screen `next` runs at once, so she is never left locked waiting.
     void sayThen(const std::string& sentence, const std::function<void()>& next);

@@ -99,11 +99,7 @@ void TokenNPC::updateBehaviour(float dt) {
     if (!checkMove({"Player", "Ennemi", "NPC", "Nuty"}) || (tradeShown && !traded) || handOverPending)
         stopCurrentAction();
     updateDialogue(dt);
-    if (disabled) return;
-    if (aiEnabled)
-        updateAI(dt);
-    else
-        updateIdle(dt);
+    aiStep(dt);
 }
 
 void TokenNPC::think() {

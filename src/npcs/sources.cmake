@@ -3,6 +3,11 @@ target_sources(game PRIVATE
   npcs/SimpleNPC.cpp
   npcs/TokenNPC.cpp
   npcs/LizyBlacksmith.cpp
+  # the musician frogs, the explorer, the sad fir tree, the gem quest and its statue
+  npcs/MusicianFrog.cpp
+  npcs/Explorer.cpp
+  npcs/SapinSad.cpp
+  npcs/NutyGemQuest.cpp
   npcs/BoutiqueItem.cpp
   npcs/BoutiqueVendor.cpp
 )

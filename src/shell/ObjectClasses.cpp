@@ -66,6 +66,11 @@
 #include "npcs/BoutiqueItem.h"
 #include "npcs/BoutiqueVendor.h"
 #include "npcs/LizyBlacksmith.h"
+// the musician frogs, the explorer, the sad fir tree, the gem quest and its statue
+#include "npcs/Explorer.h"
+#include "npcs/MusicianFrog.h"
+#include "npcs/NutyGemQuest.h"
+#include "npcs/SapinSad.h"
 #include "npcs/SimpleNPC.h"
 #include "npcs/TokenNPC.h"
 #include "world/RoomDeco.h"
@@ -104,6 +109,13 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"LizyBlacksmith", plain<LizyBlacksmith>()},
         {"SimpleNPC", plain<SimpleNPC>()},
         {"TokenNPC", plain<TokenNPC>()},
+        // the musician frogs, the explorer, the sad fir tree, the gem quest and its statue
+        {"Explorer", plain<Explorer>()},
+        {"FrogContrebasse", plain<FrogContrebasse>()},
+        {"FrogViolin", plain<FrogViolin>()},
+        {"NutyGemQuest", plain<NutyGemQuest>()},
+        {"NutyStatue", plain<NutyStatue>()},
+        {"SapinSad", plain<SapinSad>()},
         {"AcidBlob", lit<AcidBlob>()},
         {"BigEarth", plain<BigEarth>()},
         {"Crobz", plain<Crobz>()},
