@@ -106,13 +106,14 @@ TEST_F(TeleporterRunTest, AWorldPadLeadsToTheLibraryPadWhichThenLeadsBack) {
     libraryPad->loadState(stale);
     EXPECT_TRUE(libraryPad->activated);
 
+    const int libraryPadId = libraryPad->id; // the pad goes with the library when she leaves
     step(30);
     holdUpToDepart();
     ASSERT_TRUE(stepUntil([&] { return mapNow() == "forest.plist"; }, 600));
     EXPECT_EQ(roomNow(), 0);
     // The link went into the library's saved state as she left.
     ValueMap& library = run->progress["biblioin.plist"].asValueMap()["Room_8"].asValueMap();
-    ValueMap& link = library["Object_" + std::to_string(libraryPad->id)].asValueMap();
+    ValueMap& link = library["Object_" + std::to_string(libraryPadId)].asValueMap();
     EXPECT_EQ(link["LinkedMapName"].asString(), "forest");
     EXPECT_EQ(link["LinkedTPID"].asInt(), kForestPad);
     EXPECT_TRUE(link["Activated"].asBool());
