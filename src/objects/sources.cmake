@@ -40,4 +40,11 @@ target_sources(game PRIVATE
   objects/Flower.cpp
   objects/LifeOrb.cpp
   objects/Luciole.cpp
+  # chests, ice blocks, pushable blocks and jars
+  objects/Coffre.cpp
+  objects/Container.cpp
+  objects/ContainerIcon.cpp
+  objects/IcedObject.cpp
+  objects/Jarre.cpp
+  objects/MusicomCoffre.cpp
 )
