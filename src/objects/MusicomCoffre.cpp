@@ -113,8 +113,11 @@ void MusicomCoffre::humNote(int rune) {
 }
 
 void MusicomCoffre::wordSolved() {
+    if (solved) return;
     stopAllActions();
     Musicom::cancelEnigma();
+    // Heard once: the word typed again later must not walk her back to an open chest.
+    Musicom::unregisterEnigma(id);
     solved = true;
     if (ChestHeroine* heroine = ChestHeroine::of(player)) heroine->chestWalkTo([this] { open(); }, getPosition());
     else open();
