@@ -64,7 +64,7 @@ TEST_F(ChestTest, AMarbleChestSpillsByItsContentAndQuantity) {
         EXPECT_TRUE(chest->marbleContent);
         const int before = marbleCount();
         chest->open();
-        step(3 * 60);
+        step(6 * 60);
         const int spilled = marbleCount() - before;
         EXPECT_GE(spilled, c.atLeast);
         EXPECT_LE(spilled, c.atMost);
