@@ -25,7 +25,8 @@ protected:
 
 namespace CollectibleFunctions {
 // A new node, not added anywhere, showing a content kind; an empty sprite for none, marbles and the
-// crystal. The levelled gear shows the level owned when the icon is made.
+// crystal. The levelled gear shows the level a give hands out now, so every giver makes the icon
+// before the give.
 cocos2d::Node* createContentIcon(int content);
 } // namespace CollectibleFunctions
 

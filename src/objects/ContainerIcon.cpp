@@ -2,7 +2,6 @@
 #include "core/AnimationBuilder.h"
 #include "objects/CollectibleFunctions.h"
 #include "objects/Container.h"
-#include "ui/Interface.h"
 #include "ui/RuneLanguage.h"
 
 USING_NS_CC;
@@ -30,14 +29,6 @@ Sprite* animatedSprite(const std::string& frame, const std::string& animationNam
     return icon;
 }
 
-bool owns(StackableItem category, int index) { return Interface::itemCount(category, index) >= 1; }
-
-// The highest level of a levelled item owned, from `top` down; 0 when none.
-int highestOwned(StackableItem category, int top) {
-    for (int level = top; level >= 1; --level)
-        if (owns(category, level)) return level;
-    return 0;
-}
 } // namespace
 
 Node* createContentIcon(int content) {
@@ -50,9 +41,10 @@ Node* createContentIcon(int content) {
     case LifeOrb: return animatedSprite("lifeorbsmall_0000.png", "lifeorbsmall");
     case LifeOrbBig: return animatedSprite("lifeorb_0000.png", "lifeorb");
     case LifeUp: return animatedSprite("lifeup_0000.png", "lifeup");
-    case Tunique: return createItemSprite(ItemTunic, highestOwned(ItemTunic, 3));
-    case Ring: return createItemSprite(ItemRing, owns(ItemRing, 0) ? 1 : 0);
-    case Sword: return createItemSprite(ItemSword, highestOwned(ItemSword, 2));
+    // The level a give hands out now: the icon is made before the give, by every giver.
+    case Tunique: return createItemSprite(ItemTunic, nextTunicLevel());
+    case Ring: return createItemSprite(ItemRing, nextRingLevel());
+    case Sword: return createItemSprite(ItemSword, nextSwordLevel());
     default: break;
     }
     static const char* const skillFrames[] = {"get_bouee.png", "get_doublejump.png", "get_masterscroll.png",

@@ -303,15 +303,18 @@ void PlayerObject::advanceChestOpening() {
     case 2:
         if (!chest->marbleContent) chest->open();
         break;
-    case 3:
+    case 3: {
         if (chest->marbleContent) {
             advanceChestOpening();
             break;
         }
+        // The icon first: it shows the level of gear this give hands out.
+        Node* icon = CollectibleFunctions::createContentIcon(chest->content);
         chest->giveContent();
         PlayerConstants::playSound(AudioStrut::player_getitem);
-        showItemObtained(CollectibleFunctions::createContentIcon(chest->content), chest->content);
+        showItemObtained(icon, chest->content);
         break;
+    }
     default:
         controllable = true;
         if (triggerCollider) triggerCollider->setEnabled(true);

@@ -11,6 +11,7 @@
 #include "input/FakeInputDevice.h"
 #include "objects/Bille.h"
 #include "objects/Coffre.h"
+#include "objects/CollectibleFunctions.h"
 #include "objects/Flower.h"
 #include "objects/IcedObject.h"
 #include "objects/Jarre.h"
@@ -269,6 +270,36 @@ TEST_F(ChestsAndBlocksRunTest, TheSwordBreaksAJarIntoDebrisAndItsLootFollowsItsC
     EXPECT_EQ(EnemyStandIns::calls.back().rfind("DestructibleFX::create particule2_0000", 0), 0u);
     step(10);
     EXPECT_EQ(ObjectRegistry::findObjectsByType("Bille").size(), marblesBefore + 1);
+}
+
+TEST_F(ChestsAndBlocksRunTest, ARewardsIconShowsTheGearLevelTheGiveHandsOut) {
+    ASSERT_NE(caveHeroine(), nullptr);
+    struct Case {
+        int content;
+        StackableItem category;
+        int levels;
+        std::vector<int> owned; // the levels owned before the give
+        int shown;
+    } cases[] = {
+        {CollectibleFunctions::Tunique, ItemTunic, 4, {0}, 1},
+        {CollectibleFunctions::Tunique, ItemTunic, 4, {0, 1, 2}, 3},
+        {CollectibleFunctions::Sword, ItemSword, 3, {0}, 1},
+        {CollectibleFunctions::Ring, ItemRing, 2, {}, 0},
+        {CollectibleFunctions::Ring, ItemRing, 2, {0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.content) + " shows " + std::to_string(c.shown));
+        for (int level = 0; level < c.levels; ++level)
+            Interface::setItemCount(c.category, level, 0);
+        for (int level : c.owned)
+            Interface::setItemCount(c.category, level, 1);
+        auto* icon = dynamic_cast<Sprite*>(CollectibleFunctions::createContentIcon(c.content));
+        ASSERT_NE(icon, nullptr);
+        Sprite* given = CollectibleFunctions::createItemSprite(c.category, c.shown);
+        Sprite* other = CollectibleFunctions::createItemSprite(c.category, c.shown == 0 ? 1 : c.shown - 1);
+        ASSERT_FALSE(given->getTextureRect().equals(other->getTextureRect())) << "the levels have their own pictures";
+        EXPECT_TRUE(icon->getTextureRect().equals(given->getTextureRect()));
+    }
 }
 
 } // namespace
