@@ -29,6 +29,8 @@ public:
     virtual bool saveGame() = 0;
     // Ends the run and shows the title menu.
     virtual void quitRunToTitle() = 0;
+    // The run's progress state (the heroine's "Player" entry, the rooms' saved entries).
+    virtual cocos2d::ValueMap& progressState() = 0;
     // The current map's file name; empty without a map.
     virtual std::string currentMapName() const = 0;
     // The heroine as the death menu draws her: her position in the room, the room layer's position

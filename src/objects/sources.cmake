@@ -52,4 +52,11 @@ target_sources(game PRIVATE
   objects/SpikedPF.cpp
   objects/Spikes.cpp
   objects/Urchin.cpp
+  # chests, ice blocks, pushable blocks and jars
+  objects/Coffre.cpp
+  objects/Container.cpp
+  objects/ContainerIcon.cpp
+  objects/IcedObject.cpp
+  objects/Jarre.cpp
+  objects/MusicomCoffre.cpp
 )

@@ -7,6 +7,7 @@
 #include "input/GameController.h"
 #include "input/InputBinding.h"
 #include "objects/Collectible.h"
+#include "objects/IcedObject.h"
 #include "objects/PushableObject.h"
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
@@ -1154,16 +1155,15 @@ void PlayerObject::touchCollectible(GameObject* owner) {
     if (auto* pickup = dynamic_cast<Collectible*>(owner)) {
         const LayersGesture* room = LayersGesture::current;
         if (room && pickup->roomId == room->roomId) pickup->pickUp();
-    } else if (grounded()) {
-        // Frozen rewards come with the ice blocks.
-        RunStandIns::record("IcedObject::pickUp");
+    } else if (auto* reward = dynamic_cast<IcedObject*>(owner); reward && grounded()) {
+        reward->pickUp();
     }
 }
 
 void PlayerObject::stayOnCollectible(GameObject* owner) {
     if (owner->isType("IcedObject")) {
-        if (body->grounded && controllable && !inCutscene && owner->triggerCollider)
-            RunStandIns::record("IcedObject::pickUp");
+        auto* reward = dynamic_cast<IcedObject*>(owner);
+        if (reward && body->grounded && controllable && !inCutscene && owner->triggerCollider) reward->pickUp();
         return;
     }
     // A marble that has come to rest (no solid collider left) is taken by standing on it too.

@@ -5,6 +5,7 @@
 #include "actors/GameObject.h"
 #include "actors/MotionState.h"
 #include "cocos2d.h"
+#include "objects/Container.h"
 #include "world/MapTP.h"
 
 #include <functional>
@@ -28,7 +29,7 @@ enum AttackKind : int {
     AttackSmash,  // the rodeo dive's landing
 };
 
-class PlayerObject final : public GameObject, public DoorHeroine {
+class PlayerObject final : public GameObject, public DoorHeroine, public ChestHeroine {
 public:
     // Her animations, in the order the code indexes them.
     static const std::vector<std::string> animationNames;
@@ -187,6 +188,10 @@ public:
     void finishDoorArrival();
     void doorLockControls() override { lockControls(); }
     void doorUnlockControls() override { unlockControls(); }
+    // What the chests and the ice ask of her.
+    void chestWalkTo(const std::function<void()>& onArrive, cocos2d::Vec2 target) override { walkTo(onArrive, target); }
+    void holdUpContent(cocos2d::Node* icon, int content) override;
+    void refreshEquipment() override { refreshEquipmentSheet(); }
     void doorStand(float fps) override;
     // A fresh Up on the ground at a chest that is neither open, iced nor opened by a word.
     void useTouchedChest();

@@ -9,7 +9,7 @@
 #include "effects/LayersGesture.h"
 #include "effects/SpriteBatchShader.h"
 #include "effects/StarSparkle.h"
-#include "objects/ContainerStandIn.h"
+#include "objects/Container.h"
 #include "player/PlayerConstants.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
@@ -261,8 +261,8 @@ void PlayerObject::finishDoorArrival() {
 
 namespace {
 
-ContainerStandIn* chestOf(GameObject* object) {
-    return dynamic_cast<ContainerStandIn*>(object);
+Container* chestOf(GameObject* object) {
+    return dynamic_cast<Container*>(object);
 }
 
 // The item shows' batch of a sheet, drawn in full light.
@@ -279,17 +279,17 @@ SpriteBatchShader* itemShowBatch(const std::string& key, const std::string& text
 } // namespace
 
 void PlayerObject::useTouchedChest() {
-    ContainerStandIn* chest = chestOf(touchedContainer);
+    Container* chest = chestOf(touchedContainer);
     if (!containerTouched || !chest || !collider || !touchedContainer->triggerCollider) return;
     if (!(collider->getRect().getMinY() + 4 > touchedContainer->triggerCollider->getRect().getMinY())) return;
-    if (chest->isOpened() || chest->isIced() || touchedContainer->isType("Musicom")) return;
+    if (chest->opened || chest->iced || touchedContainer->isType("Musicom")) return;
     chestStep = -1;
     openingChest = true;
     advanceChestOpening();
 }
 
 void PlayerObject::advanceChestOpening() {
-    ContainerStandIn* chest = chestOf(touchedContainer);
+    Container* chest = chestOf(touchedContainer);
     if (!chest) return;
     ++chestStep;
     chestWatchedFrame = -1;
@@ -301,17 +301,20 @@ void PlayerObject::advanceChestOpening() {
         playAnimationNamed("player_openchest", 12.5f, false);
         break;
     case 2:
-        if (!chest->holdsMarbles()) chest->open();
+        if (!chest->marbleContent) chest->open();
         break;
-    case 3:
-        if (chest->holdsMarbles()) {
+    case 3: {
+        if (chest->marbleContent) {
             advanceChestOpening();
             break;
         }
+        // The icon first: it shows the level of gear this give hands out.
+        Node* icon = CollectibleFunctions::createContentIcon(chest->content);
         chest->giveContent();
         PlayerConstants::playSound(AudioStrut::player_getitem);
-        showItemObtained(chest->createContentIcon(), chest->contentId());
+        showItemObtained(icon, chest->content);
         break;
+    }
     default:
         controllable = true;
         if (triggerCollider) triggerCollider->setEnabled(true);
@@ -324,22 +327,30 @@ void PlayerObject::advanceChestOpening() {
 }
 
 void PlayerObject::watchChestOpening() {
-    ContainerStandIn* chest = chestOf(touchedContainer);
+    Container* chest = chestOf(touchedContainer);
     if (!chest) return;
     const int frame = getCurrentFrameIndex();
     if (frame == chestWatchedFrame) return;
     if (chestStep == 1) {
         if (frame == 10) {
             chestWatchedFrame = frame;
-            if (chest->holdsMarbles()) chest->open();
+            if (chest->marbleContent) chest->open();
             else advanceChestOpening();
-        } else if (frame == 16 && chest->holdsMarbles()) {
+        } else if (frame == 16 && chest->marbleContent) {
             playAnimationNamed("player_stand", 20, true);
             advanceChestOpening();
         }
-    } else if (chestStep == 2 && (frame == 31 || chest->holdsMarbles())) {
+    } else if (chestStep == 2 && (frame == 31 || chest->marbleContent)) {
         advanceChestOpening();
     }
+}
+
+void PlayerObject::holdUpContent(Node* icon, int content) {
+    stopAnimation();
+    auto found = animations.find("player_openchest");
+    if (sprite && found != animations.end() && found->second && !found->second->getFrames().empty())
+        sprite->setSpriteFrame(found->second->getFrames().back()->getSpriteFrame());
+    showItemObtained(icon, content);
 }
 
 void PlayerObject::showItemObtained(Node* icon, int contentId) {

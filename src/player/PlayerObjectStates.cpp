@@ -173,7 +173,7 @@ void PlayerObject::steerPush() {
         return;
     }
     PushableObject* block = pushedBlock(pushedCollider);
-    const float speed = block ? block->pushSpeed : 1.0f;
+    const float speed = block ? block->pushStep : 0.25f;
     if (active(Left)) {
         body->direction.x = body->velocity.x = speed * -2;
         body->maxVelocity.x = speed * 2;

@@ -103,6 +103,7 @@ public:
 
     void quitRunToTitle() override { quitToTitle(); }
     std::string currentMapName() const override;
+    cocos2d::ValueMap& progressState() override { return progress; }
     cocos2d::Vec2 heroinePosition() const override;
     cocos2d::Vec2 roomLayerPosition() const override;
     bool heroineFlipped() const override;

@@ -20,7 +20,12 @@
 #include "actors/EnemyStandIns.h"
 #include "objects/Bille.h"
 #include "objects/CollectiblePickups.h"
+#include "objects/Coffre.h"
 #include "objects/Flower.h"
+#include "objects/IcedObject.h"
+#include "objects/Jarre.h"
+#include "objects/MusicomCoffre.h"
+#include "objects/PushableObject.h"
 #include "objects/LifeOrb.h"
 #include "objects/Luciole.h"
 #include "events/Teleporter.h"
@@ -183,6 +188,14 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"SpikedPF", plain<SpikedPF>()},
         {"Spikes", plain<Spikes>()},
         {"Urchin", plain<Urchin>()},
+        // chests, ice blocks, pushable blocks and jars
+        {"BigCoffre", plain<BigCoffre>()},
+        {"BigJarre", plain<BigJarre>()},
+        {"Coffre", plain<Coffre>()},
+        {"IcedBloc", plain<IcedBloc>()},
+        {"Jarre", plain<Jarre>()},
+        {"MusicomCoffre", plain<MusicomCoffre>()},
+        {"PushableObject", plain<PushableObject>()},
         // crystal eggs and teleporters
         {"CristalEgg", plain<CristalEgg>()},
         {"Teleporter", plain<Teleporter>()},

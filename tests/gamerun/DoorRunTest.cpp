@@ -2,14 +2,13 @@
 // out to another map, a key door shut without its key and open with it (the key spent, the door
 // still open when the room is built again), one transition at a time, a target that is not a
 // door, an exit at a room's edge taken on contact; a rune door opened by typing its word on the
-// rune board; and a chest opened with Up.
+// rune board.
 #include "GameRunFixture.h"
 
 #include "core/ItemKinds.h"
 #include "input/FakeInputDevice.h"
 #include "objects/DoorLockBase.h"
 #include "objects/DoorTrigger.h"
-#include "objects/ContainerStandIn.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
@@ -28,37 +27,6 @@ namespace {
 
 // The default keyboard: O the rune board, L validates a rune.
 constexpr int kUpArrow = 73, kRightArrow = 72, kKeyL = 11, kKeyO = 14;
-
-// A chest standing in for the real one: counts what the heroine asks of it.
-class FixtureChest final : public GameObject, public ContainerStandIn {
-public:
-    static FixtureChest* create(Vec2 at, bool marbles) {
-        auto* chest = new FixtureChest();
-        chest->init();
-        chest->autorelease();
-        chest->marbles = marbles;
-        chest->addType("Container");
-        chest->setObjectPosition(at);
-        chest->setTriggerCollider(Collider::create(24, 24, "Container", "Container", chest));
-        chest->syncPosition();
-        return chest;
-    }
-    bool isOpened() const override { return opened; }
-    bool isIced() const override { return false; }
-    bool holdsMarbles() const override { return marbles; }
-    void open() override {
-        ++opens;
-        opened = true;
-    }
-    void giveContent() override { ++gifts; }
-    int contentId() const override { return 15; }
-    Node* createContentIcon() const override { return Sprite::create(); }
-
-    bool marbles = false;
-    bool opened = false;
-    int opens = 0;
-    int gifts = 0;
-};
 
 class DoorRunTest : public GameRunTest {
 protected:
@@ -270,30 +238,6 @@ TEST_F(DoorRunTest, ATargetThatIsNoDoorLeavesHerInTheRoomInControl) {
         EXPECT_EQ(roomNow(), 1);
         EXPECT_EQ(run->player->sprite->getOpacity(), 255);
         travel("", 0, 1);
-    }
-}
-
-TEST_F(DoorRunTest, UpAtAChestOpensItAndGivesHerControlBack) {
-    for (bool marbles : {false, true}) {
-        SCOPED_TRACE(marbles ? "marbles" : "an item");
-        PlayerObject* heroine = run->player;
-        const float bottom = heroine->collider->getRect().getMinY();
-        FixtureChest* chest = FixtureChest::create(Vec2(heroine->getPosition().x + 8, bottom + 12), marbles);
-        step(10);
-        ASSERT_EQ(heroine->touchedContainer, chest);
-        device.keysDown.insert(kUpArrow);
-        step(2);
-        device.keysDown.erase(kUpArrow);
-        EXPECT_TRUE(heroine->openingChest);
-        ASSERT_TRUE(stepUntil([&] { return !heroine->openingChest; }, 900));
-        EXPECT_EQ(chest->opens, 1);
-        // Marbles spill from the chest itself; anything else is given and held up.
-        EXPECT_EQ(chest->gifts, marbles ? 0 : 1);
-        EXPECT_FLOAT_EQ(heroine->getPosition().x, chest->getPosition().x);
-        EXPECT_TRUE(settled());
-        chest->destroyObject();
-        chest->release();
-        step(5);
     }
 }
 

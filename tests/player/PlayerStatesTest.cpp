@@ -29,9 +29,10 @@ protected:
         ValueMap data;
         data["Position"] = Value("{" + std::to_string(x + w / 2) + "," + std::to_string(y + h / 2) + "}");
         PushableObject* block = PushableObject::create(data);
+        // Without the sheet its picture, and so its box, is empty: the box of the size asked.
+        block->removeCollider();
         block->setCollider(Collider::create(w, h, "Pushable", "Pushable", block));
-        RigidBody* rigid = RigidBody::create();
-        block->setRigidBody(rigid);
+        RigidBody* rigid = block->body;
         rigid->frozen = true;
         rigid->grounded = true;
         block->syncPosition();
@@ -252,7 +253,7 @@ TEST_F(PlayerStatesTest, TheBlockGivesWayAfterHalfASecondTowardsWhereSheFaces) {
     for (Case c : {Case{20, Key::RightArrow, 1}, Case{-44, Key::LeftArrow, -1}}) {
         const float at = c.direction > 0 ? 0.0f : 500.0f;
         PushableObject* block = pushable(at + c.blockX, 0, 24, 24);
-        block->pushSpeed = 0.5f;
+        block->pushStep = 0.5f;
         heroine(at);
         hold({c.key});
         for (int i = 0; i < 120 && !player->pushing; ++i)
