@@ -1,9 +1,9 @@
 // Jarre and BigJarre: the break, and the small jar's pause in the air.
 #include "objects/Jarre.h"
 
-#include "actors/EnemyStandIns.h"
 #include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
+#include "objects/DestructibleFX.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 
@@ -45,7 +45,7 @@ void Jarre::breakApart() {
     if (sprite) sprite->setVisible(false);
     if (collider) collider->setEnabled(false);
     if (body) body->setActive(false);
-    EnemyStandIns::createDebris("particule2_0000", getPosition());
+    DestructibleFX::create(DestructibleFX::kLayer, getPosition(), "particule2_0000");
     disabled = true;
 }
 

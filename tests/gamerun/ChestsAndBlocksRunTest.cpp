@@ -6,6 +6,9 @@
 #include "GameRunFixture.h"
 
 #include "actors/EnemyStandIns.h"
+#include "effects/SpriteBatchShader.h"
+#include "effects/ParticlesFX.h"
+#include "effects/LayersGesture.h"
 #include "core/ItemKinds.h"
 #include "core/SaveSlots.h"
 #include "input/FakeInputDevice.h"
@@ -266,8 +269,12 @@ TEST_F(ChestsAndBlocksRunTest, TheSwordBreaksAJarIntoDebrisAndItsLootFollowsItsC
     EXPECT_FALSE(jar->sprite->isVisible());
     EXPECT_FALSE(jar->collider->enabled);
     EXPECT_TRUE(jar->disabled);
-    ASSERT_FALSE(EnemyStandIns::calls.empty());
-    EXPECT_EQ(EnemyStandIns::calls.back().rfind("DestructibleFX::create particule2_0000", 0), 0u);
+    // Its debris: a burst of pieces in the room's block layer.
+    int bursts = 0;
+    if (SpriteBatchShader* batch = LayersGesture::getBatchNode(50, "materialsSpriteSheet50", "materialsSpriteSheet"))
+        for (Node* child : batch->getChildren())
+            if (dynamic_cast<ParticlesFX*>(child)) ++bursts;
+    EXPECT_EQ(bursts, 1);
     step(10);
     EXPECT_EQ(ObjectRegistry::findObjectsByType("Bille").size(), marblesBefore + 1);
 }
