@@ -7,6 +7,7 @@
 #include "input/FakeInputDevice.h"
 #include "player/PlayerObject.h"
 #include "support/TempFolder.h"
+#include "ui/MenuPause.h"
 #include "world/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ USING_NS_CC;
 namespace {
 
 constexpr int kKeyA = 30;
+constexpr int kEscape = 36; // pause
 
 class OpeningRunTest : public GameRunTest {
 protected:
@@ -46,6 +48,16 @@ protected:
     static IntroHouseCS* opening() {
         return dynamic_cast<IntroHouseCS*>(ObjectRegistry::findObjectByName("IntroHouseCS"));
     }
+    // Escape for one frame; whether the pause menu came.
+    bool pauseOpens() {
+        device.keysDown.insert(kEscape);
+        step();
+        device.keysDown.erase(kEscape);
+        step();
+        frames += 2;
+        Scene* scene = director()->getRunningScene();
+        return scene && childOf<MenuPause>(scene);
+    }
     bool screenIsTheGames() {
         const Size design = director()->getOpenGLView()->getDesignResolutionSize();
         return director()->getAnimationInterval() == 1.0 / 60 && design.equals(Size(480, 270)) &&
@@ -66,6 +78,8 @@ TEST_F(OpeningRunTest, WithoutAKeyTheWholeStoryPlaysThenSheWakesUpAndGetsControl
     EXPECT_EQ(her->getPosition(), Vec2(380, 72));
     EXPECT_FALSE(her->controllable);
     EXPECT_FALSE(run->isVisible());
+    until(0.5f);
+    EXPECT_FALSE(pauseOpens());
 
     until(0.9f);
     EXPECT_EQ(IntroHouseCS::runningIntro(), nullptr);
@@ -101,6 +115,7 @@ TEST_F(OpeningRunTest, WithoutAKeyTheWholeStoryPlaysThenSheWakesUpAndGetsControl
     EXPECT_NEAR(her->getPositionX(), 280, 2);
     ASSERT_NE(scene->pad, nullptr);
     EXPECT_TRUE(scene->pad->isVisible());
+    EXPECT_TRUE(pauseOpens());
 }
 
 TEST_F(OpeningRunTest, AKeyHeldBeforeTheSkipWindowSkipsOnItsFirstFrame) {
