@@ -2,6 +2,7 @@
 // scene and her control at the end; and the story layer's own text layout and screen settings.
 #include "GameRunFixture.h"
 
+#include "core/GameGlobals.h"
 #include "events/IntroCS.h"
 #include "events/IntroHouseCS.h"
 #include "input/FakeInputDevice.h"
@@ -182,6 +183,32 @@ TEST_F(OpeningRunTest, TheStoryGivesTheScreenBackHoweverItGoes) {
         EXPECT_TRUE(screenIsTheGames()) << (replaceScene ? "scene replaced" : "removed");
         director()->reset();
     }
+}
+
+TEST_F(OpeningRunTest, TheStoryWritesItsTextsInThePixelFontOrInTheTrueTypeFont) {
+    const int before = languageIndex;
+    for (int language : {0, 12}) {
+        languageIndex = language;
+        Scene* scene = runScene();
+        IntroCS* story = IntroCS::create();
+        ASSERT_NE(story, nullptr);
+        scene->addChild(story);
+        // Title, pictures, the ten text blocks; each block holds glyph sprites or one label.
+        ASSERT_GE(story->getChildrenCount(), 3u);
+        Node* texts = story->getChildren().at(2);
+        ASSERT_EQ(texts->getChildrenCount(), 10u);
+        for (Node* block : texts->getChildren()) {
+            ASSERT_FALSE(block->getChildren().empty()) << language;
+            Node* first = block->getChildren().at(0);
+            EXPECT_EQ(dynamic_cast<Label*>(first) != nullptr, language >= 11) << language;
+        }
+        // The column runs downward, block after block.
+        for (size_t i = 1; i < texts->getChildrenCount(); ++i)
+            EXPECT_LT(texts->getChildren().at(i)->getPositionY(), texts->getChildren().at(i - 1)->getPositionY());
+        story->finish();
+        director()->reset();
+    }
+    languageIndex = before;
 }
 
 // --- the story's pixel-font layout ------------------------------------------------------------------------
