@@ -241,7 +241,7 @@ bool IntroCS::init() {
     Sprite* texts = emptyHolder();
     texts->setScale(2);
     addChild(texts);
-    buildColumn(scroller, texts);
+    buildColumn(title, scroller, texts);
 
     SoundEngine* sound = SoundEngine::getInstance();
     if (sound) {
@@ -289,7 +289,7 @@ bool IntroCS::init() {
     return true;
 }
 
-void IntroCS::buildColumn(Sprite* scroller, Sprite* texts) {
+void IntroCS::buildColumn(Sprite* title, Sprite* scroller, Sprite* texts) {
     const ValueMap story = localizedSection("Intro");
     float y = kColumnStart;
     for (const ColumnItem& item : kColumn) {
@@ -325,7 +325,7 @@ void IntroCS::buildColumn(Sprite* scroller, Sprite* texts) {
     }
 
     const float distance = 2 * end + 160;
-    for (Node* moving : {static_cast<Node*>(getChildren().at(0)), static_cast<Node*>(scroller), static_cast<Node*>(texts)})
+    for (Sprite* moving : {title, scroller, texts})
         moving->runAction(Sequence::create(DelayTime::create(kScrollDelay),
                                            MoveBy::create(kScrollTime, Vec2(0, distance)), nullptr));
 }

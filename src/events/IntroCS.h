@@ -62,7 +62,8 @@ private:
     IntroCS() = default;
     cocos2d::Sprite* createIntroText(const std::string& text);
     float introTextBottom(cocos2d::Sprite* block) const;
-    void buildColumn(cocos2d::Sprite* scroller, cocos2d::Sprite* texts);
+    // The texts and pictures down the column, its friezes, and the scroll of all three containers.
+    void buildColumn(cocos2d::Sprite* title, cocos2d::Sprite* scroller, cocos2d::Sprite* texts);
     void buildRenderTexture();
     // Puts the frame interval and design resolution back as they were before the story.
     void restoreScreen();
