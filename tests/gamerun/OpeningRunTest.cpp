@@ -194,16 +194,16 @@ TEST_F(OpeningRunTest, TheStoryWritesItsTextsInThePixelFontOrInTheTrueTypeFont) 
         ASSERT_NE(story, nullptr);
         scene->addChild(story);
         // Title, pictures, the ten text blocks; each block holds glyph sprites or one label.
-        ASSERT_GE(story->getChildrenCount(), 3u);
+        ASSERT_GE(story->getChildrenCount(), 3);
         Node* texts = story->getChildren().at(2);
-        ASSERT_EQ(texts->getChildrenCount(), 10u);
+        ASSERT_EQ(texts->getChildrenCount(), 10);
         for (Node* block : texts->getChildren()) {
             ASSERT_FALSE(block->getChildren().empty()) << language;
             Node* first = block->getChildren().at(0);
             EXPECT_EQ(dynamic_cast<Label*>(first) != nullptr, language >= 11) << language;
         }
         // The column runs downward, block after block.
-        for (size_t i = 1; i < texts->getChildrenCount(); ++i)
+        for (ssize_t i = 1; i < texts->getChildrenCount(); ++i)
             EXPECT_LT(texts->getChildren().at(i)->getPositionY(), texts->getChildren().at(i - 1)->getPositionY());
         story->finish();
         director()->reset();
