@@ -3,6 +3,7 @@
 #include "effects/ActionPrompts.h"
 
 #include "JoystickSlots.h"
+#include "effects/CustomLabel.h"
 #include "effects/LocalizedText.h"
 #include "effects/PixelFontGlyphs.h"
 #include "input/GameController.h"
@@ -20,7 +21,7 @@ namespace {
 const char* const kFontArchive = "fonts.dat";
 const char* const kFontSheet = "font_pxart2.png";
 const char* const kKeyFont = "Pixel.ttf";
-const char* const kCaptionFont = "arialuni.ttf";
+const char* const kCaptionFont = CustomLabel::kTrueTypeFont;
 constexpr float kCellW = 9.0f;
 constexpr float kCellH = 14.0f;
 constexpr int kLastKeyName = 101;

@@ -18,7 +18,6 @@ const char* const kDefaultFont = "font_pxart2.png";
 // The map-title sheet; it and kWarmFont have cream letters, which the TrueType label copies.
 const char* const kTitleFont = "font.png";
 const char* const kWarmFont = "font_pxart1.png";
-const char* const kTrueTypeFont = "arialuni.ttf";
 // The inverted exclamation mark has no cell: it is "!" drawn upside down.
 const std::string kInvertedExclamation = "¡";
 constexpr int kExclamationGlyph = 0;

@@ -10,6 +10,10 @@
 
 class CustomLabel final : public cocos2d::Sprite {
 public:
+    // The TrueType font of the languages the pixel font does not cover: a free font with the wide
+    // scripts, installed under this one name.
+    static constexpr const char* kTrueTypeFont = "arialuni.ttf";
+
     // hAlign 1 centres every line; any other value starts lines at the left.
     static CustomLabel* create(std::string text, int hAlign);
     // Always the pixel font, whatever the language.

@@ -6,4 +6,11 @@ target_sources(game PRIVATE
   events/LightColumn.cpp
   events/ChooseBook.cpp
   events/ChooseBookLauncher.cpp
+  # the house opening, the story on the television, the fall into darkness, the way home
+  events/RoomKept.cpp
+  events/CRTSprite.cpp
+  events/IntroCS.cpp
+  events/IntroHouseCS.cpp
+  events/FallInDarkness.cpp
+  events/BackToRoom.cpp
 )

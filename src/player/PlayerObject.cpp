@@ -357,6 +357,9 @@ void PlayerObject::updateGlow() {
 }
 
 bool PlayerObject::pauseRequestDropped() const {
+    // The new game's opening holds the pause until she wakes up in the room.
+    GameObject* opening = ObjectRegistry::findObjectByName("IntroHouseCS");
+    if (opening && !opening->isType("IntroHouseCSDone")) return true;
     auto* room = dynamic_cast<GameRoom*>(LayersGesture::current);
     if (room) {
         for (GameObject* object : room->objects)

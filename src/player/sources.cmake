@@ -7,5 +7,6 @@ target_sources(game PRIVATE
   player/PlayerObjectSword.cpp
   player/PlayerObjectTimers.cpp
   player/Plimbo.cpp
+  player/PlimboDarkness.cpp
   player/RuneWheelState.cpp
 )

@@ -8,6 +8,8 @@
 #include "effects/CustomLabel.h"
 #include "effects/LocalizedText.h"
 #include "effects/SmoothFadeIn.h"
+#include "events/IntroHouseCS.h"
+#include "events/RoomKept.h"
 #include "effects/SmoothFadeOut.h"
 #include "effects/SpriteBatchShader.h"
 #include "input/GameController.h"
@@ -21,7 +23,6 @@
 #include "shell/Preloading.h"
 #include "core/ResourceArchives.h"
 #include "ui/GameHUD.h"
-#include "ui/RunStandIns.h"
 #include "core/SaveSlots.h"
 #include "ui/Interface.h"
 #include "ui/Inventory.h"
@@ -299,7 +300,10 @@ void Brambleway::loadMap(const std::string& mapFile) {
         if (player) player->setObjectPosition(kNewGameStart);
         if (camera && player) camera->position = player->getPosition();
         Interface::life = 2 * Interface::heartContainers;
-        RunStandIns::record("IntroHouseCS::start");
+        if (auto* opening = IntroHouseCS::create()) {
+            keepInRoom(map->currentRoom, opening);
+            opening->start();
+        }
         break;
     case RunEntry::Kind::Map:
         // A start block gives items: she shows the tunic and sword it names.

@@ -8,6 +8,7 @@
 #include "effects/LocalizedText.h"
 #include "effects/SmoothFadeIn.h"
 #include "effects/SmoothFadeOut.h"
+#include "events/FallInDarkness.h"
 #include "events/Teleporter.h"
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
@@ -146,9 +147,9 @@ void Brambleway::changeMap(const std::string& mapName, int roomId, int objectId)
         if (camera) camera->position = player->getPosition();
         door->setOpened(true);
 
-        if (zoneAt(room, "FallInDarkness", player->getPosition())) {
+        if (auto* fall = dynamic_cast<FallInDarkness*>(zoneAt(room, "FallInDarkness", player->getPosition()))) {
             player->arriveThroughDoor(door);
-            RunStandIns::record("FallInDarkness::startFall");
+            fall->startFall();
         } else {
             // Looked up again on arrival: the door may be gone if the room went in the meantime.
             runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this, objectId] {

@@ -6,13 +6,14 @@
 #include "audio/SoundEngine.h"
 #include "effects/SmoothFadeIn.h"
 #include "effects/SmoothFadeOut.h"
+#include "events/BackToRoom.h"
+#include "events/RoomKept.h"
 #include "events/Teleporter.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
 #include "player/Plimbo.h"
 #include "ui/Musicom.h"
-#include "ui/RunStandIns.h"
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
@@ -215,7 +216,7 @@ void Brambleway::enterHome() {
         return;
     }
     placeHeroineAt(this, door->getObjectPosition());
-    RunStandIns::record("BackToRoom::create");
+    keepInRoom(map->currentRoom, BackToRoom::create());
     const int doorId = door->id;
     runAction(Sequence::create(DelayTime::create(3.0f), CallFunc::create([this, doorId] {
                                    // Looked up again: the room may have gone in the meantime.

@@ -29,6 +29,8 @@
 #include "objects/LifeOrb.h"
 #include "objects/Luciole.h"
 #include "events/Teleporter.h"
+#include "events/FallInDarkness.h"
+#include "player/PlimboDarkness.h"
 #include "objects/ColorLight.h"
 #include "objects/DiagoObject.h"
 #include "objects/DropImpact.h"
@@ -199,6 +201,9 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         // crystal eggs and teleporters
         {"CristalEgg", plain<CristalEgg>()},
         {"Teleporter", plain<Teleporter>()},
+        // the fall into darkness and the companion of the dark room
+        {"FallInDarkness", plain<FallInDarkness>()},
+        {"PlimboDarkness", plain<PlimboDarkness>()},
     };
     return table;
 }

@@ -164,8 +164,7 @@ TEST_F(TeleporterRunTest, GoHomeComesInThroughTheOpenDoorOfTheHouse) {
     std::vector<GameObject*> doors = ObjectRegistry::findObjectsByType("DoorOpened");
     ASSERT_FALSE(doors.empty());
     EXPECT_FLOAT_EQ(run->player->getPosition().x, doors.front()->getPosition().x);
-    EXPECT_NE(std::find(RunStandIns::calls.begin(), RunStandIns::calls.end(), "BackToRoom::create"),
-              RunStandIns::calls.end());
+    EXPECT_NE(ObjectRegistry::findObjectByName("BackToRoom"), nullptr);
     // Hidden while the house fades in; no control before the door arrival.
     step(2);
     EXPECT_EQ(run->player->sprite->getOpacity(), 0);
