@@ -5,4 +5,8 @@ target_sources(game PRIVATE
   npcs/LizyBlacksmith.cpp
   npcs/BoutiqueItem.cpp
   npcs/BoutiqueVendor.cpp
+  npcs/GuardianBase.cpp
+  npcs/Guardian.cpp
+  npcs/SwampGuardian.cpp
+  npcs/SnowGuardian.cpp
 )

@@ -56,6 +56,9 @@
 #include "npcs/BoutiqueVendor.h"
 #include "npcs/LizyBlacksmith.h"
 #include "npcs/SimpleNPC.h"
+#include "npcs/Guardian.h"
+#include "npcs/SnowGuardian.h"
+#include "npcs/SwampGuardian.h"
 #include "npcs/TokenNPC.h"
 #include "world/RoomDeco.h"
 
@@ -93,6 +96,10 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"LizyBlacksmith", plain<LizyBlacksmith>()},
         {"SimpleNPC", plain<SimpleNPC>()},
         {"TokenNPC", plain<TokenNPC>()},
+        // the zones' guardians
+        {"Guardian", plain<Guardian>()},
+        {"SnowGuardian", plain<SnowGuardian>()},
+        {"SwampGuardian", plain<SwampGuardian>()},
         {"AcidBlob", lit<AcidBlob>()},
         {"BigEarth", plain<BigEarth>()},
         {"Crobz", plain<Crobz>()},
