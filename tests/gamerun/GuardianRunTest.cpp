@@ -171,6 +171,31 @@ TEST_F(GuardianRunTest, TheForestGuardianStrikesHerDownAtTheThirdWrongWord) {
     EXPECT_EQ(Interface::life, 0);
 }
 
+// A map that lacks the talk point, or gives fewer answers or sentences than it asks, leaves the
+// guardian silent; nothing is read past a list, and she stays free to go.
+TEST_F(GuardianRunTest, AGuardianMissingItsTalkPointOrAnswersStaysSilent) {
+    PlayerObject* heroine = heroineAtGuardian("forest", 3);
+    ASSERT_NE(heroine, nullptr);
+    Guardian* guardian = byId<Guardian>(kGuardianId);
+    ASSERT_NE(guardian, nullptr);
+    const Vec2 talkPoint = guardian->talkPoint;
+
+    guardian->answers = {"ohaza"};
+    guardian->sentenceIndex = 1;
+    putHerAt(talkPoint.x - 40, 80);
+    step(60);
+    EXPECT_FALSE(guardian->speaking) << "no answer for the second sentence";
+    EXPECT_TRUE(heroine->controllable);
+
+    guardian->sentenceIndex = 0;
+    guardian->talkPointId = 9999;
+    guardian->talkPoint = Guardian::kNoTalkPoint;
+    step(60);
+    EXPECT_FALSE(guardian->speaking) << "no talk point";
+    EXPECT_EQ(guardian->talkPoint, Guardian::kNoTalkPoint);
+    EXPECT_TRUE(heroine->controllable);
+}
+
 TEST_F(GuardianRunTest, TheSwampGuardianAsksTwiceThenSinksAndStaysSunk) {
     PlayerObject* heroine = heroineAtGuardian("swamp", 1);
     ASSERT_NE(heroine, nullptr);
