@@ -101,7 +101,7 @@ void Guardian::update(float dt) {
 void Guardian::startTalk() {
     const std::string& sentence = sentences[size_t(sentenceIndex)];
     if (size_t(sentenceIndex) >= answers.size()) {
-        CCLOG("Guardian %d: no answer for sentence %d; it stays silent", id, sentenceIndex);
+        logSilentOnce("no answer " + std::to_string(sentenceIndex));
         return;
     }
     if (!showSentence(sentence, nullptr)) return;

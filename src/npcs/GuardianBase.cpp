@@ -84,9 +84,14 @@ bool GuardianBase::findTalkPoint() {
         talkPoint = point->getPosition();
         return true;
     }
-    if (!talkPointMissingLogged) CCLOG("%s %d: no talk point object %d; it stays silent", getName().c_str(), id, talkPointId);
-    talkPointMissingLogged = true;
+    logSilentOnce("no talk point object " + std::to_string(talkPointId));
     return false;
+}
+
+void GuardianBase::logSilentOnce(const std::string& why) {
+    if (silenceLogged) return;
+    silenceLogged = true;
+    CCLOG("%s %d: %s; it stays silent", getName().c_str(), id, why.c_str());
 }
 
 bool GuardianBase::playerNearTalkPoint() const {
@@ -96,9 +101,9 @@ bool GuardianBase::playerNearTalkPoint() const {
     return feet > -50 && feet < 50;
 }
 
-bool GuardianBase::sentenceAt(int index, std::string& out) const {
+bool GuardianBase::sentenceAt(int index, std::string& out) {
     if (index < 0 || size_t(index) >= sentences.size()) {
-        CCLOG("%s %d: no sentence %d", getName().c_str(), id, index);
+        logSilentOnce("no sentence " + std::to_string(index));
         return false;
     }
     out = sentences[size_t(index)];

@@ -54,8 +54,10 @@ protected:
     bool hasTalkPoint() const { return talkPoint != kNoTalkPoint; }
     // Within 80 px beside the talk point, her feet less than 50 px above or below it.
     bool playerNearTalkPoint() const;
-    // Entry i of the sentences, or empty (with a log line) past the end of a short list.
-    bool sentenceAt(int index, std::string& out) const;
+    // One log line for a guardian left silent by its map data, however often she comes by.
+    void logSilentOnce(const std::string& why);
+    // Entry i of the sentences, or false (with a log line, once) past the end of a short list.
+    bool sentenceAt(int index, std::string& out);
     // Puts a speech up at the talk point with its subtitles; false while another bubble is up.
     bool showSentence(const std::string& sentence, const std::function<void()>& onDone);
     static void closeSpeech();
@@ -68,5 +70,5 @@ protected:
 
 private:
     const Sheet& sheet;
-    bool talkPointMissingLogged = false;
+    bool silenceLogged = false;
 };

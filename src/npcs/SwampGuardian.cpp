@@ -75,7 +75,7 @@ void SwampGuardian::update(float dt) {
         std::string sentence;
         if (!sentenceAt(i, sentence)) return;
         if (size_t(i) >= answers.size()) {
-            CCLOG("SwampGuardian %d: no answer %d; it stays silent", id, i);
+            logSilentOnce("no answer " + std::to_string(i));
             return;
         }
         if (!showSentence(sentence, nullptr)) return;
