@@ -10,4 +10,8 @@ target_sources(game PRIVATE
   npcs/NutyGemQuest.cpp
   npcs/BoutiqueItem.cpp
   npcs/BoutiqueVendor.cpp
+  npcs/GuardianBase.cpp
+  npcs/Guardian.cpp
+  npcs/SwampGuardian.cpp
+  npcs/SnowGuardian.cpp
 )

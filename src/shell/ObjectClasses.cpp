@@ -79,6 +79,9 @@
 #include "npcs/NutyGemQuest.h"
 #include "npcs/SapinSad.h"
 #include "npcs/SimpleNPC.h"
+#include "npcs/Guardian.h"
+#include "npcs/SnowGuardian.h"
+#include "npcs/SwampGuardian.h"
 #include "npcs/TokenNPC.h"
 #include "world/RoomDeco.h"
 
@@ -123,6 +126,10 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"NutyGemQuest", plain<NutyGemQuest>()},
         {"NutyStatue", plain<NutyStatue>()},
         {"SapinSad", plain<SapinSad>()},
+        // the zones' guardians
+        {"Guardian", plain<Guardian>()},
+        {"SnowGuardian", plain<SnowGuardian>()},
+        {"SwampGuardian", plain<SwampGuardian>()},
         {"AcidBlob", lit<AcidBlob>()},
         {"BigEarth", plain<BigEarth>()},
         {"Crobz", plain<Crobz>()},

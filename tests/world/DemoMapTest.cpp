@@ -58,7 +58,7 @@ protected:
 
 TEST_F(DemoMapTest, TheForestRoomsBuildTheirPiecesBackgroundAndPicture) {
     load("forest.plist");
-    ASSERT_EQ(map->rooms.size(), 3u);
+    ASSERT_EQ(map->rooms.size(), 4u); // the glade, the hollow, the ledge and the guardian's passage
     EXPECT_EQ(map->repopRoomId, 0);
 
     map->enterRoomAt(0, 1);
