@@ -6,4 +6,13 @@ target_sources(game PRIVATE
   events/LightColumn.cpp
   events/ChooseBook.cpp
   events/ChooseBookLauncher.cpp
+  # story events
+  events/FirstBookCS.cpp
+  events/KillEnnemiesEvent.cpp
+  events/KillPlimboEvent.cpp
+  events/SharedSheets.cpp
+  events/PlimboEden.cpp
+  events/PopEvent.cpp
+  events/RoomContinue.cpp
+  events/StoryRun.cpp
 )
