@@ -117,3 +117,18 @@ TEST_F(ArenaRunTest, ArenaWithoutAPositiveTargetNeverShuts) {
 }
 
 } // namespace
+
+namespace {
+
+// The marker above the arena: found by its id where the map put it, and it stays there.
+TEST_F(ArenaRunTest, MarkerGivesItsMapPositionById) {
+    GameObject* marker = ObjectRegistry::findObjectById(13);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->getPosition(), Vec2(240, 200));
+    step(60);
+    EXPECT_EQ(marker->getPosition(), Vec2(240, 200));
+    EXPECT_EQ(marker->sprite, nullptr);
+    EXPECT_EQ(marker->triggerCollider, nullptr);
+}
+
+} // namespace
