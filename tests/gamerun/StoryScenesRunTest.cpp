@@ -133,6 +133,21 @@ TEST_F(StoryScenesRunTest, FirstBookStaysStillOnceFurtherOn) {
     EXPECT_FALSE(scene->armed);
 }
 
+// In a room without the shelf's launcher the scene is a data error: logged and dropped, never a
+// crash, and she keeps her controls.
+TEST_F(StoryScenesRunTest, FirstBookWithoutAShelfIsDropped) {
+    Brambleway* run = settledRun("QuickTest");
+    ASSERT_NE(run, nullptr);
+    ValueMap data{{"Position", Value("{200, 60}")}, {"ID", Value(900)}};
+    FirstBookCS* scene = FirstBookCS::create(data);
+    ASSERT_NE(scene, nullptr);
+    Inventory::setItemCount(ItemBook, 0, 1);
+    step(5);
+    EXPECT_TRUE(scene->done);
+    EXPECT_EQ(scene->book, nullptr);
+    EXPECT_TRUE(run->player->controllable);
+}
+
 // Near the figure she walks up to 88 px short of it; the figure joins her, the real companion takes
 // its place, the credits roll on the HUD, the monsters pass, and she is taken home.
 TEST_F(StoryScenesRunTest, EdenEndingRollsTheCreditsAndGoesHome) {
