@@ -1,12 +1,14 @@
 // Shared enemy effects and bookkeeping.
 #include "actors/EnemyCommon.h"
 
+#include "actors/ArenaLock.h"
 #include "actors/EnemyStandIns.h"
 #include "actors/GameObject.h"
 #include "actors/Hittable.h"
 #include "audio/SoundEngine.h"
 #include "core/GameGlobals.h"
 #include "core/SteamManager.h"
+#include "effects/LayersGesture.h"
 #include "effects/OneShotEffects.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
@@ -65,10 +67,13 @@ void playDeathEffect(const GameObject* self, int size) {
 
 void countKill(GameObject* self) {
     if (!self->isType("LightHead") && !self->isType("DarkHead")) {
-        auto event = std::find_if(GameObject::allObjects.begin(), GameObject::allObjects.end(), [self](GameObject* o) {
-            return o->getName() == "KillEnnemiesEvent" && o->roomId == self->roomId;
+        // The arena of the room she is in counts it, whether it has started or is already won.
+        const int room = LayersGesture::current ? LayersGesture::current->roomId : self->roomId;
+        auto event = std::find_if(GameObject::allObjects.begin(), GameObject::allObjects.end(), [room](GameObject* o) {
+            return o->getName() == "KillEnnemiesEvent" && o->roomId == room;
         });
-        if (event != GameObject::allObjects.end()) EnemyStandIns::addKill();
+        if (event != GameObject::allObjects.end())
+            if (auto* arena = dynamic_cast<ArenaLock*>(*event)) arena->addKill();
     }
     if (CSteamAchievements* stats = SteamManager::getInstance()->achievements) stats->incrementStat("Kills");
 }

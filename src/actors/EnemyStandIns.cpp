@@ -1,4 +1,4 @@
-// The enemies' loot handed to the pick-ups, and the recording stand-ins for the arena's kill count.
+// The enemies' loot handed to the pick-ups, and the recording stand-in for a burst shot's debris.
 #include "actors/EnemyStandIns.h"
 
 
@@ -26,8 +26,6 @@ void EnemyStandIns::createLifeOrb(cocos2d::Vec2 position, bool big) {
     calls.push_back("LifeOrb::createAt " + coords(position) + (big ? " big" : " small"));
     if (lifeOrbMaker) lifeOrbMaker(position, big);
 }
-
-void EnemyStandIns::addKill() { calls.push_back("KillEnnemiesEvent::addKill"); }
 
 void EnemyStandIns::createDebris(const std::string& sheet, cocos2d::Vec2 position) {
     calls.push_back("DestructibleFX::create " + sheet + " " + coords(position));

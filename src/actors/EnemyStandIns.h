@@ -1,5 +1,5 @@
 // What enemies ask of parts of the game above them or not built yet (the marbles and life orbs they
-// drop, the arena event that counts kills, the debris of a burst shot): each request is recorded in
+// drop, the debris of a burst shot): each request is recorded in
 // order, and tests read it. The loot is made for real by the makers the pick-ups install.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 class EnemyStandIns final {
 public:
-    // e.g. "Bille::createAt 10 20 5 5", "LifeOrb::createAt 10 20 big", "KillEnnemiesEvent::addKill".
+    // e.g. "Bille::createAt 10 20 5 5", "LifeOrb::createAt 10 20 big".
     static std::vector<std::string> calls;
     static void reset() { calls.clear(); }
 
@@ -23,7 +23,6 @@ public:
 
     static void createMarble(cocos2d::Vec2 position, int bigChance, int zDepth);
     static void createLifeOrb(cocos2d::Vec2 position, bool big);
-    static void addKill();
     // The debris a shot leaves when it bursts: "DestructibleFX::create <sheet> x y".
     static void createDebris(const std::string& sheet, cocos2d::Vec2 position);
 };

@@ -13,4 +13,13 @@ target_sources(game PRIVATE
   events/IntroHouseCS.cpp
   events/FallInDarkness.cpp
   events/BackToRoom.cpp
+  # story events
+  events/FirstBookCS.cpp
+  events/KillEnnemiesEvent.cpp
+  events/KillPlimboEvent.cpp
+  events/SharedSheets.cpp
+  events/PlimboEden.cpp
+  events/PopEvent.cpp
+  events/RoomContinue.cpp
+  events/StoryRun.cpp
 )

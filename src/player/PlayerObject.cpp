@@ -3,6 +3,7 @@
 
 #include "player/PlayerConstants.h"
 
+#include "actors/StandingTrigger.h"
 #include "audio/SoundEngine.h"
 #include "input/GameController.h"
 #include "input/InputBinding.h"
@@ -1190,8 +1191,12 @@ bool PlayerObject::startZoneEvent(ContactInfo& c) {
     for (const auto& event : events) {
         if (!owner->isType(event[0])) continue;
         // Only standing on the ground inside the zone.
-        if (c.colliderA->getRect().getMinY() + 1 >= c.colliderB->getRect().getMinY() && grounded())
-            RunStandIns::record(event[1]);
+        if (c.colliderA->getRect().getMinY() + 1 >= c.colliderB->getRect().getMinY() && grounded()) {
+            if (auto* zone = dynamic_cast<StandingTrigger*>(owner))
+                zone->heroineStands();
+            else
+                RunStandIns::record(event[1]);
+        }
         return true;
     }
     return false;

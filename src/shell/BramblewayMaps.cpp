@@ -2,6 +2,7 @@
 // with the companion beside her at the target door.
 #include "shell/Brambleway.h"
 
+#include "actors/ArenaLock.h"
 #include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "core/SteamManager.h"
@@ -159,7 +160,8 @@ void Brambleway::changeMap(const std::string& mapName, int roomId, int objectId)
                                        nullptr));
         }
         restoreProgress();
-        if (zoneAt(room, "KillEnnemiesEvent", player->getPosition())) RunStandIns::record("KillEnnemiesEvent::start");
+        if (auto* arena = dynamic_cast<ArenaLock*>(zoneAt(room, "KillEnnemiesEvent", player->getPosition())))
+            arena->start();
         GameObject* start = room ? room->findObjectByName("StartingGame") : nullptr;
         if (start && start->id != objectId)
             if (auto* point = dynamic_cast<StartPoint*>(start)) point->setArrived();

@@ -17,6 +17,16 @@
 #include "events/CristalEgg.h"
 #include "events/ChooseBookLauncher.h"
 #include "events/StartingGame.h"
+// story events
+#include "core/SaveSlots.h"
+#include "events/FirstBookCS.h"
+#include "events/KillEnnemiesEvent.h"
+#include "events/KillPlimboEvent.h"
+#include "events/PlimboEden.h"
+#include "events/PopEvent.h"
+#include "events/RoomContinue.h"
+#include "events/StoryRun.h"
+#include "shell/Brambleway.h"
 #include "actors/EnemyStandIns.h"
 #include "objects/Bille.h"
 #include "objects/CollectiblePickups.h"
@@ -108,6 +118,30 @@ const bool kLootMakersInstalled = [] {
     return true;
 }();
 
+// The story's last scenes reach the run through these.
+const bool kStoryRunInstalled = [] {
+    StoryRun::saveEndGame = [] {
+        Brambleway* run = Brambleway::current;
+        if (!run) return false;
+        run->storeProgress();
+        ValueMap& endGame = run->progress["EndGame"].asValueMap();
+        endGame["EndSave"] = true;
+        endGame["EndedGame"] = true;
+        return run->saveGame();
+    };
+    StoryRun::savedEndGame = [] {
+        ValueMap saved = loadSaveSlot(currentSaveSlot);
+        auto endGame = saved.find("EndGame");
+        return endGame != saved.end() && endGame->second.getType() == Value::Type::MAP ? endGame->second.asValueMap()
+                                                                                        : ValueMap();
+    };
+    StoryRun::goHome = [] {
+        if (Brambleway::current) Brambleway::current->goHome();
+    };
+    StoryRun::quitToStartUp = [] { Brambleway::quitToStartUp(); };
+    return true;
+}();
+
 } // namespace
 
 const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
@@ -118,6 +152,13 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"BoutiqueVendor", plain<BoutiqueVendor>()},
         {"LizyBlacksmith", plain<LizyBlacksmith>()},
         {"SimpleNPC", plain<SimpleNPC>()},
+        // story events
+        {"FirstBookCS", plain<FirstBookCS>()},
+        {"KillEnnemiesEvent", plain<KillEnnemiesEvent>()},
+        {"KillPlimboEvent", plain<KillPlimboEvent>()},
+        {"PlimboEden", plain<PlimboEden>()},
+        {"PopEvent", plain<PopEvent>()},
+        {"RoomContinue", plain<RoomContinue>()},
         {"TokenNPC", plain<TokenNPC>()},
         // the musician frogs, the explorer, the sad fir tree, the gem quest and its statue
         {"Explorer", plain<Explorer>()},

@@ -2,6 +2,7 @@
 // enemies of the test's own in a running scene.
 #include "ActorFixture.h"
 
+#include "actors/ArenaLock.h"
 #include "actors/EnemyStandIns.h"
 #include "actors/NeoEnnemi.h"
 #include "core/GameRandom.h"
@@ -197,14 +198,29 @@ TEST_F(EnemyFrameworkTest, SwordKillKnocksBackThenDiesWithLootAndKill) {
     EXPECT_EQ(EnemyStandIns::calls, std::vector<std::string>{"Bille::createAt 100 0 5 5"});
 }
 
+// An arena in the room: counts the kills reported to it.
+class CountingArena final : public GameObject, public ArenaLock {
+public:
+    static CountingArena* create() {
+        auto* arena = new CountingArena();
+        arena->init();
+        arena->autorelease();
+        arena->setName("KillEnnemiesEvent");
+        return arena;
+    }
+    void start() override {}
+    void addKill() override { ++kills; }
+    int kills = 0;
+};
+
 // Without a knock-back the killing blow is the death itself; a dead enemy of the room's arena
 // counts once there unless it is a head.
 TEST_F(EnemyFrameworkTest, DeathWithoutKnockbackStillEndsAndCounts) {
-    ProbeObject* arena = ProbeObject::create();
-    arena->setName("KillEnnemiesEvent");
+    CountingArena* arena = CountingArena::create();
     for (bool head : {false, true}) {
         SCOPED_TRACE(head ? "head" : "plain");
         EnemyStandIns::reset();
+        arena->kills = 0;
         Walker* walker = walkerAt(100);
         if (head) walker->addType("DarkHead");
         walker->knockbackOnHit = false;
@@ -213,8 +229,7 @@ TEST_F(EnemyFrameworkTest, DeathWithoutKnockbackStillEndsAndCounts) {
         walker->takeDamage(1);
         EXPECT_TRUE(walker->disabled);
         EXPECT_FALSE(walker->sprite->isVisible());
-        const std::vector<std::string> counted = {"KillEnnemiesEvent::addKill"};
-        EXPECT_EQ(EnemyStandIns::calls, head ? std::vector<std::string>{} : counted);
+        EXPECT_EQ(arena->kills, head ? 0 : 1);
     }
 }
 

@@ -4,6 +4,8 @@
 // lands her in the library.
 #include "GameRunFixture.h"
 
+#include "events/RoomContinue.h"
+
 #include "input/FakeInputDevice.h"
 #include "events/Teleporter.h"
 #include "physics/Collider.h"
@@ -171,7 +173,10 @@ TEST_F(TeleporterRunTest, GoHomeComesInThroughTheOpenDoorOfTheHouse) {
     step(150);
     EXPECT_FALSE(run->player->controllable);
     EXPECT_EQ(run->player->sprite->getOpacity(), 0);
-    ASSERT_TRUE(stepUntil([&] { return settled(); }, 600));
+    // In control at the door, she is taken at once by the house's last scene.
+    auto* last = dynamic_cast<RoomContinue*>(ObjectRegistry::findObjectByName("RoomContinue"));
+    ASSERT_NE(last, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return !last->armed; }, 600));
     EXPECT_EQ(run->player->sprite->getOpacity(), 255);
     EXPECT_FLOAT_EQ(run->player->getPosition().x, doors.front()->getPosition().x);
 }
