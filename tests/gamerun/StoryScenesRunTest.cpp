@@ -100,13 +100,17 @@ TEST_F(StoryScenesRunTest, FirstBookFliesToTheShelfOnce) {
     EXPECT_FALSE(scene->armed);
     EXPECT_FALSE(run->player->controllable);
     ASSERT_NE(scene->book, nullptr);
-    if (launcher->getBook()) EXPECT_FALSE(launcher->getBook()->isVisible());
+    if (launcher->getBook()) {
+        EXPECT_FALSE(launcher->getBook()->isVisible());
+    }
     step(60 * 8);
     EXPECT_EQ(Camera2D::current->target, scene->focus);
     ASSERT_TRUE(stepUntil([&] { return scene->done; }, 60 * 9));
     EXPECT_TRUE(run->player->controllable);
     EXPECT_EQ(Camera2D::current->target, run->player);
-    if (launcher->getBook()) EXPECT_TRUE(launcher->getBook()->isVisible());
+    if (launcher->getBook()) {
+        EXPECT_TRUE(launcher->getBook()->isVisible());
+    }
     EXPECT_EQ(scene->focus, nullptr);
     step(2);
     EXPECT_EQ(GameObject::allObjects.size(), listed);
