@@ -313,6 +313,7 @@ TEST(GrassBlades, AnAnimateKeepsTheDelayItWasMadeWith) {
     Animate* bending = Animate::create(shared);
     EXPECT_FLOAT_EQ(swaying->getDuration(), 10 * Grass::kIdleDelay);
     EXPECT_FLOAT_EQ(bending->getDuration(), 10 * Grass::kBendDelay);
+    AutoreleasePool::getInstance()->clear();
 }
 
 TEST_F(TrapsRunTest, TheUrchinHurtsAndTheGapPutsHerBackOnSafeGround) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 USING_NS_CC;
 using namespace world_test;
 
@@ -28,8 +30,20 @@ template <class T> T* build(const std::string& editor, ValueMap more = {}) {
     auto found = ObjectFactory::creators().find(choice.className);
     if (found == ObjectFactory::creators().end()) return nullptr;
     auto* object = dynamic_cast<T*>(found->second(more, nullptr));
-    if (object) object->syncPosition();
+    if (!object) return nullptr;
+    object->syncPosition();
+    // Entered as the room builder enters its objects, so the actions it runs are not held.
+    if (!object->isRunning()) object->onEnter();
     return object;
+}
+
+// Takes an object out of play as a room does: destroying it takes it out of the registry, whose
+// reference the caller then gives back.
+void destroy(GameObject* object) {
+    const auto& all = GameObject::allObjects;
+    const bool listed = std::find(all.begin(), all.end(), object) != all.end();
+    object->destroyObject();
+    if (listed) object->release();
 }
 
 class ChestTest : public MaterialsWorldTest {
@@ -71,7 +85,7 @@ TEST_F(ChestTest, AMarbleChestSpillsByItsContentAndQuantity) {
         chest->open();
         step(60);
         EXPECT_EQ(marbleCount() - before, spilled) << "opened once";
-        chest->destroyObject();
+        destroy(chest);
     }
 }
 
@@ -85,7 +99,7 @@ TEST_F(ChestTest, OpenedAndIcedAreKeptInTheRoomsState) {
         if (!iced) chest->open();
         ValueMap room;
         chest->saveState(room);
-        chest->destroyObject();
+        destroy(chest);
 
         BigCoffre* again = build<BigCoffre>("coffre_big", {{"Contain", Value("gem")}, {"Iced", Value(true)}});
         ASSERT_NE(again, nullptr);
@@ -94,7 +108,7 @@ TEST_F(ChestTest, OpenedAndIcedAreKeptInTheRoomsState) {
         EXPECT_EQ(again->openedSprite->isVisible(), !iced);
         EXPECT_EQ(again->iced, iced);
         EXPECT_EQ(again->iceOverlay->isVisible(), iced);
-        again->destroyObject();
+        destroy(again);
     }
 }
 
@@ -129,7 +143,7 @@ TEST_F(ChestTest, AnIceBlockHoldsWhatItsContainNames) {
         const ValueMap& entry = room["Object_60"].asValueMap();
         EXPECT_FALSE(entry.at("Melted").asBool());
         EXPECT_EQ(entry.at("PickedUp").asBool(), c.content == -1) << "an empty block has nothing to take";
-        block->destroyObject();
+        destroy(block);
     }
 }
 
@@ -146,7 +160,7 @@ TEST_F(ChestTest, AMeltedBlockComesBackMeltedWithItsRewardFreeOrTaken) {
         EXPECT_EQ(block->frozen->pickedUp, taken);
         EXPECT_EQ(block->frozen->triggerCollider->enabled, !taken);
         EXPECT_EQ(block->frozen->sprite->isVisible(), !taken);
-        block->destroyObject();
+        destroy(block);
     }
 }
 
@@ -162,13 +176,13 @@ TEST_F(ChestTest, APushedBlocksPlaceIsSavedToTheNearestPixel) {
         ValueMap room;
         block->saveState(room);
         EXPECT_EQ(room["Object_60"].asValueMap().at("PositionX").asInt(), row.saved) << row.x;
-        block->destroyObject();
+        destroy(block);
 
         PushableObject* again = build<PushableObject>("pushable");
         again->loadState(room);
         EXPECT_FLOAT_EQ(again->getPositionX(), float(row.saved));
         EXPECT_FLOAT_EQ(again->collider->getPosition().x, float(row.saved));
-        again->destroyObject();
+        destroy(again);
     }
 }
 
