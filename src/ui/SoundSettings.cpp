@@ -134,7 +134,7 @@ void SoundSettings::validate() {
     MenuInput::play(MenuInput::kEffectValidate);
     for (int row = 0; row < kRowCount; ++row)
         gameSettings[rowKeys[row]] = Value(sliders[row]->getValue());
-    saveConfigs();
+    const bool saved = saveConfigs();
     if (SoundEngine* sound = SoundEngine::getInstance()) {
         sound->setGlobalVolume(gameSettings[rowKeys[0]].asFloat() / 100.0f);
         sound->setMusicVolume(gameSettings[rowKeys[1]].asFloat() / 100.0f);
@@ -142,7 +142,9 @@ void SoundSettings::validate() {
         sound->setMusicomVolume(gameSettings[rowKeys[3]].asFloat() / 100.0f);
         sound->applyMusicVolume();
     }
-    DialBox* box = DialBox::createTimed(2.5f, "Settings saved", [this] { scheduleUpdate(); });
+    // Only a written file is announced as saved (the volumes apply either way).
+    DialBox* box = DialBox::createTimed(2.5f, saved ? "Settings saved" : "Settings could not be saved",
+                                        [this] { scheduleUpdate(); });
     box->setTag(kSavedBoxTag);
     addChild(box, 10);
     runAction(Sequence::create(DelayTime::create(0.5f),

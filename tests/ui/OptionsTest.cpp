@@ -125,6 +125,22 @@ TEST_F(OptionsTest, IndexSettingsOutsideTheirTablesShowTheFirstEntry) {
     EXPECT_EQ(screen->getPadLayoutChoice(), 0);
 }
 
+TEST_F(OptionsTest, SoundSettingsThatCannotBeWrittenAreNotAnnouncedAsSaved) {
+    open();
+    press(kDown);
+    press(kReturn);
+    SoundSettings* sounds = childOf<SoundSettings>(scene);
+    ASSERT_NE(sounds, nullptr);
+    seconds(1.1f);
+    std::filesystem::create_directories(folder.path() + "configs.plist.tmp/held");
+    std::filesystem::permissions(folder.path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    press(kLeft);
+    press(kKeyP);
+    EXPECT_EQ(textIn(sounds, SoundSettings::kSavedBoxTag), MenuInput::text("Settings could not be saved"));
+    EXPECT_FLOAT_EQ(SoundEngine::getInstance()->globalVolume, 0.95f); // heard now, if not kept
+}
+
 TEST_F(OptionsTest, TheSoundSettingsSetTheMixerVolumesAndStoreThem) {
     open();
     press(kDown);
