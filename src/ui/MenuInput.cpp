@@ -136,4 +136,23 @@ void runSaveNotice(cocos2d::Sprite* notice, bool unfadedSound, std::function<voi
         CallFunc::create(std::move(done)), nullptr));
 }
 
+void leaveSubScreen(cocos2d::Node* screen, GameController*& controller, std::function<void()> onClose) {
+    constexpr int kMenuMusicMorning = 0;
+    play(kEffectCancel);
+    if (SoundEngine* sound = SoundEngine::getInstance()) sound->fadeOutMusic(1.0f, 0.0f);
+    releaseAllControllers(controller);
+    screen->unscheduleUpdate();
+    screen->runAction(cocos2d::Sequence::create(SmoothFadeOut::create(1.2f, 255, 0), cocos2d::CallFunc::create([screen, onClose] {
+                                           if (SoundEngine* sound = SoundEngine::getInstance()) {
+                                               sound->fadeInMusic(1.0f, 1.0f);
+                                               sound->playMusic(kMenuMusicMorning);
+                                           }
+                                           screen->retain();
+                                           if (onClose) onClose();
+                                           screen->removeFromParent();
+                                           screen->autorelease();
+                                       }),
+                                       nullptr));
+}
+
 } // namespace MenuInput

@@ -37,6 +37,7 @@ void play(int effect);
 } // namespace MenuInput
 
 namespace cocos2d {
+class Node;
 class Sprite;
 class Vec2;
 } // namespace cocos2d
@@ -55,6 +56,10 @@ cocos2d::Sprite* archivePicture(const std::string& archive, const std::string& f
 // text becomes "Save failed !" when the write failed), the notice fades in with the save sound
 // (unfaded when asked), stays 1 s, fades out, and `done` is called.
 void runSaveNotice(cocos2d::Sprite* notice, bool unfadedSound, std::function<void()> done);
+// A sub-screen of the start menu going back: the cancel sound, the music faded out, every
+// controller released, then the screen fades out over 1.2 s, the morning menu music comes back in,
+// `onClose` is called and the screen leaves its parent.
+void leaveSubScreen(cocos2d::Node* screen, GameController*& controller, std::function<void()> onClose);
 // The tag of the text inside both panels.
 constexpr int kPanelTextTag = 49;
 } // namespace MenuInput

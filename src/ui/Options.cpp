@@ -25,7 +25,6 @@ namespace {
 constexpr int kZ = 6;
 constexpr int kBoxZ = 10;
 constexpr int kPadLayoutCount = 3;
-constexpr int kMenuMusicMorning = 0;
 constexpr int kMenuMusicHome = 1;
 constexpr float kNameX = -120;
 constexpr float kValueX = 60;
@@ -305,19 +304,5 @@ void Options::openSoundSettings() {
 }
 
 void Options::goBack() {
-    MenuInput::play(MenuInput::kEffectCancel);
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->fadeOutMusic(1.0f, 0.0f);
-    MenuInput::releaseAllControllers(controller);
-    unscheduleUpdate();
-    runAction(Sequence::create(SmoothFadeOut::create(1.2f, 255, 0), CallFunc::create([this] {
-                                   if (SoundEngine* sound = SoundEngine::getInstance()) {
-                                       sound->fadeInMusic(1.0f, 1.0f);
-                                       sound->playMusic(kMenuMusicMorning);
-                                   }
-                                   retain();
-                                   if (onClose) onClose();
-                                   removeFromParent();
-                                   autorelease();
-                               }),
-                               nullptr));
+    MenuInput::leaveSubScreen(this, controller, onClose);
 }

@@ -23,7 +23,6 @@ std::function<Scene*(const std::string&)> SlotSelection::gameSceneMaker;
 namespace {
 constexpr int kPromptZ = 6;
 constexpr int kMenuMusicHome = 1;
-constexpr int kMenuMusicMorning = 0;
 constexpr int kEffectNewGame = 1;
 constexpr int kHearts = 20;
 constexpr int kFirefliesFull = 50;
@@ -567,19 +566,5 @@ void SlotSelection::cancelErase() {
 }
 
 void SlotSelection::goBack() {
-    MenuInput::play(MenuInput::kEffectCancel);
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->fadeOutMusic(1.0f, 0.0f);
-    MenuInput::releaseAllControllers(controller);
-    unscheduleUpdate();
-    runAction(Sequence::create(SmoothFadeOut::create(1.2f, 255, 0), CallFunc::create([this] {
-                                   if (SoundEngine* sound = SoundEngine::getInstance()) {
-                                       sound->fadeInMusic(1.0f, 1.0f);
-                                       sound->playMusic(kMenuMusicMorning);
-                                   }
-                                   retain();
-                                   if (onClose) onClose();
-                                   removeFromParent();
-                                   autorelease();
-                               }),
-                               nullptr));
+    MenuInput::leaveSubScreen(this, controller, onClose);
 }
