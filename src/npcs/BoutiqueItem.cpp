@@ -107,6 +107,7 @@ bool BoutiqueItem::init() {
     if (Layer* labels = LayersGesture::getLayer("labels5", 5)) labels->addChild(priceLabel);
 
     // The goods sway and bob, each move drawn once as the loop is built.
+    placedPosition = getPosition();
     const float sway = coin() ? 1.0f : -1.0f;
     setPositionX(getPositionX() - 3 * sway);
     const float sway1 = 1.3f + (GameRandom::next() % 30) / 100.0f;
@@ -189,7 +190,7 @@ void BoutiqueItem::update(float dt) {
         hidePrompt();
         return;
     }
-    const float fromPlace = std::fabs(player->getPositionX() - getInitialPosition().x);
+    const float fromPlace = std::fabs(player->getPositionX() - placedPosition.x);
     if (fromPlace < 12 && !promptShown && player->controllable) {
         promptShown = true;
         if (GameHUD* hud = GameHUD::getInstance()) hud->showActionPrompts({ActionPrompt{kUpAction, "Hold Up"}});

@@ -42,6 +42,8 @@ public:
     float holdTime = 0;
     int given = 0;
     bool promptShown = false;
+    // Where the map puts the goods, before their sway: the "Hold Up" prompt is offered around it.
+    cocos2d::Vec2 placedPosition;
 
 private:
     BoutiqueItem() = default;

@@ -90,7 +90,7 @@ bool Bille::initAt(Vec2 position, int chance, int depth) {
     bigChance = static_cast<float>(chance);
     zDepth = depth;
     if (!init()) return false;
-    Collectible::syncPosition();
+    syncPosition();
     return true;
 }
 
@@ -103,7 +103,7 @@ bool Bille::initFlying(Vec2 start, Vec2, Vec2, bool bigFlag, int depth) {
     Vec2 velocity = body->velocity;
     velocity.y -= 1;
     body->velocity = velocity * 3 + Vec2(0, randomBelow(270) / 180);
-    Collectible::syncPosition();
+    syncPosition();
     return true;
 }
 
@@ -223,6 +223,13 @@ void Bille::settle() {
     removeRigidBody();
     removeCollider();
     if (triggerCollider) triggerCollider->setEnabled(true);
+}
+
+void Bille::syncPosition() {
+    // The trigger stays off until the marble settles, floats or has flown 1.3 s (see update): one
+    // touched while still refused in flight would not be taken until it stopped.
+    GameObject::syncPosition();
+    if (triggerCollider) triggerCollider->setEnabled(false);
 }
 
 void Bille::update(float dt) {

@@ -24,6 +24,8 @@ public:
     bool init() override;
     bool initWithData(cocos2d::ValueMap& data) override;
     void update(float dt) override;
+    // Places it without the common pick-up delay: a marble's trigger waits for the marble itself.
+    void syncPosition() override;
     void onCollisionEnter(ContactInfo& contact) override;
     void onTriggerEnter(ContactInfo& contact) override;
     void onTriggerStay(ContactInfo& contact) override;

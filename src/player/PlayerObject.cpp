@@ -881,7 +881,8 @@ void PlayerObject::setHardLanding(bool on) {
         if (sprite) playFx(effectNames[EffectFog], sprite->getPosition(), 6, 1.0f / 24.0f);
         return;
     }
-    controllable = true;
+    // A scripted scene that took her while she was down keeps her until it lets her go.
+    if (!inCutscene) controllable = true;
     if (!active(InputAction::Down)) setCrouching(false);
 }
 
@@ -903,7 +904,7 @@ void PlayerObject::setFallDamageLanding(bool on) {
     running = runByButton = false;
     body->maxVelocity.x = walkSpeed;
     dashDustReady = false;
-    controllable = true;
+    if (!inCutscene) controllable = true;
     if (camera) camera->shaking = false;
     if (!active(InputAction::Down)) setCrouching(false);
     // A fall that took her last half heart ends in the one death every other blow ends in.

@@ -16,6 +16,8 @@
 #include "ui/Interface.h"
 #include "world/Camera2D.h"
 
+#include <memory>
+
 USING_NS_CC;
 
 namespace {
@@ -117,8 +119,15 @@ void PlayerObject::enterDoor() {
         if (!door->locked && door->opened) {
             walkTo([this] { continueDoorEntry(); }, target);
         } else {
-            door->enter([this] { continueDoorEntry(); });
-            walkTo(nullptr, target);
+            // She goes in once the door has answered and she stands at it, whichever comes last:
+            // a door that answers at once must not start her going-in before her walk, whose
+            // arrival would cancel it.
+            auto waiting = std::make_shared<int>(2);
+            auto joined = [this, waiting] {
+                if (--*waiting == 0) continueDoorEntry();
+            };
+            door->enter(joined);
+            walkTo(joined, target);
         }
         return;
     }

@@ -181,7 +181,9 @@ void PlayerObject::updateSword() {
         }
         return;
     }
-    if (animationFinished()) {
+    // Only a swing whose animation ran out ends here. With none current (the end of a crouch-down
+    // stops it just before this, the frame she swings), the swing goes on in the pose chosen next.
+    if (currentAnimate && currentAnimate->isDone()) {
         if (attackKind != AttackDash) {
             setAttacking(false);
             return;

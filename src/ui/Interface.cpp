@@ -169,6 +169,8 @@ void Interface::rebuildHearts(int count) {
 void Interface::setHeartContainers(int count) {
     // A save or a start block may hold anything; the heart bar has room for twenty.
     count = std::max(0, std::min(count, kMaxHeartContainers));
+    // The same count again keeps her life as it is: only a change of containers fills it.
+    if (count == heartContainers) return;
     if (instance && count != int(instance->heartRows.size())) instance->rebuildHearts(count);
     heartContainers = count;
     life = 2 * count;
@@ -233,7 +235,10 @@ bool Interface::init() {
     setPosition(director->getVisibleOrigin() - Vec2(visible / 2));
     const float W = visibleWidth();
 
+    // A new panel starts with five full hearts: a zone started from its own start data asks for
+    // five again, which leaves life as it is, and the run's reset has left it at 0 by then.
     heartContainers = 5;
+    life = 2 * heartContainers;
     heartPanel = emptyHolder(Size());
     heartPanel->setPosition(W / 2, 260);
     addChild(heartPanel);

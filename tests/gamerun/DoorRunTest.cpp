@@ -2,7 +2,7 @@
 // out to another map, a key door shut without its key and open with it (the key spent, the door
 // still open when the room is built again), one transition at a time, a target that is not a
 // door, an exit at a room's edge taken on contact; a rune door opened by typing its word on the
-// rune board.
+// rune board; an egg door opened by its ceremony and found closed still takes her through.
 #include "GameRunFixture.h"
 
 #include "core/ItemKinds.h"
@@ -10,10 +10,12 @@
 #include "objects/DoorLockBase.h"
 #include "objects/DoorTrigger.h"
 #include "physics/Collider.h"
+#include "ui/Inventory.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
 #include "player/Plimbo.h"
 #include "world/GameRoom.h"
+#include "world/ObjectFactory.h"
 #include "world/MapTP.h"
 #include "ui/Musicom.h"
 #include "ui/RuneLanguage.h"
@@ -63,10 +65,11 @@ protected:
             << " body " << run->player->body->active << " grounded " << run->player->body->grounded << " room "
             << roomNow();
     }
-    // She stands on the floor in front of the door, touching it, and presses Up once.
-    void pressUpAt(MapTP* target) {
+    // She stands on the floor in front of the door, dx from its middle and touching it, and presses
+    // Up once.
+    void pressUpAt(MapTP* target, float dx = 4) {
         PlayerObject* heroine = run->player;
-        heroine->setObjectPosition(Vec2(target->getPosition().x + 4, heroine->getPosition().y));
+        heroine->setObjectPosition(Vec2(target->getPosition().x + dx, heroine->getPosition().y));
         heroine->syncPosition();
         step(10);
         ASSERT_EQ(heroine->touchedDoor, target);
@@ -125,6 +128,36 @@ TEST_F(DoorRunTest, APlainDoorLeadsToTheLinkedDoorOfTheNextRoomAndBack) {
     ASSERT_TRUE(stepUntil([&] { return roomNow() == 0; }, 600));
     expectPlacedAt(door(1));
     EXPECT_TRUE(stepUntil([&] { return settled(); }, 600));
+}
+
+// The egg door, once its ceremony is over, stands unlocked; a room entered again closes its doors.
+// Up at it, closed, still takes her through: the door answers at once, and her going-in waits for
+// her walk to it, which would otherwise cancel it on arrival and leave her stranded out of sight.
+TEST_F(DoorRunTest, AnUnlockedEggDoorFoundClosedTakesHerThroughAtUp) {
+    ValueMap data{{"Type", Value("MapTP")},  {"EditorName", Value("door_big1")}, {"EggDoor", Value(true)},
+                  {"ID", Value(950)},        {"Position", Value("{440,72}")},   {"LinkedMap", Value("")},
+                  {"LinkedRoom", Value(1)}, {"LinkedDoor", Value(2)}};
+    MapTP* eggDoor = dynamic_cast<MapTP*>(ObjectFactory::buildObject(run->map->currentRoom, data));
+    ASSERT_NE(eggDoor, nullptr);
+    ASSERT_EQ(eggDoor->lockKind, EggLock);
+    for (int egg = 0; egg < 4; ++egg)
+        Inventory::setItemCount(ItemEgg, egg, 1);
+
+    // The ceremony: she walks to it with the four eggs and is free again once the door is gone.
+    run->player->setObjectPosition(Vec2(eggDoor->getPosition().x + 6, run->player->getPosition().y));
+    ASSERT_TRUE(stepUntil([&] { return run->player->inCutscene; }, 60));
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 900));
+    EXPECT_FALSE(eggDoor->locked);
+
+    // Closed as the room's entry closes it; Up from the far side of her reach, a short walk away.
+    eggDoor->setOpened(false);
+    const float reach = eggDoor->triggerCollider->getRect().size.width / 2;
+    pressUpAt(eggDoor, reach);
+    ASSERT_TRUE(stepUntil([&] { return roomNow() == 1; }, 600))
+        << "controllable " << run->player->controllable << " in a scene " << run->player->inCutscene;
+    expectPlacedAt(door(2));
+    EXPECT_TRUE(stepUntil([&] { return settled(); }, 600));
+    EXPECT_EQ(run->player->sprite->getOpacity(), 255);
 }
 
 // The glade's wooden door waits for "kaou rahan" while she stands before it: half its word leaves it

@@ -309,4 +309,37 @@ TEST_F(GuardianRunTest, TheSnowGuardianTakesOneFishOnceAndCarriesHerAcross) {
     EXPECT_NEAR(guardian->getPositionY(), y0, 0.5f);
 }
 
+// A hard landing on its back locks her in a crouch for a moment; the crossing it starts holds her
+// the whole way over, and the end of the landing does not give her controls back early.
+TEST_F(GuardianRunTest, AHardLandingOnTheSnowGuardiansBackLeavesHerHeldForTheWholeCrossing) {
+    PlayerObject* heroine = heroineAtGuardian("snow", 1);
+    ASSERT_NE(heroine, nullptr);
+    SnowGuardian* guardian = byId<SnowGuardian>(kGuardianId);
+    ASSERT_NE(guardian, nullptr);
+    const float startX = guardian->getPositionX();
+    heroine->setObjectPosition(Vec2(startX, guardian->collider->getRect().getMaxY() + 95));
+    heroine->body->velocity = Vec2::ZERO;
+    bool landedHard = false;
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            landedHard = landedHard || heroine->hardLanding;
+            return guardian->crossing;
+        },
+        120));
+    // The landing's own 0.2 s runs out well within the crossing.
+    int frames = 0;
+    while (guardian->crossing && frames < 900) {
+        landedHard = landedHard || heroine->hardLanding;
+        EXPECT_FALSE(heroine->controllable) << "given back " << frames << " frames into the crossing";
+        if (heroine->controllable) break;
+        step();
+        ++frames;
+    }
+    EXPECT_TRUE(landedHard) << "she came down hard enough";
+    EXPECT_FALSE(guardian->crossing);
+    step();
+    EXPECT_TRUE(heroine->controllable);
+    EXPECT_FALSE(heroine->inCutscene);
+}
+
 } // namespace

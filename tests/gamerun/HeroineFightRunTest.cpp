@@ -443,6 +443,37 @@ TEST_F(HeroineFightRunTest, CrouchedStrikesKillABlobThatBurstsAndLeavesItsLoot) 
     EXPECT_EQ(Interface::life, 10);
 }
 
+// Attack pressed while she is still going down into her crouch is a crouched swing: it plays once
+// she is down and its blade comes out, whichever frame of the crouch-down it came on.
+TEST_F(HeroineFightRunTest, ASwingPressedWhileSheCrouchesDownIsACrouchedSwing) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    Animation* crouchedSwingPose = heroine->animations["player_hitcrouch"];
+    ASSERT_NE(crouchedSwingPose, nullptr);
+    for (int wait : {0, 1, 4, 8, 11, 13}) {
+        SCOPED_TRACE(wait);
+        device.keysDown.insert(kKeyDown);
+        step(wait);
+        device.keysDown.insert(kKeyP);
+        step();
+        device.keysDown.erase(kKeyP);
+        EXPECT_TRUE(heroine->crouchPending) << "pressed during the crouch-down";
+        EXPECT_TRUE(heroine->attacking);
+        bool crouchedSwing = false, bladeOut = false;
+        for (int i = 0; i < 60 && heroine->attacking; ++i) {
+            step();
+            crouchedSwing = crouchedSwing || heroine->currentAnimation == crouchedSwingPose;
+            bladeOut = bladeOut || heroine->swordCollider->enabled;
+        }
+        EXPECT_TRUE(crouchedSwing);
+        EXPECT_TRUE(bladeOut);
+        EXPECT_FALSE(heroine->attacking) << "the swing ends with its animation";
+        device.keysDown.erase(kKeyDown);
+        step(40);
+        ASSERT_FALSE(heroine->crouching);
+    }
+}
+
 TEST_F(HeroineFightRunTest, AnUnboundDeathHookIsNotCalled) {
     PlayerObject* heroine = forestHeroine();
     ASSERT_NE(heroine, nullptr);

@@ -129,6 +129,30 @@ TEST_F(PickupRunTest, MarblesFillThePurseOnceTheyCanBeTaken) {
     EXPECT_TRUE(ObjectRegistry::findObjectsByType("Bille").empty());
 }
 
+// A marble still in the air cannot be taken until it has flown 1.3 s; from then on she takes it the
+// moment she touches it, though it is still falling.
+TEST_F(PickupRunTest, AMarbleInFlightTurnsTakeableAtOneAndAThirdSecondsAndIsTakenInMidAir) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    const int before = purse();
+    // High in the open middle of the glade, with room for a long fall.
+    Bille* marble = Bille::createAt(0, 5, Vec2(414, 240));
+    ASSERT_NE(marble, nullptr);
+    for (int frame = 1; frame <= 75; ++frame) {
+        step();
+        ASSERT_TRUE(marble->body && !marble->body->grounded) << "still flying at frame " << frame;
+        ASSERT_FALSE(marble->triggerCollider->enabled) << "takeable at frame " << frame;
+    }
+    ASSERT_TRUE(stepUntil([&] { return marble->triggerCollider->enabled; }, 10));
+    ASSERT_TRUE(marble->body && !marble->body->grounded);
+    // She meets it in the air.
+    heroine->setObjectPosition(marble->getPosition());
+    heroine->body->velocity = Vec2::ZERO;
+    step(2);
+    EXPECT_TRUE(marble->pickedUp);
+    EXPECT_EQ(purse(), before + 1);
+}
+
 TEST_F(PickupRunTest, LifeOrbsHealBySizeAndTunicUpToHerHearts) {
     PlayerObject* heroine = forestHeroine();
     ASSERT_NE(heroine, nullptr);

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 USING_NS_CC;
 
 namespace {
@@ -175,6 +177,22 @@ TEST_F(TownRunTest, TheLifeOrbStallReadsSoldOutAtFullLifeAndSellsAgainOnceSheIsH
     EXPECT_EQ(Inventory::getItemCount(ItemPurse, 0), 0);
     EXPECT_EQ(orbs->priceLabel->getString(), "0/5") << "sold without limit at the same price";
     EXPECT_TRUE(heroine->controllable);
+}
+
+// The "Hold Up" prompt is offered within 12 px of the place the map gives the goods, whichever way
+// they sway: 11 px to either side shows it, 13 px takes it away.
+TEST_F(TownRunTest, TheHoldUpPromptIsOfferedAroundTheGoodsPlaceOnTheMap) {
+    PlayerObject* heroine = townHeroine();
+    ASSERT_NE(heroine, nullptr);
+    for (int id : {31, 32}) {
+        BoutiqueItem* item = find<BoutiqueItem>(id);
+        ASSERT_NE(item, nullptr);
+        const float mapX = PointFromString(item->data["Position"].asString()).x;
+        for (float dx : {-11.0f, -13.0f, 11.0f, 13.0f}) {
+            putHerAt(mapX + dx);
+            EXPECT_EQ(item->promptShown, std::fabs(dx) < 12) << "item " << id << " at " << dx;
+        }
+    }
 }
 
 TEST_F(TownRunTest, AnItemWithoutAPictureShowsTheMarkedStandIn) {

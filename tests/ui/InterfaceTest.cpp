@@ -76,6 +76,26 @@ TEST_F(InterfaceTest, ContainersStayWithinZeroToTwenty) {
     EXPECT_FLOAT_EQ(panel->heartPanel->getContentSize().width, 0);
 }
 
+// Asking for the containers she already has changes nothing, her life included; any other count
+// resizes the row and fills her life.
+TEST_F(InterfaceTest, SettingHeartContainersFillsLifeOnlyWhenTheCountChanges) {
+    struct Case {
+        int containers, life, asked;
+        int containersAfter, lifeAfter;
+        const char* row;
+    };
+    for (const Case& c : {Case{5, 7, 5, 5, 7, "FFFHE"}, Case{5, 7, 6, 6, 12, "FFFFFF"}, Case{5, 7, 3, 3, 6, "FFF"},
+                          Case{0, 0, 0, 0, 0, ""}, Case{20, 3, 25, 20, 3, "FHEEEEEEEEEEEEEEEEEE"}}) {
+        Interface::setHeartContainers(c.containers);
+        Interface::life = c.life;
+        Interface::setHeartContainers(c.asked);
+        step();
+        EXPECT_EQ(Interface::heartContainers, c.containersAfter) << c.containers << " then " << c.asked;
+        EXPECT_EQ(Interface::life, c.lifeAfter) << c.containers << " then " << c.asked;
+        EXPECT_EQ(hearts(), c.row) << c.containers << " then " << c.asked;
+    }
+}
+
 TEST_F(InterfaceTest, AddLifeStaysWithinTheContainers) {
     Interface::setHeartContainers(4);
     Interface::life = 3;
