@@ -332,4 +332,36 @@ TEST_F(AbyssiarRunTest, HerDeathMidFightAndContinueRestartTheFight) {
     EXPECT_TRUE(shut());
 }
 
+// Map mistakes are logged and played around: a room point naming no marker keeps the boss where
+// the map placed it; a bolt line of no width puts its bolts at its left end; an arena without its
+// boss never shuts her in, and its saved win removes nothing.
+TEST_F(AbyssiarRunTest, MapMistakesAreLoggedNotFollowed) {
+    boss->data["PopSuffer"] = Value(424242);
+    startFight();
+    EXPECT_EQ(boss->getPoint("PopSuffer"), boss->getInitialPosition());
+    holdBoss();
+    for (BossPoint& point : boss->points)
+        if (point.name == "PopBoltLineRight") point.position = boss->getPoint("PopBoltLineLeft");
+    boss->callBoltStorm();
+    ASSERT_TRUE(stepUntil([&] { return !ObjectRegistry::findObjectsByType("BossElement").empty(); }, 300));
+    for (GameObject* bolt : ObjectRegistry::findObjectsByType("BossElement"))
+        if (dynamic_cast<AbyBolt*>(bolt) && bolt->getPositionX() != run->player->getPositionX())
+            EXPECT_FLOAT_EQ(bolt->getPositionX(), 276);
+
+    run->goToMap("", 0, 5);
+    ASSERT_TRUE(stepUntil([&] { return settled() && run->map->currentRoom->roomId == 0; }, 900));
+    ValueMap data{{"Position", Value("{200, 60}")}, {"SpriteSize", Value("{100, 60}")}, {"ID", Value(9000)}};
+    BossRoomEvent* lonely = BossRoomEvent::create(data);
+    ASSERT_NE(lonely, nullptr);
+    lonely->syncPosition();
+    EXPECT_EQ(lonely->startEvent(), 0);
+    EXPECT_EQ(lonely->boss, nullptr);
+    EXPECT_FALSE(lonely->armed);
+    EXPECT_TRUE(run->player->controllable);
+    ValueMap won{{lonely->savedStateKey(), Value(ValueMap{{"Done", Value(true)}})}};
+    lonely->loadState(won);
+    EXPECT_TRUE(lonely->done);
+    EXPECT_EQ(lonely->triggerCollider, nullptr);
+}
+
 } // namespace
