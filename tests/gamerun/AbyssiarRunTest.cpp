@@ -307,6 +307,24 @@ TEST_F(AbyssiarRunTest, TheDeathShowEndsWithTheRewardAndTheWinIsKept) {
     ValueMap taken;
     event->saveState(taken);
     EXPECT_TRUE(taken[event->savedStateKey()].asValueMap()["LifePicked"].asBool());
+
+    // Taken and saved: the next visit has neither the boss nor the reward.
+    run->storeProgress();
+    ASSERT_TRUE(run->saveGame());
+    director()->reset();
+    destroyListedObjects();
+    resetRunState();
+    GameMap::applyMapStartData = true;
+    PhysicEngine::getInstance()->init();
+    run = startZone("continue" + std::to_string(slot));
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 900));
+    run->goToMap("", 1, 6);
+    ASSERT_TRUE(stepUntil([&] { return settled() && run->map->currentRoom->roomId == 1; }, 900));
+    findArena();
+    EXPECT_TRUE(event->done);
+    EXPECT_EQ(boss->reward, nullptr);
+    EXPECT_TRUE(ObjectRegistry::findObjectsByType("IcedObject").empty());
 }
 
 // She dies in the fight and continues: back at the map's start, the arena is built again, open and
