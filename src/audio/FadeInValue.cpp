@@ -34,7 +34,8 @@ void FadeInValue::update(float dt) {
     float t = duration > 0.0f ? std::min(elapsed / duration, 1.0f) : 1.0f;
     *target = from + delta * (3.0f * t * t - 2.0f * t * t * t);
     _engine->applyMusicVolume();
-    if (t >= 1.0f || *target >= 1.0f) {
+    // Reaching 1 ends only a fade that does not go down: a fade down from 1 starts there.
+    if (t >= 1.0f || (to >= from && *target >= 1.0f)) {
         Director::getInstance()->getScheduler()->unscheduleUpdate(this);
         done = true;
     }

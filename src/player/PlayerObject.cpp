@@ -3,6 +3,7 @@
 
 #include "player/PlayerConstants.h"
 
+#include "actors/HitZonePowered.h"
 #include "actors/StandingTrigger.h"
 #include "audio/SoundEngine.h"
 #include "input/GameController.h"
@@ -1133,9 +1134,8 @@ void PlayerObject::onTriggerEnter(ContactInfo& c) {
     } else if (owner->isType("Rope")) {
         touchRope(c);
     } else if (owner->isType("HitZonePowered") && !hurt && !flashing) {
-        // The powered zones come with the bosses: the zone's power is asked of them then.
         clearStates();
-        RunStandIns::record("HitZonePowered::power");
+        if (auto* zone = dynamic_cast<HitZonePowered*>(owner)) takeDamage(zone->power, true);
     } else if (other->hasTag("HitZone") && !hurt && !flashing) {
         clearStates();
         takeDamage(1, true);
@@ -1185,7 +1185,8 @@ void PlayerObject::touchDoor(ContactInfo& c) {
 
 bool PlayerObject::startZoneEvent(ContactInfo& c) {
     GameObject* owner = static_cast<GameObject*>(c.colliderB->owner);
-    static const char* const events[][2] = {{"BossRoomEvent", "BossRoomEvent::startEvent"},
+    // The arena and the capture are zones of their own (StandingTrigger); the others still record.
+    static const char* const events[][2] = {{"BossRoomEvent", nullptr},
                                             {"KillEnnemiesEvent", "KillEnnemiesEvent::start"},
                                             {"AnguisStartLol", "AnguisStartLolEvent::startEvent"},
                                             {"KillPlimbo", "KillPlimboEvent::trigger"}};
@@ -1195,7 +1196,7 @@ bool PlayerObject::startZoneEvent(ContactInfo& c) {
         if (c.colliderA->getRect().getMinY() + 1 >= c.colliderB->getRect().getMinY() && grounded()) {
             if (auto* zone = dynamic_cast<StandingTrigger*>(owner))
                 zone->heroineStands();
-            else
+            else if (event[1])
                 RunStandIns::record(event[1]);
         }
         return true;

@@ -2,6 +2,7 @@
 // enemies, the hurt reaction with its blink, death, and her way back to the last safe ground.
 #include "player/PlayerObject.h"
 
+#include "actors/Boss.h"
 #include "actors/EnemyShot.h"
 #include "actors/Ennemi.h"
 #include "actors/Hittable.h"
@@ -300,10 +301,14 @@ void PlayerObject::enemyTouched(ContactInfo& c, bool enter) {
         return;
     }
     if ((other->name != "HitBox" || other->hasTag("HitTouchBox")) && !hurt && !flashing) {
-        if (neo)
+        if (neo) {
             takeDamage(std::max(1, neo->attackPower), true);
-        else if (enemy)
+        } else if (auto* boss = dynamic_cast<Boss*>(owner)) {
+            takeDamage(std::max(1, boss->attackPower), true);
+            boss->onPlayerTouch(c);
+        } else if (enemy) {
             takeDamage(std::max(1, enemy->attackPower), true);
+        }
     }
 }
 

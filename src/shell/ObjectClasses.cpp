@@ -2,6 +2,9 @@
 // lives at the top of the game, the one place that sees the objects, events and the world alike.
 #include "world/ObjectFactory.h"
 
+#include "actors/Boss.h"
+#include "bosses/Abyssiar.h"
+#include "bosses/BossRoomEvent.h"
 #include "enemies/AcidBlob.h"
 #include "enemies/BigEarth.h"
 #include "enemies/Crobz.h"
@@ -118,6 +121,20 @@ const bool kLootMakersInstalled = [] {
     return true;
 }();
 
+// A beaten boss's heart container, frozen, ready to be taken; the boss base lies below the pick-ups.
+const bool kBossRewardInstalled = [] {
+    Boss::rewardMaker = [](int content) -> GameObject* {
+        IcedObject* reward = IcedObject::create(content);
+        if (reward) reward->free();
+        return reward;
+    };
+    Boss::rewardTaken = [](GameObject* reward) {
+        auto* iced = dynamic_cast<IcedObject*>(reward);
+        return iced && iced->pickedUp;
+    };
+    return true;
+}();
+
 // The story's last scenes reach the run through these.
 const bool kStoryRunInstalled = [] {
     StoryRun::saveEndGame = [] {
@@ -155,6 +172,9 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         // story events
         {"FirstBookCS", plain<FirstBookCS>()},
         {"KillEnnemiesEvent", plain<KillEnnemiesEvent>()},
+        // the boss arenas and their bosses
+        {"BossRoomEvent", plain<BossRoomEvent>()},
+        {"Abyssiar", plain<Abyssiar>()},
         {"KillPlimboEvent", plain<KillPlimboEvent>()},
         {"PlimboEden", plain<PlimboEden>()},
         {"PopEvent", plain<PopEvent>()},

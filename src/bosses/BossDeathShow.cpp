@@ -1,0 +1,65 @@
+// The death shows' explosions and rays of light.
+#include "bosses/BossDeathShow.h"
+
+#include "audio/SoundEngine.h"
+#include "core/GameRandom.h"
+#include "core/ResourceArchives.h"
+#include "effects/LayersGesture.h"
+#include "effects/OneShotEffects.h"
+#include "effects/SpriteBatchShader.h"
+
+USING_NS_CC;
+
+namespace {
+constexpr int kExplosionSound = 43; // "player_monsterdie"
+constexpr int kRaysZ = 98;
+const char* const kRayFrame = "get_egg_lights.png";
+
+SpriteBatchShader* raysBatch() {
+    return LayersGesture::getBatchNode(kRaysZ, "get_egg_lights" + std::to_string(kRaysZ), "get_egg_lights");
+}
+} // namespace
+
+namespace BossDeathShow {
+
+void registerLightRayFrame() {
+    Texture2D* texture = getTextureFromArchive("divers.dat", kRayFrame);
+    if (!texture) return;
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 1024, 1024)),
+                                                    kRayFrame);
+}
+
+void spawnExplosion(Vec2 position, bool big, int layer) {
+    playFx(big ? "death_big" : "death_small", position, layer, 1.0f / 32);
+    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(kExplosionSound);
+}
+
+void spawnLightRay(Vec2 position, int spin) {
+    SpriteBatchShader* batch = raysBatch();
+    Sprite* ray = Sprite::createWithSpriteFrameName(kRayFrame);
+    if (!batch || !ray) return;
+    ray->setPosition(position);
+    ray->setOpacity(0);
+    ray->setRotation(static_cast<float>(GameRandom::next() % 360));
+    batch->addChild(ray);
+    ray->runAction(FadeIn::create(0.8f));
+    ray->runAction(RotateBy::create(10, spin * 420.0f));
+    const float hold = static_cast<float>(GameRandom::next() % 25) / 10 + 1.8f;
+    ray->runAction(Sequence::create(DelayTime::create(hold), FadeOut::create(0.8f), nullptr));
+}
+
+void clearLightRays() {
+    if (SpriteBatchShader* batch = raysBatch()) batch->removeAllChildren();
+}
+
+Vec2 randomOffset(int span, int push) {
+    auto draw = [span, push] {
+        const int v = GameRandom::next() % span - span / 2;
+        return static_cast<float>(v < 0 ? v - push : v + push);
+    };
+    const float y = draw();
+    const float x = draw();
+    return Vec2(x, y);
+}
+
+} // namespace BossDeathShow
