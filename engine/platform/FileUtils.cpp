@@ -268,16 +268,13 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) {
     return PropertyList::readVector(reinterpret_cast<const char*>(bytes.data()), bytes.size(), path);
 }
 
-unsigned char* FileUtils::getFileDataFromZip(const std::string& zipFilePath, const std::string& filename,
-                                             ssize_t* size) {
-    if (size) *size = 0;
+ZipArchive* FileUtils::openZipLocked(const std::string& zipFilePath) {
     std::string path = fullPathForFilename(zipFilePath);
     FileStamp stamp{};
     if (path.empty() || !stampOf(path, stamp)) {
         CCLOG("FileUtils: cannot find archive %s", zipFilePath.c_str());
         return nullptr;
     }
-    std::lock_guard<std::mutex> lock(_zipMutex);
     std::unique_ptr<ZipCacheEntry>& slot = _zipArchives[path];
     if (!slot) slot = std::make_unique<ZipCacheEntry>();
     ZipCacheEntry& cached = *slot;
@@ -291,7 +288,21 @@ unsigned char* FileUtils::getFileDataFromZip(const std::string& zipFilePath, con
         _zipArchives.erase(path);
         return nullptr;
     }
-    return cached.archive->readEntry(filename, size);
+    return cached.archive.get();
+}
+
+unsigned char* FileUtils::getFileDataFromZip(const std::string& zipFilePath, const std::string& filename,
+                                             ssize_t* size) {
+    if (size) *size = 0;
+    std::lock_guard<std::mutex> lock(_zipMutex);
+    ZipArchive* archive = openZipLocked(zipFilePath);
+    return archive ? archive->readEntry(filename, size) : nullptr;
+}
+
+bool FileUtils::isFileInZip(const std::string& zipFilePath, const std::string& filename) {
+    std::lock_guard<std::mutex> lock(_zipMutex);
+    ZipArchive* archive = openZipLocked(zipFilePath);
+    return archive && archive->hasEntry(filename);
 }
 
 // --- writing ---

@@ -21,6 +21,7 @@
 namespace cocos2d {
 
 struct ZipCacheEntry;
+class ZipArchive;
 
 class FileUtils {
 public:
@@ -60,6 +61,9 @@ public:
     // One entry of a zip archive, malloc'ed (the caller frees it), or null. The archive's entry
     // index is built once, so a read does not walk the archive.
     unsigned char* getFileDataFromZip(const std::string& zipFilePath, const std::string& filename, ssize_t* size);
+    // Whether the archive holds the entry; says nothing of a missing entry (only of a missing or
+    // damaged archive), so a reader can probe how far a numbered run of entries goes.
+    bool isFileInZip(const std::string& zipFilePath, const std::string& filename);
 
     // --- writing ---
     // Every file the player owns is replaced in one step: the bytes go to fullPath + ".tmp",
@@ -109,6 +113,9 @@ private:
     // Open archives with their entry index, by full path; guarded by _zipMutex.
     std::mutex _zipMutex;
     std::unordered_map<std::string, std::unique_ptr<ZipCacheEntry>> _zipArchives;
+    // The open archive of that name (opened again when its file changed), or null (logged);
+    // _zipMutex is held by the caller.
+    ZipArchive* openZipLocked(const std::string& zipFilePath);
 };
 
 } // namespace cocos2d

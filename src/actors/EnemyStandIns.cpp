@@ -1,4 +1,4 @@
-// The enemies' loot handed to the pick-ups, and the recording stand-in for a burst shot's debris.
+// The enemies' loot handed to the pick-ups.
 #include "actors/EnemyStandIns.h"
 
 
@@ -25,8 +25,4 @@ void EnemyStandIns::createMarble(cocos2d::Vec2 position, int bigChance, int zDep
 void EnemyStandIns::createLifeOrb(cocos2d::Vec2 position, bool big) {
     calls.push_back("LifeOrb::createAt " + coords(position) + (big ? " big" : " small"));
     if (lifeOrbMaker) lifeOrbMaker(position, big);
-}
-
-void EnemyStandIns::createDebris(const std::string& sheet, cocos2d::Vec2 position) {
-    calls.push_back("DestructibleFX::create " + sheet + " " + coords(position));
 }

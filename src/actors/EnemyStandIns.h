@@ -1,6 +1,6 @@
-// What enemies ask of parts of the game above them or not built yet (the marbles and life orbs they
-// drop, the debris of a burst shot): each request is recorded in
-// order, and tests read it. The loot is made for real by the makers the pick-ups install.
+// What enemies ask of the pick-ups above them (the marbles and life orbs they drop): each request
+// is recorded in order, and tests read it. The loot is made for real by the makers the pick-ups
+// install.
 #pragma once
 
 #include "cocos2d.h"
@@ -23,6 +23,4 @@ public:
 
     static void createMarble(cocos2d::Vec2 position, int bigChance, int zDepth);
     static void createLifeOrb(cocos2d::Vec2 position, bool big);
-    // The debris a shot leaves when it bursts: "DestructibleFX::create <sheet> x y".
-    static void createDebris(const std::string& sheet, cocos2d::Vec2 position);
 };

@@ -5,6 +5,7 @@
 #include "actors/EnemyStandIns.h"
 #include "audio/SoundEngine.h"
 #include "core/GameRandom.h"
+#include "core/GameRun.h"
 #include "effects/OneShotEffects.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
@@ -194,6 +195,12 @@ void NeoEnnemi::dropRichLoot() {
         return Sequence::create(DelayTime::create(delay),
                                 CallFunc::create([] { SoundEngine::getInstance()->playEffect(43); }), nullptr);
     };
+    // The camera lives above the enemies: the run shakes it for them.
+    if (GameRun* run = GameRun::running()) run->shakeCamera(Vec2(1, 2));
+    parent->runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([] {
+                                           if (GameRun* run = GameRun::running()) run->stopCameraShake();
+                                       }),
+                                       nullptr));
     parent->runAction(sound(0.15f));
     parent->runAction(sound(0.3f));
     parent->runAction(burst(0.15f));

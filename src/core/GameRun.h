@@ -1,5 +1,5 @@
-// What the services below the run ask of the running game run: its HUD place and the way back to
-// the library. The run at the top of the game implements it, so nothing below includes the run.
+// What the services below the run ask of the running game run: its HUD place, the way back to
+// the library and the camera's shake. The run at the top of the game implements it, so nothing below includes the run.
 #pragma once
 
 #include "cocos2d.h"
@@ -42,6 +42,11 @@ public:
     // menu has faded, given back her controls.
     virtual void reviveHeroineInPlace() = 0;
     virtual void finishHeroineRevive() = 0;
+
+    // --- what the enemies ask of the run's camera ---
+    // The camera shakes by up to `amplitude` pixels on each axis until the shake is stopped.
+    virtual void shakeCamera(const cocos2d::Vec2& amplitude) = 0;
+    virtual void stopCameraShake() = 0;
 
 protected:
     GameRun() = default;

@@ -61,6 +61,11 @@ Sprite* createSpriteFromArchive(std::string archive, std::string file) {
     return texture ? Sprite::createWithTexture(texture) : nullptr;
 }
 
+bool archiveHolds(const std::string& archive, const std::string& file) {
+    if (Director::getInstance()->getTextureCache()->getTextureForKey(file)) return true;
+    return FileUtils::getInstance()->isFileInZip(archive, file);
+}
+
 void loadSpriteSheetFromArchive(std::string archive, std::string sheet) {
     // A missing picture is not final: the frame list may still name a loose one.
     textureFromArchive(archive, sheet + ".png");

@@ -19,6 +19,9 @@ void cacheTextureFromArchive(std::string archive, std::string file);
 cocos2d::Texture2D* getTextureFromArchive(std::string archive, std::string file);
 // An autoreleased sprite on the texture of `file`; null when the picture cannot be had.
 cocos2d::Sprite* createSpriteFromArchive(std::string archive, std::string file);
+// Whether `file` is cached already or held by `archive`; a missing entry is not logged, so a
+// numbered run of pictures can be read up to its end quietly.
+bool archiveHolds(const std::string& archive, const std::string& file);
 
 // Caches sheet + ".png" from the archive, then loadSpriteSheet(sheet).
 void loadSpriteSheetFromArchive(std::string archive, std::string sheet);

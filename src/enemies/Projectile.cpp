@@ -9,6 +9,7 @@
 #include "core/GameRandom.h"
 #include "effects/OneShotEffects.h"
 #include "enemies/ShotRules.h"
+#include "objects/DestructibleFX.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "ui/Interface.h"
@@ -170,7 +171,7 @@ void Projectile::explode() {
     if (std::fabs(getPositionX() - c.x) - objectSize.width / 2 <= 320 / z &&
         std::fabs(getPositionY() - c.y) - objectSize.height / 2 <= 180 / z)
         SoundEngine::getInstance()->playEffect(47);
-    if (!impactEffect.empty()) EnemyStandIns::createDebris(impactEffect, getPosition());
+    if (!impactEffect.empty()) DestructibleFX::create(DestructibleFX::kLayer, getPosition(), impactEffect);
     deactivate();
 }
 

@@ -137,6 +137,9 @@ void FirstBookCS::flyToStand() {
     startPoint = player->getPosition();
     focus = GameObject::create();
     focus->setObjectPosition(book->getPosition());
+    // It never joins the scene tree: entered as a running node, as the room's objects are, so its
+    // moves run and the view follows them.
+    focus->onEnter();
     if (Camera2D* camera = Camera2D::current) {
         camera->setTarget(focus);
         camera->setSecondaryBoundsMode(false);

@@ -86,9 +86,9 @@ bool PlimboEden::init() {
     playAnimation("plimbo_stand", true);
     setName("PlimboEden");
     addType("PlimboEden");
-    if (sprite)
-        sprite->runAction(RepeatForever::create(Sequence::create(
-            SmoothyMove::create(1.0f, Vec2(0, 10)), SmoothyMove::create(1.0f, Vec2(0, -10)), nullptr)));
+    // The bob moves the figure itself: every frame puts its picture back on its position.
+    runAction(RepeatForever::create(
+        Sequence::create(SmoothyMove::create(1.0f, Vec2(0, 10)), SmoothyMove::create(1.0f, Vec2(0, -10)), nullptr)));
     // The real companion waits hidden until the figure hands over to it.
     if (auto* companion = dynamic_cast<Plimbo*>(ObjectRegistry::findObjectByName("Plimbo"))) {
         companion->disappeared = true;

@@ -27,8 +27,10 @@ constexpr int kPrestandFrames = 12;
 
 void shake(bool on, const Vec2& amplitude = Vec2::ZERO) {
     if (!Camera2D::current) return;
-    if (on) Camera2D::current->setShakeAmplitude(amplitude);
-    Camera2D::current->setShake(on);
+    if (on)
+        Camera2D::current->startShake(amplitude);
+    else
+        Camera2D::current->setShake(false);
 }
 
 } // namespace

@@ -383,3 +383,11 @@ void Brambleway::showMapTitle() {
     if (title && layer) layer->showFading(title, Vec2(0, 0), 1.5f, 1.0f);
 }
 
+
+void Brambleway::shakeCamera(const Vec2& amplitude) {
+    if (camera) camera->startShake(amplitude);
+}
+
+void Brambleway::stopCameraShake() {
+    if (camera) camera->setShake(false);
+}

@@ -16,7 +16,8 @@ public:
     virtual void unlockControls() = 0;
     // Her position in the room, false when there is no heroine.
     virtual bool heroinePosition(cocos2d::Vec2& position) = 0;
-    // The current camera's bounds (left, bottom, width, height), false when there is no camera.
+    // The current camera's limits as the camera keeps them, a rectangle of corners: origin (left,
+    // bottom), size fields (right, top). False when there is no camera.
     virtual bool cameraBounds(cocos2d::Rect& bounds) = 0;
 
 protected:

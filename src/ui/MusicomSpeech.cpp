@@ -33,7 +33,8 @@ Vec2 shiftIntoCamera(int left, int bottom, int right, int top) {
     Rect bounds;
     MusicomHooks* hooks = MusicomHooks::get();
     if (!hooks || !hooks->cameraBounds(bounds)) return Vec2::ZERO;
-    const float b0 = bounds.getMinX(), b1 = bounds.getMinY(), b2 = bounds.getMaxX(), b3 = bounds.getMaxY();
+    // The camera keeps its limits as corners: the size fields hold the right and top edges.
+    const float b0 = bounds.origin.x, b1 = bounds.origin.y, b2 = bounds.size.width, b3 = bounds.size.height;
     float dx = 0, dy = 0;
     if (b0 >= left)
         dx = b0 - left;

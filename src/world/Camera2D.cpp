@@ -42,6 +42,11 @@ void Camera2D::setShake(bool on) {
     if (on) shakeAmplitude = Vec2(0, 2);
 }
 
+void Camera2D::startShake(const Vec2& amplitude) {
+    setShake(true);
+    setShakeAmplitude(amplitude);
+}
+
 void Camera2D::moveOffsetTo(const Vec2& newOffset, float duration) {
     if (slideDuration > slideElapsed) return;
     if (slideTarget.x == newOffset.x && slideTarget.y == newOffset.y) return;

@@ -25,6 +25,9 @@ public:
     void setSlowFollow(bool on) { slowFollow = on; }
     void setShake(bool on);
     void setShakeAmplitude(const cocos2d::Vec2& amplitude) { shakeAmplitude = amplitude; }
+    // Shakes with `amplitude` (pixels on each axis). Turning the shake on puts the amplitude back
+    // to (0, 2), so the amplitude is set after it.
+    void startShake(const cocos2d::Vec2& amplitude);
     void moveOffsetTo(const cocos2d::Vec2& newOffset, float duration);
     void resetOffset(float duration);
 

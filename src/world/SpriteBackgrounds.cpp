@@ -84,6 +84,8 @@ void SpriteBackgrounds::loadLayerFrames() {
         Vector<SpriteFrame*> frames;
         for (int k = 0;; ++k) {
             std::string file = frameFile(layer, k);
+            // The run of frames ends at the first number the archive lacks: not a fault.
+            if (!archiveHolds("backgrounds.dat", file)) break;
             Sprite* picture = createSpriteFromArchive("backgrounds.dat", file);
             if (!picture) break;
             picture->getTexture()->setAliasTexParameters();

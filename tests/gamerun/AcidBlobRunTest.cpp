@@ -260,9 +260,10 @@ TEST_F(AcidBlobRunTest, ProjectileBurstsOnceAfterItsLifeTimeOrOnLanding) {
     step(170);
     EXPECT_FALSE(shot->markedForRemoval);
     step(20);
-    EXPECT_EQ(EnemyStandIns::calls, std::vector<std::string>{"DestructibleFX::create particule2_0000 300 200"});
+    EXPECT_TRUE(shot->markedForRemoval);
+    EXPECT_EQ(debrisAt(Vec2(300, 200)), 1) << "the burst leaves its debris in the room";
     shot->explode();
-    EXPECT_EQ(EnemyStandIns::calls.size(), 1u);
+    EXPECT_EQ(debrisAt(Vec2(300, 200)), 1);
     step(2);
     EXPECT_EQ(shot->getReferenceCount(), 1u); // swept by the map
     shot->release();

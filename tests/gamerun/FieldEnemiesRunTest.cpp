@@ -132,17 +132,37 @@ TEST_F(FieldEnemiesRunTest, EachIsMadeFromTheMapAndDiesToTheSwordWithItsLoot) {
         EXPECT_TRUE(enemy->isType("Ennemi"));
         enemy->dropChance = 101; // every loot roll gives a marble
         EnemyStandIns::reset();
+        // The camera over the death: a rich death shakes it by (1, 2) for 0.3 s.
+        Camera2D* camera = Camera2D::current;
+        ASSERT_NE(camera, nullptr);
+        int shakingFrames = 0;
+        Vec2 amplitude;
+        auto watch = [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                step();
+                if (!camera->shaking) continue;
+                ++shakingFrames;
+                amplitude = camera->shakeAmplitude;
+            }
+        };
         for (int blow = 0; blow < c.life; ++blow) {
             ContactInfo contact = sword(enemy);
             EXPECT_EQ(enemy->onWeaponHit(contact, 1), NeoEnnemi::HitTaken);
             EXPECT_EQ(enemy->onWeaponHit(contact, 1), NeoEnnemi::HitIgnored); // still blinking
-            step(blow + 1 < c.life ? 36 : c.framesToVanish);
+            watch(blow + 1 < c.life ? 36 : c.framesToVanish);
         }
         EXPECT_EQ(enemy->life, 0);
         EXPECT_TRUE(enemy->disabled);
         EXPECT_FALSE(enemy->triggerCollider->enabled);
         EXPECT_FALSE(enemy->sprite->isVisible());
-        step(40);
+        watch(40);
+        EXPECT_FALSE(camera->shaking);
+        if (c.rich) {
+            EXPECT_NEAR(shakingFrames, 18, 1);
+            EXPECT_EQ(amplitude, Vec2(1, 2));
+        } else {
+            EXPECT_EQ(shakingFrames, 0);
+        }
         const bool marble = std::any_of(EnemyStandIns::calls.begin(), EnemyStandIns::calls.end(), [](const std::string& s) {
             return s.rfind("Bille::createAt", 0) == 0;
         });
@@ -184,6 +204,7 @@ TEST_F(FieldEnemiesRunTest, CrowDropsOneSkullEvery2Point8Seconds) {
     std::vector<int> dropFrames;
     Projectile* first = nullptr;
     float firstX = 0;
+    int debrisOfFirst = -1; // counted on the frame it bursts
     for (int frame = 0; frame < 240; ++frame) {
         placeHero(Vec2(crow->skullX(), 50));
         const int before = countShots();
@@ -192,6 +213,7 @@ TEST_F(FieldEnemiesRunTest, CrowDropsOneSkullEvery2Point8Seconds) {
             dropFrames.push_back(frame);
             EXPECT_EQ(crow->skull->getOpacity(), 0);
         }
+        if (first && first->markedForRemoval && debrisOfFirst < 0) debrisOfFirst = debrisAt(first->getPosition());
         for (GameObject* o : GameObject::allObjects)
             if (auto* shot = dynamic_cast<Projectile*>(o); shot && !first) {
                 (first = shot)->retain();
@@ -204,9 +226,7 @@ TEST_F(FieldEnemiesRunTest, CrowDropsOneSkullEvery2Point8Seconds) {
     EXPECT_TRUE(first->markedForRemoval); // burst on the floor
     EXPECT_FLOAT_EQ(first->getPositionX(), firstX);
     EXPECT_LT(first->getPositionY(), 40);
-    EXPECT_TRUE(std::any_of(EnemyStandIns::calls.begin(), EnemyStandIns::calls.end(), [](const std::string& c) {
-        return c.rfind("DestructibleFX::create particule2_0000", 0) == 0;
-    }));
+    EXPECT_EQ(debrisOfFirst, 1) << "the skull leaves its debris where it bursts";
     first->release();
 
     // Out of its reach, she sees the skull grow back whole.

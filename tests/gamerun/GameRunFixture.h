@@ -16,6 +16,7 @@
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
 #include "effects/LayersGesture.h"
+#include "effects/ParticlesFX.h"
 #include "world/WorldServices.h"
 
 #include "cocos2d.h"
@@ -94,6 +95,18 @@ protected:
         GameRandom::seed(kSeed);
         director()->runWithScene(scene);
         return runUntilMapEntered(gameOf(scene));
+    }
+    // The debris bursts (a broken block's, a jar's, a shot's) standing in the current room at
+    // `position`, each with its pieces.
+    static int debrisAt(const cocos2d::Vec2& position) { return debrisUnder(LayersGesture::current, position); }
+    static int debrisUnder(cocos2d::Node* node, const cocos2d::Vec2& position) {
+        if (!node) return 0;
+        int found = 0;
+        if (auto* burst = dynamic_cast<ParticlesFX*>(node))
+            if (burst->getPosition().distance(position) < 0.5f && !burst->getParticles().empty()) ++found;
+        for (cocos2d::Node* child : node->getChildren())
+            found += debrisUnder(child, position);
+        return found;
     }
     static constexpr float kFrame = 1.0f / 60;
     static constexpr uint32_t kSeed = 20261214;

@@ -286,4 +286,27 @@ TEST_P(ZoneStartTest, SheStandsOnGroundInTheFirstRoom) {
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneStartTest, ::testing::ValuesIn(LevelSelection::zoneNameList()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
+// The catacombs' room shows all three layers of its forest backdrop, read out of the archive up to
+// the last picture of each layer, and reading them logs no missing picture.
+TEST_F(GameSceneTest, ARoomBackdropIsReadWholeWithoutAFalseAlarm) {
+    testing::internal::CaptureStderr();
+    Scene* scene = Game::createScene("catacombs");
+    director()->runWithScene(scene);
+    Brambleway* run = runUntilMapEntered(gameOf(scene));
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(run, nullptr);
+    SpriteBackgrounds* backdrop = run->map->background;
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->getBackgroundName(), "forest");
+    for (int layer = 0; layer < SpriteBackgrounds::kLayers; ++layer) {
+        Node* panels = backdrop->getChildByTag(layer);
+        ASSERT_NE(panels, nullptr) << layer;
+        EXPECT_FALSE(panels->getChildren().empty()) << layer;
+    }
+    Animation* swaying = AnimationCache::getInstance()->getAnimation("forestb");
+    ASSERT_NE(swaying, nullptr);
+    EXPECT_EQ(swaying->getFrames().size(), 2u);
+    EXPECT_EQ(log.find("backgrounds.dat holds no readable"), std::string::npos) << log;
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include "player/PlayerObject.h"
 #include "ui/Inventory.h"
 #include "ui/Musicom.h"
+#include "world/Camera2D.h"
 #include "world/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
@@ -158,15 +159,22 @@ TEST_F(GuardianRunTest, TheForestGuardianStrikesHerDownAtTheThirdWrongWord) {
     Guardian* guardian = byId<Guardian>(kGuardianId);
     ASSERT_NE(guardian, nullptr);
     putHerAt(guardian->talkPoint.x - 40, 80);
+    Camera2D* camera = Camera2D::current;
+    ASSERT_NE(camera, nullptr);
     for (int wrong = 1; wrong <= 3; ++wrong) {
         SCOPED_TRACE(wrong);
         ASSERT_TRUE(stepUntil([&] { return guardian->speaking; }, 60));
         answer(false);
         ASSERT_TRUE(stepUntil([&] { return guardian->wrongCount == wrong; }, 120));
+        // Each wrong word shakes the view harder.
+        EXPECT_TRUE(camera->shaking);
+        EXPECT_EQ(camera->shakeAmplitude, Vec2(float(wrong), float(2 * wrong + 1)));
         if (wrong < 3) {
             ASSERT_TRUE(stepUntil([&] { return heroine->controllable; }, 200));
         }
     }
+    // The strike itself shakes it by (3, 6).
+    ASSERT_TRUE(stepUntil([&] { return camera->shaking && camera->shakeAmplitude == Vec2(3, 6); }, 300));
     ASSERT_TRUE(stepUntil([&] { return heroine->dying; }, 300)) << "struck with more than any life";
     EXPECT_EQ(Interface::life, 0);
 }

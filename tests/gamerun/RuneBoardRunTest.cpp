@@ -9,6 +9,7 @@
 #include "player/PlayerObject.h"
 #include "ui/Lexicom.h"
 #include "ui/Musicom.h"
+#include "world/Camera2D.h"
 #include "world/GameRoom.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,34 @@ TEST_F(RuneBoardRunTest, DoorTravelAndTheRespawnQuietTheBoard) {
     run->returnToLibrary();
     EXPECT_FALSE(Musicom::isEnigmaRegistered(77));
     quiet("back to the library");
+}
+
+// In a room whose camera limits lie away from the origin, (1000, 500) to (1480, 770), a speech
+// bubble by any edge is moved back inside by its overhang; one well inside stays put. "iza" is two
+// runes on one line: its box reaches 28 px each way.
+TEST_F(RuneBoardRunTest, ASpeechBubbleStaysInsideTheCameraLimits) {
+    ASSERT_NE(forestHeroine(), nullptr);
+    Camera2D::current->bounds = Rect(1000, 500, 1480, 770);
+    struct Case {
+        Vec2 said, shown;
+    };
+    const Case cases[] = {
+        {{1470, 600}, {1452, 600}}, // right edge
+        {{1010, 600}, {1028, 600}}, // left edge
+        {{1200, 765}, {1200, 742}}, // top edge
+        {{1200, 505}, {1200, 528}}, // bottom edge
+        {{1200, 600}, {1200, 600}}, // inside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said.x);
+        SCOPED_TRACE(c.said.y);
+        ASSERT_TRUE(Musicom::showSpeech("iza", c.said, nullptr));
+        Node* bubble = LayersGesture::current->getChildByTag(Musicom::kSpeechTag);
+        ASSERT_NE(bubble, nullptr);
+        EXPECT_EQ(bubble->getPosition(), c.shown);
+        Musicom::hideSpeech();
+        ASSERT_TRUE(stepUntil([] { return !LayersGesture::current->getChildByTag(Musicom::kSpeechTag); }, 120));
+    }
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 USING_NS_CC;
@@ -103,9 +104,26 @@ TEST_F(StoryScenesRunTest, FirstBookFliesToTheShelfOnce) {
     if (launcher->getBook()) {
         EXPECT_FALSE(launcher->getBook()->isVisible());
     }
-    step(60 * 8);
-    EXPECT_EQ(Camera2D::current->target, scene->focus);
-    ASSERT_TRUE(stepUntil([&] { return scene->done; }, 60 * 9));
+    // The view follows the focus: still for 5 s, at the stand from 10 s to 11 s, back on her by
+    // 16 s, when she is given back the view.
+    GameObject* mark = ObjectRegistry::findObjectById(launcher->data["BooksPositionID"].asInt());
+    ASSERT_NE(mark, nullptr);
+    const Vec2 beside = mark->getPosition() + Vec2(-66, 0);
+    const Vec2 her = run->player->getPosition();
+    ASSERT_TRUE(stepUntil([&] { return scene->focus != nullptr; }, 90));
+    GameObject* focus = scene->focus;
+    const Vec2 from = focus->getPosition();
+    step(60 * 4);
+    EXPECT_EQ(focus->getPosition(), from);
+    EXPECT_EQ(Camera2D::current->target, focus);
+    step(60 * 5 + 30);
+    EXPECT_LT(focus->getPosition().distance(beside), 0.5f);
+    Vec2 last = focus->getPosition();
+    ASSERT_TRUE(stepUntil([&] {
+        if (scene->focus) last = scene->focus->getPosition();
+        return scene->done;
+    }, 60 * 9));
+    EXPECT_LT(last.distance(her), 1.0f);
     EXPECT_TRUE(run->player->controllable);
     EXPECT_EQ(Camera2D::current->target, run->player);
     if (launcher->getBook()) {
@@ -161,6 +179,15 @@ TEST_F(StoryScenesRunTest, EdenEndingRollsTheCreditsAndGoesHome) {
     ASSERT_NE(figure, nullptr);
     EXPECT_TRUE(run->companion->disappeared);
     EXPECT_TRUE(figure->armed);
+
+    // It bobs 10 px up and down on the spot, over and over.
+    float low = figure->sprite->getPositionY(), high = low;
+    for (int i = 0; i < 60 * 4; ++i) {
+        step();
+        low = std::min(low, figure->sprite->getPositionY());
+        high = std::max(high, figure->sprite->getPositionY());
+    }
+    EXPECT_NEAR(high - low, 10, 0.5f);
 
     const float figureX = figure->getPositionX();
     placeAt(run, figureX - 200);
