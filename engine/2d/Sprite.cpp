@@ -5,6 +5,7 @@
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "base/Director.h"
+#include "base/LogOnce.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -88,7 +89,10 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 
 bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (!frame) return false;
+    if (!frame) {
+        if (firstReportOf("frame " + frameName)) CCLOG("Sprite: no frame named %s", frameName.c_str());
+        return false;
+    }
     return initWithSpriteFrame(frame);
 }
 
@@ -177,7 +181,10 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    CC_GUARD(frame, , "Sprite::setSpriteFrame: no frame named %s", frameName.c_str());
+    if (!frame) {
+        if (firstReportOf("frame " + frameName)) CCLOG("Sprite: no frame named %s", frameName.c_str());
+        return;
+    }
     setSpriteFrame(frame);
 }
 

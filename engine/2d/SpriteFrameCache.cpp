@@ -160,9 +160,9 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& fra
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
-    SpriteFrame* frame = _spriteFrames.at(name);
-    if (!frame) CCLOG("SpriteFrameCache: no frame named %s", name.c_str());
-    return frame;
+    // A plain lookup that logs nothing: the game looks for frames that may not exist (the frame
+    // after an animation's last, a picture with or without a number). What needs the frame says so.
+    return _spriteFrames.at(name);
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {

@@ -33,7 +33,8 @@ public:
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
 
     void addSpriteFrame(SpriteFrame* frame, const std::string& frameName);
-    // Null (logged) when the cache has no frame of that name.
+    // Null when the cache has no frame of that name; nothing is logged (a frame that may not exist is
+    // looked for, as the one after an animation's last).
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
 
     void removeSpriteFrameByName(const std::string& name);

@@ -1,8 +1,10 @@
 // The engine's log line: printf formatting to stderr.
-#include "base/Macros.h"
+#include "base/LogOnce.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
+#include <unordered_set>
 
 namespace cocos2d {
 
@@ -12,6 +14,14 @@ void log(const char* format, ...) {
     std::vfprintf(stderr, format, args);
     va_end(args);
     std::fputc('\n', stderr);
+}
+
+bool firstReportOf(const std::string& what) {
+    // The texture loader's thread reports too.
+    static std::mutex mutex;
+    static std::unordered_set<std::string> reported;
+    std::lock_guard<std::mutex> lock(mutex);
+    return reported.insert(what).second;
 }
 
 } // namespace cocos2d

@@ -7,6 +7,7 @@
 #include "actions/ActionInterval.h"
 #include "audio/SdlAudioMixer.h"
 #include "base/Director.h"
+#include "platform/FileUtils.h"
 
 #include <new>
 
@@ -264,5 +265,9 @@ void SoundEngineImplDesktop::reportUnreadable(const std::string& path) {
     // An empty path is a file the resource lookup did not find; its name was reported there.
     // Without a device every load fails, and the missing device was reported once already.
     if (path.empty() || !_deviceOpen) return;
-    if (_reported.insert(path).second) CCLOG("sound: cannot read \"%s\"; it will play nothing", path.c_str());
+    if (!_reported.insert(path).second) return;
+    // Named as in the resource tree, not by where the game happens to be installed.
+    const std::string& root = FileUtils::getInstance()->getDefaultResourceRootPath();
+    const std::string name = path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : path;
+    CCLOG("sound: cannot read \"%s\"; it will play nothing", name.c_str());
 }

@@ -2,6 +2,8 @@
 // keyboard when no usable pad is plugged in.
 #include "effects/ActionPrompts.h"
 
+#include "base/LogOnce.h"
+
 #include "JoystickSlots.h"
 #include "effects/CustomLabel.h"
 #include "effects/LocalizedText.h"
@@ -53,7 +55,7 @@ Sprite* frameSprite(const std::string& name) {
     if (!name.empty()) {
         if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
             return Sprite::createWithSpriteFrame(frame);
-        CCLOG("createActionIcon: no sprite frame %s", name.c_str());
+        if (firstReportOf("frame " + name)) CCLOG("createActionIcon: no sprite frame %s", name.c_str());
     }
     return Sprite::create();
 }

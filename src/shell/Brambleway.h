@@ -135,8 +135,9 @@ public:
     Brambleway() = default;
 
 private:
-    // The teardown both quits share; the scene to show next replaces the whole scene stack.
-    static void endRun(cocos2d::Scene* next);
+    // The teardown both quits share; the scene to show next, made once the run's pictures are
+    // purged, replaces the whole scene stack.
+    static void endRun(cocos2d::Scene* (*makeNext)());
     // Before she leaves the room: the rune board's subtitle line and speech bubble fade away and
     // its enigma mode ends (the board itself stays as it is).
     static void quietRuneBoard();

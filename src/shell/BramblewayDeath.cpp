@@ -270,16 +270,16 @@ void Brambleway::onExit() {
 // --- the end of a run -----------------------------------------------------------------------------------
 
 void Brambleway::quitToTitle() {
-    endRun(StartUp::startMenuScene());
+    endRun(&StartUp::startMenuScene);
 }
 
 void Brambleway::quitToStartUp() {
-    endRun(StartUp::createScene());
+    endRun(&StartUp::createScene);
 }
 
-void Brambleway::endRun(Scene* next) {
+void Brambleway::endRun(Scene* (*makeNext)()) {
     Brambleway* run = current;
-    if (!run || !next) return;
+    if (!run || !makeNext) return;
     // The layer, its scene and the scene shown now live to the end of the frame: the menu that
     // asked for this is still running its step.
     Director* director = Director::getInstance();
@@ -320,10 +320,13 @@ void Brambleway::endRun(Scene* next) {
     GameHUD::forgetInstance();
     Lexicom::destroyInstance();
 
+    // Only what nothing uses any more goes: a picture still drawn stays cached, so it is never
+    // read a second time beside the one on screen. The next scene is made after the purge and
+    // loads the frames it needs itself.
     AnimationCache::destroyInstance();
     director->purgeCachedData();
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    director->getTextureCache()->removeAllTextures();
+    Scene* next = makeNext();
+    if (!next) return;
 
     // The next scene replaces the whole stack, so no paused game scene stays under it.
     if (own && own != running) director->popScene();

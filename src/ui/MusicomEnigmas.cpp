@@ -2,6 +2,7 @@
 // and the verdicts: the board flying off on a match or a right answer, shattering on a wrong one.
 #include "ui/Musicom.h"
 
+#include "base/LogOnce.h"
 #include "effects/BreakShatterTiles.h"
 #include "ui/GameHUD.h"
 #include "ui/Lexicom.h"
@@ -258,7 +259,7 @@ void Musicom::finishWord(bool failed, bool notify) {
     board->typedWord.clear();
     musicomOpen = false;
     if (failed) {
-        log("Word entered is wrong or player hitten");
+        CCLOGINFO("Word entered is wrong or player hitten");
         board->grid->runAction(BreakShatterTiles::create(0.7f, Size(16, 10)));
         board->runAction(Sequence::create(DelayTime::create(0.35f),
                                           CallFunc::create([board] { board->fadeBoard(0.35f); }),
@@ -277,7 +278,7 @@ void Musicom::finishWord(bool failed, bool notify) {
         }
         Musicom::playSound(55);
     } else {
-        log("Word entered is right");
+        CCLOGINFO("Word entered is right");
         board->flyOff();
         board->runAction(Sequence::create(CallFunc::create([board] { board->fadeBoard(0.5f); }),
                                           DelayTime::create(0.5f), CallFunc::create([board] {

@@ -232,6 +232,40 @@ TEST_F(ContentTree, HerFeetStandOnTheBottomOfHerColliderInEveryGroundPose) {
     }
 }
 
+TEST_F(ContentTree, ABlobIsDrawnNoTallerThanItsHitBox) {
+    // A blob's frames are centred on its node; its hit box spans 12 to 2 below the node, the rows
+    // 14 to 23 of its 24-row frame. Drawn taller, it looks as if her standing swing passes through
+    // it. On the ground it stands on the floor line, row 23.
+    FrameList list = readFrameList("blobzs");
+    cocos2d::Image sheet;
+    ASSERT_TRUE(decode(list.picture, sheet));
+    const int hitBoxTopRow = 14, floorRow = 23;
+    int checked = 0;
+    for (const auto& [anim, frames] : animations(list)) {
+        if (anim.rfind("acidblob_", 0) != 0 && anim.rfind("darkblob_", 0) != 0) continue;
+        const std::string pose = anim.substr(anim.find('_') + 1);
+        const bool airborne = pose == "jump" || pose == "fall";
+        for (int i : frames) {
+            const FrameRect& r = list.frames.at(anim + (i < 10 ? "_000" : "_00") + std::to_string(i) + ".png");
+            ASSERT_EQ(r.h, 24) << anim;
+            int highest = r.h, lowest = -1;
+            for (int y = 0; y < r.h; ++y)
+                for (int x = 0; x < r.w; ++x)
+                    if (sheet.getData()[(size_t(r.y + y) * sheet.getWidth() + r.x + x) * 4 + 3] != 0) {
+                        highest = std::min(highest, y);
+                        lowest = y;
+                    }
+            EXPECT_GE(highest, hitBoxTopRow) << anim << " frame " << i << " is drawn above its hit box";
+            if (!airborne) {
+                // A walk's bounce may lift it by a row.
+                EXPECT_GE(lowest, floorRow - 1) << anim << " frame " << i << " floats";
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 TEST_F(ContentTree, LevelSelectionGlowFramesTheThumbnailWithoutHidingIt) {
     // The glow is drawn over the chosen zone's thumbnail and name, at the same centre: it may only
     // ring the thumbnail.

@@ -206,4 +206,26 @@ TEST_F(SpriteFrameCacheTest, RemovingUnusedFramesKeepsFramesAnAnimationHolds) {
     animation->release();
 }
 
+// Looking for the end of an animation asks for a frame past its last: that says nothing. A sprite
+// that wants a missing frame says so, once however often it is asked for.
+TEST_F(SpriteFrameCacheTest, LookingForAMissingFrameIsQuietAndAWantedOneIsReportedOnce) {
+    writePicture("sheet.png", 8, 4);
+    writeList("sheet.plist", frameList({{"walk_0000.png", "{{0,0},{1,1}}"}}));
+    cache->addSpriteFramesWithFile("sheet.plist");
+    testing::internal::CaptureStderr();
+    EXPECT_NE(cache->getSpriteFrameByName("walk_0000.png"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("walk_0001.png"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Sprite::createWithSpriteFrameName("never_drawn_0000.png"), nullptr);
+    Sprite* sprite = Sprite::createWithSpriteFrameName("walk_0000.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->setSpriteFrame("never_drawn_0000.png");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("never_drawn_0000.png"), std::string::npos);
+    EXPECT_EQ(said.find("never_drawn_0000.png"), said.rfind("never_drawn_0000.png")) << said;
+}
+
 } // namespace

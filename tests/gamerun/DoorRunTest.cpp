@@ -6,6 +6,7 @@
 #include "GameRunFixture.h"
 
 #include "core/ItemKinds.h"
+#include "enemies/AcidBlob.h"
 #include "input/FakeInputDevice.h"
 #include "objects/DoorLockBase.h"
 #include "objects/DoorTrigger.h"
@@ -37,6 +38,9 @@ protected:
         platform::InputDevice::setCurrent(&device);
         run = startZone("forest");
         ASSERT_NE(run, nullptr);
+        // The glade's blobs are held still: their touch or their acid would push her off a door.
+        for (GameObject* blob : ObjectRegistry::findObjectsByType("AcidBlob"))
+            static_cast<AcidBlob*>(blob)->aiFrozen = true;
         ASSERT_TRUE(stepUntil([&] { return run->player->controllable; }, 600));
         step(30);
     }

@@ -4,6 +4,7 @@
 #include "GameRunFixture.h"
 
 #include "core/SaveSlots.h"
+#include "effects/CustomLabel.h"
 #include "input/FakeInputDevice.h"
 #include "player/PlayerObject.h"
 #include "shell/FakeStartUp.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 USING_NS_CC;
 
@@ -159,6 +161,76 @@ TEST_F(FrontEndRunTest, ANewGameInAnEmptySlotStartsInTheHouseAndContinuesFromThe
     EXPECT_EQ(currentSaveSlot, 0);
     EXPECT_EQ(again->map->getMapName(), "maison.plist");
     EXPECT_EQ(Inventory::getItemCount(ItemPurse, 0), 77);
+}
+
+// Every picture under `node` that shows nothing: a sprite with no texture, or an empty piece of one,
+// that holds nothing else, or that is a prompt's key cap (tag 0, with the key's name on it).
+std::vector<std::string> blankPictures(Node* node, const std::string& path = "") {
+    std::vector<std::string> blank;
+    for (Node* child : node->getChildren()) {
+        const std::string at = path + "/" + std::to_string(child->getTag());
+        auto* sprite = dynamic_cast<Sprite*>(child);
+        const bool picture =
+            sprite && !dynamic_cast<CustomLabel*>(sprite) && (sprite->getChildrenCount() == 0 || sprite->getTag() == 0);
+        if (picture && (!sprite->getTexture() || sprite->getTextureRect().size.width <= 0 ||
+                        sprite->getTextureRect().size.height <= 0))
+            blank.push_back(at);
+        for (const std::string& below : blankPictures(child, at))
+            blank.push_back(below);
+    }
+    return blank;
+}
+
+// Quitting a game to the title purges the run's pictures: the title and the slot screen opened
+// after it still show every heart, icon, key cap and frame of theirs.
+TEST_F(FrontEndRunTest, AfterAQuitToTheTitleTheSlotScreenShowsEveryPicture) {
+    director()->runWithScene(StartUp::startMenuScene());
+    step(2);
+    SlotSelection* slots = openSlots();
+    ASSERT_NE(slots, nullptr);
+    EXPECT_EQ(blankPictures(slots), std::vector<std::string>{});
+    Brambleway* run = launchHighlighted();
+    ASSERT_NE(run, nullptr);
+    run->storeProgress();
+    ASSERT_TRUE(run->saveGame());
+    Brambleway::quitToTitle();
+    step(3);
+    StartMenu* menu = onScreen<StartMenu>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(blankPictures(menu), std::vector<std::string>{});
+    slots = openSlots();
+    ASSERT_NE(slots, nullptr);
+    // The saved slot's card shows her hearts and her gear.
+    EXPECT_EQ(blankPictures(slots), std::vector<std::string>{});
+    EXPECT_EQ(blankPictures(director()->getRunningScene()), std::vector<std::string>{});
+}
+
+// A zone started from the level selection saves to the fourth file, which the slot screen does not
+// show; copied over the first slot's file, it continues from that slot where it was saved.
+TEST_F(FrontEndRunTest, ALevelSelectionSaveGoesToTheFourthFileAndContinuesFromASlotCopy) {
+    Brambleway* run = startZone("forest");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(currentSaveSlot, 4);
+    Inventory::setItemCount(ItemPurse, 0, 42);
+    run->storeProgress();
+    ASSERT_TRUE(run->saveGame());
+    FileUtils* files = FileUtils::getInstance();
+    EXPECT_TRUE(files->isFileExist(saveSlotPath(4)));
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_FALSE(files->isFileExist(saveSlotPath(slot))) << slot;
+
+    Brambleway::quitToTitle();
+    step(3);
+    ASSERT_NE(onScreen<StartMenu>(), nullptr);
+    // What the README says to do: copy it over a slot's file.
+    std::filesystem::copy_file(saveSlotPath(4), saveSlotPath(0));
+    Inventory::setItemCount(ItemPurse, 0, 0);
+    ASSERT_NE(openSlots(), nullptr);
+    Brambleway* again = launchHighlighted();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(currentSaveSlot, 0);
+    EXPECT_EQ(again->map->getMapName(), "forest.plist");
+    EXPECT_EQ(Inventory::getItemCount(ItemPurse, 0), 42);
 }
 
 TEST_F(FrontEndRunTest, BackFromTheSlotsReturnsToTheMenuWithItsEntriesReadable) {

@@ -32,7 +32,7 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kKeyP = 15, kKeyDown = 74;
+constexpr int kKeyP = 15, kKeyDown = 74, kKeyL = 11, kKeyRight = 72;
 
 class HeroineFightRunTest : public GameRunTest {
 protected:
@@ -472,6 +472,97 @@ TEST_F(HeroineFightRunTest, ASwingPressedWhileSheCrouchesDownIsACrouchedSwing) {
         step(40);
         ASSERT_FALSE(heroine->crouching);
     }
+}
+
+// A blob standing on her floor has its hit box from its feet to 10 above them. Her first two
+// standing swings cut higher and pass over it; her crouched swing, the third swing of a combo, the
+// dash swing and the down strike reach it.
+TEST_F(HeroineFightRunTest, OnHerFloorABlobIsReachedByHerLowSwingsOnly) {
+    PlayerObject* heroine = forestHeroine();
+    ASSERT_NE(heroine, nullptr);
+    AcidBlob* blob = blobs[0];
+    for (AcidBlob* other : blobs)
+        if (other != blob) other->setObjectPosition(Vec2(-500, -500));
+    auto tap = [&](int key) {
+        device.keysDown.insert(key);
+        step();
+        device.keysDown.erase(key);
+    };
+    // The blob `dx` ahead of her, its feet on her floor, at full life and ready to be hit again.
+    auto blobOnHerFloor = [&](float dx) {
+        blob->life = blob->maxLife;
+        blob->disabled = false;
+        const float floor = heroine->collider->getRect().getMinY();
+        blob->setObjectPosition(Vec2(heroine->getPositionX() + dx * heroine->facing, floor + 12));
+        step(2);
+        ASSERT_FLOAT_EQ(blob->triggerCollider->getRect().getMinY(), floor);
+    };
+    // Whether the swing started now cuts the blob before it ends.
+    auto swingCuts = [&] {
+        const int life = blob->life;
+        stepUntil([&] { return heroine->attacking; }, 10);
+        EXPECT_TRUE(heroine->attacking);
+        stepUntil([&] { return !heroine->attacking || blob->life < life; }, 90);
+        const bool cut = blob->life < life;
+        stepUntil([&] { return !heroine->attacking && heroine->controllable; }, 120);
+        return cut;
+    };
+    auto settle = [&] {
+        device.keysDown.clear();
+        stepUntil([&] { return heroine->body->grounded && !heroine->attacking && heroine->controllable; }, 240);
+        step(45); // past the combo's half second: the next swing is a first swing
+        Interface::life = 10;
+    };
+
+    // The standing combo: three swings in a row, each started as the one before ends.
+    blobOnHerFloor(24);
+    std::vector<bool> combo;
+    for (int swing = 0; swing < 3; ++swing) {
+        blob->life = blob->maxLife;
+        tap(kKeyP);
+        combo.push_back(swingCuts());
+        EXPECT_EQ(heroine->comboStep, swing);
+    }
+    EXPECT_EQ(combo, (std::vector<bool>{false, false, true}));
+
+    // Crouched.
+    settle();
+    device.keysDown.insert(kKeyDown);
+    step(30);
+    blobOnHerFloor(24);
+    tap(kKeyP);
+    EXPECT_TRUE(swingCuts()) << "crouched swing";
+    EXPECT_EQ(heroine->attackKind, AttackCrouch);
+
+    // The dash: a double tap starts her run, a swing while running dashes into the blob.
+    settle();
+    device.keysDown.insert(kKeyRight);
+    step(3);
+    device.keysDown.erase(kKeyRight);
+    step(3);
+    device.keysDown.insert(kKeyRight);
+    step(20);
+    ASSERT_TRUE(heroine->running);
+    blobOnHerFloor(40);
+    tap(kKeyP);
+    device.keysDown.erase(kKeyRight);
+    EXPECT_TRUE(swingCuts()) << "dash swing";
+    EXPECT_EQ(heroine->attackKind, AttackDash);
+
+    // The down strike: a jump, and Down held on the way down onto the blob under her.
+    settle();
+    const float floor = heroine->collider->getRect().getMinY();
+    device.keysDown.insert(kKeyL);
+    step(12);
+    device.keysDown.erase(kKeyL);
+    ASSERT_TRUE(stepUntil([&] { return heroine->body->velocity.y < 0; }, 60));
+    ASSERT_GT(heroine->collider->getRect().getMinY(), floor + 20);
+    blob->life = blob->maxLife;
+    blob->setObjectPosition(Vec2(heroine->getPositionX(), floor + 12));
+    device.keysDown.insert(kKeyDown);
+    EXPECT_TRUE(swingCuts()) << "down strike";
+    EXPECT_EQ(heroine->attackKind, AttackDown);
+    device.keysDown.clear();
 }
 
 TEST_F(HeroineFightRunTest, AnUnboundDeathHookIsNotCalled) {

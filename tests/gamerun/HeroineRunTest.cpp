@@ -203,4 +203,127 @@ TEST_F(HeroineRunTest, TheForestShaftIsClimbedByWallJumps) {
     EXPECT_FLOAT_EQ(bottom(), floor + 156);
 }
 
+// The glade's one-way blocks, each kind met in the three ways she meets one: walked into
+// sideways at head height, jumped into from below, fallen onto from above. An up block and a
+// two-way block hold her only from above, a down block only from below; walking into any of
+// them sideways never holds her.
+class OneWayBlockRunTest : public HeroineRunTest {
+protected:
+    void SetUp() override {
+        HeroineRunTest::SetUp();
+        heroine = forestHeroine();
+        if (!heroine) return;
+        for (GameObject* o : ObjectRegistry::findObjectsByType("AcidBlob"))
+            if (auto* blob = dynamic_cast<AcidBlob*>(o)) {
+                blob->aiFrozen = true;
+                blob->setObjectPosition(Vec2(-5000, -5000));
+            }
+        floor = bottom();
+    }
+    // The first block of that kind, its left edge at kLeft and its bottom `above` over her floor;
+    // every other one-way block is taken out of the room.
+    GameObject* onlyBlock(const std::string& kind, float above) {
+        GameObject* chosen = nullptr;
+        for (GameObject* block : ObjectRegistry::findObjectsByType("OneWayBloc")) {
+            if (!chosen && block->isType(kind)) {
+                chosen = block;
+                continue;
+            }
+            block->setObjectPosition(Vec2(-3000, -3000));
+            block->syncPosition();
+        }
+        if (!chosen) return nullptr;
+        const Size size = chosen->collider->getRect().size;
+        chosen->setObjectPosition(Vec2(kLeft + size.width / 2, floor + above + size.height / 2));
+        chosen->syncPosition();
+        return chosen;
+    }
+    // She stands still with her bottom at y, her centre at x.
+    void placeHer(float x, float y) {
+        heroine->setObjectPosition(Vec2(x, heroine->getObjectPosition().y + (y - bottom())));
+        heroine->syncPosition();
+        heroine->body->velocity = Vec2::ZERO;
+        heroine->body->grounded = false;
+        heroine->body->platform = nullptr;
+        device.keysDown.clear();
+        step();
+        // Landed, and up from the landing's crouch.
+        stepUntil([&] { return heroine->body->grounded && !heroine->crouchPending && !heroine->hardLanding; }, 180);
+        step(10);
+    }
+    // Frames she takes to walk from 40 left of kLeft until her left edge is 80 past it.
+    int walkFrames() {
+        placeHer(kLeft - 40, floor);
+        hold(Key::RightArrow);
+        int frames = 0;
+        while (frames < 600 && heroine->collider->getRect().getMinX() < kLeft + 80) {
+            step();
+            ++frames;
+        }
+        release(Key::RightArrow);
+        return frames;
+    }
+    // A full jump from where she stands; the highest her top came, once she is down again.
+    float jumpTop() {
+        float top = heroine->collider->getRect().getMaxY();
+        hold(Key::L);
+        for (int i = 0; i < 200 && (i < 5 || !heroine->body->grounded); ++i) {
+            if (i == 30) release(Key::L);
+            step();
+            top = std::max(top, heroine->collider->getRect().getMaxY());
+        }
+        release(Key::L);
+        step(5);
+        return top;
+    }
+    static constexpr float kLeft = 560;
+    PlayerObject* heroine = nullptr;
+    float floor = 0;
+};
+
+TEST_F(OneWayBlockRunTest, EachKindHoldsHerOnlyFromItsSolidSide) {
+    ASSERT_NE(heroine, nullptr);
+    // Walking on the open floor, for the pace.
+    for (GameObject* block : ObjectRegistry::findObjectsByType("OneWayBloc")) {
+        block->setObjectPosition(Vec2(-3000, -3000));
+        block->syncPosition();
+    }
+    const int openWalk = walkFrames();
+    ASSERT_LT(openWalk, 300);
+    const float standingHeight = heroine->collider->getRect().size.height;
+
+    struct Case {
+        const char* kind;
+        bool holdsFromAbove, holdsFromBelow;
+    };
+    for (const Case& k : {Case{"OneWayUpBloc", true, false}, Case{"OneWayDownBloc", false, true},
+                          Case{"TwoWayUpDownBloc", true, false}}) {
+        SCOPED_TRACE(k.kind);
+        // Sideways, at head height: a row of blocks across her face, as the glade has.
+        ASSERT_NE(onlyBlock(k.kind, standingHeight - 8), nullptr);
+        EXPECT_LE(walkFrames(), openWalk + 1) << "held walking under it";
+
+        // From below, jumped into: a block that holds from below just over her head; one she may
+        // cross low enough for her jump to take her over it (its top at her head).
+        GameObject* block = onlyBlock(k.kind, k.holdsFromBelow ? standingHeight + 2 : standingHeight - 14);
+        const Rect r = block->collider->getRect();
+        placeHer(r.getMidX(), floor);
+        const float top = jumpTop();
+        if (k.holdsFromBelow) {
+            EXPECT_LE(top, r.getMinY() + 0.01f) << "her head went into it";
+            EXPECT_FLOAT_EQ(bottom(), floor);
+        } else {
+            EXPECT_GT(top, r.getMaxY()) << "her jump was stopped";
+            EXPECT_FLOAT_EQ(bottom(), r.getMaxY()) << "she did not land on it";
+        }
+
+        // From above: dropped onto it.
+        placeHer(r.getMidX(), r.getMaxY() + 30);
+        if (k.holdsFromAbove)
+            EXPECT_FLOAT_EQ(bottom(), r.getMaxY()) << "she fell through it";
+        else
+            EXPECT_FLOAT_EQ(bottom(), floor) << "it held her from above";
+    }
+}
+
 } // namespace
