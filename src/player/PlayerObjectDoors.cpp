@@ -117,8 +117,9 @@ void PlayerObject::enterDoor() {
         if (!door->locked && door->opened) {
             walkTo([this] { continueDoorEntry(); }, target);
         } else {
-            door->enter([this] { continueDoorEntry(); });
+            // The walk first: a door that opens at once finds her walking and waits for her.
             walkTo(nullptr, target);
+            door->enter([this] { continueDoorEntry(); });
         }
         return;
     }
@@ -130,6 +131,12 @@ void PlayerObject::continueDoorEntry() {
     if (!door) return;
     if (!door->opened) {
         door->open([this] { continueDoorEntry(); });
+        return;
+    }
+    // Open before she reached her spot in front of it: she goes in once she stands there. Going in
+    // now, the walk's own poses would cut the going-in short and she would be left invisible.
+    if (walkingTo) {
+        onWalkArrived = [this] { continueDoorEntry(); };
         return;
     }
     if (currentAnimationIs("player_in")) {

@@ -66,6 +66,9 @@ public:
     Snow* snowFront = nullptr;
     GameRoom* currentRoom = nullptr;
     std::vector<std::string> neededSheets;
+    // She stands on the floor under the start point, the companion beside her, the camera on her.
+    void standUnderStart(GameObject* start);
+
     cocos2d::Vec2 startPosition;
     int startRoomId = -1;
     int startLife = 5;
