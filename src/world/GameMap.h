@@ -37,6 +37,8 @@ public:
 
     void enterRoom(int roomId);
     void enterRoomAt(int roomId, int objectId);
+    // She stands on the floor under the start point, the companion beside her, the camera on her.
+    void standUnderStart(GameObject* start);
     // Applies the map's start block once, at start-up; true when it did.
     bool startFromMapData();
     void loadCurrentRoomState(cocos2d::ValueMap& progress);
@@ -66,9 +68,6 @@ public:
     Snow* snowFront = nullptr;
     GameRoom* currentRoom = nullptr;
     std::vector<std::string> neededSheets;
-    // She stands on the floor under the start point, the companion beside her, the camera on her.
-    void standUnderStart(GameObject* start);
-
     cocos2d::Vec2 startPosition;
     int startRoomId = -1;
     int startLife = 5;
