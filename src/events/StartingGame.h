@@ -25,6 +25,7 @@ public:
 
     void playPlayerArrival() override;
     void setArrived() override;
+    bool hasArrived() const override { return arrived; }
 
     // The heroine ends crouched, without animation, her posture change cleared; and back up.
     static void holdCrouch(PlayerObject* heroine);

@@ -172,13 +172,20 @@ void Brambleway::changeMap(const std::string& mapName, int roomId, int objectId)
         if (player->sprite) player->sprite->setOpacity(255);
         auto* teleporter = dynamic_cast<Teleporter*>(room ? room->findObjectByName("Teleporter") : nullptr);
         GameObject* start = room ? room->findObjectByName("StartingGame") : nullptr;
-        if (teleporter && teleporter->id == objectId)
+        auto* point = dynamic_cast<StartPoint*>(start);
+        if (teleporter && teleporter->id == objectId) {
             teleporter->startTeleport();
-        else if (auto* point = dynamic_cast<StartPoint*>(start))
+        } else if (point && point->hasArrived()) {
+            // Its drop does not play twice, and she would hang where the last room left her: she
+            // stands under it in control.
+            map->standUnderStart(start);
+            player->finishDoorArrival();
+        } else if (point) {
             point->playPlayerArrival();
-        else
+        } else {
             // Nothing here would give her control back: she stands where the room put her.
             player->finishDoorArrival();
+        }
     }
     Musicom::cancelEnigma();
     // Words the old room's objects asked for again while the screen was covered are not the new

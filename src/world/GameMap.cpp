@@ -305,6 +305,10 @@ void GameMap::placeHeroine(const Vec2& at) {
     if (camera) camera->position = at;
 }
 
+void GameMap::standUnderStart(GameObject* start) {
+    if (start) placeHeroine(floorUnderStart(start));
+}
+
 Vec2 GameMap::floorUnderStart(GameObject* start) const {
     const Vec2 at = start->getObjectPosition();
     Collider* column = start->triggerCollider;

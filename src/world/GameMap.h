@@ -37,6 +37,8 @@ public:
 
     void enterRoom(int roomId);
     void enterRoomAt(int roomId, int objectId);
+    // She stands on the floor under the start point, the companion beside her, the camera on her.
+    void standUnderStart(GameObject* start);
     // Applies the map's start block once, at start-up; true when it did.
     bool startFromMapData();
     void loadCurrentRoomState(cocos2d::ValueMap& progress);

@@ -8,6 +8,8 @@ public:
     virtual void playPlayerArrival() = 0;
     // Reached without the drop: no arrival plays here.
     virtual void setArrived() = 0;
+    // Reached already, by the drop or without it: the drop does not play again.
+    virtual bool hasArrived() const = 0;
 
 protected:
     ~StartPoint() = default;

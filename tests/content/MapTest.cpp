@@ -49,7 +49,7 @@ TEST_F(FirstMap, ReadsBackWithItsRoomsAndTheBlocksEveryMapNeeds) {
         EXPECT_GT(rm["Camera"].asValueMap()["CameraZoomFrom"].asFloat(), 0.f);
         EXPECT_GT(rm["Camera"].asValueMap()["CameraZoomTo"].asFloat(), 0.f);
     }
-    EXPECT_EQ(ids, (std::set<int>{0, 1}));
+    EXPECT_EQ(ids, (std::set<int>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(FirstMap, ANewGameLandsOnAFloorAndEveryDoorLeadsToADoor) {
