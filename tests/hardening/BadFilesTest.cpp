@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 USING_NS_CC;
 
@@ -76,6 +77,34 @@ TEST_F(BadFilesTest, ASavedMapNameOutsideTheResourcesLoadsNoFile) {
         ASSERT_NE(run->map, nullptr);
         EXPECT_TRUE(run->map->rooms.empty());
         EXPECT_EQ(run->map->getFileName(), "");
+        director()->reset();
+        destroyListedObjects();
+    }
+}
+
+// Damaged slots read the way a continued run reads them: each is cut down to what the game can use,
+// and the run that follows has a world to play in.
+TEST_F(BadFilesTest, DamagedSlotsAreReadAsTheGameCanUseThem) {
+    auto withDifficulty = [](const Value& difficulty) {
+        ValueMap state = save("maison", {{"MaxLife", Value(3)}});
+        state["EndGame"] = Value(ValueMap{{"Difficulty", difficulty}});
+        return state;
+    };
+    const struct {
+        const char* name;
+        ValueMap state;
+        int bonus; // the enemies' difficulty bonus of the continued run
+    } cases[] = {
+        {"the largest difficulty", withDifficulty(Value(INT_MAX)), kMaxDifficulty - 1},
+        {"the smallest difficulty", withDifficulty(Value(INT_MIN)), 0},
+        {"a difficulty beyond any int", withDifficulty(Value(-1e300)), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Brambleway* run = continueWith(c.state);
+        ASSERT_NE(run, nullptr);
+        EXPECT_NE(run->map->currentRoom, nullptr);
+        EXPECT_EQ(difficultyBonus, c.bonus);
         director()->reset();
         destroyListedObjects();
     }
