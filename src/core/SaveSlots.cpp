@@ -40,6 +40,31 @@ bool writeStraight(const ValueMap& state, const std::string& path) {
     return FileUtils::getInstance()->writeFileAtomically(path, text.data(), text.size());
 }
 
+// A slot to continue names the map its run enters; without one the run would start in a world with
+// no rooms. The end save enters the game's own map and needs none.
+bool namesLoadableMap(const ValueMap& state, const std::string& path) {
+    if (state.find("Player") == state.end()) return true;
+    auto end = state.find("EndGame");
+    if (end != state.end() && end->second.getType() == Value::Type::MAP) {
+        auto endSave = end->second.asValueMap().find("EndSave");
+        if (endSave != end->second.asValueMap().end() && endSave->second.asBool()) return true;
+    }
+    std::string name;
+    auto entry = state.find("Entry");
+    if (entry != state.end() && entry->second.getType() == Value::Type::MAP) {
+        auto map = entry->second.asValueMap().find("EntryMap");
+        if (map != entry->second.asValueMap().end() && map->second.getType() == Value::Type::STRING)
+            name = map->second.asString() + ".plist";
+    }
+    FileUtils* files = FileUtils::getInstance();
+    // A name leaving the resource tree is logged by the check itself.
+    if (!name.empty() && !files->isResourceName(name, path)) return false;
+    if (!name.empty() && files->isFileExist(name)) return true;
+    CCLOG("%s: names no map that can be loaded (\"%s\"); the slot reads as empty and its file is kept", path.c_str(),
+          name.c_str());
+    return false;
+}
+
 } // namespace
 
 bool writeSaveSlotVerified(int slot, const ValueMap& state) {
@@ -128,7 +153,8 @@ bool writeDataAsText(const std::string& path, const Data& data) {
 ValueMap loadSaveSlot(int slot) {
     const std::string path = saveSlotPath(slot);
     if (!FileUtils::getInstance()->isFileExist(path)) return ValueMap();
-    return readValueMapFromBase64File(path);
+    ValueMap state = readValueMapFromBase64File(path);
+    return namesLoadableMap(state, path) ? state : ValueMap();
 }
 
 bool writeSaveSlot(int slot, const ValueMap& state, bool safe) {

@@ -8,6 +8,7 @@
 #include "core/GameGlobals.h"
 #include "core/SaveSlots.h"
 #include "ui/Interface.h"
+#include "ui/SlotSelection.h"
 #include "world/GameRoom.h"
 #include "world/TiledSprite.h"
 
@@ -75,32 +76,43 @@ TEST_F(BadFilesTest, ASavedMapNameOutsideTheResourcesLoadsNoFile) {
         Brambleway* run = continueWith(save(name, {{"MaxLife", Value(3)}}));
         ASSERT_NE(run, nullptr);
         ASSERT_NE(run->map, nullptr);
+        EXPECT_TRUE(loadSaveSlot(0).empty()) << "a slot whose map leaves the resources reads as damaged";
         EXPECT_TRUE(run->map->rooms.empty());
-        EXPECT_EQ(run->map->getFileName(), "");
+        EXPECT_EQ(run->map->getFileName().find("escape"), std::string::npos);
         director()->reset();
         destroyListedObjects();
     }
 }
 
-// Damaged slots read the way a continued run reads them: each is cut down to what the game can use,
-// and the run that follows has a world to play in.
+// Damaged slots read the way the slot screen and a continued run read them: each is cut down to
+// what the game can use or read as an empty slot, and the run that follows has a world to play in.
 TEST_F(BadFilesTest, DamagedSlotsAreReadAsTheGameCanUseThem) {
     auto withDifficulty = [](const Value& difficulty) {
         ValueMap state = save("maison", {{"MaxLife", Value(3)}});
         state["EndGame"] = Value(ValueMap{{"Difficulty", difficulty}});
         return state;
     };
+    constexpr int kReadsEmpty = -1;
     const struct {
         const char* name;
         ValueMap state;
-        int bonus; // the enemies' difficulty bonus of the continued run
+        int bonus; // the enemies' difficulty bonus of the continued run, or kReadsEmpty
     } cases[] = {
         {"the largest difficulty", withDifficulty(Value(INT_MAX)), kMaxDifficulty - 1},
         {"the smallest difficulty", withDifficulty(Value(INT_MIN)), 0},
         {"a difficulty beyond any int", withDifficulty(Value(-1e300)), 0},
+        {"the heroine without an entry", ValueMap{{"Player", Value(ValueMap{{"MaxLife", Value(3)}})}}, kReadsEmpty},
+        {"an entry naming no map", save("nowhere", {{"MaxLife", Value(3)}}), kReadsEmpty},
+        {"an entry whose map is no name", save("", {}), kReadsEmpty},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.bonus == kReadsEmpty) {
+            ASSERT_TRUE(writeSaveSlot(0, c.state, false));
+            EXPECT_TRUE(SlotSelection::isEmptySlot(loadSaveSlot(0))) << "the slot screen offers a new game";
+            EXPECT_TRUE(FileUtils::getInstance()->isFileExist(saveSlotPath(0))) << "the file stays";
+            continue;
+        }
         Brambleway* run = continueWith(c.state);
         ASSERT_NE(run, nullptr);
         EXPECT_NE(run->map->currentRoom, nullptr);
