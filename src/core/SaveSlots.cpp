@@ -4,6 +4,7 @@
 #include "core/GameRun.h"
 
 #include "base/Base64.h"
+#include "base/ValueKinds.h"
 #include "platform/FileUtils.h"
 #include "platform/PropertyList.h"
 
@@ -63,6 +64,26 @@ bool namesLoadableMap(const ValueMap& state, const std::string& path) {
     CCLOG("%s: names no map that can be loaded (\"%s\"); the slot reads as empty and its file is kept", path.c_str(),
           name.c_str());
     return false;
+}
+
+// Every section of a slot is a dictionary, and its entry names the map by text and the room and the
+// object by number. Other kinds are named in one line; the game reads them as it can.
+void reportWrongKindsInSlot(const ValueMap& state, const std::string& path) {
+    std::vector<std::string> wrong;
+    for (const auto& section : state)
+        if (!isKindOf(section.second, Value::Type::MAP)) wrong.push_back(section.first);
+    auto entry = state.find("Entry");
+    if (entry != state.end() && entry->second.getType() == Value::Type::MAP) {
+        const ValueMap& at = entry->second.asValueMap();
+        const std::pair<const char*, Value::Type> fields[] = {
+            {"EntryMap", Value::Type::STRING}, {"EntryRoom", Value::Type::INTEGER}, {"EntryObject", Value::Type::INTEGER}};
+        for (const auto& field : fields) {
+            auto found = at.find(field.first);
+            if (found != at.end() && !isKindOf(found->second, field.second))
+                wrong.push_back(std::string("Entry/") + field.first);
+        }
+    }
+    reportWrongKinds(path, wrong, "the game reads them as it can");
 }
 
 } // namespace
@@ -154,6 +175,7 @@ ValueMap loadSaveSlot(int slot) {
     const std::string path = saveSlotPath(slot);
     if (!FileUtils::getInstance()->isFileExist(path)) return ValueMap();
     ValueMap state = readValueMapFromBase64File(path);
+    reportWrongKindsInSlot(state, path);
     return namesLoadableMap(state, path) ? state : ValueMap();
 }
 

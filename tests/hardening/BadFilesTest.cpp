@@ -4,9 +4,11 @@
 #include "gamerun/GameRunFixture.h"
 #include "support/TempFolder.h"
 
+#include "SteamStore.h"
 #include "shell/Game.h"
 #include "core/GameGlobals.h"
 #include "core/SaveSlots.h"
+#include "core/Settings.h"
 #include "ui/Interface.h"
 #include "ui/SlotSelection.h"
 #include "world/GameRoom.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 USING_NS_CC;
 
@@ -120,6 +123,66 @@ TEST_F(BadFilesTest, DamagedSlotsAreReadAsTheGameCanUseThem) {
         director()->reset();
         destroyListedObjects();
     }
+}
+
+// Keys of the wrong kind in the player's files are named in one log line per file, as the game
+// reads each file.
+TEST_F(BadFilesTest, WrongKindsInThePlayersFilesAreNamedInOneLine) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string writable = files->getWritablePath();
+    const struct {
+        const char* name;
+        std::function<void()> damageAndRead;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"settings",
+         [&] {
+             ASSERT_TRUE(files->writeToFile(ValueMap{{"VolumeMusic", Value("loud")},
+                                                     {"KBCustom", Value(ValueMap{{"Jump", Value(ValueVector{})}})},
+                                                     {"GPCustom", Value(3)},
+                                                     {"Fullscreen", Value(true)}},
+                                            writable + kSettingsFileName));
+             initSettings();
+         },
+         {"\"GPCustom\"", "\"KBCustom/Jump\"", "\"VolumeMusic\""}},
+        {"save slot",
+         [&] {
+             ValueMap state = save("maison", {{"MaxLife", Value(3)}});
+             state["Entry"].asValueMap()["EntryRoom"] = Value("first");
+             state["EndGame"] = Value(7);
+             ASSERT_TRUE(writeSaveSlot(2, state, false));
+             EXPECT_FALSE(loadSaveSlot(2).empty()) << "a slot with a map to enter still continues";
+         },
+         {"\"EndGame\"", "\"Entry/EntryRoom\""}},
+        {"store file",
+         [&] {
+             ASSERT_TRUE(files->writeToFile(
+                 ValueMap{{"Stats", Value(ValueMap{{"Coffres", Value("many")}, {"Kills", Value(4)}})},
+                          {"Achievements", Value(ValueVector{})}},
+                 writable + SteamStore::kFileName));
+             SteamStore* store = SteamStore::getInstance();
+             store->reset();
+             store->start();
+             store->RequestCurrentStats();
+         },
+         {"\"Achievements\"", "\"Stats/Coffres\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        c.damageAndRead();
+        const std::string log = testing::internal::GetCapturedStderr();
+        std::vector<std::string> lines;
+        for (size_t start = 0, end; start < log.size(); start = end + 1) {
+            end = std::min(log.find('\n', start), log.size());
+            if (log.find("wrong kind", start) < end) lines.push_back(log.substr(start, end - start));
+        }
+        ASSERT_EQ(lines.size(), 1u) << log;
+        for (const std::string& key : c.keys)
+            EXPECT_NE(lines[0].find(key), std::string::npos) << key << " in " << lines[0];
+    }
+    SteamStore::getInstance()->reset();
+    gameSettings.clear();
 }
 
 } // namespace
