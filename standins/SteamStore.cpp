@@ -3,6 +3,7 @@
 
 #include "CCallbackBase.h"
 
+#include "base/ValueKinds.h"
 #include "platform/FileUtils.h"
 
 #include <algorithm>
@@ -152,6 +153,21 @@ void SteamStore::load() {
     const std::string path = filePath();
     if (!files->isFileExist(path)) return;
     ValueMap data = files->getValueMapFromFile(path);
+    // Statistics are numbers and achievements flags, in two dictionaries; other kinds are named
+    // once, and are written back as what they read as.
+    std::vector<std::string> wrongKinds;
+    for (const char* section : {kStatsKey, kAchievementsKey}) {
+        auto found = data.find(section);
+        if (found == data.end()) continue;
+        if (found->second.getType() != Value::Type::MAP) {
+            wrongKinds.push_back(section);
+            continue;
+        }
+        for (const auto& value : found->second.asValueMap())
+            if (!isKindOf(value.second, Value::Type::INTEGER))
+                wrongKinds.push_back(std::string(section) + "/" + value.first);
+    }
+    reportWrongKinds(path, wrongKinds, "they are read as numbers and written back so");
     for (const auto& stat : data[kStatsKey].asValueMap())
         _stats[stat.first] = stat.second.asInt();
     for (const auto& achievement : data[kAchievementsKey].asValueMap()) {

@@ -2,6 +2,7 @@ target_sources(engine PRIVATE
   base/Log.cpp
   base/Ref.cpp
   base/Value.cpp
+  base/ValueKinds.cpp
   base/Types.cpp
   base/Data.cpp
   base/Scheduler.cpp

@@ -14,5 +14,9 @@ extern int gamepadLayout;
 // The New Game+ level added to the enemies' life and attack and to their shots' damage.
 extern int difficultyBonus;
 
+// The New Game+ difficulties the slot screen offers; a saved "Difficulty" is read within them.
+constexpr int kMinDifficulty = 1;
+constexpr int kMaxDifficulty = 6;
+
 // The most heart containers the heroine can hold; counts read from maps and saves stay within it.
 constexpr int kMaxHeartContainers = 20;

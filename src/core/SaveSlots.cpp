@@ -4,6 +4,7 @@
 #include "core/GameRun.h"
 
 #include "base/Base64.h"
+#include "base/ValueKinds.h"
 #include "platform/FileUtils.h"
 #include "platform/PropertyList.h"
 
@@ -38,6 +39,51 @@ std::string slotText(const ValueMap& state) {
 bool writeStraight(const ValueMap& state, const std::string& path) {
     const std::string text = slotText(state);
     return FileUtils::getInstance()->writeFileAtomically(path, text.data(), text.size());
+}
+
+// A slot to continue names the map its run enters; without one the run would start in a world with
+// no rooms. The end save enters the game's own map and needs none.
+bool namesLoadableMap(const ValueMap& state, const std::string& path) {
+    if (state.find("Player") == state.end()) return true;
+    auto end = state.find("EndGame");
+    if (end != state.end() && end->second.getType() == Value::Type::MAP) {
+        auto endSave = end->second.asValueMap().find("EndSave");
+        if (endSave != end->second.asValueMap().end() && endSave->second.asBool()) return true;
+    }
+    std::string name;
+    auto entry = state.find("Entry");
+    if (entry != state.end() && entry->second.getType() == Value::Type::MAP) {
+        auto map = entry->second.asValueMap().find("EntryMap");
+        if (map != entry->second.asValueMap().end() && map->second.getType() == Value::Type::STRING)
+            name = map->second.asString() + ".plist";
+    }
+    FileUtils* files = FileUtils::getInstance();
+    // A name leaving the resource tree is logged by the check itself.
+    if (!name.empty() && !files->isResourceName(name, path)) return false;
+    if (!name.empty() && files->isFileExist(name)) return true;
+    CCLOG("%s: names no map that can be loaded (\"%s\"); the slot reads as empty and its file is kept", path.c_str(),
+          name.c_str());
+    return false;
+}
+
+// Every section of a slot is a dictionary, and its entry names the map by text and the room and the
+// object by number. Other kinds are named in one line; the game reads them as it can.
+void reportWrongKindsInSlot(const ValueMap& state, const std::string& path) {
+    std::vector<std::string> wrong;
+    for (const auto& section : state)
+        if (!isKindOf(section.second, Value::Type::MAP)) wrong.push_back(section.first);
+    auto entry = state.find("Entry");
+    if (entry != state.end() && entry->second.getType() == Value::Type::MAP) {
+        const ValueMap& at = entry->second.asValueMap();
+        const std::pair<const char*, Value::Type> fields[] = {
+            {"EntryMap", Value::Type::STRING}, {"EntryRoom", Value::Type::INTEGER}, {"EntryObject", Value::Type::INTEGER}};
+        for (const auto& field : fields) {
+            auto found = at.find(field.first);
+            if (found != at.end() && !isKindOf(found->second, field.second))
+                wrong.push_back(std::string("Entry/") + field.first);
+        }
+    }
+    reportWrongKinds(path, wrong, "the game reads them as it can");
 }
 
 } // namespace
@@ -128,7 +174,9 @@ bool writeDataAsText(const std::string& path, const Data& data) {
 ValueMap loadSaveSlot(int slot) {
     const std::string path = saveSlotPath(slot);
     if (!FileUtils::getInstance()->isFileExist(path)) return ValueMap();
-    return readValueMapFromBase64File(path);
+    ValueMap state = readValueMapFromBase64File(path);
+    reportWrongKindsInSlot(state, path);
+    return namesLoadableMap(state, path) ? state : ValueMap();
 }
 
 bool writeSaveSlot(int slot, const ValueMap& state, bool safe) {

@@ -34,7 +34,8 @@ bool writeBase64File(const std::string& path, const cocos2d::Data& data);
 bool writeDataAsText(const std::string& path, const cocos2d::Data& data);
 
 // --- slots ---
-// The progress state in the slot; empty for a missing, empty or damaged file (an empty slot).
+// The progress state in the slot; empty for a missing, empty or damaged file (an empty slot). A
+// slot holding the heroine but naming no map that can be loaded is damaged too; its file is kept.
 cocos2d::ValueMap loadSaveSlot(int slot);
 // Writes the state to the slot: verified when safe is asked, a game run exists and the slot file
 // exists already; otherwise straight (the slot screen's copy and erase: an empty state erases).

@@ -3,6 +3,7 @@
 
 #include "core/SaveSlots.h"
 
+#include "base/ValueKinds.h"
 #include "platform/FileUtils.h"
 
 #include <cstdio>
@@ -156,10 +157,27 @@ void initSettings() {
     // The first touch of the writable folder at start: no write of ours is under way yet.
     FileUtils::getInstance()->removeStaleTempFiles();
     ValueMap settings = loadConfigs();
-    // Present keys stay as they are, whatever their type; only missing ones get their default.
+    // Present keys stay as they are, whatever their type; only missing ones get their default. Those
+    // of the wrong kind are named once, so a hand-edited file is not taken in silence.
+    std::vector<std::string> wrongKinds;
     for (auto& entry : defaultSettings()) {
-        if (settings.find(entry.first) == settings.end()) settings[entry.first] = std::move(entry.second);
+        auto present = settings.find(entry.first);
+        if (present == settings.end()) {
+            settings[entry.first] = std::move(entry.second);
+            continue;
+        }
+        if (!isKindOf(present->second, entry.second.getType())) {
+            wrongKinds.push_back(entry.first);
+            continue;
+        }
+        if (entry.second.getType() != Value::Type::MAP) continue;
+        for (const auto& inner : entry.second.asValueMap()) {
+            auto found = present->second.asValueMap().find(inner.first);
+            if (found != present->second.asValueMap().end() && !isKindOf(found->second, inner.second.getType()))
+                wrongKinds.push_back(entry.first + "/" + inner.first);
+        }
     }
+    reportWrongKinds(kSettingsFileName, wrongKinds, "they are kept as they are");
     settings["Version"] = Value(kSettingsVersion);
     gameSettings = settings;
     saveConfigs();

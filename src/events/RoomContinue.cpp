@@ -2,6 +2,7 @@
 #include "events/RoomContinue.h"
 
 #include "audio/SoundEngine.h"
+#include "core/GameGlobals.h"
 #include "core/ResourceArchives.h"
 #include "core/SteamManager.h"
 #include "effects/CustomLabel.h"
@@ -161,7 +162,10 @@ std::string RoomContinue::endAchievement(const ValueMap& endGame) {
     auto ngp = endGame.find("NGP");
     if (ngp == endGame.end() || !ngp->second.asBool()) return "ACH_ENDGAME";
     auto difficulty = endGame.find("Difficulty");
-    return "ACH_ENDNGP_" + std::to_string(difficulty == endGame.end() ? 1 : difficulty->second.asInt());
+    const int level = difficulty == endGame.end() ? kMinDifficulty
+                                                  : clampedInt(difficulty->second, kMinDifficulty, kMaxDifficulty,
+                                                               "the save slot", "Difficulty");
+    return "ACH_ENDNGP_" + std::to_string(level);
 }
 
 void RoomContinue::awaitKey() {

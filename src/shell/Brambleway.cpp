@@ -319,7 +319,7 @@ void Brambleway::loadProgress() {
     const ValueMap& endGame = end->second.asValueMap();
     auto difficulty = endGame.find("Difficulty");
     if (difficulty == endGame.end()) return;
-    difficultyBonus = std::max(difficulty->second.asInt() - 1, 0);
+    difficultyBonus = clampedInt(difficulty->second, kMinDifficulty, kMaxDifficulty, "the save slot", "Difficulty") - 1;
 }
 
 void Brambleway::restoreProgress() {

@@ -157,7 +157,9 @@ bool Lexicom::init() {
         column = (column + 1) % 2;
         if (column == 0) row = (row + 1) % 8;
     }
-    pageCount = page + 1;
+    // A language file without its word list still gives one empty page to open and turn.
+    if (words.empty()) log("word book: the language file has no \"Lexicom\" words; the book is empty");
+    pageCount = std::max(page + 1, 1);
 
     CustomLabel* pageLabel = bookLabel(pageLabelText());
     pageLabel->setTag(kPageLabelTag);

@@ -3,6 +3,7 @@
 
 #include "audio/SoundEngine.h"
 #include "core/AnimationBuilder.h"
+#include "core/GameGlobals.h"
 #include "core/ResourceArchives.h"
 #include "core/SaveSlots.h"
 #include "effects/ActionPrompts.h"
@@ -445,7 +446,7 @@ void SlotSelection::showDifficultyChoice() {
     if (Node* text = box->getChildByTag(DialBox::kTextTag)) text->setPositionY(text->getPositionY() + 14);
     box->setTag(kBoxTag);
     addChild(box, kBoxZ);
-    SliderValue* slider = SliderValue::create(1, 6, 1, 1);
+    SliderValue* slider = SliderValue::create(kMinDifficulty, kMaxDifficulty, 1, kMinDifficulty);
     lendControllerSoon(box, slider);
     slider->setPosition(Vec2(box->getContentSize().width / 2, box->getContentSize().height / 2) + Vec2(0, 9));
     slider->scheduleUpdate();

@@ -91,7 +91,8 @@ TEST_F(EndingRunTest, TheEndThenYesWritesTheEndMarksBesideTheOthers) {
 
 // A slot that cannot be written is told as such, and the old slot stays.
 TEST_F(EndingRunTest, ASaveThatFailsIsNeverToldAsDone) {
-    const ValueMap before{{"Player", Value(ValueMap{{"Life", Value(6)}})}};
+    const ValueMap before{{"Player", Value(ValueMap{{"Life", Value(6)}})},
+                          {"Entry", Value(ValueMap{{"EntryMap", Value("maison")}})}};
     ASSERT_TRUE(writeSaveSlot(currentSaveSlot, before, false));
     // The folder turns read-only (root ignores the mode: a full folder in the way of the temporary
     // file stops the write there too).

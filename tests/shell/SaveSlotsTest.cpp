@@ -29,6 +29,11 @@ std::string encode(const std::string& bytes) {
 
 class SaveSlotsTest : public ShellFolders {
 protected:
+    // The map the sample slot enters: a slot naming no map to load reads as empty.
+    void SetUp() override {
+        ShellFolders::SetUp();
+        writeText(resources + "foret.plist", "<plist version=\"1.0\"><dict/></plist>");
+    }
     void TearDown() override {
         if (Brambleway::current) Brambleway::current->release();
         Brambleway::current = nullptr;
@@ -49,7 +54,7 @@ protected:
         ValueMap state;
         state["Player"] = Value(player);
         state["foret"] = Value(map);
-        state["Entry"] = Value("foret.plist");
+        state["Entry"] = Value(ValueMap{{"EntryMap", Value("foret")}});
         return state;
     }
 };

@@ -2,11 +2,14 @@
 // closing them by keys, and the words it learns from speech.
 #include "MusicomFixture.h"
 
+#include "support/TempFolder.h"
+
 #include "effects/LocalizedText.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 USING_NS_CC;
 
@@ -97,6 +100,38 @@ TEST_F(LexicomTest, SpokenWordsAreLearnedOnceAndMarkedNewOnlyWithTheBoard) {
 
     book->close();
     EXPECT_FALSE(marked("tafa")) << "marks last until the book closes";
+}
+
+// A language file without its word list: the book still opens on one empty page and turns.
+class EmptyLexicomTest : public LexicomTest {
+protected:
+    void prepareResources() override {
+        FileUtils* files = FileUtils::getInstance();
+        ValueMap texts = files->getValueMapFromFile(languageTextFile());
+        ASSERT_EQ(texts.erase("Lexicom"), 1u);
+        std::filesystem::create_directories(folder.path() + "Resources");
+        ASSERT_TRUE(files->writeToFile(texts, folder.path() + "Resources/" + languageTextFile()));
+        files->addSearchPath(folder.path(), true);
+    }
+    TempFolder folder;
+};
+
+TEST_F(EmptyLexicomTest, TheBookOfALanguageWithoutWordsTurnsOnItsOnlyPage) {
+    EXPECT_TRUE(localizedSection("Lexicom").empty());
+    EXPECT_EQ(book->pageCount, 1);
+    openBoard();
+    press(kBook);
+    seconds(0.8f);
+    ASSERT_TRUE(Lexicom::bookOpen);
+    for (int key : {kLeft, kRight, kLeft}) {
+        press(key);
+        seconds(0.5f);
+        EXPECT_EQ(book->currentPage, 0);
+        EXPECT_EQ(book->pageLabelText(), "Page 1/1");
+    }
+    press(kBack);
+    seconds(0.8f);
+    EXPECT_FALSE(Lexicom::bookOpen);
 }
 
 } // namespace

@@ -56,6 +56,7 @@ protected:
         DirectorTestBase::SetUp();
         cocos2d::FileUtils::destroyInstance();
         cocos2d::FileUtils::getInstance()->setSearchResolutionsOrder(AppDelegate::resourceFolders());
+        prepareResources();
         WorldServices::clear();
         Interface::resetInventory();
         MusicomHooks::install(&heroine);
@@ -95,6 +96,9 @@ protected:
         cocos2d::AutoreleasePool::getInstance()->clear();
         DirectorTestBase::TearDown();
     }
+
+    // Runs before the HUD, its board and its book are made: a test may put files of its own first.
+    virtual void prepareResources() {}
 
     void step(int frames = 1) { director()->runFrames(frames, kFrame); }
     void seconds(float s) { step(int(s * 60 + 0.5f)); }

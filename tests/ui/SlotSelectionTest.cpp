@@ -36,6 +36,7 @@ ValueMap playerState(int life, int maxLife, int marbles) {
     player["bourse"] = Value(marbles);
     ValueMap state;
     state["Player"] = Value(player);
+    state["Entry"] = Value(ValueMap{{"EntryMap", Value("maison")}});
     return state;
 }
 
