@@ -125,6 +125,30 @@ TEST_F(OptionsTest, IndexSettingsOutsideTheirTablesShowTheFirstEntry) {
     EXPECT_EQ(screen->getPadLayoutChoice(), 0);
 }
 
+// The title band at (0, 120) and the title written over it, in every language's text.
+TEST_F(OptionsTest, TheScreensTitlesLieInsideTheirBands) {
+    for (int language : {0, 1}) {
+        languageIndex = language;
+        open();
+        auto* sounds = SoundSettings::create(nullptr);
+        ASSERT_NE(sounds, nullptr);
+        scene->addChild(sounds, 2);
+        for (Node* layer : {static_cast<Node*>(screen), static_cast<Node*>(sounds)}) {
+            Rect band, title;
+            for (Node* child : layer->getChildren()) {
+                if (child->getPosition() != Vec2(0, 120)) continue;
+                (dynamic_cast<CustomLabel*>(child) ? title : band) = child->getBoundingBox();
+            }
+            ASSERT_GT(title.size.width, 0) << language;
+            EXPECT_LE(band.getMinX(), title.getMinX()) << language;
+            EXPECT_GE(band.getMaxX(), title.getMaxX()) << language;
+            EXPECT_LE(band.getMinY(), title.getMinY()) << language;
+            EXPECT_GE(band.getMaxY(), title.getMaxY()) << language;
+        }
+        director()->reset();
+    }
+}
+
 TEST_F(OptionsTest, SoundSettingsThatCannotBeWrittenAreNotAnnouncedAsSaved) {
     open();
     press(kDown);
