@@ -6,6 +6,7 @@
 
 #include "audio/SoundEngine.h"
 #include "core/GameGlobals.h"
+#include "core/LanguageCodes.h"
 #include "core/SaveSlots.h"
 #include "core/Settings.h"
 #include "effects/CustomLabel.h"
@@ -115,6 +116,26 @@ TEST_F(OptionsTest, TheLanguageSwitchRenamesTheScreenAndTheMenuAndIsStored) {
     seconds(1.3f);
     EXPECT_EQ(buttonText(menu, StartMenu::kPlayTag), "Jouer");
     EXPECT_EQ(buttonText(menu, StartMenu::kQuitTag), "Quitter");
+}
+
+TEST_F(OptionsTest, AfterATrueTypeLanguageAndBackTheLabelsAreInThePixelFontAgain) {
+    // A label's font is TrueType when its child is an engine label, else pixel-font glyph sprites.
+    auto trueType = [](CustomLabel* label) {
+        return !label->getChildren().empty() && dynamic_cast<Label*>(label->getChildren().at(0)) != nullptr;
+    };
+    open();
+    for (int i = 0; i < 3; ++i)
+        press(kDown);
+    const int steps = kLanguageCount - kFirstTrueTypeLanguage; // Left from the first language
+    for (bool toTrueType : {true, false}) {
+        for (int i = 0; i < steps; ++i)
+            press(toTrueType ? kLeft : kRight);
+        press(kKeyP);
+        ASSERT_EQ(languageIndex >= kFirstTrueTypeLanguage, toTrueType);
+        for (int row = 0; row < Options::kRowCount; ++row)
+            EXPECT_EQ(trueType(screen->getRowName(row)), toTrueType) << "row " << row;
+        seconds(2.1f);
+    }
 }
 
 TEST_F(OptionsTest, IndexSettingsOutsideTheirTablesShowTheFirstEntry) {
