@@ -111,7 +111,10 @@ bool CustomLabel::initWithText(std::string text, std::string font, int hAlign, b
 }
 
 void CustomLabel::setString(std::string text) {
-    if (text == _text) return;
+    // The same text is laid out again only when the language has changed fonts since: after a
+    // switch to a TrueType language and back, a label whose text reads alike in both is redrawn too.
+    const bool trueType = !_bitmapOnly && languageIndex >= kFirstTrueTypeLanguage;
+    if (text == _text && trueType == _trueTypeShown) return;
     _text = std::move(text);
     updateLayout();
 }
@@ -128,7 +131,8 @@ void CustomLabel::setNoWrap(bool noWrap) {
 
 void CustomLabel::updateLayout() {
     removeAllChildren();
-    if (!_bitmapOnly && languageIndex >= kFirstTrueTypeLanguage)
+    _trueTypeShown = !_bitmapOnly && languageIndex >= kFirstTrueTypeLanguage;
+    if (_trueTypeShown)
         layoutTrueType();
     else
         layoutPixelFont();

@@ -51,4 +51,6 @@ private:
     cocos2d::Size _maxSize;
     bool _noWrap = false;
     bool _bitmapOnly = false;
+    // Whether the children are the TrueType label (else pixel-font glyphs), as the last layout chose.
+    bool _trueTypeShown = false;
 };

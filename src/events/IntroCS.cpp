@@ -341,7 +341,8 @@ void IntroCS::buildRenderTexture() {
         screen->setBlendFunc(BlendFunc{blend::ONE, blend::ONE_MINUS_SRC_ALPHA});
         screen->setScale(1.5f);
     }
-    renderTexture->setPosition(kScreenSize.width / 2 - 576.0f / 2, kScreenSize.height / 2 - 295.0f / 2);
+    // The picture's sprite is centred on the render texture's position: the middle of the screen.
+    renderTexture->setPosition(kScreenSize.width / 2, kScreenSize.height / 2);
 }
 
 // --- drawing, skipping, ending ------------------------------------------------------------------------------

@@ -287,3 +287,16 @@ TEST_F(ContentTree, LevelSelectionGlowFramesTheThumbnailWithoutHidingIt) {
         EXPECT_EQ(alpha(x, h - 1), 255) << x;
     }
 }
+
+TEST_F(ContentTree, ThePauseBoardIsOpaqueWhereItsCountsAreWritten) {
+    cocos2d::Image image;
+    ASSERT_TRUE(decode("pause.png", image));
+    ASSERT_EQ(image.getDataLen(), ssize_t(image.getWidth()) * image.getHeight() * 4);
+    const unsigned char* data = image.getData();
+    // The label points of the counts, in the board's own coordinates (y upwards).
+    const int points[][2] = {{78, 205}, {279, 206}, {220, 211}, {353, 227}, {413, 227}, {448, 218}};
+    for (const auto& p : points) {
+        const int row = image.getHeight() - 1 - p[1];
+        EXPECT_EQ(data[(row * image.getWidth() + p[0]) * 4 + 3], 255) << p[0] << "," << p[1];
+    }
+}

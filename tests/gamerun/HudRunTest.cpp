@@ -155,3 +155,36 @@ TEST_F(HudRunTest, TheMapsTitleFadesInAndAway) {
 }
 
 } // namespace
+
+namespace {
+
+// Every node of the tree under `node` in the order the visit draws them.
+void drawOrder(Node* node, std::vector<Node*>& out) {
+    if (!node->isVisible()) return;
+    std::vector<Node*> children(node->getChildren().begin(), node->getChildren().end());
+    std::stable_sort(children.begin(), children.end(),
+                     [](Node* a, Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        drawOrder(children[i], out);
+    out.push_back(node);
+    for (; i < children.size(); ++i)
+        drawOrder(children[i], out);
+}
+
+} // namespace
+
+TEST_F(HudRunTest, TheSnowFallsUnderTheHud) {
+    run = startZone("snow");
+    ASSERT_NE(run, nullptr);
+    step(60);
+    std::vector<Node*> order;
+    drawOrder(director()->getRunningScene(), order);
+    auto at = [&](auto match) { return std::find_if(order.begin(), order.end(), match) - order.begin(); };
+    const auto hudAt = at([&](Node* n) { return n == run->hud; });
+    const auto lastSnow = std::find_if(order.rbegin(), order.rend(),
+                                       [](Node* n) { return dynamic_cast<ParticleSystem*>(n) != nullptr; });
+    ASSERT_NE(lastSnow, order.rend());
+    ASSERT_LT(hudAt, static_cast<long>(order.size()));
+    EXPECT_LT(order.rend() - lastSnow - 1, hudAt);
+}

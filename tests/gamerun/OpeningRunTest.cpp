@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 USING_NS_CC;
 
 namespace {
@@ -209,6 +211,40 @@ TEST_F(OpeningRunTest, TheStoryWritesItsTextsInThePixelFontOrInTheTrueTypeFont) 
         director()->reset();
     }
     languageIndex = before;
+}
+
+TEST_F(OpeningRunTest, TheStoryIsCentredAndItsFrameOnlyRunsDownTheSides) {
+    Scene* scene = runScene();
+    IntroCS* story = IntroCS::create();
+    ASSERT_NE(story, nullptr);
+    scene->addChild(story);
+    ASSERT_NE(story->renderTexture, nullptr);
+    const Size screen = director()->getOpenGLView()->getDesignResolutionSize();
+    EXPECT_EQ(story->renderTexture->getPosition(), Vec2(screen.width / 2, screen.height / 2));
+
+    // The frieze pieces (z -1 in the scroll container) meet edge to edge from the cap to the foot:
+    // the frame is one band, with no gap and no overlap whose border would cross the text.
+    Node* scroller = story->getChildren().at(1);
+    std::vector<Node*> friezes;
+    for (Node* child : scroller->getChildren())
+        if (child->getLocalZOrder() == -1) friezes.push_back(child);
+    ASSERT_GE(friezes.size(), 3u);
+    std::sort(friezes.begin(), friezes.end(),
+              [](Node* a, Node* b) { return a->getPositionY() > b->getPositionY(); });
+    for (size_t i = 1; i < friezes.size(); ++i) {
+        const float above = friezes[i - 1]->getBoundingBox().getMinY();
+        const float below = friezes[i]->getBoundingBox().getMaxY();
+        EXPECT_NEAR(above, below, 0.5f) << "piece " << i;
+    }
+    // The pixel-font text sits between the frame's sides.
+    const float left = friezes[0]->getBoundingBox().getMinX(), right = friezes[0]->getBoundingBox().getMaxX();
+    Node* texts = story->getChildren().at(2);
+    for (Node* block : texts->getChildren())
+        for (Node* glyph : block->getChildren()) {
+            EXPECT_GT(glyph->getBoundingBox().getMinX(), left + 2);
+            EXPECT_LT(glyph->getBoundingBox().getMaxX(), right - 2);
+        }
+    story->finish();
 }
 
 // --- the story's pixel-font layout ------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "effects/CustomLabel.h"
 #include "input/FakeInputDevice.h"
 #include "npcs/BoutiqueItem.h"
+#include "npcs/BoutiqueVendor.h"
 #include "npcs/LizyBlacksmith.h"
 #include "npcs/SimpleNPC.h"
 #include "npcs/TokenNPC.h"
@@ -192,6 +193,24 @@ TEST_F(TownRunTest, TheHoldUpPromptIsOfferedAroundTheGoodsPlaceOnTheMap) {
             putHerAt(mapX + dx);
             EXPECT_EQ(item->promptShown, std::fabs(dx) < 12) << "item " << id << " at " << dx;
         }
+    }
+}
+
+TEST_F(TownRunTest, TheVendorFloatsWhereTheMapPutsIt) {
+    ASSERT_NE(townHeroine(), nullptr);
+    auto* vendor = dynamic_cast<BoutiqueVendor*>(ObjectRegistry::findObjectByName("Vendor"));
+    ASSERT_NE(vendor, nullptr);
+    ASSERT_NE(vendor->sprite, nullptr);
+    const Vec2 placed = PointFromString(vendor->data["Position"].asString());
+    // Over its bob of 14 px up and back, the picture never leaves the map's point by more.
+    for (int i = 0; i < 180; ++i) {
+        step();
+        // The picture sits in the room's layer, in the map's own coordinates.
+        const Vec2 shown = vendor->sprite->getPosition();
+        const Vec2 expected = placed;
+        ASSERT_NEAR(shown.x, expected.x, 0.5f) << "frame " << i;
+        ASSERT_GE(shown.y, expected.y - 0.5f) << "frame " << i;
+        ASSERT_LE(shown.y, expected.y + 14.5f) << "frame " << i;
     }
 }
 

@@ -387,6 +387,18 @@ TEST_F(MusicomTest, ABubbleNearTheCameraEdgeIsMovedInside) {
     }
 }
 
+TEST_F(MusicomTest, ALongSubtitleStaysInsideItsBand) {
+    Musicom::showSubtitles("datan razan kada ohau tadai datan razan");
+    seconds(0.6f);
+    const Rect band = board->subtitleBackground->getBoundingBox();
+    const Rect line = board->subtitleLabel->getBoundingBox();
+    ASSERT_GT(line.size.width, 150); // a long line, not an empty one
+    EXPECT_LE(band.getMinX(), line.getMinX());
+    EXPECT_GE(band.getMaxX(), line.getMaxX());
+    EXPECT_LE(band.getMinY(), line.getMinY());
+    EXPECT_GE(band.getMaxY(), line.getMaxY());
+}
+
 TEST_F(MusicomTest, SubtitlesTranslateWordByWordAndHideOnlyWhenShown) {
     Musicom::showSubtitles("tadai tafa raha");
     EXPECT_EQ(board->subtitleLabel->getString(), "Hello friend raha");

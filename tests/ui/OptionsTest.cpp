@@ -6,6 +6,7 @@
 
 #include "audio/SoundEngine.h"
 #include "core/GameGlobals.h"
+#include "core/LanguageCodes.h"
 #include "core/SaveSlots.h"
 #include "core/Settings.h"
 #include "effects/CustomLabel.h"
@@ -117,12 +118,56 @@ TEST_F(OptionsTest, TheLanguageSwitchRenamesTheScreenAndTheMenuAndIsStored) {
     EXPECT_EQ(buttonText(menu, StartMenu::kQuitTag), "Quitter");
 }
 
+TEST_F(OptionsTest, AfterATrueTypeLanguageAndBackTheLabelsAreInThePixelFontAgain) {
+    // A label's font is TrueType when its child is an engine label, else pixel-font glyph sprites.
+    auto trueType = [](CustomLabel* label) {
+        return !label->getChildren().empty() && dynamic_cast<Label*>(label->getChildren().at(0)) != nullptr;
+    };
+    open();
+    for (int i = 0; i < 3; ++i)
+        press(kDown);
+    const int steps = kLanguageCount - kFirstTrueTypeLanguage; // Left from the first language
+    for (bool toTrueType : {true, false}) {
+        for (int i = 0; i < steps; ++i)
+            press(toTrueType ? kLeft : kRight);
+        press(kKeyP);
+        ASSERT_EQ(languageIndex >= kFirstTrueTypeLanguage, toTrueType);
+        for (int row = 0; row < Options::kRowCount; ++row)
+            EXPECT_EQ(trueType(screen->getRowName(row)), toTrueType) << "row " << row;
+        seconds(2.1f);
+    }
+}
+
 TEST_F(OptionsTest, IndexSettingsOutsideTheirTablesShowTheFirstEntry) {
     gameSettings["Langage"] = Value(99);
     gameSettings["GPControls"] = Value(-4);
     open();
     EXPECT_EQ(screen->getLanguageChoice(), 0);
     EXPECT_EQ(screen->getPadLayoutChoice(), 0);
+}
+
+// The title band at (0, 120) and the title written over it, in every language's text.
+TEST_F(OptionsTest, TheScreensTitlesLieInsideTheirBands) {
+    for (int language : {0, 1}) {
+        languageIndex = language;
+        open();
+        auto* sounds = SoundSettings::create(nullptr);
+        ASSERT_NE(sounds, nullptr);
+        scene->addChild(sounds, 2);
+        for (Node* layer : {static_cast<Node*>(screen), static_cast<Node*>(sounds)}) {
+            Rect band, title;
+            for (Node* child : layer->getChildren()) {
+                if (child->getPosition() != Vec2(0, 120)) continue;
+                (dynamic_cast<CustomLabel*>(child) ? title : band) = child->getBoundingBox();
+            }
+            ASSERT_GT(title.size.width, 0) << language;
+            EXPECT_LE(band.getMinX(), title.getMinX()) << language;
+            EXPECT_GE(band.getMaxX(), title.getMaxX()) << language;
+            EXPECT_LE(band.getMinY(), title.getMinY()) << language;
+            EXPECT_GE(band.getMaxY(), title.getMaxY()) << language;
+        }
+        director()->reset();
+    }
 }
 
 TEST_F(OptionsTest, SoundSettingsThatCannotBeWrittenAreNotAnnouncedAsSaved) {

@@ -789,11 +789,17 @@ void panel(Ctx& k) {
             for (double cy : {y0 + rr, y1 - rr}) k.c.fillEllipse(cx, cy, rr, rr, c);
     };
     double edge = k.num("border", 1);
+    // `open=top|bottom|both` leaves those edges without a border line, so that pieces stacked
+    // one under another read as one frame (the intro's friezes) instead of a pile of boxes.
+    const std::string open = k.str("open", "");
+    const bool openTop = open == "top" || open == "both";
+    const bool openBottom = open == "bottom" || open == "both";
+    if (openTop || openBottom) r = 0;
     rounded(0, 0, k.w, k.h, r, border);
     // The inside replaces the border fill, so a translucent body shows what lies under the panel
     // (a clear body leaves only the frame, as the level selection's glow needs).
     k.c.setBlending(false);
-    rounded(edge, edge, k.w - edge, k.h - edge, std::max(0.0, r - edge), body);
+    rounded(edge, openTop ? 0 : edge, k.w - edge, openBottom ? k.h : k.h - edge, std::max(0.0, r - edge), body);
     k.c.setBlending(true);
 }
 
