@@ -8,6 +8,7 @@
 #include "effects/LightSource.h"
 #include "effects/LightingShader.h"
 #include "enemies/AcidProjectile.h"
+#include "enemies/BlobSenses.h"
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
 #include "physics/RigidBody.h"
@@ -127,12 +128,9 @@ void AcidBlob::resetFatigue() {
         fatigue[i] = kStartFatigue[i];
 }
 
-float AcidBlob::gravityPull() const { return body ? body->direction.y * body->acceleration.y * 0.015f : 0.03f; }
+float AcidBlob::gravityPull() const { return BlobSenses::gravityPull(body); }
 
-float AcidBlob::jumpSpeed() const {
-    const float u = std::sqrt(36 * gravityPull());
-    return u / 18 + u;
-}
+float AcidBlob::jumpSpeed() const { return BlobSenses::hopSpeed(gravityPull(), 18); }
 
 void AcidBlob::placeLight() {
     if (!light) return;
@@ -294,22 +292,7 @@ void AcidBlob::updateAI(float dt) {
 }
 
 void AcidBlob::onActionFinished() {
-    int chosen = Stand;
-    for (;;) {
-        const int r = GameRandom::next() % 100;
-        float sum = 0;
-        chosen = 4;
-        for (int i = 0; i < 5; ++i) {
-            sum = std::trunc(sum + kWeights[i]);
-            if (sum >= r) {
-                chosen = i;
-                break;
-            }
-        }
-        if (kWeights[chosen] > fatigue[chosen]) break;
-    }
-    for (int i = 0; i < 5; ++i)
-        fatigue[i] = i == chosen ? std::min(fatigue[i] + 10, 100.0f) : std::max(fatigue[i] - 5, 0.0f);
+    const int chosen = BlobSenses::drawTired(kWeights, fatigue.data(), 5, Guard);
 
     state = chosen;
     stateDone = false;
@@ -386,58 +369,20 @@ void AcidBlob::onActionFinished() {
     }
 }
 
-void AcidBlob::probeSensor(int index) {
-    probeIndex = index;
-    if (sensors[index]) PhysicEngine::getInstance()->processContacts(sensors[index], ContactFilterBoth);
-}
-
-bool AcidBlob::probeAhead() {
-    // The first surface met ahead (at body height, one step down, two steps down) must be safe.
-    for (int i = 2; i <= 3; ++i) {
-        probeSensor(i);
-        if (sensorHazard[i]) return false;
-        if (sensorGround[i]) return true;
-    }
-    probeSensor(4);
-    return sensorGround[4] && !sensorHazard[4];
-}
-
 void AcidBlob::probeWalk() {
-    for (Collider* sensor : sensors)
-        if (sensor) sensor->setPosition(getPosition());
-    sensorGround.fill(false);
-    sensorHazard.fill(false);
-    walkAllowed = jumpUpAllowed = jumpForwardAllowed = false;
-    walkAllowed = probeAhead();
-    probeIndex = -1;
+    walkAllowed = BlobSenses::canWalkAhead(this).walk;
+    jumpUpAllowed = jumpForwardAllowed = false;
 }
 
 void AcidBlob::probeJump(int forward) {
-    for (Collider* sensor : sensors)
-        if (sensor) sensor->setPosition(getPosition());
-    sensorGround.fill(false);
-    sensorHazard.fill(false);
-    walkAllowed = jumpUpAllowed = jumpForwardAllowed = false;
-    probeSensor(0);
-    if (!sensorGround[0] && !sensorHazard[0]) {
-        jumpUpAllowed = true;
-        if (forward != 0) {
-            probeSensor(1);
-            if (!sensorGround[1] && !sensorHazard[1]) jumpForwardAllowed = probeAhead();
-        }
-    }
-    probeIndex = -1;
+    const BlobSenses::Moves moves = BlobSenses::canHop(this, forward != 0);
+    walkAllowed = false;
+    jumpUpAllowed = moves.hopUp;
+    jumpForwardAllowed = moves.hopForward;
 }
 
 void AcidBlob::wallContact(ContactInfo& contact) {
-    if (state != Walk || contact.colliderA != collider || !contact.colliderB || contact.colliderB->trigger) return;
-    const Rect a = collider->getRect();
-    const Rect b = contact.colliderB->getRect();
-    const float p = contact.positionA.x;
-    const float w = a.size.width;
-    const bool ahead = (moveDirection == 1 && b.getMinX() >= p + w / 2 && a.getMaxX() >= b.getMinX()) ||
-                       (moveDirection == -1 && p - w / 2 >= b.getMaxX() && b.getMaxX() >= a.getMinX());
-    if (ahead && p != collider->getPosition().x && std::fabs(a.getMinY() - b.getMaxY()) > 0.1f) stopCurrentAction();
+    if (state == Walk && BlobSenses::wallAhead(this, contact, moveDirection)) stopCurrentAction();
 }
 
 void AcidBlob::stopBlink() {
@@ -463,8 +408,7 @@ void AcidBlob::stopCurrentAction() {
     moveDirection = 0;
     walkAllowed = jumpUpAllowed = jumpForwardAllowed = false;
     resetFatigue();
-    for (Collider* sensor : sensors)
-        if (sensor) PhysicEngine::getInstance()->forgetContacts(sensor);
+    BlobSenses::forgetSensors(this);
 }
 
 int AcidBlob::onWeaponHit(ContactInfo& contact, int damage) {
@@ -491,17 +435,7 @@ void AcidBlob::startDeath() {
     auto shake = CallFunc::create([this] {
         if (collider) collider->setEnabled(false);
         if (body) body->setActive(false);
-        if (!sprite) return;
-        Vector<FiniteTimeAction*> steps;
-        for (int i = 0; i < 25; ++i) {
-            steps.pushBack(DelayTime::create(0.04f));
-            steps.pushBack(CallFunc::create([this] {
-                const int dx = GameRandom::next() % 5 - 2;
-                const int dy = GameRandom::next() % 5 - 2;
-                setSpriteOffset(static_cast<float>(dx), static_cast<float>(dy));
-            }));
-        }
-        sprite->runAction(Sequence::create(steps));
+        BlobSenses::tremble(this);
     });
     runAction(Sequence::create(DelayTime::create(0.1f), shake, DelayTime::create(1.0f),
                                CallFunc::create([this] {
@@ -519,15 +453,7 @@ AcidProjectile* AcidBlob::makeShot() {
 }
 
 void AcidBlob::aimShot(AcidProjectile* shot, int d, float vx, float vy, float maxY) {
-    RigidBody* b = shot->body;
-    if (!b) return;
-    b->gravity = true;
-    b->direction = Vec2(2.0f * d, 2.1f);
-    b->auxVector1 = Vec2(2, 2.1f);
-    b->velocity = Vec2(vx, vy);
-    b->maxVelocity = b->acceleration = b->auxVector2 = Vec2(std::fabs(vx), maxY);
-    b->deceleration = b->auxVector3 = Vec2::ZERO;
-    b->copyToAirParameters();
+    BlobSenses::aim(shot->body, d, vx, vy, maxY);
 }
 
 void AcidBlob::spit() {
