@@ -128,10 +128,6 @@ void AcidBlob::resetFatigue() {
         fatigue[i] = kStartFatigue[i];
 }
 
-float AcidBlob::gravityPull() const { return BlobSenses::gravityPull(body); }
-
-float AcidBlob::jumpSpeed() const { return BlobSenses::hopSpeed(gravityPull(), 18); }
-
 void AcidBlob::placeLight() {
     if (!light) return;
     const float zoom = Camera2D::current ? Camera2D::current->zoom : 1.0f;
@@ -145,22 +141,7 @@ void AcidBlob::updateBehaviour(float dt) {
     for (Collider* box : {smallTouchBox, bigTouchBox})
         if (box) box->setPosition(getPosition());
     if (knockedBack) jumpPending = landing = walking = airborne = guarding = spitEnabled = touchActive = false;
-    if (body) {
-        body->direction.x = moveDirection * body->auxVector1.x;
-        if (!knockedBack) {
-            if (state == Jump && !stateDone && !landing && !jumpPending) {
-                const float g = gravityPull();
-                const float t = jumpSpeed() / g;
-                body->maxVelocity.x = 18 / t;
-                body->velocity.x = moveDirection * 18 / t;
-            } else if (state == Jump) {
-                body->maxVelocity.x = 0;
-                body->velocity.x = 0;
-            } else {
-                body->maxVelocity.x = 1;
-            }
-        }
-    }
+    BlobSenses::steer(this, state == Jump, !stateDone && !landing && !jumpPending, 18);
     placeLight();
 }
 
@@ -214,7 +195,6 @@ void AcidBlob::updateAI(float dt) {
     }
 
     if (!stateDone) {
-        const float x = getPositionX();
         switch (state) {
         case Stand:
             stateTimer += dt;
@@ -222,48 +202,11 @@ void AcidBlob::updateAI(float dt) {
             break;
         case Walk:
             stateTimer += dt;
-            if (stateDuration > 0 && stateTimer >= stateDuration && body && body->grounded) {
-                stateDone = true;
-                walking = false;
-            } else if (target.x != kNoTarget && body &&
-                       (std::fabs(x - target.x) < body->maxVelocity.x ||
-                        std::fabs(body->velocity.x) < body->maxVelocity.x)) {
-                moveDirection = 0;
-                walking = false;
-                if (body->grounded) stateDone = true;
-            }
+            if (BlobSenses::stepWalk(this, stateTimer, stateDuration, target.x, kNoTarget, walking)) stateDone = true;
             break;
         case Turn: stateDone = true; break;
         case Jump:
-            if (jumpPending) {
-                if (currentAnimate && currentAnimate->isDone()) {
-                    playSound(44);
-                    if (body) {
-                        body->velocity.y = jumpSpeed();
-                        body->setPlatform(nullptr);
-                        body->grounded = false;
-                    }
-                    jumpPending = false;
-                    airborne = true;
-                }
-            } else if (body && body->grounded) {
-                if (airborne) {
-                    if (!landing) playSound(46);
-                    landing = true;
-                    airborne = false;
-                    body->velocity.x = 0;
-                } else if (landing && currentAnimate && currentAnimate->isDone()) {
-                    landing = false;
-                    moveDirection = 0;
-                    stateDone = true;
-                }
-            }
-            if (airborne && body && !body->grounded && target.x != kNoTarget) {
-                if (std::fabs(x - target.x) < body->maxVelocity.x)
-                    moveDirection = 0;
-                else
-                    moveDirection = x <= target.x ? 1 : -1;
-            }
+            if (BlobSenses::stepHop(this, 18, target.x, kNoTarget, jumpPending, airborne, landing)) stateDone = true;
             break;
         case Guard:
             if (spitEnabled) {

@@ -70,9 +70,6 @@ private:
     AcidBlob() = default;
     using Ennemi::initWithData;
 
-    // The take-off speed of an 18 px hop and the per-frame gravity pull it is reckoned with.
-    float gravityPull() const;
-    float jumpSpeed() const;
     void resetFatigue();
     void stopBlink();
     void setBigTouchBox(bool on);

@@ -2,6 +2,7 @@
 #include "enemies/BlobSenses.h"
 
 #include "actors/Ennemi.h"
+#include "audio/SoundEngine.h"
 #include "core/GameRandom.h"
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
@@ -108,6 +109,78 @@ float gravityPull(const RigidBody* body) {
 float hopSpeed(float pull, float height) {
     const float s = std::sqrt(2 * height * pull);
     return s + s / height;
+}
+
+void steer(Ennemi* blob, bool hopping, bool flying, float drift) {
+    RigidBody* body = blob->body;
+    if (!body) return;
+    body->direction.x = blob->moveDirection * body->auxVector1.x;
+    if (blob->knockedBack) return;
+    if (hopping && flying) {
+        const float pull = gravityPull(body);
+        const float speed = drift * pull / hopSpeed(pull, drift);
+        body->maxVelocity.x = speed;
+        body->velocity.x = blob->moveDirection * speed;
+    } else if (hopping) {
+        body->maxVelocity.x = 0;
+        body->velocity.x = 0;
+    } else {
+        body->maxVelocity.x = 1;
+    }
+}
+
+bool stepWalk(Ennemi* blob, float elapsed, float duration, float targetX, float noTarget, bool& walking) {
+    RigidBody* body = blob->body;
+    if (!body) return false;
+    if (duration > 0 && elapsed >= duration && body->grounded) {
+        walking = false;
+        return true;
+    }
+    if (targetX != noTarget && (std::fabs(blob->getPositionX() - targetX) < body->maxVelocity.x ||
+                                std::fabs(body->velocity.x) < body->maxVelocity.x)) {
+        blob->moveDirection = 0;
+        walking = false;
+        return body->grounded;
+    }
+    return false;
+}
+
+bool stepHop(Ennemi* blob, float height, float targetX, float noTarget, bool& requested, bool& airborne,
+             bool& landing) {
+    RigidBody* body = blob->body;
+    const bool animationOver = blob->currentAnimate && blob->currentAnimate->isDone();
+    bool over = false;
+    if (requested) {
+        if (animationOver) {
+            SoundEngine::getInstance()->playEffect(44);
+            if (body) {
+                body->velocity.y = hopSpeed(gravityPull(body), height);
+                body->setPlatform(nullptr);
+                body->grounded = false;
+            }
+            requested = false;
+            airborne = true;
+        }
+    } else if (body && body->grounded) {
+        if (airborne) {
+            if (!landing) SoundEngine::getInstance()->playEffect(46);
+            landing = true;
+            airborne = false;
+            body->velocity.x = 0;
+        } else if (landing && animationOver) {
+            landing = false;
+            blob->moveDirection = 0;
+            over = true;
+        }
+    }
+    if (airborne && body && !body->grounded && targetX != noTarget) {
+        const float x = blob->getPositionX();
+        if (std::fabs(x - targetX) < body->maxVelocity.x)
+            blob->moveDirection = 0;
+        else
+            blob->moveDirection = x <= targetX ? 1 : -1;
+    }
+    return over;
 }
 
 void tremble(GameObject* blob) {

@@ -41,6 +41,19 @@ float gravityPull(const RigidBody* body);
 // The take-off speed of a hop `height` px high under `pull`.
 float hopSpeed(float pull, float height);
 
+// The frame's horizontal steering: the body heads the moving way; while a hop's action flies it
+// drifts `drift` px over about the rise time of a hop that high, still before and after the flight,
+// and walks at 1 px a frame otherwise. Nothing during a knock-back, which steers itself.
+void steer(Ennemi* blob, bool hopping, bool flying, float drift);
+// One frame of a walk; true when it is over: its time is up on the ground, or it reached
+// `targetX` (or slowed against something) and stands on the ground.
+bool stepWalk(Ennemi* blob, float elapsed, float duration, float targetX, float noTarget, bool& walking);
+// One frame of a hop; true when it is over. The take-off waits for the crouch to end (sound 44),
+// the landing sound (46) plays once, and the landing ends the hop when its animation does. In the
+// air the blob heads for `targetX` unless it is `noTarget`.
+bool stepHop(Ennemi* blob, float height, float targetX, float noTarget, bool& requested, bool& airborne,
+             bool& landing);
+
 // The death tremble: 25 jitters of the sprite of up to 2 px, 0.04 s apart.
 void tremble(GameObject* blob);
 // A thrown shot's arc: gravity on, direction (2d, 2.1), the velocity given, at most (|vx|, maxY).

@@ -2,7 +2,6 @@
 #include "enemies/FireBlob.h"
 
 #include "actors/EnemyCommon.h"
-#include "audio/SoundEngine.h"
 #include "core/AnimationBuilder.h"
 #include "core/GameRandom.h"
 #include "enemies/BlobSenses.h"
@@ -34,8 +33,6 @@ constexpr float kHopReach = 40;
 const Color3B kLightColour(150, 0, 24);
 constexpr float kLightSize = 130;
 constexpr float kHaloOpacity = 178.5f;
-
-void playSound(int id) { SoundEngine::getInstance()->playEffect(id); }
 
 } // namespace
 
@@ -138,13 +135,6 @@ void FireBlob::resetWeights() {
 
 void FireBlob::refreshLight() { glow.place(getPosition(), kLightSize, kHaloOpacity); }
 
-float FireBlob::hopDriftSpeed() const {
-    const float g = BlobSenses::gravityPull(body);
-    const float s = std::sqrt(2 * kHopDrift * g);
-    const float t = (s + s / kHopDrift) / g;
-    return kHopDrift / t;
-}
-
 void FireBlob::updateBehaviour(float dt) {
     Ennemi::updateBehaviour(dt);
     if (touchBox) touchBox->setPosition(getPosition());
@@ -157,21 +147,7 @@ void FireBlob::updateBehaviour(float dt) {
         hopRequested = landing = walking = airborne = false;
         counterHop = true;
     }
-    if (body) {
-        body->direction.x = moveDirection * body->auxVector1.x;
-        if (!knockedBack) {
-            if (actionKind == Hop && !actionFinished && !landing && !hopRequested) {
-                const float speed = hopDriftSpeed();
-                body->maxVelocity.x = speed;
-                body->velocity.x = moveDirection * speed;
-            } else if (actionKind == Hop) {
-                body->maxVelocity.x = 0;
-                body->velocity.x = 0;
-            } else {
-                body->maxVelocity.x = 1;
-            }
-        }
-    }
+    BlobSenses::steer(this, actionKind == Hop, !actionFinished && !landing && !hopRequested, kHopDrift);
     refreshLight();
 }
 
@@ -181,7 +157,6 @@ void FireBlob::updateAI(float dt) {
         onActionFinished();
         return;
     }
-    const float x = getPositionX();
     switch (actionKind) {
     case Stand:
         actionElapsed += dt;
@@ -189,48 +164,13 @@ void FireBlob::updateAI(float dt) {
         break;
     case Walk:
         actionElapsed += dt;
-        if (actionDuration > 0 && actionElapsed >= actionDuration && body && body->grounded) {
-            walking = false;
+        if (BlobSenses::stepWalk(this, actionElapsed, actionDuration, moveTarget.x, kNoTarget, walking))
             actionFinished = true;
-        } else if (moveTarget.x != kNoTarget && body &&
-                   (std::fabs(x - moveTarget.x) < body->maxVelocity.x ||
-                    std::fabs(body->velocity.x) < body->maxVelocity.x)) {
-            moveDirection = 0;
-            walking = false;
-            if (body->grounded) actionFinished = true;
-        }
         break;
     case Turn: actionFinished = true; break;
     case Hop:
-        if (hopRequested) {
-            if (currentAnimate && currentAnimate->isDone()) {
-                playSound(44);
-                if (body) {
-                    body->velocity.y = BlobSenses::hopSpeed(BlobSenses::gravityPull(body), kHopHeight);
-                    body->setPlatform(nullptr);
-                    body->grounded = false;
-                }
-                hopRequested = false;
-                airborne = true;
-            }
-        } else if (body && body->grounded) {
-            if (airborne) {
-                if (!landing) playSound(46);
-                landing = true;
-                airborne = false;
-                body->velocity.x = 0;
-            } else if (landing && currentAnimate && currentAnimate->isDone()) {
-                landing = false;
-                moveDirection = 0;
-                actionFinished = true;
-            }
-        }
-        if (airborne && body && !body->grounded && moveTarget.x != kNoTarget) {
-            if (std::fabs(x - moveTarget.x) < body->maxVelocity.x)
-                moveDirection = 0;
-            else
-                moveDirection = x <= moveTarget.x ? 1 : -1;
-        }
+        if (BlobSenses::stepHop(this, kHopHeight, moveTarget.x, kNoTarget, hopRequested, airborne, landing))
+            actionFinished = true;
         break;
     default: break;
     }

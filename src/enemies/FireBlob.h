@@ -74,8 +74,6 @@ private:
     void wallStop(ContactInfo& contact);
     void resetWeights();
     void registerTouchBox(bool on);
-    // The hop's horizontal speed: 26 px over about the rise time of a hop.
-    float hopDriftSpeed() const;
     SoulProjectile* makeSoul(cocos2d::Vec2 at);
     static PlayerObject* hero();
 };
