@@ -261,13 +261,7 @@ void AcidBlob::onActionFinished() {
         target = moveDirection ? Vec2(x + moveDirection * 24, kNoTarget) : Vec2(kNoTarget, kNoTarget);
         break;
     case Turn: {
-        if (GameRandom::next() % 3 == 0) {
-            GameObject* hero = EnemyCommon::findPlayer();
-            direction = hero && hero->getPositionX() > x ? 1 : -1;
-        } else {
-            direction = -direction;
-        }
-        moveDirection = 0;
+        BlobSenses::turn(this);
         stateDuration = -1;
         stateTimer = 0;
         target = Vec2(kNoTarget, kNoTarget);

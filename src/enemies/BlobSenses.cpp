@@ -1,6 +1,7 @@
 // The hopping blobs' shared senses and motions.
 #include "enemies/BlobSenses.h"
 
+#include "actors/EnemyCommon.h"
 #include "actors/Ennemi.h"
 #include "audio/SoundEngine.h"
 #include "core/GameRandom.h"
@@ -109,6 +110,16 @@ float gravityPull(const RigidBody* body) {
 float hopSpeed(float pull, float height) {
     const float s = std::sqrt(2 * height * pull);
     return s + s / height;
+}
+
+void turn(Ennemi* blob) {
+    if (GameRandom::next() % 3 == 0) {
+        GameObject* hero = EnemyCommon::findPlayer();
+        blob->direction = hero && hero->getPositionX() > blob->getPositionX() ? 1 : -1;
+    } else {
+        blob->direction = -blob->direction;
+    }
+    blob->moveDirection = 0;
 }
 
 void steer(Ennemi* blob, bool hopping, bool flying, float drift) {

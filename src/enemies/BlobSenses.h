@@ -41,6 +41,8 @@ float gravityPull(const RigidBody* body);
 // The take-off speed of a hop `height` px high under `pull`.
 float hopSpeed(float pull, float height);
 
+// A turn: one time in three toward the heroine, otherwise about; the blob stops moving.
+void turn(Ennemi* blob);
 // The frame's horizontal steering: the body heads the moving way; while a hop's action flies it
 // drifts `drift` px over about the rise time of a hop that high, still before and after the flight,
 // and walks at 1 px a frame otherwise. Nothing during a knock-back, which steers itself.

@@ -237,13 +237,7 @@ void FireBlob::onActionFinished() {
         moveTarget = moveDirection ? Vec2(x + moveDirection * 24, kNoTarget) : Vec2(kNoTarget, kNoTarget);
         break;
     case Turn: {
-        if (GameRandom::next() % 3 == 0) {
-            PlayerObject* h = hero();
-            direction = h && h->getPositionX() > x ? 1 : -1;
-        } else {
-            direction = -direction;
-        }
-        moveDirection = 0;
+        BlobSenses::turn(this);
         actionDuration = -1;
         actionElapsed = 0;
         moveTarget = Vec2(kNoTarget, kNoTarget);

@@ -513,6 +513,8 @@ TEST_F(FishFolkRunTest, FireBlobBurstsIntoEightSouls) {
     FireBlob* blob = first<FireBlob>();
     ASSERT_NE(blob, nullptr);
     step(10);
+    // Real divisions: the speeds spread over their ranges instead of sitting on their floors.
+    std::set<float> shortSpeeds, longLifts;
     for (int round = 0; round < 6; ++round) {
         const std::set<int> before = soulIds();
         blob->deathBurst();
@@ -521,6 +523,7 @@ TEST_F(FishFolkRunTest, FireBlobBurstsIntoEightSouls) {
             if (before.count(s->id)) continue;
             const Vec2 v = s->body->velocity;
             (v.x < 0 ? left : right) += 1;
+            (i % 2 == 0 ? shortSpeeds.insert(std::fabs(v.x)) : longLifts.insert(v.y));
             if (i % 2 == 0) {
                 EXPECT_GE(std::fabs(v.x), 0.4f);
                 EXPECT_LT(std::fabs(v.x), 1.2f);
@@ -534,6 +537,8 @@ TEST_F(FishFolkRunTest, FireBlobBurstsIntoEightSouls) {
         EXPECT_LE(left, 5);
         EXPECT_LE(right, 5);
     }
+    EXPECT_GT(shortSpeeds.size(), 3u);
+    EXPECT_GT(longLifts.size(), 3u);
 }
 
 // The flying globs: the first leg of an unflipped glob goes left, each leg covers from half to
@@ -571,6 +576,14 @@ TEST_F(FishFolkRunTest, FlyingGlobsGlideBobAndDrop) {
         EXPECT_LT(x, home.x + FlyingGlob::kReach);
     }
     ASSERT_GE(turns.size(), 4u);
+    // A leg that starts a pixel from its end has no span to draw in: it goes half the way.
+    glob->stopCurrentAction();
+    glob->setObjectPosition(Vec2(home.x - FlyingGlob::kReach + 1, glob->getPositionY()));
+    glob->setDirection(1);
+    glob->think();
+    ASSERT_NE(glob->currentAction, nullptr);
+    step(1);
+    EXPECT_NEAR(glob->getPositionX(), home.x - FlyingGlob::kReach + 0.5f, 0.5f);
     // Soul drops: one at once when its timer runs out, then one every 1.5 s, each falling straight
     // down from just below it.
     std::set<int> seen = soulIds();
