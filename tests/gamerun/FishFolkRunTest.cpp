@@ -331,6 +331,10 @@ TEST_F(FishFolkRunTest, SwordBlowsFromBehindKillEachAndItDropsLoot) {
                 EXPECT_FALSE(light->enabled) << "its light goes out";
             }
         EXPECT_TRUE(stepUntil([&] { return !e->sprite->isVisible(); }, 200));
+        // Out of sight, the fire blob no longer burns her on touch.
+        if (blob) {
+            EXPECT_FALSE(blob->touchBox->enabled);
+        }
         step(20);
         EXPECT_GE(marbles(), 1);
         if (neo) {
