@@ -8,6 +8,7 @@
 #include "effects/LightSource.h"
 #include "effects/LightingShader.h"
 #include "enemies/AcidProjectile.h"
+#include "enemies/BlobSenses.h"
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
 #include "physics/RigidBody.h"
@@ -127,13 +128,6 @@ void AcidBlob::resetFatigue() {
         fatigue[i] = kStartFatigue[i];
 }
 
-float AcidBlob::gravityPull() const { return body ? body->direction.y * body->acceleration.y * 0.015f : 0.03f; }
-
-float AcidBlob::jumpSpeed() const {
-    const float u = std::sqrt(36 * gravityPull());
-    return u / 18 + u;
-}
-
 void AcidBlob::placeLight() {
     if (!light) return;
     const float zoom = Camera2D::current ? Camera2D::current->zoom : 1.0f;
@@ -147,22 +141,7 @@ void AcidBlob::updateBehaviour(float dt) {
     for (Collider* box : {smallTouchBox, bigTouchBox})
         if (box) box->setPosition(getPosition());
     if (knockedBack) jumpPending = landing = walking = airborne = guarding = spitEnabled = touchActive = false;
-    if (body) {
-        body->direction.x = moveDirection * body->auxVector1.x;
-        if (!knockedBack) {
-            if (state == Jump && !stateDone && !landing && !jumpPending) {
-                const float g = gravityPull();
-                const float t = jumpSpeed() / g;
-                body->maxVelocity.x = 18 / t;
-                body->velocity.x = moveDirection * 18 / t;
-            } else if (state == Jump) {
-                body->maxVelocity.x = 0;
-                body->velocity.x = 0;
-            } else {
-                body->maxVelocity.x = 1;
-            }
-        }
-    }
+    BlobSenses::steer(this, state == Jump, !stateDone && !landing && !jumpPending, 18);
     placeLight();
 }
 
@@ -216,7 +195,6 @@ void AcidBlob::updateAI(float dt) {
     }
 
     if (!stateDone) {
-        const float x = getPositionX();
         switch (state) {
         case Stand:
             stateTimer += dt;
@@ -224,48 +202,11 @@ void AcidBlob::updateAI(float dt) {
             break;
         case Walk:
             stateTimer += dt;
-            if (stateDuration > 0 && stateTimer >= stateDuration && body && body->grounded) {
-                stateDone = true;
-                walking = false;
-            } else if (target.x != kNoTarget && body &&
-                       (std::fabs(x - target.x) < body->maxVelocity.x ||
-                        std::fabs(body->velocity.x) < body->maxVelocity.x)) {
-                moveDirection = 0;
-                walking = false;
-                if (body->grounded) stateDone = true;
-            }
+            if (BlobSenses::stepWalk(this, stateTimer, stateDuration, target.x, kNoTarget, walking)) stateDone = true;
             break;
         case Turn: stateDone = true; break;
         case Jump:
-            if (jumpPending) {
-                if (currentAnimate && currentAnimate->isDone()) {
-                    playSound(44);
-                    if (body) {
-                        body->velocity.y = jumpSpeed();
-                        body->setPlatform(nullptr);
-                        body->grounded = false;
-                    }
-                    jumpPending = false;
-                    airborne = true;
-                }
-            } else if (body && body->grounded) {
-                if (airborne) {
-                    if (!landing) playSound(46);
-                    landing = true;
-                    airborne = false;
-                    body->velocity.x = 0;
-                } else if (landing && currentAnimate && currentAnimate->isDone()) {
-                    landing = false;
-                    moveDirection = 0;
-                    stateDone = true;
-                }
-            }
-            if (airborne && body && !body->grounded && target.x != kNoTarget) {
-                if (std::fabs(x - target.x) < body->maxVelocity.x)
-                    moveDirection = 0;
-                else
-                    moveDirection = x <= target.x ? 1 : -1;
-            }
+            if (BlobSenses::stepHop(this, 18, target.x, kNoTarget, jumpPending, airborne, landing)) stateDone = true;
             break;
         case Guard:
             if (spitEnabled) {
@@ -294,22 +235,7 @@ void AcidBlob::updateAI(float dt) {
 }
 
 void AcidBlob::onActionFinished() {
-    int chosen = Stand;
-    for (;;) {
-        const int r = GameRandom::next() % 100;
-        float sum = 0;
-        chosen = 4;
-        for (int i = 0; i < 5; ++i) {
-            sum = std::trunc(sum + kWeights[i]);
-            if (sum >= r) {
-                chosen = i;
-                break;
-            }
-        }
-        if (kWeights[chosen] > fatigue[chosen]) break;
-    }
-    for (int i = 0; i < 5; ++i)
-        fatigue[i] = i == chosen ? std::min(fatigue[i] + 10, 100.0f) : std::max(fatigue[i] - 5, 0.0f);
+    const int chosen = BlobSenses::drawTired(kWeights, fatigue.data(), 5, Guard);
 
     state = chosen;
     stateDone = false;
@@ -335,13 +261,7 @@ void AcidBlob::onActionFinished() {
         target = moveDirection ? Vec2(x + moveDirection * 24, kNoTarget) : Vec2(kNoTarget, kNoTarget);
         break;
     case Turn: {
-        if (GameRandom::next() % 3 == 0) {
-            GameObject* hero = EnemyCommon::findPlayer();
-            direction = hero && hero->getPositionX() > x ? 1 : -1;
-        } else {
-            direction = -direction;
-        }
-        moveDirection = 0;
+        BlobSenses::turn(this);
         stateDuration = -1;
         stateTimer = 0;
         target = Vec2(kNoTarget, kNoTarget);
@@ -386,58 +306,20 @@ void AcidBlob::onActionFinished() {
     }
 }
 
-void AcidBlob::probeSensor(int index) {
-    probeIndex = index;
-    if (sensors[index]) PhysicEngine::getInstance()->processContacts(sensors[index], ContactFilterBoth);
-}
-
-bool AcidBlob::probeAhead() {
-    // The first surface met ahead (at body height, one step down, two steps down) must be safe.
-    for (int i = 2; i <= 3; ++i) {
-        probeSensor(i);
-        if (sensorHazard[i]) return false;
-        if (sensorGround[i]) return true;
-    }
-    probeSensor(4);
-    return sensorGround[4] && !sensorHazard[4];
-}
-
 void AcidBlob::probeWalk() {
-    for (Collider* sensor : sensors)
-        if (sensor) sensor->setPosition(getPosition());
-    sensorGround.fill(false);
-    sensorHazard.fill(false);
-    walkAllowed = jumpUpAllowed = jumpForwardAllowed = false;
-    walkAllowed = probeAhead();
-    probeIndex = -1;
+    walkAllowed = BlobSenses::canWalkAhead(this).walk;
+    jumpUpAllowed = jumpForwardAllowed = false;
 }
 
 void AcidBlob::probeJump(int forward) {
-    for (Collider* sensor : sensors)
-        if (sensor) sensor->setPosition(getPosition());
-    sensorGround.fill(false);
-    sensorHazard.fill(false);
-    walkAllowed = jumpUpAllowed = jumpForwardAllowed = false;
-    probeSensor(0);
-    if (!sensorGround[0] && !sensorHazard[0]) {
-        jumpUpAllowed = true;
-        if (forward != 0) {
-            probeSensor(1);
-            if (!sensorGround[1] && !sensorHazard[1]) jumpForwardAllowed = probeAhead();
-        }
-    }
-    probeIndex = -1;
+    const BlobSenses::Moves moves = BlobSenses::canHop(this, forward != 0);
+    walkAllowed = false;
+    jumpUpAllowed = moves.hopUp;
+    jumpForwardAllowed = moves.hopForward;
 }
 
 void AcidBlob::wallContact(ContactInfo& contact) {
-    if (state != Walk || contact.colliderA != collider || !contact.colliderB || contact.colliderB->trigger) return;
-    const Rect a = collider->getRect();
-    const Rect b = contact.colliderB->getRect();
-    const float p = contact.positionA.x;
-    const float w = a.size.width;
-    const bool ahead = (moveDirection == 1 && b.getMinX() >= p + w / 2 && a.getMaxX() >= b.getMinX()) ||
-                       (moveDirection == -1 && p - w / 2 >= b.getMaxX() && b.getMaxX() >= a.getMinX());
-    if (ahead && p != collider->getPosition().x && std::fabs(a.getMinY() - b.getMaxY()) > 0.1f) stopCurrentAction();
+    if (state == Walk && BlobSenses::wallAhead(this, contact, moveDirection)) stopCurrentAction();
 }
 
 void AcidBlob::stopBlink() {
@@ -463,8 +345,7 @@ void AcidBlob::stopCurrentAction() {
     moveDirection = 0;
     walkAllowed = jumpUpAllowed = jumpForwardAllowed = false;
     resetFatigue();
-    for (Collider* sensor : sensors)
-        if (sensor) PhysicEngine::getInstance()->forgetContacts(sensor);
+    BlobSenses::forgetSensors(this);
 }
 
 int AcidBlob::onWeaponHit(ContactInfo& contact, int damage) {
@@ -491,17 +372,7 @@ void AcidBlob::startDeath() {
     auto shake = CallFunc::create([this] {
         if (collider) collider->setEnabled(false);
         if (body) body->setActive(false);
-        if (!sprite) return;
-        Vector<FiniteTimeAction*> steps;
-        for (int i = 0; i < 25; ++i) {
-            steps.pushBack(DelayTime::create(0.04f));
-            steps.pushBack(CallFunc::create([this] {
-                const int dx = GameRandom::next() % 5 - 2;
-                const int dy = GameRandom::next() % 5 - 2;
-                setSpriteOffset(static_cast<float>(dx), static_cast<float>(dy));
-            }));
-        }
-        sprite->runAction(Sequence::create(steps));
+        BlobSenses::tremble(this);
     });
     runAction(Sequence::create(DelayTime::create(0.1f), shake, DelayTime::create(1.0f),
                                CallFunc::create([this] {
@@ -519,15 +390,7 @@ AcidProjectile* AcidBlob::makeShot() {
 }
 
 void AcidBlob::aimShot(AcidProjectile* shot, int d, float vx, float vy, float maxY) {
-    RigidBody* b = shot->body;
-    if (!b) return;
-    b->gravity = true;
-    b->direction = Vec2(2.0f * d, 2.1f);
-    b->auxVector1 = Vec2(2, 2.1f);
-    b->velocity = Vec2(vx, vy);
-    b->maxVelocity = b->acceleration = b->auxVector2 = Vec2(std::fabs(vx), maxY);
-    b->deceleration = b->auxVector3 = Vec2::ZERO;
-    b->copyToAirParameters();
+    BlobSenses::aim(shot->body, d, vx, vy, maxY);
 }
 
 void AcidBlob::spit() {

@@ -70,12 +70,6 @@ private:
     AcidBlob() = default;
     using Ennemi::initWithData;
 
-    // The take-off speed of an 18 px hop and the per-frame gravity pull it is reckoned with.
-    float gravityPull() const;
-    float jumpSpeed() const;
-    void probeSensor(int index);
-    // The sensors 2, 3 and 4 ahead: whether a step (or a forward jump) may go on.
-    bool probeAhead();
     void resetFatigue();
     void stopBlink();
     void setBigTouchBox(bool on);

@@ -6,6 +6,8 @@
 #include "physics/PhysicEngine.h"
 #include "world/Camera2D.h"
 
+#include <algorithm>
+
 USING_NS_CC;
 
 namespace {
@@ -22,7 +24,9 @@ bool listedPartner(const NeoEnnemi* enemy, const Collider* partner) {
 ForwardProbe::ForwardProbe(PhysicsOwner* owner, Settings settings) {
     std::vector<std::string> ignored = {"Player", "Ennemi", "NPC"};
     if (!settings.collectiblesBlock) ignored.push_back("Collectible");
-    obstacle = Collider::create(2, settings.obstacleHeight, "CheckMove", "CheckMove", owner);
+    alongWalkDirection = settings.alongWalkDirection;
+    followBodyHeight = settings.obstacleHeight <= 0;
+    obstacle = Collider::create(2, followBodyHeight ? 2 : settings.obstacleHeight, "CheckMove", "CheckMove", owner);
     ground = Collider::create(2, 2, "CheckMove", "CheckMove", owner);
     for (Collider* c : {obstacle, ground}) {
         c->ignoreList = ignored;
@@ -39,9 +43,10 @@ bool ForwardProbe::check(NeoEnnemi* enemy) {
     Collider* main = enemy->collider;
     if (!main) return false;
     PhysicEngine* engine = PhysicEngine::getInstance();
-    const float d = static_cast<float>(enemy->moveDirection);
+    const float d = static_cast<float>(alongWalkDirection ? enemy->walkDirection : enemy->moveDirection);
     const Vec2 p = main->getPosition();
     const float w = main->getRect().size.width, h = main->getRect().size.height;
+    if (followBodyHeight) obstacle->setRect(Rect(0, 0, 2, std::max(h - 2, 1.0f)));
 
     obstacle->setPosition(p + Vec2(d * w * 0.5f + d, 0));
     if (Camera2D* camera = Camera2D::current) {

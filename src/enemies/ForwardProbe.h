@@ -18,6 +18,10 @@ public:
     struct Settings {
         float obstacleHeight; // the box ahead is 2 px wide and this high
         bool collectiblesBlock; // a collectible ahead blocks like a solid (and is ground underfoot)
+        // The shield walkers look along the side they last walked (`walkDirection`), which a
+        // blocked step turns about, and their box ahead is as high as their body less 2 px
+        // (0 here), so it follows them when they crouch.
+        bool alongWalkDirection = false;
     };
 
     ForwardProbe(PhysicsOwner* owner, Settings settings);
@@ -30,4 +34,6 @@ public:
 
     Collider* obstacle = nullptr; // owning reference
     Collider* ground = nullptr;   // owning reference
+    bool alongWalkDirection = false;
+    bool followBodyHeight = false;
 };

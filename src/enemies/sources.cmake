@@ -20,4 +20,15 @@ target_sources(game PRIVATE
   enemies/Projectile.cpp
   enemies/ShotRules.cpp
   enemies/SoulProjectile.cpp
+  enemies/BlobSenses.cpp
+  enemies/EnemyGlow.cpp
+  enemies/FireBlob.cpp
+  enemies/Fishman.cpp
+  enemies/FishmanFire.cpp
+  enemies/FlyingBloodGlob.cpp
+  enemies/FlyingGlob.cpp
+  enemies/Ghost.cpp
+  enemies/Goblin.cpp
+  enemies/GoblinSup.cpp
+  enemies/ShieldWalker.cpp
 )

@@ -17,6 +17,11 @@
 #include "enemies/Bat.h"
 #include "enemies/BigFish.h"
 #include "enemies/DarkBlob.h"
+#include "enemies/FireBlob.h"
+#include "enemies/FishmanFire.h"
+#include "enemies/FlyingBloodGlob.h"
+#include "enemies/Ghost.h"
+#include "enemies/GoblinSup.h"
 #include "events/CristalEgg.h"
 #include "events/ChooseBookLauncher.h"
 #include "events/StartingGame.h"
@@ -203,6 +208,14 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"Bat", plain<Bat>()},
         {"BigFish", plain<BigFish>()},
         {"DarkBlob", plain<DarkBlob>()},
+        {"FireBlob", lit<FireBlob>()},
+        {"Fishman", plain<Fishman>()},
+        {"FishmanFire", plain<FishmanFire>()},
+        {"FlyingBloodGlob", lit<FlyingBloodGlob>()},
+        {"FlyingGlob", lit<FlyingGlob>()},
+        {"Ghost", lit<Ghost>()},
+        {"Goblin", plain<Goblin>()},
+        {"GoblinSup", plain<GoblinSup>()},
         {"ColorLight", lit<ColorLight>()},
         {"DiagoObject", plain<DiagoObject>()},
         {"DropImpact", plain<DropImpact>()},

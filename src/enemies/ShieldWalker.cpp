@@ -1,0 +1,128 @@
+// The shield walkers' shared pieces.
+#include "enemies/ShieldWalker.h"
+
+#include "actors/ActionIA.h"
+#include "actors/EnemyCommon.h"
+#include "actors/NeoEnnemi.h"
+#include "audio/SoundEngine.h"
+#include "core/AnimationBuilder.h"
+#include "core/GameRandom.h"
+#include "physics/Collider.h"
+#include "physics/PhysicEngine.h"
+#include "physics/RigidBody.h"
+#include "player/PlayerObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+USING_NS_CC;
+
+namespace ShieldWalker {
+
+void addAnimations(GameObject* self, const std::vector<std::string>& names, const std::string& sheet) {
+    for (const std::string& name : names) {
+        Animation* animation = buildAnimation(name, sheet);
+        if (!animation || animation->getFrames().empty()) {
+            log("data error: sheet \"%s\" has no frames for animation \"%s\"", sheet.c_str(), name.c_str());
+            continue;
+        }
+        self->addAnimation(animation, name);
+    }
+}
+
+int frames(const GameObject* self, const std::string& name) {
+    auto found = self->animations.find(name);
+    return found == self->animations.end() ? 0 : static_cast<int>(found->second->getFrames().size());
+}
+
+DelayTime* wait(float seconds) { return DelayTime::create(std::max(seconds, 0.0f)); }
+
+float draw(float shortest, float longest) {
+    return shortest + (longest - shortest) * static_cast<float>(GameRandom::next()) / GameRandom::kMax;
+}
+
+RigidBody* makeBody() {
+    RigidBody* b = RigidBody::create();
+    b->gravity = true;
+    b->wholeMove = false;
+    b->frozen = false;
+    b->direction = Vec2(0, 1.5f);
+    b->auxVector1 = Vec2(1, 2);
+    b->velocity = Vec2::ZERO;
+    b->maxVelocity = b->acceleration = b->auxVector2 = b->deceleration = Vec2(1, 5);
+    b->auxVector3 = Vec2::ZERO;
+    b->copyToAirParameters();
+    return b;
+}
+
+Collider* makeWeaponBox(GameObject* owner, float width, float height, Vec2 offset) {
+    Collider* box = Collider::create(width, height, "Weapon", "Weapon", owner);
+    box->trigger = true;
+    box->setOffset(offset.x, offset.y);
+    box->addTag("Ennemi");
+    box->ignoreList = {"Ennemi", "NPC", "Collectible"};
+    box->setEnabled(false);
+    return box;
+}
+
+void driveWeapon(NeoEnnemi* self, Collider* box, bool attacking, int firstLive, Vec2 offset) {
+    if (!box) return;
+    if (attacking) {
+        box->setOffset(offset.x, offset.y);
+        box->setPosition(self->getPosition());
+        if (!self->currentAnimate) return;
+        const bool live = self->getCurrentFrameIndex() >= firstLive;
+        if (live && !box->enabled) {
+            box->setEnabled(true);
+            SoundEngine::getInstance()->playEffect(51);
+        } else if (!live && box->enabled) {
+            PhysicEngine::getInstance()->forgetContacts(box);
+            box->setEnabled(false);
+        }
+    } else if (box->enabled) {
+        PhysicEngine::getInstance()->forgetContacts(box);
+        box->setEnabled(false);
+    }
+}
+
+PlayerObject* hero() {
+    GameObject* found = EnemyCommon::findPlayer();
+    return found ? found->toPlayerObject() : nullptr;
+}
+
+bool heroInReach(const NeoEnnemi* self, const PlayerObject* hero) {
+    if (!hero) return false;
+    const Vec2 h = hero->getPosition();
+    const float x = self->getPositionX(), y = self->getPositionY();
+    const float height = self->collider ? self->collider->getRect().size.height : 0;
+    if (!(std::fabs(h.x - x) < 120 && std::fabs(h.y - y) <= 100 && h.y + 48 >= y - height / 2)) return false;
+    return (x > h.x && self->direction == -1 && hero->facing == 1) ||
+           (x < h.x && self->direction == 1 && hero->facing == -1);
+}
+
+bool heroBehind(const NeoEnnemi* self, const Vec2& p) {
+    const float x = self->getPositionX();
+    return p.distance(self->getPosition()) < 240 &&
+           ((p.x > x && self->direction == -1) || (p.x < x && self->direction == 1));
+}
+
+float walkDistance(NeoEnnemi* self, const PointsActionIA* walk) {
+    const float x = self->getPositionX();
+    float dx = draw(walk->firstPoint.x, walk->secondPoint.x) - x;
+    if (dx >= 0 && dx < 24)
+        dx = 24;
+    else if (dx > -24 && dx < 0)
+        dx = -24;
+    const float home = self->getInitialPosition().x;
+    if (x > home && dx > 0) {
+        if (GameRandom::next() % 2 == 0) dx = -std::fabs(dx);
+    } else if (x < home && dx < 0) {
+        if (GameRandom::next() % 2 == 0) dx = std::fabs(dx);
+    }
+    dx = std::min(std::max(dx, walk->firstPoint.x - x), walk->secondPoint.x - x);
+    const int side = dx > 0 ? 1 : -1;
+    self->moveDirection = self->walkDirection = side;
+    return dx;
+}
+
+} // namespace ShieldWalker
