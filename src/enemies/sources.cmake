@@ -20,4 +20,10 @@ target_sources(game PRIVATE
   enemies/Projectile.cpp
   enemies/ShotRules.cpp
   enemies/SoulProjectile.cpp
+  enemies/AnimationNameTables.cpp
+  enemies/FieldFrogg.cpp
+  enemies/FireSnake.cpp
+  enemies/Fishkid.cpp
+  enemies/Gargole.cpp
+  enemies/Leap.cpp
 )

@@ -14,6 +14,10 @@
 #include "enemies/Bat.h"
 #include "enemies/BigFish.h"
 #include "enemies/DarkBlob.h"
+#include "enemies/FieldFrogg.h"
+#include "enemies/FireSnake.h"
+#include "enemies/Fishkid.h"
+#include "enemies/Gargole.h"
 #include "events/CristalEgg.h"
 #include "events/ChooseBookLauncher.h"
 #include "events/StartingGame.h"
@@ -183,6 +187,10 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"Bat", plain<Bat>()},
         {"BigFish", plain<BigFish>()},
         {"DarkBlob", plain<DarkBlob>()},
+        {"FieldFrogg", plain<FieldFrogg>()},
+        {"FireSnake", plain<FireSnake>()},
+        {"Fishkid", plain<Fishkid>()},
+        {"Gargole", plain<Gargole>()},
         {"ColorLight", lit<ColorLight>()},
         {"DiagoObject", plain<DiagoObject>()},
         {"DropImpact", plain<DropImpact>()},
