@@ -48,10 +48,10 @@ int addEnemies(Brambleway* run, int count) {
         const char* editorName;
         float y;
         bool inChannel;
-    } kinds[] = {{"Gargole", "gargoles", 96, false},
-                 {"FieldFrogg", "fieldfrogus", 88, false},
-                 {"Fishkid", "fishkid", 90, false},
-                 {"FireSnake", "firesnake", 4, true}};
+    } kinds[] = {{"Gargole", "gargoles", 156, false},
+                 {"FieldFrogg", "fieldfrogus", 148, false},
+                 {"Fishkid", "fishkid", 150, false},
+                 {"FireSnake", "firesnake", 68, true}};
     const int kindCount = static_cast<int>(sizeof kinds / sizeof kinds[0]);
     int made = 0;
     for (int i = 0; i < count; ++i) {
@@ -59,7 +59,7 @@ int addEnemies(Brambleway* run, int count) {
         auto maker = ObjectFactory::creators().find(kind.className);
         if (maker == ObjectFactory::creators().end()) continue;
         const int slot = i / kindCount;
-        const int x = kind.inChannel ? 296 + (slot * 11) % 128 : (slot % 2 ? 30 + (slot * 9) % 240 : 450 + (slot * 9) % 240);
+        const int x = kind.inChannel ? 300 + (slot * 11) % 120 : (slot % 2 ? 30 + (slot * 9) % 240 : 450 + (slot * 9) % 240);
         char position[64];
         std::snprintf(position, sizeof position, "{%d,%g}", x, kind.y);
         ValueMap data{{"Position", Value(std::string(position))}, {"EditorName", Value(kind.editorName)},

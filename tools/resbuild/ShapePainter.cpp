@@ -397,7 +397,7 @@ void frog(Ctx& k) {
 void snake(Ctx& k) {
     Rgba body = k.col("body", Rgba{70, 140, 200, 255});
     k.use();
-    int segs = 7;
+    int segs = std::max(2, static_cast<int>(k.num("segments", 7)));
     double r = std::min(k.w, k.h) * 0.1 + 0.5;
     double hx = 0, hy = 0;
     for (int i = 0; i < segs; ++i) {
