@@ -249,7 +249,9 @@ TEST_F(LairEnemiesRunTest, SwordBlowsUntilDeathLeaveLootAndHarmlessBoxes) {
         step(60); // the knock-back, the death and its loot, the rich loot's last drop 0.3 s on
         EXPECT_FALSE(e->sprite->isVisible());
         EXPECT_FALSE(e->triggerCollider->enabled);
-        if (e->extraCollider) EXPECT_FALSE(e->extraCollider->enabled);
+        if (e->extraCollider) {
+            EXPECT_FALSE(e->extraCollider->enabled);
+        }
         if (auto* snake = dynamic_cast<FireSnake*>(e)) {
             EXPECT_FALSE(snake->hitTouchBox->enabled);
             snake->activate(); // back in play, a dead snake's head stays harmless
