@@ -31,6 +31,13 @@ int awayFromPlayer(const GameObject* self) {
     return player && self->getPositionX() > player->getPositionX() ? 1 : -1;
 }
 
+bool playerInArea(Collider* area, const GameObject* self) {
+    if (!area) return false;
+    area->setPosition(self->getPosition());
+    GameObject* player = findPlayer();
+    return player && player->triggerCollider && area->getRect().intersectsRect(player->triggerCollider->getRect());
+}
+
 void stepBlink(GameObject* self, float& timer, float dt) {
     const bool wasRunning = timer > 0;
     timer -= dt;

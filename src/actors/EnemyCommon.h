@@ -8,6 +8,7 @@
 
 class GameObject;
 class Hittable;
+class Collider;
 class RigidBody;
 struct ContactInfo;
 
@@ -17,6 +18,9 @@ namespace EnemyCommon {
 GameObject* findPlayer();
 // +1 when `self` stands right of the heroine, else -1 (also without a heroine).
 int awayFromPlayer(const GameObject* self);
+// Whether the heroine's hit box meets the watch area `area` (never registered, only its rectangle
+// read), the area first brought to `self`. False without a heroine.
+bool playerInArea(Collider* area, const GameObject* self);
 
 // The invulnerability blink: the timer counts down by dt; while it stays above 0 the sprite's
 // opacity follows (cos(50 t) + 1) * 127.5, and on the frame it runs out the opacity comes back.

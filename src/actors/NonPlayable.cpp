@@ -101,8 +101,10 @@ void NonPlayable::reset() {
 
 void NonPlayable::playNamedAnimation(const std::string& name, float frameDelay, bool loop) {
     auto found = animations.find(name);
-    // An unknown name leaves the sprite on its last frame.
-    if (found == animations.end()) {
+    // An unknown name, or one the sheet has no frames for, is a data error: it is logged and plays
+    // nothing, leaving the sprite on its last frame.
+    if (found == animations.end() || !found->second || found->second->getFrames().empty()) {
+        CCLOG("%s: no frames for the animation %s", getName().c_str(), name.c_str());
         stopAnimation();
         return;
     }

@@ -20,8 +20,6 @@ USING_NS_CC;
 
 namespace {
 
-const char* const kAnimations[6] = {"acidblob_stand",  "acidblob_walk",       "acidblob_prejump",
-                                    "acidblob_jump",   "acidblob_fallimpact", "acidblob_defense"};
 const float kAnimationFps[6] = {20, 1 / 0.03f, 20, 1 / 0.03f, 1 / 0.03f, 1 / 0.03f};
 const bool kAnimationLoops[6] = {true, true, false, false, false, true};
 const float kWeights[5] = {15, 35, 15, 25, 15};
@@ -100,9 +98,9 @@ bool AcidBlob::initWithData(ValueMap& data, LightingShader* shader) {
 
     setSpriteSheet(true, "blobzs" + std::to_string(zDepth), "blobzs");
     setSprite(Sprite::createWithSpriteFrameName("acidblob_stand_0000.png"));
-    for (const char* name : kAnimations)
+    for (const std::string& name : animationNames)
         addAnimation(buildAnimation(name, "blobzs"), name);
-    playNamedAnimation(kAnimations[0], 1.0f / kAnimationFps[0], true);
+    playNamedAnimation(animationNames[0], 1.0f / kAnimationFps[0], true);
 
     CC_SAFE_RETAIN(shader);
     lighting = shader;
@@ -159,7 +157,7 @@ void AcidBlob::applyFacing() {
         index = 5;
     animationIndex = index;
     // An animation already playing is not restarted (runAnimation keeps the current one).
-    playNamedAnimation(kAnimations[index], 1.0f / kAnimationFps[index], kAnimationLoops[index]);
+    playNamedAnimation(animationNames[index], 1.0f / kAnimationFps[index], kAnimationLoops[index]);
     NonPlayable::applyFacing();
 }
 
@@ -334,7 +332,7 @@ void AcidBlob::setBigTouchBox(bool on) {
 
 void AcidBlob::stopCurrentAction() {
     animationIndex = 0;
-    playNamedAnimation(kAnimations[0], 1.0f / kAnimationFps[0], true);
+    playNamedAnimation(animationNames[0], 1.0f / kAnimationFps[0], true);
     stopBlink();
     state = Stand;
     stateDone = false;

@@ -67,6 +67,8 @@ public:
     Collider* bigTouchBox = nullptr;
 
 private:
+    // The names of its animations, in the order its behaviour knows them by.
+    static const std::string animationNames[6];
     AcidBlob() = default;
     using Ennemi::initWithData;
 

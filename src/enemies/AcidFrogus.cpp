@@ -17,11 +17,6 @@ USING_NS_CC;
 
 namespace {
 
-const char* const kStand = "acidfrogus_stand";
-const char* const kAttack = "acidfrogus_attack";
-const char* const kPrejump = "acidfrogus_prejump";
-const char* const kJump = "acidfrogus_jump";
-const char* const kFallImpact = "acidfrogus_fallimpact";
 const float kFrame = 0.06f;
 const float kAttackFrame = 0.04f;
 
@@ -56,9 +51,9 @@ bool AcidFrogus::initWithData(ValueMap& data) {
 
     setSpriteSheet(true, "acidfrogus" + std::to_string(zDepth), "acidfrogus");
     setSprite(Sprite::createWithSpriteFrameName("acidfrogus_stand_0000.png"));
-    for (const char* name : {kStand, kAttack, kPrejump, kJump, kFallImpact})
+    for (const std::string& name : animationNames)
         addAnimation(buildAnimation(name, "acidfrogus"), name);
-    playNamedAnimation(kStand, kFrame, true);
+    playNamedAnimation(animationNames[0], kFrame, true);
 
     RigidBody* b = RigidBody::create();
     b->gravity = true;
@@ -136,7 +131,7 @@ void AcidFrogus::think() {
     for (ActionIA* record : sequences[index]) {
         if (auto* stand = dynamic_cast<ActionStand*>(record)) {
             actions.pushBack(call([this] { faceForStand(); }));
-            actions.pushBack(call([this] { playNamedAnimation(kStand, kFrame, true); }));
+            actions.pushBack(call([this] { playNamedAnimation(animationNames[0], kFrame, true); }));
             actions.pushBack(DelayTime::create(stand->drawDuration()));
         } else if (dynamic_cast<ActionJump*>(record)) {
             const float h = GameRandom::next() % 3 == 0 ? static_cast<float>(GameRandom::next() % 24) + 36.2f
@@ -145,13 +140,13 @@ void AcidFrogus::think() {
             const float u = std::sqrt(2 * h * std::fabs(g));
             const float takeOff = u + u / h;
             const float rise = takeOff / g; // in frames of 1/60 s
-            const float n = frameCount(kJump);
+            const float n = frameCount(animationNames[3]);
             const float rate = n * 60 / rise;
             faceHeroNear();
             const float across = static_cast<float>(direction) * 2.5f;
-            actions.pushBack(call([this] { playNamedAnimation(kPrejump, kFrame, false); }));
-            actions.pushBack(DelayTime::create(frameCount(kPrejump) * kFrame));
-            actions.pushBack(call([this] { playNamedAnimation(kJump, kFrame, false); }));
+            actions.pushBack(call([this] { playNamedAnimation(animationNames[2], kFrame, false); }));
+            actions.pushBack(DelayTime::create(frameCount(animationNames[2]) * kFrame));
+            actions.pushBack(call([this] { playNamedAnimation(animationNames[3], kFrame, false); }));
             actions.pushBack(call([this, takeOff] {
                 if (body) body->setVelocityY(takeOff);
             }));
@@ -169,15 +164,15 @@ void AcidFrogus::think() {
         } else if (dynamic_cast<ActionAttack*>(record)) {
             faceHeroNear();
             actions.pushBack(call([] { SoundEngine::getInstance()->playEffect(49); }));
-            actions.pushBack(call([this] { playNamedAnimation(kAttack, kAttackFrame, false); }));
+            actions.pushBack(call([this] { playNamedAnimation(animationNames[1], kAttackFrame, false); }));
             actions.pushBack(DelayTime::create(0.16f));
             actions.pushBack(call([this] { setWeaponBoxEnabled(true); }));
             actions.pushBack(DelayTime::create(0.2f));
             actions.pushBack(call([this] { spit(); }));
             actions.pushBack(DelayTime::create(0.24f));
             actions.pushBack(call([this] { setWeaponBoxEnabled(false); }));
-            actions.pushBack(DelayTime::create((frameCount(kAttack) - 15) * kAttackFrame));
-            actions.pushBack(call([this] { playNamedAnimation(kStand, kFrame, true); }));
+            actions.pushBack(DelayTime::create((frameCount(animationNames[1]) - 15) * kAttackFrame));
+            actions.pushBack(call([this] { playNamedAnimation(animationNames[0], kFrame, true); }));
             actions.pushBack(DelayTime::create(1));
         }
     }
@@ -237,16 +232,16 @@ void AcidFrogus::land() {
     actions.pushBack(call([this] {
         if (body) body->setDirectionX(0);
     }));
-    actions.pushBack(call([this] { playNamedAnimation(kFallImpact, kFrame, false); }));
-    actions.pushBack(DelayTime::create(frameCount(kFallImpact) * kFrame));
-    actions.pushBack(call([this] { playNamedAnimation(kStand, kFrame, true); }));
+    actions.pushBack(call([this] { playNamedAnimation(animationNames[4], kFrame, false); }));
+    actions.pushBack(DelayTime::create(frameCount(animationNames[4]) * kFrame));
+    actions.pushBack(call([this] { playNamedAnimation(animationNames[0], kFrame, true); }));
     actions.pushBack(DelayTime::create(1));
     runPlan(actions);
 }
 
 void AcidFrogus::updateBehaviour(float dt) {
     if (body && body->grounded) groundY = getPositionY();
-    if (!disabled && lastSequence == JumpSequence && body && body->platform && isShowingAnimation(kJump)) {
+    if (!disabled && lastSequence == JumpSequence && body && body->platform && isShowingAnimation(animationNames[3])) {
         stopCurrentAction();
         land();
     } else if (body && !body->grounded && body->direction.x != 0 &&

@@ -34,6 +34,8 @@ public:
     float groundY = 0;
 
 private:
+    // The names of its animations, in the order its behaviour knows them by.
+    static const std::string animationNames[5];
     AcidFrogus() = default;
     using NeoEnnemi::initWithData;
 

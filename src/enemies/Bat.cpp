@@ -34,8 +34,8 @@ bool Bat::initWithData(ValueMap& data) {
 
     setSpriteSheet(true, "bats" + std::to_string(zDepth), "bats");
     setSprite(Sprite::createWithSpriteFrameName("bat_stand_0000.png"));
-    for (const char* name : {"bat_stand", "bat_fly"})
-        addAnimation(buildAnimation(name, "bats"), name);
+    for (int e = 0; e < 2; ++e)
+        addAnimation(buildAnimation(animationName(e), "bats"), animationName(e));
 
     Collider* box = Collider::create(20, 20, "Bat", "Bat", this);
     box->ignoreList = {"Ennemi", "NPC"};
@@ -66,7 +66,7 @@ void Bat::think() {
                 ActionStand soon(stand->minDuration / 3, stand->maxDuration / 6);
                 wait = soon.drawDuration();
             }
-            actions.pushBack(CallFunc::create([this] { playNamedAnimation("bat_stand", 0.04f, true); }));
+            actions.pushBack(CallFunc::create([this] { playNamedAnimation(animationName(0), 0.04f, true); }));
             actions.pushBack(DelayTime::create(wait));
         } else if (dynamic_cast<ActionFlyTo*>(record)) {
             actions.pushBack(CallFunc::create([this] { startDive(); }));
@@ -83,7 +83,7 @@ void Bat::startDive() {
     const int toward = h.x > b.x ? 1 : -1;
     Vector<FiniteTimeAction*> actions;
     actions.pushBack(CallFunc::create([this, toward] { setDirection(toward); }));
-    actions.pushBack(CallFunc::create([this] { playNamedAnimation("bat_fly", 0.02f, true); }));
+    actions.pushBack(CallFunc::create([this] { playNamedAnimation(animationName(1), 0.02f, true); }));
     actions.pushBack(FlyTo::create(distance / 120, FlyTo::kHeroTarget));
     actions.pushBack(FlyStand::create(0.9f));
     actions.pushBack(CallFunc::create([this, toward] { setDirection(-toward); }));

@@ -23,6 +23,10 @@ public:
     void startDive();
 
 private:
+    // The names of its animations, in the order its behaviour knows them by; each is stored and
+    // drawn under the prefixed name.
+    static const std::string animationNames[2];
+    static std::string animationName(int entry) { return "bat_" + animationNames[entry]; }
     Bat() = default;
     using NeoEnnemi::initWithData;
 };

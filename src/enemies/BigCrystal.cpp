@@ -13,14 +13,6 @@
 
 USING_NS_CC;
 
-namespace {
-
-const char* const kStand = "bigcrystal_stand";
-const char* const kWalk = "bigcrystal_walk";
-const char* const kDefense = "bigcrystal_defense";
-
-} // namespace
-
 BigCrystal* BigCrystal::create(ValueMap& data) {
     auto* crystal = new BigCrystal();
     if (!crystal->initWithData(data)) {
@@ -45,8 +37,8 @@ bool BigCrystal::initWithData(ValueMap& data) {
 
 bool BigCrystal::init() {
     setSpriteSheet(true, "bigcrystals" + std::to_string(zDepth), "bigcrystals");
-    setSprite(Sprite::createWithSpriteFrameName(std::string(kStand) + "_0000.png"));
-    for (const char* name : {kStand, kWalk, kDefense})
+    setSprite(Sprite::createWithSpriteFrameName(animationNames[0] + "_0000.png"));
+    for (const std::string& name : animationNames)
         addAnimation(buildAnimation(name, "bigcrystals"), name);
 
     setUpCrystalBody(this, "BigCrystal");
@@ -131,7 +123,7 @@ void BigCrystal::updateBehaviour(float dt) {
         if (falling && !playerWasFalling) {
             stopCurrentAction();
             Vector<FiniteTimeAction*> pose;
-            pose.pushBack(CallFunc::create([this] { playNamedAnimation(kDefense, kFrameDelay, false); }));
+            pose.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[2], kFrameDelay, false); }));
             pose.pushBack(DelayTime::create(3.0f));
             runPlan(pose);
         }
@@ -155,14 +147,14 @@ void BigCrystal::think() {
             actions.pushBack(DelayTime::create(0.1f));
             actions.pushBack(CallFunc::create([this, d] { setDirection(d); }));
         } else if (auto* stand = dynamic_cast<ActionStand*>(record)) {
-            actions.pushBack(CallFunc::create([this] { playNamedAnimation(kStand, kFrameDelay, true); }));
+            actions.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[0], kFrameDelay, true); }));
             actions.pushBack(DelayTime::create(stand->drawDuration()));
         } else if (dynamic_cast<ActionWalkTo*>(record)) {
             const float distance = static_cast<float>(48 + GameRandom::next() % 96);
             moveDirection = ownDirection;
             const int d = ownDirection;
             actions.pushBack(CallFunc::create([this, d] { setDirection(d); }));
-            actions.pushBack(CallFunc::create([this] { playNamedAnimation(kWalk, kFrameDelay, true); }));
+            actions.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[1], kFrameDelay, true); }));
             actions.pushBack(MoveBy::create(distance / kWalkSpeed, Vec2(d * distance, 0)));
         }
     }

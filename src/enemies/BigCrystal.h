@@ -60,6 +60,8 @@ protected:
     using NeoEnnemi::initWithData;
 
 private:
+    // The names of its animations, in the order its behaviour knows them by.
+    static const std::string animationNames[3];
     void registerTopBox(bool on);
     ForwardProbe probe{this, kProbe};
 };

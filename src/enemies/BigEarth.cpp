@@ -12,8 +12,6 @@
 USING_NS_CC;
 
 namespace {
-const char* const kStand = "doublespike_stand";
-const char* const kWalk = "doublespike_walk";
 constexpr float kFrameDelay = 0.04f;
 } // namespace
 
@@ -36,8 +34,8 @@ bool BigEarth::initWithData(ValueMap& data) {
 
 bool BigEarth::init() {
     setSpriteSheet(true, "bigcrystals" + std::to_string(zDepth), "bigcrystals");
-    setSprite(Sprite::createWithSpriteFrameName(std::string(kStand) + "_0000.png"));
-    for (const char* name : {kStand, kWalk})
+    setSprite(Sprite::createWithSpriteFrameName(animationNames[0] + "_0000.png"));
+    for (const std::string& name : animationNames)
         addAnimation(buildAnimation(name, "bigcrystals"), name);
 
     BigCrystal::setUpCrystalBody(this, "BigEarth");
@@ -94,17 +92,17 @@ void BigEarth::think() {
             steps.pushBack(DelayTime::create(0.1f));
             steps.pushBack(CallFunc::create([this, facing] { setDirection(facing); }));
         } else if (auto* stand = dynamic_cast<ActionStand*>(record)) {
-            steps.pushBack(CallFunc::create([this] { playNamedAnimation(kStand, kFrameDelay, true); }));
+            steps.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[0], kFrameDelay, true); }));
             steps.pushBack(DelayTime::create(stand->drawDuration()));
         } else if (dynamic_cast<ActionWalkTo*>(record)) {
             const float distance = static_cast<float>(36 + GameRandom::next() % 48);
             moveDirection = walkDirection;
             const int facing = walkDirection;
             steps.pushBack(CallFunc::create([this, facing] { setDirection(facing); }));
-            steps.pushBack(CallFunc::create([this] { playNamedAnimation(kWalk, kFrameDelay, true); }));
+            steps.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[1], kFrameDelay, true); }));
             steps.pushBack(MoveBy::create(distance / 12, Vec2(moveDirection * distance, 0)));
         } else if (dynamic_cast<ActionAttack*>(record)) {
-            steps.pushBack(CallFunc::create([this] { playNamedAnimation(kStand, kFrameDelay, true); }));
+            steps.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[0], kFrameDelay, true); }));
             for (int i = 0; i < 12; ++i) {
                 steps.pushBack(DelayTime::create(0.1f));
                 steps.pushBack(CallFunc::create([this] { shoot(); }));

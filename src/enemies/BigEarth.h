@@ -33,6 +33,8 @@ public:
     int selectedSequence = -1;
 
 private:
+    // The names of its animations, in the order its behaviour knows them by.
+    static const std::string animationNames[2];
     BigEarth() = default;
     using NeoEnnemi::init;
 

@@ -13,10 +13,6 @@ USING_NS_CC;
 
 namespace {
 
-const char* const kStand = "blueknight_stand";
-const char* const kWalk = "blueknight_walk";
-const char* const kAttack = "blueknight_attack";
-
 Collider* makeBox(float w, float h, const std::string& name, const std::string& tag, GameObject* owner,
                   Vec2 offset, bool trigger, std::vector<std::string> ignored) {
     Collider* c = Collider::create(w, h, name, tag, owner);
@@ -52,8 +48,8 @@ bool BlueKnight::initWithData(ValueMap& data) {
 
 bool BlueKnight::init() {
     setSpriteSheet(true, "blueknights" + std::to_string(zDepth), "blueknights");
-    setSprite(Sprite::createWithSpriteFrameName(std::string(kStand) + "_0000.png"));
-    for (const char* name : {kStand, kWalk, kAttack})
+    setSprite(Sprite::createWithSpriteFrameName(animationNames[0] + "_0000.png"));
+    for (const std::string& name : animationNames)
         addAnimation(buildAnimation(name, "blueknights"), name);
 
     RigidBody* b = RigidBody::create();
@@ -150,10 +146,10 @@ void BlueKnight::updateBehaviour(float dt) {
     }
     NeoEnnemi::updateBehaviour(dt);
     if (!knockedBack && body) {
-        if (currentAnimation && currentAnimation == animations[kWalk]) {
+        if (currentAnimation && currentAnimation == animations[animationNames[1]]) {
             body->setDirectionX(walkDirection * kWalkSpeed);
             body->setMaxVelocityX(kWalkSpeed);
-        } else if (currentAnimation && currentAnimation == animations[kStand]) {
+        } else if (currentAnimation && currentAnimation == animations[animationNames[0]]) {
             stopWalkMotion();
         }
     }
@@ -186,7 +182,7 @@ void BlueKnight::think() {
     for (ActionIA* record : sequences[selectedSequence]) {
         if (auto* stand = dynamic_cast<ActionStand*>(record)) {
             actions.pushBack(motion(0, 0, kWalkSpeed));
-            actions.pushBack(call([this] { playNamedAnimation(kStand, 0.1f, true); }));
+            actions.pushBack(call([this] { playNamedAnimation(animationNames[0], 0.1f, true); }));
             actions.pushBack(DelayTime::create(stand->drawDuration()));
         } else if (dynamic_cast<ActionWalk*>(record)) {
             // A walk cut short by an obstacle has already turned the next walk around.
@@ -198,7 +194,7 @@ void BlueKnight::think() {
             }
             const int d = walkDirection;
             actions.pushBack(call([this, d] { setMoveDirection(d); }));
-            actions.pushBack(call([this] { playNamedAnimation(kWalk, 0.035f, true); }));
+            actions.pushBack(call([this] { playNamedAnimation(animationNames[1], 0.035f, true); }));
             actions.pushBack(motion(d * kWalkSpeed, d * kWalkSpeed, kWalkSpeed));
             actions.pushBack(DelayTime::create(3.0f));
             actions.pushBack(motion(0, 0, 0));
@@ -206,11 +202,11 @@ void BlueKnight::think() {
             walkDirection = hero && hero->getPositionX() > x ? 1 : -1;
             const int d = walkDirection;
             const float lunge = direction * kLungeSpeed;
-            const float slide = static_cast<float>(frameCount(kAttack) - 10) * 0.05f + 0.18f;
+            const float slide = static_cast<float>(frameCount(animationNames[2]) - 10) * 0.05f + 0.18f;
             actions.pushBack(call([this] { setKnockbackOnHit(false); }));
             actions.pushBack(call([this, d] { setMoveDirection(d); }));
             actions.pushBack(call([b] { b->setDirectionX(0); }));
-            actions.pushBack(call([this] { playNamedAnimation(kAttack, 0.05f, false); }));
+            actions.pushBack(call([this] { playNamedAnimation(animationNames[2], 0.05f, false); }));
             actions.pushBack(DelayTime::create(0.5f));
             actions.pushBack(call([this] { setWeaponActive(true); }));
             actions.pushBack(call([this] { frontBox->setEnabled(false); }));

@@ -49,6 +49,8 @@ public:
     Collider* weaponBox = nullptr;    // owning reference, registered while in play; the extra collider
 
 private:
+    // The names of its animations, in the order its behaviour knows them by.
+    static const std::string animationNames[3];
     BlueKnight() = default;
     using NeoEnnemi::initWithData;
 

@@ -10,11 +10,6 @@
 
 USING_NS_CC;
 
-namespace {
-const char* const kStand = "crobz_stand";
-const char* const kWalk = "crobz_walk";
-} // namespace
-
 Crobz* Crobz::create(ValueMap& data) {
     auto* crobz = new Crobz();
     if (!crobz->initWithData(data)) {
@@ -34,9 +29,9 @@ bool Crobz::initWithData(ValueMap& data) {
 
 bool Crobz::init() {
     setSpriteSheet(true, "crobzs" + std::to_string(zDepth), "crobzs");
-    setSprite(Sprite::createWithSpriteFrameName(std::string(kStand) + "_0000.png"));
-    for (const char* name : {"stand", "walk"})
-        addAnimation(buildAnimation(std::string("crobz_") + name, "crobzs"), std::string("crobz_") + name);
+    setSprite(Sprite::createWithSpriteFrameName(animationName(0) + "_0000.png"));
+    for (int e = 0; e < 2; ++e)
+        addAnimation(buildAnimation(animationName(e), "crobzs"), animationName(e));
 
     RigidBody* b = RigidBody::create();
     b->direction = Vec2(0, 1.5f);
@@ -111,7 +106,7 @@ void Crobz::think() {
             steps.pushBack(CallFunc::create([this, facing] { setDirection(facing); }));
             // The walk starts again from its first frame.
             steps.pushBack(CallFunc::create([this] { stopAnimation(); }));
-            steps.pushBack(CallFunc::create([this] { playNamedAnimation(kWalk, 0.04f, true); }));
+            steps.pushBack(CallFunc::create([this] { playNamedAnimation(animationName(1), 0.04f, true); }));
             steps.pushBack(MoveBy::create(3.0f, Vec2(moveDirection * 60.0f, 0)));
         } else if (dynamic_cast<ActionRush*>(record)) {
             // Aims 72 px beyond the heroine on the side the crobz walks toward: when that side is
@@ -120,12 +115,12 @@ void Crobz::think() {
             const float dx = (player ? player->getPositionX() : getPositionX()) + walkDirection * 72.0f - getPositionX();
             moveDirection = dx > 0 ? 1 : -1;
             const int facing = moveDirection;
-            auto found = animations.find(kStand);
+            auto found = animations.find(animationName(0));
             const size_t crouchFrames = found == animations.end() ? 0 : found->second->getFrames().size();
             steps.pushBack(CallFunc::create([this, facing] { setDirection(facing); }));
-            steps.pushBack(CallFunc::create([this] { playNamedAnimation(kStand, 0.03f, true); }));
+            steps.pushBack(CallFunc::create([this] { playNamedAnimation(animationName(0), 0.03f, true); }));
             steps.pushBack(DelayTime::create(static_cast<float>(crouchFrames) * 0.06f));
-            steps.pushBack(CallFunc::create([this] { playNamedAnimation(kWalk, 0.02f, true); }));
+            steps.pushBack(CallFunc::create([this] { playNamedAnimation(animationName(1), 0.02f, true); }));
             steps.pushBack(MoveBy::create(std::fabs(dx) / 40, Vec2(dx, 0)));
         }
     }

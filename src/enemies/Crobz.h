@@ -27,6 +27,10 @@ public:
     int selectedSequence = -1;
 
 private:
+    // The names of its animations, in the order its behaviour knows them by; each is stored and
+    // drawn under the prefixed name.
+    static const std::string animationNames[2];
+    static std::string animationName(int entry) { return "crobz_" + animationNames[entry]; }
     Crobz() = default;
     using NeoEnnemi::init;
 

@@ -17,8 +17,6 @@ USING_NS_CC;
 
 namespace {
 
-const char* const kAnimations[5] = {"darkblob_stand", "darkblob_jump", "darkblob_fall", "darkblob_fallimpact",
-                                    "darkblob_shoot"};
 const float kFast = 1 / 0.03f;
 const float kStartFatigue = 20;
 
@@ -89,9 +87,9 @@ bool DarkBlob::initWithData(ValueMap& data) {
 
     setSpriteSheet(true, "blobzs" + std::to_string(zDepth), "blobzs");
     setSprite(Sprite::createWithSpriteFrameName("darkblob_stand_0000.png"));
-    for (const char* name : kAnimations)
+    for (const std::string& name : animationNames)
         addAnimation(buildAnimation(name, "blobzs"), name);
-    playNamedAnimation(kAnimations[0], 1.0f / 20, true);
+    playNamedAnimation(animationNames[0], 1.0f / 20, true);
 
     resetFatigue();
     state = Stand;
@@ -157,18 +155,18 @@ void DarkBlob::applyFacing() {
         const float g = gravityPull();
         const float u = hopBase();
         const float t = (u / 12 + u) / g;
-        auto found = animations.find(kAnimations[1]);
+        auto found = animations.find(animationNames[1]);
         const size_t n = found != animations.end() ? found->second->getFrames().size() : 0;
         index = 1, loop = false;
         fps = n > 0 ? t / static_cast<float>(n) : 20;
     }
     animationIndex = index;
-    playNamedAnimation(kAnimations[index], 1.0f / fps, loop);
+    playNamedAnimation(animationNames[index], 1.0f / fps, loop);
     NonPlayable::applyFacing();
 }
 
 bool DarkBlob::stepShot() {
-    if (!isShowingAnimation(kAnimations[4])) return false;
+    if (!isShowingAnimation(animationNames[4])) return false;
     if (getCurrentFrameIndex() == kShotFrame && !shotFired) {
         playSound(45);
         if (Projectile* shot = Projectile::create(getPosition() + Vec2(0, -6))) {
@@ -315,10 +313,10 @@ void DarkBlob::stopCurrentAction() {
         // Cut short in the air, it falls and lands as after any hop.
         falling = shotFired = true;
         if (body) body->gravity = true;
-        playNamedAnimation(kAnimations[2], 1.0f / kFast, true);
+        playNamedAnimation(animationNames[2], 1.0f / kFast, true);
         return;
     }
-    playNamedAnimation(kAnimations[0], 1.0f / 20, true);
+    playNamedAnimation(animationNames[0], 1.0f / 20, true);
     state = Stand;
     stateDone = false;
     stateDuration = 1.0f;
@@ -341,5 +339,5 @@ void DarkBlob::reset() {
     headroomFree = false;
     resetFatigue();
     stopAnimation();
-    playNamedAnimation(kAnimations[0], 1.0f / 20, true);
+    playNamedAnimation(animationNames[0], 1.0f / 20, true);
 }

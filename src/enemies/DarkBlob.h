@@ -49,6 +49,8 @@ public:
     Collider* touchBox = nullptr; // kept by `extras`
 
 private:
+    // The names of its animations, in the order its behaviour knows them by.
+    static const std::string animationNames[5];
     DarkBlob() = default;
 
     // g, the gravity pull per frame, and u, the base of a 12 px hop's take-off speed.

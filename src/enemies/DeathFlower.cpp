@@ -12,10 +12,6 @@
 
 USING_NS_CC;
 
-namespace {
-const char* const kStand = "deathflower_stand";
-} // namespace
-
 DeathFlower* DeathFlower::create(ValueMap& data) {
     auto* flower = new DeathFlower();
     if (!flower->initWithData(data)) {
@@ -33,9 +29,9 @@ bool DeathFlower::initWithData(ValueMap& data) {
 
 bool DeathFlower::init() {
     setSpriteSheet(true, "deathflowers" + std::to_string(zDepth), "deathflowers");
-    setSprite(Sprite::createWithSpriteFrameName(std::string(kStand) + "_0000.png"));
-    addAnimation(buildAnimation(kStand, "deathflowers"), kStand);
-    playNamedAnimation(kStand, 0.04f, true);
+    setSprite(Sprite::createWithSpriteFrameName(animationNames[0] + "_0000.png"));
+    addAnimation(buildAnimation(animationNames[0], "deathflowers"), animationNames[0]);
+    playNamedAnimation(animationNames[0], 0.04f, true);
 
     Collider* box = Collider::create(24, 18, "DeathFlower", "DeathFlower", this);
     box->setOffset(0, -12);

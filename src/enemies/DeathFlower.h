@@ -22,6 +22,8 @@ public:
     void shoot();
 
 private:
+    // The names of its animations, in the order its behaviour knows them by.
+    static const std::string animationNames[1];
     DeathFlower() = default;
     using NeoEnnemi::init;
 

@@ -31,4 +31,10 @@ target_sources(game PRIVATE
   enemies/Goblin.cpp
   enemies/GoblinSup.cpp
   enemies/ShieldWalker.cpp
+  enemies/AnimationNameTables.cpp
+  enemies/FieldFrogg.cpp
+  enemies/FireSnake.cpp
+  enemies/Fishkid.cpp
+  enemies/Gargole.cpp
+  enemies/Leap.cpp
 )

@@ -22,6 +22,10 @@
 #include "enemies/FlyingBloodGlob.h"
 #include "enemies/Ghost.h"
 #include "enemies/GoblinSup.h"
+#include "enemies/FieldFrogg.h"
+#include "enemies/FireSnake.h"
+#include "enemies/Fishkid.h"
+#include "enemies/Gargole.h"
 #include "events/CristalEgg.h"
 #include "events/ChooseBookLauncher.h"
 #include "events/StartingGame.h"
@@ -216,6 +220,10 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"Ghost", lit<Ghost>()},
         {"Goblin", plain<Goblin>()},
         {"GoblinSup", plain<GoblinSup>()},
+        {"FieldFrogg", plain<FieldFrogg>()},
+        {"FireSnake", plain<FireSnake>()},
+        {"Fishkid", plain<Fishkid>()},
+        {"Gargole", plain<Gargole>()},
         {"ColorLight", lit<ColorLight>()},
         {"DiagoObject", plain<DiagoObject>()},
         {"DropImpact", plain<DropImpact>()},

@@ -397,13 +397,13 @@ void frog(Ctx& k) {
 void snake(Ctx& k) {
     Rgba body = k.col("body", Rgba{70, 140, 200, 255});
     k.use();
-    int segs = 7;
+    int segs = std::max(2, static_cast<int>(k.num("segments", 7)));
     double r = std::min(k.w, k.h) * 0.1 + 0.5;
     double hx = 0, hy = 0;
     for (int i = 0; i < segs; ++i) {
         double u = double(i) / (segs - 1);
         double x = k.w * (0.12 + 0.68 * u);
-        double y = k.base - r - (k.h - 2 * r - 2) * u * 0.7 +
+        double y = k.base - r - (k.h - 2 * r - 2) * u * k.num("rise", 0.7) +
                    std::sin(2 * kPi * (k.p.phase + u)) * k.h * 0.08;
         k.c.fillEllipse(x, y, r * (0.7 + 0.4 * u), r * (0.7 + 0.4 * u), i % 2 ? body : shade(body, 0.85));
         hx = x;

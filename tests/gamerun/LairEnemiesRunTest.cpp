@@ -1,0 +1,625 @@
+// The gargoyle, the field frog, the fish kid and the fire snake in a real run: a small lair map
+// (a high floor ending in a ledge over a low one, walls at both ends) written for each test and
+// loaded by the game's own map loading, its room making the enemies through the object factory.
+// What they share (a walk or a leap that stops at a wall or a ledge, the timing of an attack, a
+// sword blow, death with its loot), what each one stresses (the gargoyle's two jump heights, the
+// snake's rise and sink with her distance), and that nothing of them outlives the room.
+#include "GameRunFixture.h"
+
+#include "support/TempFolder.h"
+
+#include "actors/EnemyStandIns.h"
+#include "core/GameRandom.h"
+#include "enemies/Bat.h"
+#include "enemies/Crobz.h"
+#include "enemies/FieldFrogg.h"
+#include "enemies/FireSnake.h"
+#include "enemies/Fishkid.h"
+#include "enemies/Gargole.h"
+#include "enemies/Projectile.h"
+#include "physics/Collider.h"
+#include "physics/RigidBody.h"
+#include "player/PlayerObject.h"
+#include "ui/Interface.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <sstream>
+
+USING_NS_CC;
+
+namespace {
+
+// The lair: walls at x 0..12 and 468..480, a high floor (top at y 60) from the left wall to x 300,
+// a low floor (top at y 12) from there to the right wall.
+constexpr float kHighFloor = 60;
+constexpr float kLowFloor = 12;
+constexpr float kLedgeX = 300;
+// Her height over a floor she stands on: her main box reaches 24 px below her position.
+constexpr float kHeroStands = 25;
+
+std::string point(Vec2 p) {
+    std::ostringstream out;
+    out << "{" << p.x << "," << p.y << "}";
+    return out.str();
+}
+
+ValueMap bloc(int id, Vec2 centre, Size size) {
+    ValueMap o;
+    o["BlocType"] = "bloc";
+    o["Deco"] = false;
+    o["EditorName"] = "bloc";
+    o["FlipX"] = false;
+    o["FlipY"] = false;
+    o["ID"] = id;
+    o["InitialID"] = 1;
+    o["NewMethod"] = true;
+    o["Position"] = point(centre);
+    o["Rotation"] = 0;
+    o["SpriteSize"] = point(Vec2(size.width, size.height));
+    o["TileSize"] = "{12,12}";
+    o["Type"] = "Editable";
+    o["ZDepth"] = 3;
+    const int across = static_cast<int>(size.width / 12), up = static_cast<int>(size.height / 12);
+    o["TiledSize"] = point(Vec2(static_cast<float>(across), static_cast<float>(up)));
+    o["TiledTileName"] = "house_bloc";
+    std::string tiles = "3";
+    for (int i = 1; i < across * up; ++i)
+        tiles += "-3";
+    o["TilesIDs"] = tiles;
+    return o;
+}
+
+// An enemy of the lair, as a map names it.
+struct Placed {
+    std::string editorName;
+    Vec2 at;
+    bool flipX = false;
+};
+
+ValueMap enemy(int id, const Placed& p) {
+    ValueMap o;
+    o["Type"] = "Ennemi";
+    o["EditorName"] = p.editorName;
+    o["ID"] = id;
+    o["Position"] = point(p.at);
+    o["ZDepth"] = 4;
+    o["FlipX"] = p.flipX;
+    o["FlipY"] = false;
+    o["Rotation"] = 0;
+    return o;
+}
+
+// Where each kind stands on the high floor: its main collider's bottom on the floor's top.
+Vec2 onHighFloor(const std::string& editorName, float x) {
+    if (editorName == "gargoles") return {x, kHighFloor + 18 + 6};
+    if (editorName == "fieldfrogus") return {x, kHighFloor + 10 + 6};
+    if (editorName == "fishkid") return {x, kHighFloor + 18};
+    return {x, kHighFloor - 40}; // the snake lies in the floor
+}
+
+class LairEnemiesRunTest : public GameRunTest {
+protected:
+    void SetUp() override {
+        GameRunTest::SetUp();
+        EnemyStandIns::reset();
+        GameRandom::clearScript();
+        FileUtils::getInstance()->addSearchPath(folder.path(), true);
+    }
+    void TearDown() override {
+        GameRandom::clearScript();
+        GameRunTest::TearDown();
+    }
+
+    // A run on the lair holding these enemies; the heroine parked at the low floor's far end.
+    Brambleway* openLair(const std::vector<Placed>& placed) {
+        if (!run) {
+            run = startZone("QuickTest");
+            if (!run) return nullptr;
+            plainMapObjects = GameObject::allObjects.size();
+        }
+        // A name of its own for each lair of the test.
+        const std::string name = "lair" + std::to_string(++lairs) + ".plist";
+        ValueMap map = FileUtils::getInstance()->getValueMapFromFile("QuickTest.plist");
+        map["Metadata"] = ValueMap{{"MapName", Value(name)}};
+        ValueMap room = map["Rooms"].asValueMap()["Room_0"].asValueMap();
+        ValueMap objects;
+        const int first = 10000;
+        objects["Object_10000"] = bloc(first, {6, 138}, {12, 276});
+        objects["Object_10001"] = bloc(first + 1, {474, 138}, {12, 276});
+        objects["Object_10002"] = bloc(first + 2, {156, kHighFloor / 2}, {288, kHighFloor});
+        objects["Object_10003"] = bloc(first + 3, {384, kLowFloor / 2}, {168, kLowFloor});
+        ValueMap limits;
+        limits["EditorName"] = "camera_limits";
+        limits["ID"] = 10999;
+        limits["Position"] = "{240,138}";
+        limits["SpriteSize"] = "{-480,-276}";
+        limits["Type"] = "Scalable";
+        limits["ZDepth"] = 0;
+        objects["Object_10999"] = limits;
+        for (size_t i = 0; i < placed.size(); ++i)
+            objects["Object_" + std::to_string(20 + i)] = enemy(20 + static_cast<int>(i), placed[i]);
+        room["Objects"] = objects;
+        map["Rooms"] = ValueMap{{"Room_0", Value(room)}};
+        if (!FileUtils::getInstance()->writeToFile(map, folder.path() + name)) return nullptr;
+        run->unloadMap();
+        run->loadMap(name);
+        if (!run->map) return nullptr;
+        run->map->enterRoom(0);
+        park();
+        step(2);
+        Interface::heartContainers = 10;
+        Interface::life = 20;
+        return run;
+    }
+    // The heroine put somewhere and held there, out of her own physics.
+    void placeHero(Vec2 at) {
+        hero()->setObjectPosition(at);
+        hero()->body->velocity = Vec2::ZERO;
+        hero()->body->direction.x = 0;
+        hero()->GameObject::update(0);
+    }
+    void park() { placeHero({450, kLowFloor + kHeroStands}); }
+    PlayerObject* hero() const { return run->player; }
+
+    template <class T> static std::vector<T*> all() {
+        std::vector<T*> found;
+        for (GameObject* o : GameObject::allObjects)
+            if (auto* t = dynamic_cast<T*>(o)) found.push_back(t);
+        return found;
+    }
+    template <class T> static T* one() {
+        auto found = all<T>();
+        return found.empty() ? nullptr : found.front();
+    }
+    static std::set<int> shots() {
+        std::set<int> ids;
+        for (GameObject* o : GameObject::allObjects)
+            if (dynamic_cast<Projectile*>(o) && !o->markedForRemoval) ids.insert(o->id);
+        return ids;
+    }
+    ContactInfo sword(GameObject* e, Collider* target = nullptr) {
+        Collider* s = hero()->swordCollider;
+        ContactInfo contact(s, target ? target : e->triggerCollider);
+        contact.positionA = s->getPosition();
+        contact.positionB = e->getPosition();
+        return contact;
+    }
+    static int marbles() {
+        return static_cast<int>(std::count_if(EnemyStandIns::calls.begin(), EnemyStandIns::calls.end(),
+                                              [](const std::string& c) { return c.rfind("Bille::createAt", 0) == 0; }));
+    }
+    // Holds the enemy still and planless until a test hands it a plan.
+    static void hold(NeoEnnemi* e) {
+        e->stopCurrentAction();
+        if (e->body) e->body->velocity = Vec2::ZERO;
+    }
+
+    TempFolder folder;
+    Brambleway* run = nullptr;
+    size_t plainMapObjects = 0;
+    int lairs = 0;
+};
+
+// Each kind, made by the room from the map: struck by the sword once (a pushed-back blink, or
+// none for the snake), then until dead: it vanishes, leaves its loot (rich loot scatters three
+// more marbles), and its extra boxes go harmless.
+TEST_F(LairEnemiesRunTest, SwordBlowsUntilDeathLeaveLootAndHarmlessBoxes) {
+    struct Row {
+        const char* editorName;
+        int life;
+        bool knockedBack;
+        bool rich;
+    };
+    const Row rows[] = {
+        {"gargoles", 4, true, true},
+        {"fieldfrogus", 2, true, false},
+        {"fishkid", 3, true, true},
+        {"firesnake", 6, false, true},
+    };
+    // The loot is read from the record of what was asked for.
+    const EnemyStandIns::MarbleMaker maker = EnemyStandIns::marbleMaker;
+    EnemyStandIns::marbleMaker = nullptr;
+    struct Restore {
+        EnemyStandIns::MarbleMaker maker;
+        ~Restore() { EnemyStandIns::marbleMaker = maker; }
+    } restore{maker};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.editorName);
+        ASSERT_TRUE(openLair({{row.editorName, onHighFloor(row.editorName, 150)}}));
+        auto* e = one<NeoEnnemi>();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->life, row.life);
+        hold(e);
+        e->dropChance = 101; // the loot roll always gives a marble
+        EnemyStandIns::reset();
+        ContactInfo blow = sword(e);
+        EXPECT_EQ(e->onWeaponHit(blow, 1), NeoEnnemi::HitTaken);
+        EXPECT_EQ(e->life, row.life - 1);
+        EXPECT_EQ(e->knockedBack, row.knockedBack);
+        EXPECT_EQ(e->onWeaponHit(blow, 1), NeoEnnemi::HitIgnored); // still blinking
+        step(40);
+        e->invulnerabilityTimer = 0;
+        EXPECT_EQ(e->onWeaponHit(blow, e->life), NeoEnnemi::HitTaken);
+        EXPECT_TRUE(e->disabled);
+        step(60); // the knock-back, the death and its loot, the rich loot's last drop 0.3 s on
+        EXPECT_FALSE(e->sprite->isVisible());
+        EXPECT_FALSE(e->triggerCollider->enabled);
+        if (e->extraCollider) {
+            EXPECT_FALSE(e->extraCollider->enabled);
+        }
+        if (auto* snake = dynamic_cast<FireSnake*>(e)) {
+            EXPECT_FALSE(snake->hitTouchBox->enabled);
+            snake->activate(); // back in play, a dead snake's head stays harmless
+            EXPECT_FALSE(snake->hitTouchBox->enabled);
+        }
+        // Rich loot: three more drops, each a marble and one time in four the loot roll too.
+        if (row.rich) {
+            EXPECT_GE(marbles(), 4);
+            EXPECT_LE(marbles(), 7);
+        } else {
+            EXPECT_EQ(marbles(), 1);
+        }
+        EXPECT_EQ(e->currentAction, nullptr);
+    }
+}
+
+// Each kind hurts the heroine: by touch of its body (the snake by its burning head) and, for the
+// armed ones, by its live weapon box.
+TEST_F(LairEnemiesRunTest, EachHurtsTheHeroineByTouch) {
+    for (const char* name : {"gargoles", "fieldfrogus", "fishkid", "firesnake"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(openLair({{name, onHighFloor(name, 150)}}));
+        auto* e = one<NeoEnnemi>();
+        hold(e);
+        e->aiEnabled = false;
+        ASSERT_TRUE(stepUntil([&] { return !hero()->flashing; }, 400)); // her blink from the last one over
+        const int before = Interface::life;
+        auto* snake = dynamic_cast<FireSnake*>(e);
+        const Vec2 touch = snake ? snake->hitTouchBox->getPosition() : e->triggerCollider->getPosition();
+        placeHero(touch);
+        step(3);
+        EXPECT_LT(Interface::life, before);
+    }
+}
+
+// The attack of each armed kind, frame by frame from the start of its plan: the fish kid's spear
+// box is live from 0.5 s until 0.18 s after its 16-frame animation (0.98 s); the frog's box from
+// 0.16 s to 0.6 s; the gargoyle's shot leaves at 0.16 s, straight ahead.
+TEST_F(LairEnemiesRunTest, AttackFramesAndWeaponTiming) {
+    struct Row {
+        const char* editorName;
+        float on, off; // seconds from the plan's start; off < 0: a shot, no box
+    };
+    const Row rows[] = {{"fishkid", 0.5f, 0.98f}, {"fieldfrogus", 0.16f, 0.60f}, {"gargoles", 0.16f, -1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.editorName);
+        ASSERT_TRUE(openLair({{row.editorName, onHighFloor(row.editorName, 150)}}));
+        auto* e = one<NeoEnnemi>();
+        // She stands close in front of it (the fish kid strikes only so, its rest over).
+        placeHero({190, kHighFloor + kHeroStands});
+        step(2);
+        hold(e);
+        e->setMoveDirection(1);
+        if (auto* kid = dynamic_cast<Fishkid*>(e)) kid->attackCooldown = -1;
+        GameRandom::script({2, 2, 1}); // the attack where it is drawn; no turn to her first
+        e->think();
+        const std::set<int> before = shots();
+        int elapsed = 0;
+        auto live = [&] { return row.off < 0 ? shots() != before : e->extraCollider->enabled; };
+        auto at = [&](float t) {
+            const int frame = static_cast<int>(std::lround(t * 60));
+            while (elapsed < frame) {
+                step();
+                ++elapsed;
+            }
+        };
+        at(row.on - 0.05f);
+        EXPECT_FALSE(live());
+        at(row.on + 0.05f);
+        EXPECT_TRUE(live());
+        if (row.off > 0) {
+            at(row.off - 0.05f);
+            EXPECT_TRUE(live());
+            at(row.off + 0.05f);
+            EXPECT_FALSE(live());
+            // The box stands on the facing side.
+            EXPECT_GT(e->extraCollider->getPosition().x, e->getPositionX());
+        } else {
+            std::set<int> fresh = shots();
+            for (int id : before)
+                fresh.erase(id);
+            ASSERT_EQ(fresh.size(), 1u);
+            for (GameObject* o : GameObject::allObjects)
+                if (fresh.count(o->id)) {
+                    EXPECT_FLOAT_EQ(o->body->velocity.x, 4.0f);
+                    EXPECT_FLOAT_EQ(o->body->direction.x, 4.0f);
+                }
+        }
+    }
+}
+
+// Walking to the ledge or into the wall, or leaping at the ledge: the fish kid turns back at the
+// edge and at the wall; a leap loses its drift as soon as its front is over the drop and comes
+// straight down, still on the high floor.
+TEST_F(LairEnemiesRunTest, WalkTurnsAtTheWallAndLedgeAndALeapStopsAtTheLedge) {
+    // The fish kid, walking right to the ledge, then left to the wall.
+    ASSERT_TRUE(openLair({{"fishkid", onHighFloor("fishkid", 270)}}));
+    auto* kid = one<Fishkid>();
+    hold(kid);
+    kid->walkDirection = kid->moveDirection = 1;
+    GameRandom::script({1, 1}); // a walk; no turn pending and she is far: its side drawn, right
+    kid->think();
+    ASSERT_TRUE(stepUntil([&] { return kid->walkDirection == -1; }, 300));
+    EXPECT_LE(kid->getPositionX() + 10, kLedgeX + 2); // its front at most past the edge by the probe's width
+    EXPECT_NEAR(kid->getPositionY(), onHighFloor("fishkid", 0).y, 1);
+    kid->setObjectPosition(onHighFloor("fishkid", 40));
+    kid->stopCurrentAction();
+    kid->walkDirection = kid->moveDirection = -1;
+    GameRandom::script({1, 0});
+    kid->think();
+    ASSERT_TRUE(stepUntil([&] { return kid->walkDirection == 1; }, 300));
+    EXPECT_GE(kid->getPositionX() - 10, 12 - 1);
+
+    // The leapers, jumping right from just short of the ledge.
+    for (const char* name : {"gargoles", "fieldfrogus"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(openLair({{name, onHighFloor(name, kLedgeX - 16)}}));
+        auto* e = one<NeoEnnemi>();
+        hold(e);
+        e->setMoveDirection(1);
+        GameRandom::script({1, 1}); // the jump, low
+        e->think();
+        float stoppedAt = 0;
+        ASSERT_TRUE(stepUntil([&] { return e->body->velocity.y < 0 && e->body->direction.x == 0; }, 120));
+        stoppedAt = e->getPositionX();
+        ASSERT_TRUE(stepUntil([&] { return e->body->grounded; }, 300));
+        EXPECT_NEAR(e->getPositionX(), stoppedAt, 1.5f); // straight down from there
+        EXPECT_NEAR(e->getPositionY(), onHighFloor(name, 0).y, 0.5f); // still on the high floor
+        EXPECT_LT(e->getPositionX(), kLedgeX);
+    }
+}
+
+// The gargoyle's two leaps: a low one of 24.2 px and a high one (a draw of 0 in 3) of 36.2 px,
+// each landing with its impact; the leap keeps the way it faced when planned even when a turn to
+// the heroine at the head of the plan turns it round.
+TEST_F(LairEnemiesRunTest, GargoyleLeapsLowOrHighAndKeepsItsWay) {
+    struct Row {
+        int heightDraw;
+        float height;
+    };
+    for (const Row& row : {Row{1, 24.2f}, Row{0, 36.2f}}) {
+        SCOPED_TRACE(row.height);
+        ASSERT_TRUE(openLair({{"gargoles", onHighFloor("gargoles", 60)}}));
+        auto* g = one<Gargole>();
+        hold(g);
+        g->setMoveDirection(1);
+        const float ground = g->getPositionY();
+        GameRandom::script({1, row.heightDraw});
+        g->think();
+        float top = ground;
+        bool landed = stepUntil(
+            [&] {
+                top = std::max(top, g->getPositionY());
+                return g->currentBehaviour == Gargole::NoBehaviour;
+            },
+            240);
+        ASSERT_TRUE(landed);
+        step(2); // the landing's first steps
+        EXPECT_NEAR(top - ground, row.height, 2.5f);
+        EXPECT_GT(g->getPositionX(), 60 + 20); // it drifted its way
+        EXPECT_TRUE(g->isShowingAnimation("gargoles_fallimpact"));
+    }
+
+    // She stands behind it, near and inside its area: the turn to her at the head of the plan
+    // turns the gargoyle, the drift keeps its first way.
+    ASSERT_TRUE(openLair({{"gargoles", onHighFloor("gargoles", 150)}}));
+    auto* g = one<Gargole>();
+    hold(g);
+    g->setMoveDirection(1);
+    placeHero({100, kHighFloor + kHeroStands});
+    step();
+    g->stopCurrentAction();
+    GameRandom::script({1, 0, 1}); // the jump; a turn to her first; a low leap
+    g->think();
+    step(2);
+    EXPECT_EQ(g->direction, -1);
+    ASSERT_TRUE(stepUntil([&] { return !g->body->grounded; }, 60));
+    const float from = g->getPositionX();
+    step(10);
+    EXPECT_GT(g->getPositionX(), from);
+}
+
+// The snake waits down in the lava while she is away; she comes near, it rises 96 px in 0.6 s and
+// stays up while she stays; she leaves, it stands 2 to 3 s and sinks back; coming back during
+// those stands keeps it up.
+TEST_F(LairEnemiesRunTest, FireSnakeRisesAndSinksWithHerDistance) {
+    ASSERT_TRUE(openLair({{"firesnake", {150, 20}}}));
+    auto* s = one<FireSnake>();
+    const float down = s->getPositionY();
+    step(120);
+    EXPECT_EQ(s->snakeState, FireSnake::Down);
+    EXPECT_FLOAT_EQ(s->getPositionY(), down);
+
+    // Near: within the 180 x 168 box centred 26 px above it.
+    placeHero({150 + 80, kHighFloor + kHeroStands});
+    ASSERT_TRUE(stepUntil([&] { return s->currentSequence == FireSnake::Rise; }, 70));
+    int rising = 0;
+    while (s->snakeState != FireSnake::Up && rising < 60) {
+        step();
+        ++rising;
+    }
+    EXPECT_NEAR(rising, 0.6f * 60, 2);
+    EXPECT_NEAR(s->getPositionY(), down + 96, 0.1f);
+    EXPECT_NEAR(s->hitTouchBox->getPosition().y, down + 96 + 40, 0.1f);
+    step(300);
+    EXPECT_EQ(s->snakeState, FireSnake::Up);
+
+    // Away, back during the stands before the sink: it stays up on that very frame.
+    park();
+    ASSERT_TRUE(stepUntil([&] { return s->currentSequence == FireSnake::Sink; }, 120));
+    step(30);
+    placeHero({150 + 80, kHighFloor + kHeroStands});
+    step();
+    EXPECT_NE(s->currentSequence, FireSnake::Sink);
+    EXPECT_EQ(s->snakeState, FireSnake::Up);
+
+    // Away for good: the two stands (2 to 3 s), then the sink.
+    park();
+    ASSERT_TRUE(stepUntil([&] { return s->currentSequence == FireSnake::Sink; }, 120));
+    int frames = 0;
+    while (!s->moving && frames < 400) {
+        step();
+        ++frames;
+    }
+    EXPECT_GE(frames, 2 * 60 - 2);
+    EXPECT_LE(frames, 3 * 60 + 2);
+    step(static_cast<int>(0.6f * 60) + 2);
+    EXPECT_EQ(s->snakeState, FireSnake::Down);
+    EXPECT_NEAR(s->getPositionY(), down, 0.1f);
+}
+
+// A short sheet or a name the sheet lacks: the wait built from a frame count below the one the
+// rule counts on comes to nothing (not a negative wait), and a missing animation is logged and
+// plays nothing; the plans still run.
+TEST_F(LairEnemiesRunTest, ShortOrMissingAnimationsNeitherStallNorCrash) {
+    ASSERT_TRUE(openLair({{"gargoles", onHighFloor("gargoles", 150)}, {"fieldfrogus", onHighFloor("fieldfrogus", 60)}}));
+    auto* g = one<Gargole>();
+    hold(g);
+    // A four-frame shoot: 0.16 + 0.44 + 1.0 s in all.
+    Animation* shortShoot = Animation::create();
+    shortShoot->addSpriteFrame(g->sprite->getSpriteFrame());
+    for (int i = 0; i < 3; ++i)
+        shortShoot->addSpriteFrame(g->sprite->getSpriteFrame());
+    shortShoot->retain();
+    std::swap(g->animations["gargoles_shoot"], shortShoot);
+    GameRandom::script({2});
+    g->think();
+    Action* plan = g->currentAction;
+    ASSERT_NE(plan, nullptr);
+    EXPECT_NEAR(static_cast<ActionInterval*>(plan)->getDuration(), 1.6f, 1e-4f);
+    std::swap(g->animations["gargoles_shoot"], shortShoot);
+    shortShoot->release();
+
+    auto* f = one<FieldFrogg>();
+    hold(f);
+    Animation* jump = f->animations["fieldfrogus_jump"];
+    f->animations.erase("fieldfrogus_jump");
+    GameRandom::script({1, 1});
+    f->think();
+    step(200); // no landing is recognised without the animation: the 10 s wait runs
+    EXPECT_TRUE(f->currentAction != nullptr);
+    f->animations["fieldfrogus_jump"] = jump;
+}
+
+// The first group's name tables: the bat and the crobz keep their animations under the prefixed
+// names only, the others under their entries, all built from their sheets.
+TEST_F(LairEnemiesRunTest, NameTablesGiveEachFirstGroupEnemyItsAnimations) {
+    struct Row {
+        const char* editorName;
+        const char* type;
+        std::set<std::string> names;
+    };
+    const std::vector<Row> rows = {
+        {"bat", "Bat", {"bat_stand", "bat_fly"}},
+        {"crobz", "Crobz", {"crobz_stand", "crobz_walk"}},
+        {"acidfrogus", "AcidFrogus",
+         {"acidfrogus_stand", "acidfrogus_attack", "acidfrogus_prejump", "acidfrogus_jump", "acidfrogus_fallimpact"}},
+        {"blueknight", "BlueKnight", {"blueknight_stand", "blueknight_walk", "blueknight_attack"}},
+        {"bigcrystal", "BigCrystal", {"bigcrystal_stand", "bigcrystal_walk", "bigcrystal_defense"}},
+        {"doublespike", "BigEarth", {"doublespike_stand", "doublespike_walk"}},
+        {"deathflower", "DeathFlower", {"deathflower_stand"}},
+        {"darkblob", "DarkBlob",
+         {"darkblob_stand", "darkblob_jump", "darkblob_fall", "darkblob_fallimpact", "darkblob_shoot"}},
+        {"acidblob", "AcidBlob",
+         {"acidblob_stand", "acidblob_walk", "acidblob_prejump", "acidblob_jump", "acidblob_fallimpact",
+          "acidblob_defense"}},
+    };
+    std::vector<Placed> placed;
+    for (size_t i = 0; i < rows.size(); ++i)
+        placed.push_back({rows[i].editorName, {40.0f + 25 * i, 150}});
+    ASSERT_TRUE(openLair(placed));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.type);
+        GameObject* found = nullptr;
+        for (GameObject* o : GameObject::allObjects)
+            if (o->isType(row.type)) found = o;
+        ASSERT_NE(found, nullptr);
+        std::set<std::string> names;
+        for (const auto& [name, animation] : found->animations) {
+            names.insert(name);
+            EXPECT_FALSE(animation->getFrames().empty()) << name;
+        }
+        EXPECT_EQ(names, row.names);
+        EXPECT_NE(found->sprite, nullptr);
+    }
+}
+
+// A lair full of them, shots in the air and one dying mid-knock-back, left for another map: every
+// enemy and shot is destroyed, out of the registry, and held by nothing but the test.
+TEST_F(LairEnemiesRunTest, NothingOutlivesTheLair) {
+    std::vector<Placed> placed;
+    for (const char* name : {"gargoles", "fieldfrogus", "fishkid"})
+        for (float x : {60.0f, 140.0f, 220.0f})
+            placed.push_back({name, onHighFloor(name, x)});
+    placed.push_back({"firesnake", {380, 0}});
+    placed.push_back({"firesnake", {420, 0}});
+    ASSERT_TRUE(openLair(placed));
+    placeHero({400, kLowFloor + kHeroStands}); // the snakes rise to her
+    step(120);
+    for (Gargole* g : all<Gargole>())
+        g->shoot();
+    auto* kid = one<Fishkid>();
+    ContactInfo blow = sword(kid);
+    kid->onWeaponHit(blow, kid->life); // dies at the end of its knock-back
+    std::vector<GameObject*> kept;
+    for (GameObject* o : GameObject::allObjects)
+        if (o->isType("Ennemi")) {
+            o->retain();
+            kept.push_back(o);
+        }
+    ASSERT_GE(kept.size(), 11u + 3u);
+    step(5);
+    run->unloadMap();
+    run->loadMap("QuickTest.plist");
+    run->map->enterRoom(0);
+    step(3);
+    for (GameObject* o : kept) {
+        EXPECT_TRUE(o->destroyed);
+        EXPECT_EQ(std::count(GameObject::allObjects.begin(), GameObject::allObjects.end(), o), 0);
+        EXPECT_EQ(o->getReferenceCount(), 1u);
+        o->release();
+    }
+    // The registry holds what the plain map held before the lair.
+    EXPECT_EQ(GameObject::allObjects.size(), plainMapObjects);
+}
+
+// A room of each kind, the heroine standing among them, stepped for a simulated minute: they keep
+// to the lair (none falls through a floor or out of the walls) and their shots do not pile up.
+TEST_F(LairEnemiesRunTest, ARoomOfEachRunsForAMinute) {
+    for (const char* name : {"gargoles", "fieldfrogus", "fishkid", "firesnake"}) {
+        SCOPED_TRACE(name);
+        std::vector<Placed> placed;
+        for (float x : {50.0f, 130.0f, 210.0f, 280.0f})
+            placed.push_back({name, onHighFloor(name, x), x > 150});
+        GameRandom::seed(5);
+        ASSERT_TRUE(openLair(placed));
+        for (int second = 0; second < 60; ++second) {
+            placeHero({100.0f + (second % 4) * 40.0f, kHighFloor + kHeroStands});
+            Interface::life = 20;
+            step(60);
+            for (NeoEnnemi* e : all<NeoEnnemi>()) {
+                ASSERT_GT(e->getPositionX(), 0);
+                ASSERT_LT(e->getPositionX(), 480);
+                ASSERT_GT(e->getPositionY(), 0); // none through a floor
+            }
+            ASSERT_LT(shots().size(), 40u);
+        }
+    }
+}
+
+} // namespace
