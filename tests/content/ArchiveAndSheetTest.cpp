@@ -300,3 +300,39 @@ TEST_F(ContentTree, ThePauseBoardIsOpaqueWhereItsCountsAreWritten) {
         EXPECT_EQ(data[(row * image.getWidth() + p[0]) * 4 + 3], 255) << p[0] << "," << p[1];
     }
 }
+
+TEST_F(ContentTree, EachPauseBoardCountHasThePictureOfWhatItCounts) {
+    // The menu writes bare numbers on the board; the board's own art says what each one is. The
+    // picture sits beside its count without covering the number's place.
+    cocos2d::Image image;
+    ASSERT_TRUE(decode("pause.png", image));
+    const int w = image.getWidth(), h = image.getHeight();
+    const unsigned char* data = image.getData();
+    const unsigned char* body = data + ((h / 2) * w + w / 2) * 4;  // the plain panel at its centre
+    auto isPanel = [&](int x, int y) {
+        const unsigned char* px = data + ((h - 1 - y) * w + x) * 4;
+        return px[0] == body[0] && px[1] == body[1] && px[2] == body[2];
+    };
+    // A picture covers part of a 10 px square around where it is expected.
+    auto painted = [&](int cx, int cy) {
+        int count = 0;
+        for (int y = cy - 5; y < cy + 5; ++y)
+            for (int x = cx - 5; x < cx + 5; ++x) count += !isPanel(x, y);
+        return count >= 20;
+    };
+    struct Count {
+        const char* what;
+        int labelX, labelY;  // where the menu writes the number (the purse's first digit)
+        int dx, dy;          // where its picture is, from there
+    };
+    const Count counts[] = {
+        {"fireflies", 78, 205, -14, 0}, {"keys", 279, 206, -13, 0}, {"purse", 213, 211, -11, 0},
+        {"berries", 353, 227, 0, 13},   {"bugs", 373, 227, 0, 13},  {"stars", 393, 227, 0, 13},
+        {"diamonds", 413, 227, 0, 13},  {"tokens", 448, 218, 0, 14},
+    };
+    for (const auto& c : counts) {
+        EXPECT_TRUE(painted(c.labelX + c.dx, c.labelY + c.dy)) << c.what << ": no picture beside the count";
+        EXPECT_TRUE(isPanel(c.labelX, c.labelY)) << c.what << ": the count's place is painted over";
+        EXPECT_TRUE(isPanel(c.labelX + 2, c.labelY + 2)) << c.what << ": the count's place is painted over";
+    }
+}

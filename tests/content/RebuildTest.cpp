@@ -1,4 +1,4 @@
-// The builder is reproducible: building the same sources again gives the same bytes.
+// The builder itself: building the same sources again gives the same bytes, and a misplaced line fails.
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -33,4 +33,26 @@ TEST(ResourceBuilder, RebuildingTheSameSourcesGivesTheSameTree) {
         EXPECT_TRUE(slurp(e.path()) == slurp(built)) << built << " differs between two builds";
     }
     EXPECT_GT(files, 0);
+}
+
+TEST(ResourceBuilder, AStampLineNeedsASinglePictureAboveIt) {
+    // A stamp paints over the picture line it follows: one with no such picture, or after a run
+    // of numbered pictures, is a mistake reported at its line, and the build fails.
+    TempFolder folder;
+    folder.write("in/manifest.txt", "sheets/t.sheet\n");
+    folder.write("in/sheets/t.sheet",
+                 "archive a.dat\n"
+                 "stamp 1 1 4 4 star\n"
+                 "picture p.png 8 8 panel\n"
+                 "stamp 4 4 4 4 star\n"
+                 "stamp 4 4 0 4 star\n"
+                 "frames f 2 8 8 panel still\n"
+                 "stamp 4 4 4 4 star\n");
+    const std::string cmd = std::string("\"") + BW_RESBUILD + "\" \"" + folder.path() + "in\" \"" + folder.path() +
+                            "out\" 2> \"" + folder.path() + "err.txt\"";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    const std::string err = slurp(fs::path(folder.path()) / "err.txt");
+    for (const char* line : {"t.sheet:2:", "t.sheet:5:", "t.sheet:7:"})
+        EXPECT_NE(err.find(line), std::string::npos) << line << " in:\n" << err;
+    EXPECT_EQ(err.find("t.sheet:4:"), std::string::npos) << err;
 }

@@ -197,6 +197,12 @@ void Canvas::blit(const Canvas& src, int x, int y) {
         for (int sx = 0; sx < src._w; ++sx) set(x + sx, y + sy, src.get(sx, sy));
 }
 
+void Canvas::over(const Canvas& src, int x, int y) {
+    for (int sy = 0; sy < src._h; ++sy)
+        for (int sx = 0; sx < src._w; ++sx)
+            if (x + sx >= 0 && y + sy >= 0 && x + sx < _w && y + sy < _h) blend(x + sx, y + sy, src.get(sx, sy));
+}
+
 bool parseColor(const std::string& text, Rgba& out) {
     if (text.size() != 6 && text.size() != 8) return false;
     for (char ch : text)

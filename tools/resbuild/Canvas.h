@@ -66,6 +66,8 @@ public:
     void tint(Rgba c, double f);
     // Copies src with its top-left corner at (x, y), no blending.
     void blit(const Canvas& src, int x, int y);
+    // Lays src over this canvas with its top-left corner at (x, y), blending each pixel.
+    void over(const Canvas& src, int x, int y);
 
 private:
     template <class Inside>

@@ -99,17 +99,49 @@ bool SheetCompiler::addFrame(const ContentFile& f, int line, Sheet& sheet, Item 
     return true;
 }
 
+bool SheetCompiler::paintPicture(const Item& item, Canvas& out, std::string& error) {
+    if (!ShapePainter::paint(item.spec, out, error)) return false;
+    for (const auto& stamp : item.stamps) {
+        Canvas c;
+        if (!ShapePainter::paint(stamp.spec, c, error)) return false;
+        // Canvas rows run down from the top; a stamp's y runs up from the bottom, as the game
+        // places a picture's children.
+        out.over(c, stamp.x - c.width() / 2, out.height() - stamp.y - c.height() / 2);
+    }
+    return true;
+}
+
 bool SheetCompiler::read(const std::string& path) {
     ContentFile f;
     if (!f.load(path)) return _ok = false;
     State st;
     // Sheets are referred to by index while reading; pointers into the vector would move.
     int sheetIndex = -1;
+    // The single picture that stamp lines paint over: set by a picture line, kept by the stamp
+    // lines that follow it, cleared by any other line.
+    std::vector<Item>* stampList = nullptr;
+    size_t stampIndex = 0;
     for (const auto& l : f.lines()) {
         const auto& w = l.words;
         const std::string& cmd = w[0];
         Sheet* sheet = sheetIndex >= 0 ? &_sheets[size_t(sheetIndex)] : nullptr;
-        if (cmd == "folder") {
+        if (cmd != "stamp") stampList = nullptr;
+        if (cmd == "stamp") {
+            int x = 0, y = 0, sw = 0, sh = 0;
+            if (!stampList || w.size() < 6 || !toInt(w[1], x) || !toInt(w[2], y) || !toInt(w[3], sw) ||
+                !toInt(w[4], sh) || sw <= 0 || sh <= 0) {
+                f.error(l.number, "stamp <x> <y> <w> <h> <shape> ..., after a picture line");
+                continue;
+            }
+            State local = st;
+            local.w = sw;
+            local.h = sh;
+            Stamp stamp;
+            if (!recipe(f, l, 5, local, stamp.spec)) continue;
+            stamp.x = x;
+            stamp.y = y;
+            (*stampList)[stampIndex].stamps.push_back(std::move(stamp));
+        } else if (cmd == "folder") {
             // Loose pictures: the following picture lines become files of this folder of the tree.
             if (w.size() != 2 || w[1].empty() || w[1].find("..") != std::string::npos || w[1][0] == '/') {
                 f.error(l.number, "folder <path under the resource root>");
@@ -218,6 +250,8 @@ bool SheetCompiler::read(const std::string& path) {
                 if (many) item.spec.variant = i;
                 list.push_back(std::move(item));
             }
+            stampList = many ? nullptr : &list;
+            stampIndex = list.size() - 1;
             sheetIndex = -1;  // a picture line ends the sheet it follows
         } else {
             f.error(l.number, "unknown line \"" + cmd + "\"");
@@ -335,7 +369,7 @@ bool SheetCompiler::write() {
             for (const auto& item : items) {
                 Canvas c;
                 std::string err;
-                if (!ShapePainter::paint(item.spec, c, err)) {
+                if (!paintPicture(item, c, err)) {
                     std::fprintf(stderr, "%s: %s\n", item.name.c_str(), err.c_str());
                     ok = false;
                     continue;
@@ -348,7 +382,7 @@ bool SheetCompiler::write() {
         for (const auto& item : items) {
             Canvas c;
             std::string err;
-            if (!ShapePainter::paint(item.spec, c, err)) {
+            if (!paintPicture(item, c, err)) {
                 std::fprintf(stderr, "%s: %s\n", item.name.c_str(), err.c_str());
                 ok = false;
                 continue;

@@ -12,6 +12,8 @@
 //   variant <picture> [role=colour ...]    the sheet repainted in other colours, same frame list
 //   folder <path>                          following pictures are loose files of that folder instead
 //   picture <name>.png <w> <h> <shape> [motion] [key=value ...]   a single picture in the archive
+//   stamp <x> <y> <w> <h> <shape> [motion] [key=value ...]  a small shape painted over the picture
+//                                          line above it, centred at (x, y), y counted up from its bottom
 //   frames <name> <count> <w> <h> <shape> <motion> [...]    single pictures <name>_0000.png ... in the archive
 #pragma once
 
@@ -37,9 +39,14 @@ public:
     static const char* folder() { return "Resources/Game"; }
 
 private:
+    struct Stamp {               // a small shape laid over a single picture
+        PaintSpec spec;
+        int x = 0, y = 0;        // its centre, y counted up from the picture's bottom edge
+    };
     struct Item {                // one frame or picture to paint
         std::string name;        // frame or entry name, with ".png"
         PaintSpec spec;
+        std::vector<Stamp> stamps;
     };
     struct Sheet {
         std::string name, archive, source;
@@ -56,6 +63,8 @@ private:
     };
 
     bool recipe(const ContentFile& f, const ContentLine& l, size_t from, State& st, PaintSpec& spec);
+    // A single picture with its stamps; false with a reason when a shape cannot be painted.
+    static bool paintPicture(const Item& item, Canvas& out, std::string& error);
     bool addFrame(const ContentFile& f, int line, Sheet& sheet, Item item);
 
     OutputTree& _out;
