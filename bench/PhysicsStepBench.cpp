@@ -4,6 +4,11 @@
 // broad phase against the plain scan of every collider on the same scene, in the same run.
 //   build/bench/physics_step_bench
 // Goals: 1,000 bodies in at most 0.5 ms per step; 10,000 at most 15 times the 1,000 time.
+// BM_CrowdedSpot: 300 objects piled on one spot, each with a body and a trigger collider, every one
+// touching every other: the step reports each of the 44,850 pairs from both sides (89,700 records).
+// With collider:1 each also has its own collider, which the others' trigger colliders meet as well
+// (about 270,000 records). The step's time should follow the records it reports, not the square of
+// the crowded cell on top of them.
 #include "actors/GameObject.h"
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
@@ -127,8 +132,51 @@ void BM_PhysicsStep(benchmark::State& state) {
     AutoreleasePool::getInstance()->clear();
 }
 
+void BM_CrowdedSpot(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const bool withCollider = state.range(1) != 0;
+    Director::getInstance()->reset();
+    PhysicEngine* engine = PhysicEngine::getInstance();
+    engine->init();
+    engine->setBroadPhase(true);
+
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < count; ++i) {
+        GameObject* o = GameObject::create();
+        o->setObjectPosition(Vec2(500, 300));
+        if (withCollider) o->setCollider(Collider::create(16, 16, "body", "Body", o));
+        o->setTriggerCollider(Collider::create(24, 24, "reach", "Event", o));
+        // Resting where it stands: nothing moves, every contact stays.
+        o->setRigidBody(RigidBody::create());
+        o->syncPosition();
+        objects.push_back(o);
+    }
+    AutoreleasePool::getInstance()->clear();
+    // The first step enters every pair; the timed ones keep them.
+    engine->step(kFrame);
+    for (auto _ : state)
+        engine->step(kFrame);
+    size_t pairs = 0;
+    for (GameObject* o : objects)
+        pairs += engine->getObjectContacts(o).size();
+    state.counters["pairs"] = static_cast<double>(pairs);
+
+    PhysicEngine::removeAll();
+    const std::vector<GameObject*> listed = GameObject::allObjects;
+    for (GameObject* o : listed) {
+        o->destroyObject();
+        o->release();
+    }
+    AutoreleasePool::getInstance()->clear();
+}
+
 } // namespace
 
+BENCHMARK(BM_CrowdedSpot)
+    ->ArgNames({"objects", "collider"})
+    ->Args({300, 0})
+    ->Args({300, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhysicsStep)
     ->ArgNames({"bodies", "grid"})
     ->Args({100, 1})

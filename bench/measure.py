@@ -144,6 +144,12 @@ def gbench(args):
         row("phys", "physics step, 1,000 bodies", one * 1e3, None, "us", "max<=500")
     if one and ten:
         row("phys", "physics step, 10,000 over 1,000 bodies", ten * 1e3, one * 1e3, "us", "ratio<=15")
+    crowd = t("BM_CrowdedSpot/objects:300/collider:0")
+    if crowd:
+        row("phys", "physics step, 300 objects on one spot (89,700 contacts)", crowd, None, "ms", "max<=16.7")
+    crowd = t("BM_CrowdedSpot/objects:300/collider:1")
+    if crowd:
+        row("phys", "the same with their own colliders (269,700 contacts)", crowd, None, "ms", "none")
     eng = next((v for k, v in times.items() if k.startswith("BM_EngineSprites")), None)
     peer = next((v for k, v in times.items() if k.startswith("BM_PeerQuads")), None)
     if eng and peer:

@@ -97,6 +97,10 @@ inline void prefetchPlace(const PhysicsOwner* o) {
 // How many objects ahead a plain pass over them asks for their memory.
 constexpr size_t kAhead = 8;
 
+// Up to this many known partners, a query scans its collider's list for each one it meets; beyond,
+// it marks their slots first.
+constexpr size_t kFewKnown = 8;
+
 // The objects one pass of the step visits, by their place in the step's list, in order. While no
 // object has gained a body or a trigger collider since the objects were noted at the start of the
 // step, and the pass's own condition holds, only the noted objects can have anything to do: the pass
@@ -212,6 +216,7 @@ bool PhysicEngine::init() {
     registeredPerOwner.clear();
     slots.clear();
     slotKeys.clear();
+    knownMarks.clear();
     freeSlots.clear();
     slotById.clear();
     solidGrid.clear();
@@ -242,6 +247,7 @@ void PhysicEngine::addCollider(Collider* c) {
         index = static_cast<int>(slots.size());
         slots.emplace_back();
         slotKeys.emplace_back();
+        knownMarks.push_back(0);
     }
     const size_t at = static_cast<size_t>(index);
     Slot& slot = slots[at];
@@ -463,15 +469,23 @@ void PhysicEngine::gatherCandidates(Collider* self, int filter) {
     if (filter != ContactFilterSolids) triggerGrid.gather(r, slotKeys.data(), queryStamp, candidates);
     // Partners still in contact may have moved away: they are due an exit, or a silent drop.
     const size_t near = candidates.size();
-    for (int id : knownScratch) {
-        // Usually still touching, so already among the candidates: no lookup then.
-        bool seen = false;
-        for (size_t i = 0; i < near && !seen; ++i)
-            seen = slotKeys[static_cast<size_t>(candidates[i])].id == id;
-        if (seen) continue;
-        auto found = slotById.find(id);
-        if (found == slotById.end()) continue;
-        const int index = found->second;
+    for (size_t k = 0; k < knownScratch.size(); ++k) {
+        int index;
+        if (knownMarked) {
+            // Looked up once already; one still touching was stamped by the gathering just now.
+            index = knownSlots[k];
+            if (index < 0) continue;
+        } else {
+            // A handful: usually still touching, so already among the candidates; no lookup then.
+            const int id = knownScratch[k];
+            bool seen = false;
+            for (size_t i = 0; i < near && !seen; ++i)
+                seen = slotKeys[static_cast<size_t>(candidates[i])].id == id;
+            if (seen) continue;
+            auto found = slotById.find(id);
+            if (found == slotById.end()) continue;
+            index = found->second;
+        }
         const size_t at = static_cast<size_t>(index);
         // A partner of the other kind is passed over by the query's filter anyway.
         const bool trigger = slots[at].inTriggers;
@@ -515,6 +529,22 @@ void PhysicEngine::collectContacts(Collider* self, int filter, std::vector<Conta
     const ContactList* mine = &self->contacts;
     knownScratch.clear();
     mine->copyTo(knownScratch);
+    // A crowd: every candidate asking the list, and every known partner looked for among the
+    // candidates, would cost the square of the crowd. Their slots are marked instead.
+    knownMarked = knownScratch.size() > kFewKnown;
+    if (knownMarked) {
+        if (++knownStamp == 0) {
+            std::fill(knownMarks.begin(), knownMarks.end(), 0u);
+            knownStamp = 1;
+        }
+        knownSlots.clear();
+        for (int id : knownScratch) {
+            auto found = slotById.find(id);
+            const int index = found == slotById.end() ? -1 : found->second;
+            knownSlots.push_back(index);
+            if (index >= 0) knownMarks[static_cast<size_t>(index)] = knownStamp;
+        }
+    }
 
     if (broadPhase) {
         gatherCandidates(self, filter);
@@ -538,8 +568,7 @@ void PhysicEngine::examine(Collider* self, Collider* other, int filter, const Co
         other->enabled && (!partner || !partner->body || (partner->body->active && partner->body->enabled));
     if (live) {
         const Rect r = intersection(self, other);
-        // self's list keeps its address while this query runs: only self's own pairs change.
-        const bool was = mine->holds(other->id);
+        const bool was = knows(mine, other);
         if (!isZeroRect(r)) {
             if (ignores(self, other)) return;
             if (out.capacity() == 0) out.reserve(4);
@@ -567,6 +596,14 @@ void PhysicEngine::examine(Collider* self, Collider* other, int filter, const Co
     ContactInfo record(self, other);
     record.state = Exit;
     out.push_back(record);
+}
+
+bool PhysicEngine::knows(const ContactList* mine, const Collider* other) const {
+    // self's list keeps its address while this query runs: only self's own pairs change, and a pair
+    // dropped meanwhile is never asked about again (each partner is examined once).
+    if (knownMarked && other->engineSlot >= 0)
+        return knownMarks[static_cast<size_t>(other->engineSlot)] == knownStamp;
+    return mine->holds(other->id);
 }
 
 void PhysicEngine::dropSilently(Collider* self, Collider* other) {

@@ -157,6 +157,15 @@ private:
     std::vector<int> candidates;
     std::uint32_t queryStamp = 0;
     IdList knownScratch;
+    // A query whose collider knows many partners marks their slots with its own stamp (knownMarks,
+    // per slot) and notes the slot of each (knownSlots, beside knownScratch, -1 when gone): finding
+    // whether a partner is known then costs the same however many there are.
+    std::vector<std::uint32_t> knownMarks;
+    std::vector<int> knownSlots;
+    std::uint32_t knownStamp = 0;
+    bool knownMarked = false;
+    // Whether the query's collider knows other as a partner.
+    bool knows(const ContactList* mine, const Collider* other) const;
     std::vector<std::unique_ptr<std::vector<ContactInfo>>> scratchLists;
     int busyDepth = 0;
     std::vector<cocos2d::Ref*> heldWhileBusy;

@@ -122,6 +122,58 @@ TEST_F(ContactDispatchTest, ASwitchedOffPartnerEndsOnlyTheMostRecentContact) {
     engine()->forgetContacts(sensor);
 }
 
+// A collider that knows many partners takes the same paths as one that knows a few: partners still
+// touching stay, ones moved away exit, new ones enter, in the scan's order; a switched-off partner ends
+// only the most recent contact, and an ignored one is passed over or dropped without a word.
+TEST_F(ContactDispatchTest, ACrowdOfPartnersKeepsEveryRule) {
+    for (const bool grid : {true, false}) {
+        SCOPED_TRACE(grid ? "grid" : "scan");
+        engine()->setBroadPhase(grid);
+        const float x = grid ? 100 : 1100;
+        std::vector<ContactObject*> crowd;
+        auto add = [&] {
+            crowd.push_back(block("b" + std::to_string(crowd.size()), x, 100, 20, 20));
+        };
+        for (int i = 0; i < 12; ++i)
+            add();
+        ContactObject* probe = ContactObject::create("probe", &log);
+        Collider* sensor = Collider::create(30, 10, "sensor", "Probe", probe);
+        sensor->setPosition(Vec2(x + 5, 100));
+        sensor->ignoreList = {"Gone"};
+
+        log.clear();
+        engine()->processContacts(sensor, ContactFilterSolids);
+        ASSERT_EQ(log.size(), 12u);
+        EXPECT_EQ(log.front(), "probe CollisionEnter b11");
+        EXPECT_EQ(log.back(), "probe CollisionEnter b0");
+
+        auto moveAway = [&](ContactObject* o) {
+            o->setObjectPosition(Vec2(x + 500, 500));
+            o->syncPosition();
+        };
+        moveAway(crowd[3]);
+        moveAway(crowd[7]);
+        crowd[9]->collider->addTag("Gone");
+        moveAway(crowd[9]);
+        crowd[10]->collider->addTag("Gone");
+        crowd[0]->collider->setEnabled(false); // the most recent entry
+        crowd[5]->collider->setEnabled(false);
+        add();
+
+        log.clear();
+        engine()->processContacts(sensor, ContactFilterSolids);
+        EXPECT_EQ(log, (CallLog{"probe CollisionEnter b12", "probe CollisionStay b11", "probe CollisionStay b8",
+                                "probe CollisionExit b7", "probe CollisionStay b6", "probe CollisionStay b4",
+                                "probe CollisionExit b3", "probe CollisionStay b2", "probe CollisionStay b1",
+                                "probe CollisionExit b0"}));
+        EXPECT_TRUE(engine()->isInContact(sensor, crowd[5]->collider));
+        EXPECT_TRUE(engine()->isInContact(sensor, crowd[10]->collider));
+        EXPECT_FALSE(engine()->isInContact(sensor, crowd[9]->collider));
+        EXPECT_FALSE(engine()->isInContact(sensor, crowd[3]->collider));
+        engine()->forgetContacts(sensor);
+    }
+}
+
 TEST_F(ContactDispatchTest, TriggersAndFilters) {
     ContactObject* wall = block("wall", 100, 100, 20, 20);
     ContactObject* zone = ContactObject::create("zone", &log);
