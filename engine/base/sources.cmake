@@ -7,6 +7,7 @@ target_sources(engine PRIVATE
   base/Data.cpp
   base/Scheduler.cpp
   base/Director.cpp
+  base/EventDispatcher.cpp
   math/Geometry.cpp
   math/Mat4.cpp
   actions/Action.cpp
@@ -31,7 +32,4 @@ target_sources(engine PRIVATE
   platform/PlistPrinter.cpp
   platform/PropertyList.cpp
   platform/ZipArchive.cpp
-)
-target_sources(engine PRIVATE
-  base/EventDispatcher.cpp
 )

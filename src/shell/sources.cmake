@@ -5,13 +5,11 @@ target_sources(game PRIVATE
   shell/BramblewayDeath.cpp
   shell/BramblewayTransitions.cpp
   shell/FakeStartUp.cpp
-  shell/ObjectClasses.cpp
-  shell/StartUp.cpp
-)
-target_sources(game PRIVATE
   shell/Game.cpp
   shell/GameTexts.cpp
   shell/LoadingScreen.cpp
+  shell/ObjectClasses.cpp
   shell/Preloading.cpp
   shell/RunEntry.cpp
+  shell/StartUp.cpp
 )

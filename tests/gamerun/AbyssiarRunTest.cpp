@@ -13,7 +13,6 @@
 #include "bosses/Abyssiar.h"
 #include "bosses/BossRoomEvent.h"
 #include "core/SaveSlots.h"
-#include "input/FakeInputDevice.h"
 #include "objects/IcedObject.h"
 #include "objects/MagicalDoor.h"
 #include "physics/Collider.h"
@@ -33,19 +32,17 @@ namespace {
 
 constexpr int kKeyP = 15;
 
-class AbyssiarRunTest : public GameRunTest {
+class AbyssiarRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
-        GameRunTest::SetUp();
+        KeyboardRunTest::SetUp();
         EnemyStandIns::reset();
         AbyBolt::resetSpawnCountForTests();
-        platform::InputDevice::setCurrent(&device);
         enterArena();
     }
     void TearDown() override {
         GameRandom::clearScript();
-        platform::InputDevice::setCurrent(nullptr);
-        GameRunTest::TearDown();
+        KeyboardRunTest::TearDown();
     }
     bool settled() const { return !run->mapTransition && run->player->controllable && !run->player->inCutscene; }
     void enterArena() {
@@ -97,8 +94,6 @@ protected:
         return found;
     }
 
-    FakeInputDevice device;
-    Brambleway* run = nullptr;
     BossRoomEvent* event = nullptr;
     Abyssiar* boss = nullptr;
     std::vector<MagicalDoor*> doors;
@@ -237,9 +232,9 @@ TEST_F(AbyssiarRunTest, HerSwordCostsOnePointPerContactAndItsTouchCostsHerItsPow
     boss->setObjectPosition(heroine->getPosition() + Vec2(heroine->facing * 26.0f, 24));
     step();
     const Vec2 place = boss->getPosition();
-    device.keysDown.insert(kKeyP);
+    hold(kKeyP);
     step();
-    device.keysDown.erase(kKeyP);
+    release(kKeyP);
     ASSERT_TRUE(stepUntil([&] { return boss->life == 19; }, 40));
     step(20);
     EXPECT_EQ(boss->life, 19);

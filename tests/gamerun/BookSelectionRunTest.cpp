@@ -5,7 +5,6 @@
 
 #include "events/ChooseBook.h"
 #include "events/ChooseBookLauncher.h"
-#include "input/FakeInputDevice.h"
 #include "player/PlayerObject.h"
 #include "ui/Inventory.h"
 #include "world/GameRoom.h"
@@ -25,29 +24,13 @@ constexpr int kLeft = 71;
 constexpr int kRight = 72;
 constexpr int kUp = 73;
 
-class BookSelectionRunTest : public GameRunTest {
+class BookSelectionRunTest : public KeyboardRunTest {
 protected:
-    void SetUp() override {
-        GameRunTest::SetUp();
-        platform::InputDevice::setCurrent(&device);
-    }
-    void TearDown() override {
-        platform::InputDevice::setCurrent(nullptr);
-        GameRunTest::TearDown();
-    }
-    void press(int key) {
-        device.keysDown.insert(key);
-        step();
-        device.keysDown.erase(key);
-        step();
-    }
-    void seconds(float s) { step(static_cast<int>(s * 60 + 0.5f)); }
     // The library with her standing on the launcher, in control.
     ChooseBook* onTheLauncher() {
-        Brambleway* run = startZone("biblioin");
+        run = startZone("biblioin");
         if (!run) return nullptr;
-        for (int i = 0; i < 900 && !run->player->controllable; ++i)
-            step();
+        waitForControl(900);
         auto* launcher = dynamic_cast<ChooseBookLauncher*>(ObjectRegistry::findObjectByName("ChooseBookLauncher"));
         if (!launcher) return nullptr;
         run->player->setObjectPosition(launcher->getPosition() + Vec2(0, 8));
@@ -56,9 +39,9 @@ protected:
         return launcher->getBook();
     }
     void holdUp(float s) {
-        device.keysDown.insert(kUp);
+        hold(kUp);
         seconds(s);
-        device.keysDown.erase(kUp);
+        release(kUp);
         step();
     }
     // The map the run shows, without its ".plist".
@@ -69,7 +52,6 @@ protected:
         return name.size() > 6 ? name.substr(0, name.size() - 6) : name;
     }
 
-    FakeInputDevice device;
     PlayerObject* heroine = nullptr;
 };
 

@@ -6,7 +6,6 @@
 
 #include "core/SaveSlots.h"
 #include "effects/CustomLabel.h"
-#include "input/FakeInputDevice.h"
 #include "npcs/Explorer.h"
 #include "npcs/MusicianFrog.h"
 #include "npcs/NutyGemQuest.h"
@@ -27,16 +26,8 @@ namespace {
 constexpr int kSlot = 1;
 constexpr int kGem = 0, kViolin = 1, kContrebasse = 2, kBalls = 3, kGarland = 4, kGlasses = 5, kFish = 11;
 
-class CharactersRunTest : public GameRunTest {
+class CharactersRunTest : public KeyboardRunTest {
 protected:
-    void SetUp() override {
-        GameRunTest::SetUp();
-        platform::InputDevice::setCurrent(&device);
-    }
-    void TearDown() override {
-        platform::InputDevice::setCurrent(nullptr);
-        GameRunTest::TearDown();
-    }
     template <class T> static T* find() {
         for (GameObject* o : GameObject::allObjects)
             if (auto* found = dynamic_cast<T*>(o)) return found;
@@ -53,8 +44,7 @@ protected:
             if (o != subject && (o->isType("Ennemi") || o->isType("NPC"))) others.push_back(o);
         for (GameObject* o : others)
             o->deactivate();
-        for (int i = 0; i < 600 && !run->player->controllable; ++i)
-            step();
+        waitForControl(600);
         step(30);
         return run->player->controllable ? subject : nullptr;
     }
@@ -94,9 +84,6 @@ protected:
         return subtitle();
     }
     static int quest(int index) { return Inventory::getItemCount(ItemQuest, index); }
-
-    FakeInputDevice device;
-    Brambleway* run = nullptr;
 };
 
 TEST_F(CharactersRunTest, TheViolinFrogTakesItsViolinPlaysAndRemembersAfterContinuing) {
@@ -303,8 +290,7 @@ TEST_F(CharactersRunTest, WithoutTheStatueTheGemQuestWaitsAndSheKeepsHerGem) {
 TEST_F(CharactersRunTest, CharactersWithShortLinesStaySilent) {
     run = startZone("jardin");
     ASSERT_NE(run, nullptr);
-    for (int i = 0; i < 600 && !run->player->controllable; ++i)
-        step();
+    waitForControl(600);
     for (GameObject* o : std::vector<GameObject*>(GameObject::allObjects))
         if (o->isType("NPC")) o->deactivate();
     Inventory::setItemCount(ItemQuest, kGem, 1);

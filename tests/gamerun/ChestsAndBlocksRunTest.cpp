@@ -11,7 +11,6 @@
 #include "effects/LayersGesture.h"
 #include "core/ItemKinds.h"
 #include "core/SaveSlots.h"
-#include "input/FakeInputDevice.h"
 #include "objects/Bille.h"
 #include "objects/Coffre.h"
 #include "objects/CollectibleFunctions.h"
@@ -35,30 +34,16 @@ USING_NS_CC;
 
 namespace {
 
-namespace Key {
-constexpr int L = 11, O = 14, P = 15, LeftArrow = 71, RightArrow = 72, UpArrow = 73;
-}
-
 // The cave's pieces, by their map ids.
 constexpr int kChestId = 40, kRuneChestId = 41, kBlockId = 42, kJarId = 43, kFlowerId = 44, kIceId = 45;
 
-class ChestsAndBlocksRunTest : public GameRunTest {
+class ChestsAndBlocksRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
-        GameRunTest::SetUp();
+        KeyboardRunTest::SetUp();
         EnemyStandIns::reset();
-        platform::InputDevice::setCurrent(&device);
-    }
-    void TearDown() override {
-        platform::InputDevice::setCurrent(nullptr);
-        GameRunTest::TearDown();
     }
     bool settled() const { return !run->mapTransition && run->player->controllable && !run->player->inCutscene; }
-    template <class Done> bool stepUntil(Done done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i)
-            step();
-        return done();
-    }
     // The forest run, then through the hollow's door into the cave.
     PlayerObject* caveHeroine() {
         run = startZone("forest");
@@ -77,12 +62,7 @@ protected:
         heroine->syncPosition();
         step(10);
     }
-    void press(int key) {
-        device.keysDown.insert(key);
-        step(2);
-        device.keysDown.erase(key);
-        step();
-    }
+    void press(int key) { KeyboardRunTest::press(key, 2); }
     void typeRune(int rune) {
         Musicom* board = Musicom::getInstance();
         for (int i = 0; i < 24 && board->cursorIndex != rune; ++i)
@@ -98,9 +78,6 @@ protected:
         PhysicEngine::getInstance()->init();
     }
     template <class T> static T* byId(int id) { return dynamic_cast<T*>(ObjectRegistry::findObjectById(id)); }
-
-    FakeInputDevice device;
-    Brambleway* run = nullptr;
 };
 
 TEST_F(ChestsAndBlocksRunTest, UpOpensTheChestOnceAndItStaysOpenAfterSavingAndContinuing) {
@@ -204,9 +181,9 @@ TEST_F(ChestsAndBlocksRunTest, FireMeltsTheIceBlockAndFreesTheRingInsideOnlyThen
     step(60);
     EXPECT_TRUE(ring->body->grounded);
     placeAt(ring->getPositionX() - 30);
-    device.keysDown.insert(Key::RightArrow);
+    hold(Key::RightArrow);
     stepUntil([&] { return ring->pickedUp; }, 120);
-    device.keysDown.erase(Key::RightArrow);
+    release(Key::RightArrow);
     ASSERT_TRUE(ring->pickedUp);
     EXPECT_EQ(Interface::itemCount(ItemRing, 0), rings + 1);
     ASSERT_TRUE(stepUntil([&] { return settled(); }, 300));
@@ -228,13 +205,13 @@ TEST_F(ChestsAndBlocksRunTest, APushedBlockMovesAwayFromHerAndStopsAtTheWall) {
     const float start = block->getPositionX();
 
     placeAt(start - 40);
-    device.keysDown.insert(Key::RightArrow);
+    hold(Key::RightArrow);
     step(120);
     EXPECT_TRUE(block->pushing);
     EXPECT_EQ(block->pushDirection, 1);
     EXPECT_GT(block->getPositionX(), start + 5);
     const float moved = block->getPositionX();
-    device.keysDown.erase(Key::RightArrow);
+    release(Key::RightArrow);
     step(5);
     EXPECT_FALSE(block->pushing);
     step(30);
@@ -245,9 +222,9 @@ TEST_F(ChestsAndBlocksRunTest, APushedBlockMovesAwayFromHerAndStopsAtTheWall) {
     block->syncPosition();
     step(10);
     placeAt(70);
-    device.keysDown.insert(Key::LeftArrow);
+    hold(Key::LeftArrow);
     step(240);
-    device.keysDown.erase(Key::LeftArrow);
+    release(Key::LeftArrow);
     EXPECT_NEAR(block->collider->getRect().getMinX(), 12.0f, 0.01f);
 }
 

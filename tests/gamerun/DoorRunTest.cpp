@@ -7,7 +7,6 @@
 
 #include "core/ItemKinds.h"
 #include "enemies/AcidBlob.h"
-#include "input/FakeInputDevice.h"
 #include "objects/DoorLockBase.h"
 #include "objects/DoorTrigger.h"
 #include "physics/Collider.h"
@@ -31,11 +30,10 @@ namespace {
 // The default keyboard: O the rune board, L validates a rune.
 constexpr int kUpArrow = 73, kRightArrow = 72, kKeyL = 11, kKeyO = 14;
 
-class DoorRunTest : public GameRunTest {
+class DoorRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
-        GameRunTest::SetUp();
-        platform::InputDevice::setCurrent(&device);
+        KeyboardRunTest::SetUp();
         run = startZone("forest");
         ASSERT_NE(run, nullptr);
         // The glade's blobs are held still: their touch or their acid would push her off a door.
@@ -43,10 +41,6 @@ protected:
             static_cast<AcidBlob*>(blob)->aiFrozen = true;
         ASSERT_TRUE(stepUntil([&] { return run->player->controllable; }, 600));
         step(30);
-    }
-    void TearDown() override {
-        platform::InputDevice::setCurrent(nullptr);
-        GameRunTest::TearDown();
     }
     template <class Done> bool stepUntil(Done done, int limit) {
         for (int i = 0; i < limit; ++i) {
@@ -77,9 +71,9 @@ protected:
         heroine->syncPosition();
         step(10);
         ASSERT_EQ(heroine->touchedDoor, target);
-        device.keysDown.insert(kUpArrow);
+        hold(kUpArrow);
         step(2);
-        device.keysDown.erase(kUpArrow);
+        release(kUpArrow);
     }
     // Her feet on the door's floor, the companion beside her, at the moment of the switch.
     void expectPlacedAt(MapTP* arrival) {
@@ -91,12 +85,6 @@ protected:
         EXPECT_NEAR(run->companion->getPosition().y, heroine->getPosition().y - 22, 3.0f);
     }
 
-    void press(int key) {
-        device.keysDown.insert(key);
-        step();
-        device.keysDown.erase(key);
-        step();
-    }
     // Moves the board's cursor right to each rune of the word and validates it.
     void typeOnBoard(const std::string& word) {
         Musicom* board = Musicom::getInstance();
@@ -108,9 +96,6 @@ protected:
             step(40);
         }
     }
-
-    FakeInputDevice device;
-    Brambleway* run = nullptr;
 };
 
 TEST_F(DoorRunTest, APlainDoorLeadsToTheLinkedDoorOfTheNextRoomAndBack) {
@@ -291,9 +276,9 @@ TEST_F(DoorRunTest, AnExitIsTakenOnContactWithoutUp) {
     exit->syncPosition();
     exit->retain(); // the room's own reference, as the factory's objects carry
     run->map->currentRoom->objects.push_back(exit);
-    device.keysDown.insert(kRightArrow);
+    hold(kRightArrow);
     ASSERT_TRUE(stepUntil([&] { return heroine->touchedDoor == exit; }, 120));
-    device.keysDown.erase(kRightArrow);
+    release(kRightArrow);
     // Her next frame takes it: she walks on to 24 px past the exit, and leaves.
     step();
     EXPECT_TRUE(heroine->walkingTo);

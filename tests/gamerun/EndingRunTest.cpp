@@ -7,7 +7,6 @@
 #include "core/SaveSlots.h"
 #include "effects/CustomLabel.h"
 #include "events/RoomContinue.h"
-#include "input/FakeInputDevice.h"
 #include "player/PlayerObject.h"
 #include "support/TempFolder.h"
 #include "ui/DialBox.h"
@@ -24,26 +23,15 @@ namespace {
 
 constexpr int kKeyL = 11; // Ok
 
-class EndingRunTest : public GameRunTest {
+class EndingRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
-        GameRunTest::SetUp();
-        platform::InputDevice::setCurrent(&device);
+        KeyboardRunTest::SetUp();
         FileUtils::getInstance()->setWritablePath(folder.path());
         run = startZone("maison2");
         ASSERT_NE(run, nullptr);
         scene = dynamic_cast<RoomContinue*>(ObjectRegistry::findObjectByName("RoomContinue"));
         ASSERT_NE(scene, nullptr);
-    }
-    void TearDown() override {
-        platform::InputDevice::setCurrent(nullptr);
-        GameRunTest::TearDown();
-    }
-    void press(int key) {
-        device.keysDown.insert(key);
-        step();
-        device.keysDown.erase(key);
-        step();
     }
     Node* tagged(int tag) {
         Scene* running = director()->getRunningScene();
@@ -64,9 +52,7 @@ protected:
         return words ? words->getString() : std::string();
     }
 
-    FakeInputDevice device;
     TempFolder folder;
-    Brambleway* run = nullptr;
     RoomContinue* scene = nullptr;
 };
 

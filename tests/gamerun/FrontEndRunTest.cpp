@@ -5,7 +5,6 @@
 
 #include "core/SaveSlots.h"
 #include "effects/CustomLabel.h"
-#include "input/FakeInputDevice.h"
 #include "player/PlayerObject.h"
 #include "shell/FakeStartUp.h"
 #include "shell/StartUp.h"
@@ -27,24 +26,12 @@ constexpr int kKeyL = 11; // Ok
 constexpr int kKeyK = 10; // Back
 constexpr int kSpace = 57;
 
-class FrontEndRunTest : public GameRunTest {
+class FrontEndRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
-        GameRunTest::SetUp();
-        platform::InputDevice::setCurrent(&device);
+        KeyboardRunTest::SetUp();
         FileUtils::getInstance()->setWritablePath(folder.path());
     }
-    void TearDown() override {
-        platform::InputDevice::setCurrent(nullptr);
-        GameRunTest::TearDown();
-    }
-    void press(int key) {
-        device.keysDown.insert(key);
-        step();
-        device.keysDown.erase(key);
-        step();
-    }
-    void seconds(float s) { step(static_cast<int>(s * 60 + 0.5f)); }
     template <class T> T* onScreen() {
         Scene* scene = director()->getRunningScene();
         return scene ? childOf<T>(scene) : nullptr;
@@ -68,7 +55,6 @@ protected:
         return runUntilMapEntered(gameOf(scene));
     }
 
-    FakeInputDevice device;
     TempFolder folder;
 };
 
@@ -90,7 +76,7 @@ TEST_F(FrontEndRunTest, StartUpShowsThePicturesInTurnThenTheTitleMenuWhateverIsP
         int shown;
     } moments[] = {{0.3f, -1}, {1.5f, 0}, {3.2f, -1}, {4.5f, 1}, {6.2f, -1}, {8.0f, 2}};
     float now = 2.0f / 60;
-    device.keysDown.insert(kSpace); // held throughout: nothing skips the pictures
+    hold(kSpace); // held throughout: nothing skips the pictures
     for (const auto& moment : moments) {
         seconds(moment.at - now);
         now = moment.at;
@@ -100,7 +86,7 @@ TEST_F(FrontEndRunTest, StartUpShowsThePicturesInTurnThenTheTitleMenuWhateverIsP
     seconds(10.7f - now);
     EXPECT_EQ(director()->getRunningScene(), startUp);
     seconds(0.2f);
-    device.keysDown.clear();
+    releaseAll();
     step();
     EXPECT_NE(onScreen<StartMenu>(), nullptr);
     for (Node* picture : pictures)
@@ -246,9 +232,9 @@ TEST_F(FrontEndRunTest, BackFromTheSlotsReturnsToTheMenuWithItsEntriesReadable) 
     EXPECT_EQ(menu->getState(), StartMenu::Menu);
     seconds(1.0f);
     // The menu reads its keys again: Down moves the highlight.
-    device.keysDown.insert(74);
+    hold(74);
     step();
-    device.keysDown.clear();
+    releaseAll();
     step();
     EXPECT_EQ(menu->getSelectedIndex(), StartMenu::Settings);
 }

@@ -6,6 +6,7 @@
 
 #include "actors/GameObject.h"
 #include "core/GameRandom.h"
+#include "input/FakeInputDevice.h"
 #include "input/GameController.h"
 #include "physics/PhysicEngine.h"
 #include "shell/AppDelegate.h"
@@ -13,6 +14,7 @@
 #include "shell/Game.h"
 #include "ui/RunStandIns.h"
 #include "ui/Interface.h"
+#include "player/PlayerObject.h"
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
 #include "effects/LayersGesture.h"
@@ -110,4 +112,58 @@ protected:
     }
     static constexpr float kFrame = 1.0f / 60;
     static constexpr uint32_t kSeed = 20261214;
+};
+
+// A run played from a fake keyboard: keys held, released and pressed frame by frame, and the run
+// started from a zone or as a new game, the way the level selection and the slot screen start them.
+class KeyboardRunTest : public GameRunTest {
+protected:
+    // The default keyboard layout, in its own key numbering.
+    struct Key {
+        static constexpr int K = 10, L = 11, O = 14, P = 15, A = 30, Escape = 36, Space = 57;
+        static constexpr int LeftArrow = 71, RightArrow = 72, UpArrow = 73, DownArrow = 74;
+    };
+
+    void SetUp() override {
+        GameRunTest::SetUp();
+        platform::InputDevice::setCurrent(&device);
+    }
+    void TearDown() override {
+        platform::InputDevice::setCurrent(nullptr);
+        GameRunTest::TearDown();
+    }
+
+    void hold(int key) { device.keysDown.insert(key); }
+    void release(int key) { device.keysDown.erase(key); }
+    void releaseAll() { device.keysDown.clear(); }
+    // A key down for `frames` frames, then up for one.
+    void press(int key, int frames = 1) {
+        hold(key);
+        step(frames);
+        release(key);
+        step();
+    }
+    void seconds(float s) { step(static_cast<int>(s * 60 + 0.5f)); }
+
+    // Steps until the heroine of the run is in control, at most `limit` frames; whether she is.
+    bool waitForControl(int limit = 600) {
+        return stepUntil([&] { return run->player->controllable; }, limit);
+    }
+    // The zone, as the level selection starts it, with her in control and then `settle` frames
+    // more to land; null when the run did not start or she never got control.
+    PlayerObject* heroineInControl(const std::string& zone, int limit = 600, int settle = 30) {
+        run = startZone(zone);
+        if (!run) return nullptr;
+        waitForControl(limit);
+        step(settle);
+        return run->player->controllable ? run->player : nullptr;
+    }
+    // A new game in `slot`, as the slot screen starts it: the opening has begun.
+    Brambleway* startNewGame(int slot = 0) {
+        run = startZone("new" + std::to_string(slot));
+        return run;
+    }
+
+    FakeInputDevice device;
+    Brambleway* run = nullptr;
 };

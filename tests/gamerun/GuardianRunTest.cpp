@@ -6,7 +6,6 @@
 #include "core/ItemKinds.h"
 #include "core/SaveSlots.h"
 #include "effects/CustomLabel.h"
-#include "input/FakeInputDevice.h"
 #include "npcs/Guardian.h"
 #include "npcs/SnowGuardian.h"
 #include "npcs/SwampGuardian.h"
@@ -28,16 +27,8 @@ constexpr int kGuardianId = 303;
 constexpr int kPassageDoor = 301;
 constexpr int kFish = 11;
 
-class GuardianRunTest : public GameRunTest {
+class GuardianRunTest : public KeyboardRunTest {
 protected:
-    void SetUp() override {
-        GameRunTest::SetUp();
-        platform::InputDevice::setCurrent(&device);
-    }
-    void TearDown() override {
-        platform::InputDevice::setCurrent(nullptr);
-        GameRunTest::TearDown();
-    }
     // The zone as the level selection starts it, then the guardian's room through its door.
     PlayerObject* heroineAtGuardian(const std::string& zone, int room) {
         run = startZone(zone);
@@ -47,10 +38,6 @@ protected:
         waitForControl();
         step(30);
         return run->player->controllable ? run->player : nullptr;
-    }
-    void waitForControl() {
-        for (int i = 0; i < 600 && !run->player->controllable; ++i)
-            step();
     }
     // She stands at (x, y) and lands.
     void putHerAt(float x, float y) {
@@ -92,9 +79,6 @@ protected:
     }
     // The board's verdict on the word she typed, as the board gives it.
     void answer(bool right) { Musicom::finishWord(!right, true); }
-
-    FakeInputDevice device;
-    Brambleway* run = nullptr;
 };
 
 TEST_F(GuardianRunTest, TheForestGuardianAsksItsEnigmasInTurnAndStepsAsideForGood) {

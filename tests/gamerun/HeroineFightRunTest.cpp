@@ -12,7 +12,6 @@
 #include "enemies/AcidProjectile.h"
 #include "enemies/Projectile.h"
 #include "enemies/SoulProjectile.h"
-#include "input/FakeInputDevice.h"
 #include "objects/Collectible.h"
 #include "core/ItemKinds.h"
 #include "physics/Collider.h"
@@ -34,17 +33,12 @@ namespace {
 
 constexpr int kKeyP = 15, kKeyDown = 74, kKeyL = 11, kKeyRight = 72;
 
-class HeroineFightRunTest : public GameRunTest {
+class HeroineFightRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
-        GameRunTest::SetUp();
+        KeyboardRunTest::SetUp();
         EnemyStandIns::reset();
         GameRandom::seed(7);
-        platform::InputDevice::setCurrent(&device);
-    }
-    void TearDown() override {
-        platform::InputDevice::setCurrent(nullptr);
-        GameRunTest::TearDown();
     }
     // The forest with her landed and in control, and its blobs held still.
     PlayerObject* forestHeroine() {
@@ -53,8 +47,7 @@ protected:
         for (GameObject* o : ObjectRegistry::findObjectsByType("AcidBlob"))
             if (auto* b = dynamic_cast<AcidBlob*>(o)) blobs.push_back(b);
         for (AcidBlob* b : blobs) b->aiFrozen = true;
-        for (int i = 0; i < 600 && !run->player->controllable; ++i)
-            step();
+        waitForControl(600);
         step(30);
         Interface::heartContainers = 5;
         Interface::life = 10;
@@ -68,8 +61,6 @@ protected:
         step(2);
         return blob;
     }
-    FakeInputDevice device;
-    Brambleway* run = nullptr;
     std::vector<AcidBlob*> blobs;
 };
 
@@ -163,9 +154,9 @@ TEST_F(HeroineFightRunTest, HerSwordCutsABlobOnlyWhileTheBladeIsOut) {
     AcidBlob* blob = blobAhead(28);
     const int life = blob->life;
     ASSERT_FALSE(heroine->hurt);
-    device.keysDown.insert(kKeyP);
+    hold(kKeyP);
     step();
-    device.keysDown.erase(kKeyP);
+    release(kKeyP);
     bool cut = false;
     for (int i = 0; i < 40 && !cut; ++i) {
         const bool bladeOut = heroine->swordCollider->enabled;
@@ -193,9 +184,9 @@ TEST_F(HeroineFightRunTest, HerBladeCutsACommonShotButNotAcid) {
         shot->body->gravity = false;
         shot->body->velocity = shot->body->maxVelocity = shot->body->airMaxVelocity = Vec2::ZERO;
     }
-    device.keysDown.insert(kKeyP);
+    hold(kKeyP);
     step();
-    device.keysDown.erase(kKeyP);
+    release(kKeyP);
     bool bladeOut = false;
     for (int i = 0; i < 40; ++i) {
         for (GameObject* shot : std::initializer_list<GameObject*>{common, acid})
@@ -414,21 +405,21 @@ TEST_F(HeroineFightRunTest, CrouchedStrikesKillABlobThatBurstsAndLeavesItsLoot) 
     AcidBlob* blob = blobs[0];
     blob->dropChance = 101; // the loot roll always gives a marble
     const int purse = Interface::itemCount(ItemPurse, 0);
-    device.keysDown.insert(kKeyDown);
+    hold(kKeyDown);
     step(30);
     for (int strike = 0; strike < 3 && blob->life > 0; ++strike) {
         const int life = blob->life;
         blob->setObjectPosition(heroine->getPosition() + Vec2(22, -12));
         step(2);
-        device.keysDown.insert(kKeyP);
+        hold(kKeyP);
         step();
-        device.keysDown.erase(kKeyP);
+        release(kKeyP);
         for (int i = 0; i < 40 && blob->life == life; ++i)
             step();
         EXPECT_EQ(blob->life, life - 1) << "strike " << strike;
         step(40);
     }
-    device.keysDown.erase(kKeyDown);
+    release(kKeyDown);
     EXPECT_EQ(blob->life, 0);
     EXPECT_TRUE(blob->disabled);
     // Its own update, held still for the strikes, carries its death on as in play.
@@ -452,11 +443,11 @@ TEST_F(HeroineFightRunTest, ASwingPressedWhileSheCrouchesDownIsACrouchedSwing) {
     ASSERT_NE(crouchedSwingPose, nullptr);
     for (int wait : {0, 1, 4, 8, 11, 13}) {
         SCOPED_TRACE(wait);
-        device.keysDown.insert(kKeyDown);
+        hold(kKeyDown);
         step(wait);
-        device.keysDown.insert(kKeyP);
+        hold(kKeyP);
         step();
-        device.keysDown.erase(kKeyP);
+        release(kKeyP);
         EXPECT_TRUE(heroine->crouchPending) << "pressed during the crouch-down";
         EXPECT_TRUE(heroine->attacking);
         bool crouchedSwing = false, bladeOut = false;
@@ -468,7 +459,7 @@ TEST_F(HeroineFightRunTest, ASwingPressedWhileSheCrouchesDownIsACrouchedSwing) {
         EXPECT_TRUE(crouchedSwing);
         EXPECT_TRUE(bladeOut);
         EXPECT_FALSE(heroine->attacking) << "the swing ends with its animation";
-        device.keysDown.erase(kKeyDown);
+        release(kKeyDown);
         step(40);
         ASSERT_FALSE(heroine->crouching);
     }
@@ -484,9 +475,9 @@ TEST_F(HeroineFightRunTest, OnHerFloorABlobIsReachedByHerLowSwingsOnly) {
     for (AcidBlob* other : blobs)
         if (other != blob) other->setObjectPosition(Vec2(-500, -500));
     auto tap = [&](int key) {
-        device.keysDown.insert(key);
+        hold(key);
         step();
-        device.keysDown.erase(key);
+        release(key);
     };
     // The blob `dx` ahead of her, its feet on her floor, at full life and ready to be hit again.
     auto blobOnHerFloor = [&](float dx) {
@@ -508,7 +499,7 @@ TEST_F(HeroineFightRunTest, OnHerFloorABlobIsReachedByHerLowSwingsOnly) {
         return cut;
     };
     auto settle = [&] {
-        device.keysDown.clear();
+        releaseAll();
         stepUntil([&] { return heroine->body->grounded && !heroine->attacking && heroine->controllable; }, 240);
         step(45); // past the combo's half second: the next swing is a first swing
         Interface::life = 10;
@@ -527,7 +518,7 @@ TEST_F(HeroineFightRunTest, OnHerFloorABlobIsReachedByHerLowSwingsOnly) {
 
     // Crouched.
     settle();
-    device.keysDown.insert(kKeyDown);
+    hold(kKeyDown);
     step(30);
     blobOnHerFloor(24);
     tap(kKeyP);
@@ -536,33 +527,33 @@ TEST_F(HeroineFightRunTest, OnHerFloorABlobIsReachedByHerLowSwingsOnly) {
 
     // The dash: a double tap starts her run, a swing while running dashes into the blob.
     settle();
-    device.keysDown.insert(kKeyRight);
+    hold(kKeyRight);
     step(3);
-    device.keysDown.erase(kKeyRight);
+    release(kKeyRight);
     step(3);
-    device.keysDown.insert(kKeyRight);
+    hold(kKeyRight);
     step(20);
     ASSERT_TRUE(heroine->running);
     blobOnHerFloor(40);
     tap(kKeyP);
-    device.keysDown.erase(kKeyRight);
+    release(kKeyRight);
     EXPECT_TRUE(swingCuts()) << "dash swing";
     EXPECT_EQ(heroine->attackKind, AttackDash);
 
     // The down strike: a jump, and Down held on the way down onto the blob under her.
     settle();
     const float floor = heroine->collider->getRect().getMinY();
-    device.keysDown.insert(kKeyL);
+    hold(kKeyL);
     step(12);
-    device.keysDown.erase(kKeyL);
+    release(kKeyL);
     ASSERT_TRUE(stepUntil([&] { return heroine->body->velocity.y < 0; }, 60));
     ASSERT_GT(heroine->collider->getRect().getMinY(), floor + 20);
     blob->life = blob->maxLife;
     blob->setObjectPosition(Vec2(heroine->getPositionX(), floor + 12));
-    device.keysDown.insert(kKeyDown);
+    hold(kKeyDown);
     EXPECT_TRUE(swingCuts()) << "down strike";
     EXPECT_EQ(heroine->attackKind, AttackDown);
-    device.keysDown.clear();
+    releaseAll();
 }
 
 TEST_F(HeroineFightRunTest, AnUnboundDeathHookIsNotCalled) {

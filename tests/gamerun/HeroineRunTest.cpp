@@ -3,7 +3,6 @@
 #include "GameRunFixture.h"
 
 #include "enemies/AcidBlob.h"
-#include "input/FakeInputDevice.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
@@ -16,41 +15,10 @@ USING_NS_CC;
 
 namespace {
 
-// The default keyboard: arrows to move, L to jump, P to swing.
-namespace Key {
-constexpr int L = 11, P = 15, LeftArrow = 71, RightArrow = 72, UpArrow = 73, DownArrow = 74;
-}
-
-class HeroineRunTest : public GameRunTest {
+class HeroineRunTest : public KeyboardRunTest {
 protected:
-    void SetUp() override {
-        GameRunTest::SetUp();
-        platform::InputDevice::setCurrent(&device);
-    }
-    void TearDown() override {
-        platform::InputDevice::setCurrent(nullptr);
-        GameRunTest::TearDown();
-    }
-
     // The forest zone, as the level selection starts it, with her landed and in control.
-    PlayerObject* forestHeroine() {
-        run = startZone("forest");
-        if (!run) return nullptr;
-        for (int i = 0; i < 600 && !run->player->controllable; ++i)
-            step();
-        step(30);
-        return run->player->controllable ? run->player : nullptr;
-    }
-    void hold(int key) { device.keysDown.insert(key); }
-    void release(int key) { device.keysDown.erase(key); }
-    // Steps until `done` holds, at most `limit` frames; says whether it held.
-    template <class Done> bool stepUntil(Done done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            step();
-        }
-        return done();
-    }
+    PlayerObject* forestHeroine() { return heroineInControl("forest"); }
     float bottom() const { return run->player->collider->getRect().getMinY(); }
 
     // Control is hers again: Right walks her to the right.
@@ -64,9 +32,6 @@ protected:
         release(Key::RightArrow);
         EXPECT_GT(heroine->getPosition().x, x + 10);
     }
-
-    FakeInputDevice device;
-    Brambleway* run = nullptr;
 };
 
 TEST_F(HeroineRunTest, AHardLandingEndsAndSheWalksOn) {
@@ -177,7 +142,7 @@ TEST_F(HeroineRunTest, TheForestShaftIsClimbedByWallJumps) {
     step(8);
     hold(Key::RightArrow);
     ASSERT_TRUE(stepUntil([&] { return heroine->wallClinging; }, 60));
-    device.keysDown.clear();
+    releaseAll();
     step(1);
     int jumps = 0;
     for (; jumps < 20 && !(heroine->body->grounded && bottom() >= floor + 156); ++jumps) {
@@ -185,7 +150,7 @@ TEST_F(HeroineRunTest, TheForestShaftIsClimbedByWallJumps) {
         if (!heroine->wallClinging) break;
         // Off the right wall she steers left, over the ledge once she is high enough.
         const bool offTheRightWall = heroine->wallJumpDirection == -1;
-        device.keysDown.clear();
+        releaseAll();
         hold(Key::L);
         step(1);
         release(Key::L);
@@ -196,7 +161,7 @@ TEST_F(HeroineRunTest, TheForestShaftIsClimbedByWallJumps) {
     ASSERT_TRUE(heroine->body->grounded);
     EXPECT_FLOAT_EQ(bottom(), floor + 156); // at the top of the shaft
     // and on along the high ledge.
-    device.keysDown.clear();
+    releaseAll();
     hold(Key::LeftArrow);
     step(40);
     EXPECT_LT(heroine->getPosition().x, 60);
@@ -245,7 +210,7 @@ protected:
         heroine->body->velocity = Vec2::ZERO;
         heroine->body->grounded = false;
         heroine->body->platform = nullptr;
-        device.keysDown.clear();
+        releaseAll();
         step();
         // Landed, and up from the landing's crouch.
         stepUntil([&] { return heroine->body->grounded && !heroine->crouchPending && !heroine->hardLanding; }, 180);

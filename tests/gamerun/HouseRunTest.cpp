@@ -9,7 +9,6 @@
 #include "events/ChooseBookLauncher.h"
 #include "events/FallInDarkness.h"
 #include "events/FirstBookCS.h"
-#include "input/FakeInputDevice.h"
 #include "objects/Container.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
@@ -30,11 +29,10 @@ namespace {
 
 constexpr int kKeyA = 30, kKeyL = 11, kLeft = 71, kRight = 72, kUp = 73, kEscape = 36;
 
-class HouseRunTest : public GameRunTest {
+class HouseRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
-        GameRunTest::SetUp();
-        platform::InputDevice::setCurrent(&device);
+        KeyboardRunTest::SetUp();
         FileUtils::getInstance()->setWritablePath(folder.path());
         // The new game's story draws through the window's screen settings.
         director()->setAnimationInterval(1.0 / 60);
@@ -42,21 +40,15 @@ protected:
         director()->getOpenGLView()->setDesignResolutionSize(480, 270, ResolutionPolicy::SHOW_ALL);
     }
     void TearDown() override {
-        platform::InputDevice::setCurrent(nullptr);
-        GameRunTest::TearDown();
+        KeyboardRunTest::TearDown();
         director()->setOpenGLView(nullptr);
     }
-    void seconds(float s) { step(static_cast<int>(s * 60 + 0.5f)); }
-    void press(int key) {
-        device.keysDown.insert(key);
-        step(2);
-        device.keysDown.erase(key);
-        step();
-    }
+    void press(int key) { KeyboardRunTest::press(key, 2); }
+    using KeyboardRunTest::hold;
     void hold(int key, float s) {
-        device.keysDown.insert(key);
+        hold(key);
         seconds(s);
-        device.keysDown.erase(key);
+        release(key);
         step();
     }
     static MapTP* door(int id) { return dynamic_cast<MapTP*>(ObjectRegistry::findObjectById(id)); }
@@ -91,7 +83,7 @@ protected:
     }
     // A new game in slot 0, its story skipped, until she wakes up in control.
     void newGame() {
-        run = startZone("new0");
+        run = startNewGame();
         ASSERT_NE(run, nullptr);
         her = run->player;
         seconds(7.0f);
@@ -99,9 +91,7 @@ protected:
         ASSERT_TRUE(stepUntil([&] { return settled(); }, 40 * 60));
     }
 
-    FakeInputDevice device;
     TempFolder folder;
-    Brambleway* run = nullptr;
     PlayerObject* her = nullptr;
 };
 
@@ -113,19 +103,19 @@ TEST_F(HouseRunTest, TheHouseDoorTakesHerThroughFromEitherSideAfterTheStairs) {
     const float floorY = her->getPositionY();
 
     // Up the stairs at the room's right end, past the door.
-    device.keysDown.insert(kRight);
+    hold(kRight);
     seconds(2.0f);
     for (int i = 0; i < 3; ++i) {
         hold(kKeyL, 0.3f);
         seconds(0.5f);
     }
-    device.keysDown.erase(kRight);
+    release(kRight);
     step();
     ASSERT_GT(her->getPositionY(), floorY + 12) << "on the stairs";
     // Back down to the left into the door's reach.
-    device.keysDown.insert(kLeft);
+    hold(kLeft);
     ASSERT_TRUE(stepUntil([&] { return her->touchedDoor == door(1) && her->body->grounded; }, 600));
-    device.keysDown.erase(kLeft);
+    release(kLeft);
     seconds(0.5f);
 
     // From the right and from the left, at the edge of the door's reach and close to it: the door
@@ -169,9 +159,9 @@ TEST_F(HouseRunTest, ANewGameFindsTheForestBookOnTheWayToTheLibraryAndEntersTheF
     auto* guide = dynamic_cast<PlimboDarkness*>(ObjectRegistry::findObjectByName("PlimboDarkness"));
     ASSERT_NE(guide, nullptr);
     const float away = guide->getPositionX() - her->getPositionX();
-    device.keysDown.insert(away < 0 ? kLeft : kRight);
+    hold(away < 0 ? kLeft : kRight);
     ASSERT_TRUE(stepUntil([&] { return !guide->waiting; }, 20 * 60));
-    device.keysDown.clear();
+    releaseAll();
     ASSERT_TRUE(stepUntil([&] { return guide->finished && settled(); }, 10 * 60));
     MapTP* doorway = door(17);
     ASSERT_NE(doorway, nullptr);

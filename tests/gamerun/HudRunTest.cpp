@@ -8,7 +8,6 @@
 #include "effects/LightSource.h"
 #include "effects/LightingShader.h"
 #include "enemies/AcidBlob.h"
-#include "input/FakeInputDevice.h"
 #include "input/InputBinding.h"
 #include "player/PlayerObject.h"
 #include "ui/GameHUD.h"
@@ -26,23 +25,17 @@ USING_NS_CC;
 
 namespace {
 
-class HudRunTest : public GameRunTest {
+class HudRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
-        GameRunTest::SetUp();
+        KeyboardRunTest::SetUp();
         GameRandom::seed(7);
-        platform::InputDevice::setCurrent(&device);
-    }
-    void TearDown() override {
-        platform::InputDevice::setCurrent(nullptr);
-        GameRunTest::TearDown();
     }
     // The forest with her landed and in control.
     bool enterForest() {
         run = startZone("forest");
         if (!run) return false;
-        for (int i = 0; i < 600 && !run->player->controllable; ++i)
-            step();
+        waitForControl(600);
         step(30);
         hud = dynamic_cast<GameHUD*>(run->hud);
         return run->player->controllable && hud && hud->getPanel();
@@ -54,8 +47,6 @@ protected:
             row += heart[2]->isVisible() ? 'F' : heart[1]->isVisible() ? 'H' : heart[0]->isVisible() ? 'E' : '?';
         return row;
     }
-    FakeInputDevice device;
-    Brambleway* run = nullptr;
     GameHUD* hud = nullptr;
 };
 
@@ -103,9 +94,9 @@ TEST_F(HudRunTest, PickUpsAndARestOpenTheItemBoxes) {
     EXPECT_EQ(panel->itemBoxes.size(), 3u);
     EXPECT_FLOAT_EQ(panel->orbPanel->getPositionY(), 254);
     // Moving puts them away.
-    device.keysDown.insert(3); // D, her right
+    hold(3); // D, her right
     step(10);
-    device.keysDown.clear();
+    releaseAll();
     EXPECT_FALSE(Interface::panelsShown);
     step(90);
     EXPECT_FLOAT_EQ(panel->orbPanel->getPositionY(), 326);

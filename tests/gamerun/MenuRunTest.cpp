@@ -7,7 +7,6 @@
 #include "core/SaveSlots.h"
 #include "effects/CustomLabel.h"
 #include "effects/ParticlesFX.h"
-#include "input/FakeInputDevice.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
 #include "support/TempFolder.h"
@@ -40,34 +39,18 @@ constexpr int kRight = 72;
 constexpr int kUp = 73;
 constexpr int kDown = 74;
 
-class MenuRunTest : public GameRunTest {
+class MenuRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
-        GameRunTest::SetUp();
-        platform::InputDevice::setCurrent(&device);
+        KeyboardRunTest::SetUp();
         FileUtils::getInstance()->setWritablePath(folder.path());
-    }
-    void TearDown() override {
-        platform::InputDevice::setCurrent(nullptr);
-        GameRunTest::TearDown();
-    }
-    // A key pressed for one frame, then released.
-    void press(int key) {
-        device.keysDown.insert(key);
-        step();
-        device.keysDown.erase(key);
-        step();
     }
     // The forest with her landed and in control.
     Brambleway* forestRun() {
-        Brambleway* run = startZone("forest");
-        if (!run) return nullptr;
-        for (int i = 0; i < 600 && !run->player->controllable; ++i)
-            step();
-        step(30);
+        if (!heroineInControl("forest")) return nullptr;
         Interface::heartContainers = 5;
         Interface::life = 10;
-        return run->player->controllable ? run : nullptr;
+        return run;
     }
     MenuPause* pauseMenu() {
         Scene* scene = director()->getRunningScene();
@@ -91,7 +74,6 @@ protected:
         return text ? text->getString() : std::string();
     }
 
-    FakeInputDevice device;
     TempFolder folder;
 };
 
@@ -100,7 +82,7 @@ TEST_F(MenuRunTest, PauseStopsTheWorldAndResumeGoesOnFromTheSameState) {
     ASSERT_NE(run, nullptr);
     Scene* game = director()->getRunningScene();
     // She walks right; the key stays held through the pause.
-    device.keysDown.insert(kRight);
+    hold(kRight);
     step(20);
     MenuPause* menu = openPause();
     ASSERT_NE(menu, nullptr);
@@ -117,9 +99,9 @@ TEST_F(MenuRunTest, PauseStopsTheWorldAndResumeGoesOnFromTheSameState) {
     }
 
     // Resumed at the end of the frame that read the key: nothing of the world has run since.
-    device.keysDown.insert(kEscape);
+    hold(kEscape);
     step();
-    device.keysDown.erase(kEscape);
+    release(kEscape);
     EXPECT_EQ(director()->getRunningScene(), game);
     EXPECT_FALSE(run->player->paused);
     EXPECT_EQ(run->player->getPosition(), at[run->player]);

@@ -5,7 +5,6 @@
 #include "core/GameGlobals.h"
 #include "events/IntroCS.h"
 #include "events/IntroHouseCS.h"
-#include "input/FakeInputDevice.h"
 #include "player/PlayerObject.h"
 #include "support/TempFolder.h"
 #include "ui/MenuPause.h"
@@ -22,19 +21,17 @@ namespace {
 constexpr int kKeyA = 30;
 constexpr int kEscape = 36; // pause
 
-class OpeningRunTest : public GameRunTest {
+class OpeningRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
-        GameRunTest::SetUp();
-        platform::InputDevice::setCurrent(&device);
+        KeyboardRunTest::SetUp();
         FileUtils::getInstance()->setWritablePath(folder.path());
         director()->setAnimationInterval(1.0 / 60);
         director()->setOpenGLView(GLView::createHeadless(Size(960, 540)));
         director()->getOpenGLView()->setDesignResolutionSize(480, 270, ResolutionPolicy::SHOW_ALL);
     }
     void TearDown() override {
-        platform::InputDevice::setCurrent(nullptr);
-        GameRunTest::TearDown();
+        KeyboardRunTest::TearDown();
         director()->setOpenGLView(nullptr);
     }
     // Steps until `t` seconds have passed since the opening started (the run's second step).
@@ -44,18 +41,18 @@ protected:
         frames = std::max(frames, frame);
     }
     Brambleway* newGame() {
-        Brambleway* run = startZone("new0");
-        frames = 2; // the opening started two steps before startZone returned
-        return run;
+        Brambleway* started = startNewGame();
+        frames = 2; // the opening started two steps before the run was returned
+        return started;
     }
     static IntroHouseCS* opening() {
         return dynamic_cast<IntroHouseCS*>(ObjectRegistry::findObjectByName("IntroHouseCS"));
     }
     // Escape for one frame; whether the pause menu came.
     bool pauseOpens() {
-        device.keysDown.insert(kEscape);
+        hold(kEscape);
         step();
-        device.keysDown.erase(kEscape);
+        release(kEscape);
         step();
         frames += 2;
         Scene* scene = director()->getRunningScene();
@@ -67,7 +64,6 @@ protected:
                director()->getOpenGLView()->getResolutionPolicy() == ResolutionPolicy::SHOW_ALL;
     }
 
-    FakeInputDevice device;
     TempFolder folder;
     int frames = 0;
 };
@@ -126,19 +122,19 @@ TEST_F(OpeningRunTest, AKeyHeldBeforeTheSkipWindowSkipsOnItsFirstFrame) {
     ASSERT_NE(run, nullptr);
     // Pressed and let go before the window: nothing.
     until(3.0f);
-    device.keysDown.insert(kKeyA);
+    hold(kKeyA);
     until(4.0f);
-    device.keysDown.erase(kKeyA);
+    release(kKeyA);
     until(6.9f);
     ASSERT_NE(IntroHouseCS::runningIntro(), nullptr);
     EXPECT_FALSE(opening()->done);
 
-    device.keysDown.insert(kKeyA);
+    hold(kKeyA);
     until(6.95f);
     EXPECT_TRUE(opening()->listening);
     until(7.05f); // 6 s into the story
     EXPECT_FALSE(opening()->listening);
-    device.keysDown.erase(kKeyA);
+    release(kKeyA);
     // The black comes over the story for 0.8 s, then the room wakes up.
     until(7.75f);
     EXPECT_NE(IntroHouseCS::runningIntro(), nullptr);
@@ -158,7 +154,7 @@ TEST_F(OpeningRunTest, AKeyAfterTheSkipWindowIsIgnored) {
     Brambleway* run = newGame();
     ASSERT_NE(run, nullptr);
     until(166.5f);
-    device.keysDown.insert(kKeyA);
+    hold(kKeyA);
     until(171.0f);
     ASSERT_NE(IntroHouseCS::runningIntro(), nullptr);
     EXPECT_FALSE(opening()->done);

@@ -12,7 +12,6 @@
 #include "effects/LightingShader.h"
 #include "effects/SpriteBatchShader.h"
 #include "enemies/AcidBlob.h"
-#include "input/FakeInputDevice.h"
 #include "objects/Bille.h"
 #include "objects/CollectiblePickups.h"
 #include "objects/DoorIced.h"
@@ -32,42 +31,17 @@ USING_NS_CC;
 
 namespace {
 
-namespace Key {
-constexpr int L = 11, O = 14, RightArrow = 72;
-}
-
 // The glade's berry and the hollow's frost flower and firefly, by their map ids.
 constexpr int kBerryId = 30, kFrostFlowerId = 33, kFireflyId = 34, kIcedDoorId = 38;
 
-class PickupRunTest : public GameRunTest {
+class PickupRunTest : public KeyboardRunTest {
 protected:
-    void SetUp() override {
-        GameRunTest::SetUp();
-        platform::InputDevice::setCurrent(&device);
-    }
-    void TearDown() override {
-        platform::InputDevice::setCurrent(nullptr);
-        GameRunTest::TearDown();
-    }
-    PlayerObject* forestHeroine() {
-        run = startZone("forest");
-        if (!run) return nullptr;
-        for (int i = 0; i < 600 && !run->player->controllable; ++i)
-            step();
-        step(30);
-        return run->player->controllable ? run->player : nullptr;
-    }
+    PlayerObject* forestHeroine() { return heroineInControl("forest"); }
     // Puts her where the object is, standing still, and lets the contacts run.
     void standOn(GameObject* object, int frames = 3) {
         run->player->setObjectPosition(object->getPosition());
         run->player->body->velocity = Vec2::ZERO;
         step(frames);
-    }
-    void press(int key) {
-        device.keysDown.insert(key);
-        step();
-        device.keysDown.erase(key);
-        step();
     }
     void typeRune(int rune) {
         Musicom* board = Musicom::getInstance();
@@ -86,16 +60,12 @@ protected:
     // The hollow, next to the glade: its flowers and its firefly.
     void toHollow() {
         run->changeMap("", 1, 2); // as through the glade's door, the rooms' states kept
-        for (int i = 0; i < 300 && !run->player->controllable; ++i)
-            step();
+        waitForControl(300);
         run->player->setObjectPosition(Vec2(300, 70));
         step(30);
     }
     template <class T> static T* byId(int id) { return dynamic_cast<T*>(ObjectRegistry::findObjectById(id)); }
     static int purse() { return Interface::itemCount(ItemPurse, 0); }
-
-    FakeInputDevice device;
-    Brambleway* run = nullptr;
 };
 
 TEST_F(PickupRunTest, MarblesFillThePurseOnceTheyCanBeTaken) {

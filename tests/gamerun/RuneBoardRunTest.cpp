@@ -4,7 +4,6 @@
 
 #include "effects/CustomLabel.h"
 #include "effects/LayersGesture.h"
-#include "input/FakeInputDevice.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
 #include "ui/Lexicom.h"
@@ -18,36 +17,10 @@ USING_NS_CC;
 
 namespace {
 
-// The default keyboard: O the board, L validates, right arrow moves the cursor.
-namespace Key {
-constexpr int L = 11, O = 14, RightArrow = 72;
-}
-
-class RuneBoardRunTest : public GameRunTest {
+class RuneBoardRunTest : public KeyboardRunTest {
 protected:
-    void SetUp() override {
-        GameRunTest::SetUp();
-        platform::InputDevice::setCurrent(&device);
-    }
-    void TearDown() override {
-        platform::InputDevice::setCurrent(nullptr);
-        GameRunTest::TearDown();
-    }
     // The forest as the level selection starts it, with her landed and in control.
-    PlayerObject* forestHeroine() {
-        run = startZone("forest");
-        if (!run) return nullptr;
-        for (int i = 0; i < 600 && !run->player->controllable; ++i)
-            step();
-        step(30);
-        return run->player->controllable ? run->player : nullptr;
-    }
-    void press(int key) {
-        device.keysDown.insert(key);
-        step();
-        device.keysDown.erase(key);
-        step();
-    }
+    PlayerObject* forestHeroine() { return heroineInControl("forest"); }
     // Moves the cursor right to the rune and validates it, then waits until it is ready again.
     void typeRune(int rune) {
         Musicom* board = Musicom::getInstance();
@@ -56,9 +29,6 @@ protected:
         press(Key::L);
         step(40);
     }
-
-    FakeInputDevice device;
-    Brambleway* run = nullptr;
 };
 
 TEST_F(RuneBoardRunTest, SheOpensTheBoardTypesAWordAndTheWaitingObjectIsCalledOnce) {

@@ -6,7 +6,6 @@
 
 #include "events/RoomContinue.h"
 
-#include "input/FakeInputDevice.h"
 #include "events/Teleporter.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
@@ -25,19 +24,14 @@ namespace {
 constexpr int kUpArrow = 73;
 constexpr int kForestPad = 40;
 
-class TeleporterRunTest : public GameRunTest {
+class TeleporterRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
-        GameRunTest::SetUp();
-        platform::InputDevice::setCurrent(&device);
+        KeyboardRunTest::SetUp();
         run = startZone("forest");
         ASSERT_NE(run, nullptr);
         ASSERT_TRUE(stepUntil([&] { return settled(); }, 600));
         step(30);
-    }
-    void TearDown() override {
-        platform::InputDevice::setCurrent(nullptr);
-        GameRunTest::TearDown();
     }
     int roomNow() const { return run->map && run->map->currentRoom ? run->map->currentRoom->roomId : -1; }
     std::string mapNow() const { return run->map ? run->map->getFileName() : std::string(); }
@@ -52,13 +46,10 @@ protected:
     }
     // Holds Up until she is carried off, and lets go.
     void holdUpToDepart() {
-        device.keysDown.insert(kUpArrow);
+        hold(kUpArrow);
         ASSERT_TRUE(stepUntil([&] { return !run->player->controllable; }, 60));
-        device.keysDown.erase(kUpArrow);
+        release(kUpArrow);
     }
-
-    FakeInputDevice device;
-    Brambleway* run = nullptr;
 };
 
 TEST_F(TeleporterRunTest, AWorldPadLeadsToTheLibraryPadWhichThenLeadsBack) {
@@ -70,9 +61,9 @@ TEST_F(TeleporterRunTest, AWorldPadLeadsToTheLibraryPadWhichThenLeadsBack) {
     // The prompt comes with the first touch, before Up is held.
     EXPECT_TRUE(forestPad->promptShown);
     // A short press is not enough.
-    device.keysDown.insert(kUpArrow);
+    hold(kUpArrow);
     step(20);
-    device.keysDown.erase(kUpArrow);
+    release(kUpArrow);
     step(5);
     EXPECT_TRUE(run->player->controllable);
 
@@ -138,7 +129,7 @@ TEST_F(TeleporterRunTest, TheLibraryPadSleepsUntilLinked) {
     ASSERT_NE(libraryPad, nullptr);
     EXPECT_FALSE(libraryPad->activated);
     standOn(libraryPad);
-    device.keysDown.insert(kUpArrow);
+    hold(kUpArrow);
     step(60);
     EXPECT_FALSE(libraryPad->promptShown);
     EXPECT_TRUE(run->player->controllable);

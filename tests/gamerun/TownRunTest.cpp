@@ -6,7 +6,6 @@
 #include "core/ResourceArchives.h"
 #include "core/SaveSlots.h"
 #include "effects/CustomLabel.h"
-#include "input/FakeInputDevice.h"
 #include "npcs/BoutiqueItem.h"
 #include "npcs/BoutiqueVendor.h"
 #include "npcs/LizyBlacksmith.h"
@@ -29,25 +28,10 @@ namespace {
 
 constexpr int kUpArrow = 73;
 
-class TownRunTest : public GameRunTest {
+class TownRunTest : public KeyboardRunTest {
 protected:
-    void SetUp() override {
-        GameRunTest::SetUp();
-        platform::InputDevice::setCurrent(&device);
-    }
-    void TearDown() override {
-        platform::InputDevice::setCurrent(nullptr);
-        GameRunTest::TearDown();
-    }
     // The city as the level selection opens it, with her landed and in control.
-    PlayerObject* townHeroine() {
-        run = startZone("nutcity");
-        if (!run) return nullptr;
-        for (int i = 0; i < 600 && !run->player->controllable; ++i)
-            step();
-        step(30);
-        return run->player->controllable ? run->player : nullptr;
-    }
+    PlayerObject* townHeroine() { return heroineInControl("nutcity"); }
     // Another process: nothing left of the last run but its save files.
     void forgetTheRun() {
         director()->reset();
@@ -91,9 +75,6 @@ protected:
         putHerAt(x);
         step(90);
     }
-
-    FakeInputDevice device;
-    Brambleway* run = nullptr;
 };
 
 TEST_F(TownRunTest, TooFewMarblesAreKeptTowardThePriceAndEnoughBuyTheNextSword) {
@@ -107,9 +88,9 @@ TEST_F(TownRunTest, TooFewMarblesAreKeptTowardThePriceAndEnoughBuyTheNextSword) 
     // Eight marbles for a price of twenty: all eight go, the sale waits.
     Inventory::setItemCount(ItemPurse, 0, 8);
     putHerAt(sword->getInitialPosition().x);
-    device.keysDown.insert(kUpArrow);
+    hold(kUpArrow);
     step(240);
-    device.keysDown.erase(kUpArrow);
+    release(kUpArrow);
     step(60);
     EXPECT_EQ(Inventory::getItemCount(ItemPurse, 0), 0);
     EXPECT_EQ(sword->given, 8);
@@ -119,9 +100,9 @@ TEST_F(TownRunTest, TooFewMarblesAreKeptTowardThePriceAndEnoughBuyTheNextSword) 
 
     // With thirty more she pays the twelve still owed and gets the next sword, which she wears.
     Inventory::setItemCount(ItemPurse, 0, 30);
-    device.keysDown.insert(kUpArrow);
+    hold(kUpArrow);
     ASSERT_TRUE(stepUntil([&] { return sword->given == 0 && sword->sold == 1; }, 900));
-    device.keysDown.erase(kUpArrow);
+    release(kUpArrow);
     ASSERT_TRUE(stepUntil([&] { return Inventory::getItemCount(ItemSword, 1) == 1; }, 300));
     step(120);
     EXPECT_EQ(Inventory::getItemCount(ItemPurse, 0), 18);
@@ -170,9 +151,9 @@ TEST_F(TownRunTest, TheLifeOrbStallReadsSoldOutAtFullLifeAndSellsAgainOnceSheIsH
     vendor->setName("Away");
     Inventory::setItemCount(ItemPurse, 0, 5);
     putHerAt(orbs->getInitialPosition().x);
-    device.keysDown.insert(kUpArrow);
+    hold(kUpArrow);
     ASSERT_TRUE(stepUntil([&] { return orbs->sold == 1; }, 600));
-    device.keysDown.erase(kUpArrow);
+    release(kUpArrow);
     ASSERT_TRUE(stepUntil([&] { return Interface::life == 2 * Interface::heartContainers - 1; }, 300));
     step(120);
     EXPECT_EQ(Inventory::getItemCount(ItemPurse, 0), 0);

@@ -9,7 +9,6 @@
 #include "effects/LayersGesture.h"
 #include "effects/ParticlesFX.h"
 #include "effects/SpriteBatchShader.h"
-#include "input/FakeInputDevice.h"
 #include "objects/BigDestructibleBloc.h"
 #include "objects/Cratere.h"
 #include "objects/DestructibleBloc.h"
@@ -39,21 +38,12 @@ constexpr float kFloor = 36.0f;
 constexpr int kSmallBlock = 22, kBigBlock = 24, kSpikedPlatform = 25, kCrumbling = 28, kGrass = 20,
               kFireHole = 32, kYellowBlock = 34, kSpikes = 26, kGap = 31, kUrchin = 33;
 
-class TrapsRunTest : public GameRunTest {
+class TrapsRunTest : public KeyboardRunTest {
 protected:
-    void SetUp() override {
-        GameRunTest::SetUp();
-        platform::InputDevice::setCurrent(&device);
-    }
-    void TearDown() override {
-        platform::InputDevice::setCurrent(nullptr);
-        GameRunTest::TearDown();
-    }
     PlayerObject* caveHeroine() {
         run = startZone("cave");
         if (!run) return nullptr;
-        for (int i = 0; i < 600 && !run->player->controllable; ++i)
-            step();
+        waitForControl(600);
         step(30);
         Interface::heartContainers = 5;
         Interface::life = 10;
@@ -67,9 +57,9 @@ protected:
     }
     template <class T> T* object(int id) { return dynamic_cast<T*>(ObjectRegistry::findObjectById(id)); }
     void swing() {
-        device.keysDown.insert(kKeyP);
+        hold(kKeyP);
         step();
-        device.keysDown.erase(kKeyP);
+        release(kKeyP);
     }
     static std::vector<ParticlesFX*> bursts() {
         std::vector<ParticlesFX*> found;
@@ -79,8 +69,6 @@ protected:
                 if (auto* burst = dynamic_cast<ParticlesFX*>(child)) found.push_back(burst);
         return found;
     }
-    FakeInputDevice device;
-    Brambleway* run = nullptr;
 };
 
 TEST_F(TrapsRunTest, APlainStrikeBreaksASmallBlockIntoDebrisThatFades) {
@@ -175,9 +163,9 @@ TEST_F(TrapsRunTest, ASideTouchDoesNotCrackACrumblingBlock) {
     // Lifted into the air beside her: she walks into its side.
     block->setObjectPosition(Vec2(100, kFloor + 12));
     landAt(80);
-    device.keysDown.insert(kKeyRight);
+    hold(kKeyRight);
     step(60);
-    device.keysDown.erase(kKeyRight);
+    release(kKeyRight);
     EXPECT_FALSE(block->triggered);
     EXPECT_FLOAT_EQ(block->crackTime, 0.0f);
     EXPECT_TRUE(block->collider->enabled);
@@ -282,9 +270,9 @@ TEST_F(TrapsRunTest, GrassBendsWhereSheWalksAndNowhereElse) {
     EXPECT_TRUE(bending().empty());
     // Walking in from the right end of the strip.
     landAt(112);
-    device.keysDown.insert(kKeyLeft);
+    hold(kKeyLeft);
     step(8);
-    device.keysDown.erase(kKeyLeft);
+    release(kKeyLeft);
     const std::vector<int> bent = bending();
     ASSERT_FALSE(bent.empty());
     EXPECT_GE(bent.front(), 5);
@@ -323,9 +311,9 @@ TEST_F(TrapsRunTest, TheUrchinHurtsAndTheGapPutsHerBackOnSafeGround) {
     ASSERT_EQ(Interface::life, 10);
     // The fire hole she stands by keeps quiet for its first 4 s.
     object<Cratere>(kFireHole)->activate();
-    device.keysDown.insert(kKeyRight);
+    hold(kKeyRight);
     EXPECT_TRUE(stepUntil([&] { return Interface::life < 10; }, 90)) << "the urchin hurts";
-    device.keysDown.erase(kKeyRight);
+    release(kKeyRight);
 
     step(120);
     landAt(340);
