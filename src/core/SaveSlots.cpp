@@ -22,16 +22,28 @@ std::string slotPath(int slot, const char* extension) {
     return FileUtils::getInstance()->getWritablePath() + "savedStates" + std::to_string(slot) + extension;
 }
 
-// What a slot file holds: the Base64 text of the state's XML property list, the same bytes the
-// property-list writer puts in a file.
-std::string slotText(const ValueMap& state) {
-    const std::string xml = PropertyList::write(state);
+// The Base64 text of XML bytes, as a slot file holds it; empty when the encoding failed.
+std::string base64Text(const std::string& xml) {
     char* encoded = nullptr;
     const int length =
         base64Encode(reinterpret_cast<const unsigned char*>(xml.data()), static_cast<unsigned int>(xml.size()), &encoded);
     std::string text = encoded && length > 0 ? std::string(encoded, static_cast<size_t>(length)) : std::string();
     std::free(encoded);
     return text;
+}
+
+// What a slot file holds: the Base64 text of the state's XML property list, the same bytes the
+// property-list writer puts in a file.
+std::string slotText(const ValueMap& state) {
+    return base64Text(PropertyList::write(state));
+}
+
+// Whether the file holds exactly the bytes written. Comparing with the text still in memory
+// proves what parsing the file again would: those bytes came from our own writer.
+bool landedAsWritten(const std::string& path, const std::string& text) {
+    const Data back = readFileData(path);
+    return static_cast<size_t>(back.getSize()) == text.size() &&
+           std::memcmp(back.getBytes(), text.data(), text.size()) == 0;
 }
 
 // The straight write: the slot's text replaces the file in one step, so a crash leaves the old
@@ -92,11 +104,15 @@ bool writeSaveSlotVerified(int slot, const ValueMap& state) {
     FileUtils* files = FileUtils::getInstance();
     const std::string tmp = saveSlotTempPath(slot);
     const std::string bin = saveSlotPath(slot);
-    const std::string text = slotText(state);
+    const std::string xml = PropertyList::write(state);
+    // A slot read back must hold at least one entry. The writer leaves out the values it has no
+    // form for, so the written dictionary has an entry exactly when the XML names a key.
+    const bool holdsAnEntry = xml.find("<key>") != std::string::npos;
+    const std::string text = base64Text(xml);
     for (int attempt = 0; attempt < kVerifiedWriteTries; ++attempt) {
-        // The ".tmp" file is read back as a slot before it may replace the old one.
-        if (files->writeFileSynced(tmp, text.data(), text.size()) && !readValueMapFromBase64File(tmp).empty() &&
-            files->replaceFile(tmp, bin))
+        // The ".tmp" file is read back before it may replace the old one.
+        if (holdsAnEntry && !text.empty() && files->writeFileSynced(tmp, text.data(), text.size()) &&
+            landedAsWritten(tmp, text) && files->replaceFile(tmp, bin))
             return true;
         std::remove(tmp.c_str());
     }

@@ -2,8 +2,8 @@
 //
 // Slot N is "savedStates" + N + ".bin" in the writable folder. Every write replaces the file in
 // one step (FileUtils::writeFileAtomically), so a crash leaves the old slot or the new one. The
-// verified write goes through "savedStates" + N + ".tmp", read back and decoded before it replaces
-// the slot, so a save that fails leaves the previous slot as it was.
+// verified write goes through "savedStates" + N + ".tmp", read back and compared with the bytes
+// written before it replaces the slot, so a save that fails leaves the previous slot as it was.
 #pragma once
 
 #include "base/Data.h"
@@ -42,6 +42,6 @@ cocos2d::ValueMap loadSaveSlot(int slot);
 // False when the slot file could not be written, whichever way was taken.
 bool writeSaveSlot(int slot, const cocos2d::ValueMap& state, bool safe);
 // The verified write itself: up to three tries of writing the ".tmp" file and reading it back;
-// a ".tmp" that decodes to a non-empty state replaces the slot. False when every try failed, the
+// a ".tmp" holding exactly the bytes written, of a state with at least one entry, replaces the slot. False when every try failed, the
 // slot file then being as it was.
 bool writeSaveSlotVerified(int slot, const cocos2d::ValueMap& state);

@@ -132,9 +132,12 @@ TEST_F(SaveSlotsTest, FailedVerifiedSaveKeepsThePreviousSlot) {
 TEST_F(SaveSlotsTest, AnEmptyStateNeverReplacesASlotThroughTheVerifiedWrite) {
     startGameRun();
     writeSaveSlot(2, sampleState(), false);
-    writeSaveSlot(2, ValueMap(), true);
-    EXPECT_EQ(loadSaveSlot(2), sampleState());
-    EXPECT_FALSE(exists(saveSlotTempPath(2)));
+    // Entries without a value write no key: such a state reads back as empty as well.
+    for (const ValueMap& empty : {ValueMap(), ValueMap{{"Player", Value()}}}) {
+        EXPECT_FALSE(writeSaveSlotVerified(2, empty));
+        EXPECT_EQ(loadSaveSlot(2), sampleState());
+        EXPECT_FALSE(exists(saveSlotTempPath(2)));
+    }
 }
 
 TEST_F(SaveSlotsTest, StraightWriteIsUsedWithoutAGameRunOrWithoutASlotFile) {
