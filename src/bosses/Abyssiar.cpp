@@ -419,7 +419,9 @@ void Abyssiar::removeBody() {
             // Cleared before the wave leaves: its leave would touch the sprite it no longer holds.
             w->sprite = nullptr;
         }
-        w->deactivate();
+        // Gone for good, not only paused: a wave that was ever in the room keeps a reference of its
+        // own until it is destroyed, and nobody would be left to end it.
+        w->destroyObject();
         w->release();
         *wave = nullptr;
     }

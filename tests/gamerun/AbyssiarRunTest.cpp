@@ -204,6 +204,8 @@ TEST_F(AbyssiarRunTest, TheBallFanComesInEachOfItsSixOrders) {
 TEST_F(AbyssiarRunTest, BoltsStandOnTheFloorAndEverySecondOneAtHerX) {
     AbyBolt* first = AbyBolt::create(Vec2(480, 119));
     ASSERT_NE(first, nullptr);
+    // Held by the test: a finished bolt is freed with the frame it leaves in.
+    first->retain();
     EXPECT_FLOAT_EQ(first->getPositionY(), 24 + 123);
     EXPECT_FLOAT_EQ(first->getPositionX(), 480);
     AbyBolt* second = AbyBolt::create(Vec2(600, 119));
@@ -215,6 +217,7 @@ TEST_F(AbyssiarRunTest, BoltsStandOnTheFloorAndEverySecondOneAtHerX) {
     EXPECT_TRUE(first->triggerCollider->enabled);
     step(30);
     EXPECT_TRUE(first->destroyed);
+    first->release();
 }
 
 TEST_F(AbyssiarRunTest, HerSwordCostsOnePointPerContactAndItsTouchCostsHerItsPower) {
