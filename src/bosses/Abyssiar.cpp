@@ -419,9 +419,9 @@ void Abyssiar::removeBody() {
             // Cleared before the wave leaves: its leave would touch the sprite it no longer holds.
             w->sprite = nullptr;
         }
-        // Gone for good, not only paused: a wave that was ever in the room keeps a reference of its
-        // own until it is destroyed, and nobody would be left to end it.
-        w->destroyObject();
+        // Gone for good, not only paused: a wave still in the room holds the registry's reference,
+        // which only its leave for good gives back.
+        w->leaveForGood();
         w->release();
         *wave = nullptr;
     }
