@@ -89,7 +89,8 @@ void NeoEnnemi::startKnockback(int preset) {
 }
 
 void NeoEnnemi::takeDamage(int damage) {
-    if (invulnerabilityTimer > 0) return;
+    // A dead enemy is past hurting: no second death, knock-back or loot when blows keep coming.
+    if (life <= 0 || invulnerabilityTimer > 0) return;
     const bool killed = life > 0 && life - damage <= 0;
     if (life > 0) {
         life = std::max(life - damage, 0);

@@ -9,6 +9,11 @@ target_sources(game PRIVATE
   bosses/BossDeathShow.cpp
   bosses/BossRoomEvent.cpp
   bosses/EnergyBall.cpp
+  bosses/Harao.cpp
+  bosses/HaraoBody.cpp
+  bosses/HaraoBomb.cpp
+  bosses/HaraoDeath.cpp
+  bosses/HaraoPatterns.cpp
   bosses/LazerBall.cpp
   bosses/Lighting.cpp
   bosses/SmoothFollow.cpp

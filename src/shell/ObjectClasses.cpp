@@ -4,6 +4,7 @@
 
 #include "actors/Boss.h"
 #include "bosses/Abyssiar.h"
+#include "bosses/Harao.h"
 #include "bosses/BossRoomEvent.h"
 #include "enemies/AcidBlob.h"
 #include "enemies/BigEarth.h"
@@ -184,6 +185,7 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         // the boss arenas and their bosses
         {"BossRoomEvent", plain<BossRoomEvent>()},
         {"Abyssiar", plain<Abyssiar>()},
+        {"Harao", plain<Harao>()},
         {"KillPlimboEvent", plain<KillPlimboEvent>()},
         {"PlimboEden", plain<PlimboEden>()},
         {"PopEvent", plain<PopEvent>()},
