@@ -86,31 +86,49 @@ int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char**
     return static_cast<int>(bytes.size());
 }
 
-int base64Encode(const unsigned char* in, unsigned int inLength, char** out) {
-    *out = nullptr;
-    unsigned int length = (inLength + 2) / 3 * 4;
-    auto* result = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
-    if (!result) return 0;
-    unsigned int o = 0;
-    unsigned int i = 0;
+namespace {
+
+size_t encodedLength(size_t inLength) {
+    return (inLength + 2) / 3 * 4;
+}
+
+// Writes the encoding of in[0..inLength) to out, which holds encodedLength(inLength) characters.
+void encodeInto(const unsigned char* in, size_t inLength, char* out) {
+    size_t o = 0;
+    size_t i = 0;
     for (; i + 3 <= inLength; i += 3) {
         unsigned int bits = (in[i] << 16) | (in[i + 1] << 8) | in[i + 2];
-        result[o++] = kAlphabet[(bits >> 18) & 63];
-        result[o++] = kAlphabet[(bits >> 12) & 63];
-        result[o++] = kAlphabet[(bits >> 6) & 63];
-        result[o++] = kAlphabet[bits & 63];
+        out[o++] = kAlphabet[(bits >> 18) & 63];
+        out[o++] = kAlphabet[(bits >> 12) & 63];
+        out[o++] = kAlphabet[(bits >> 6) & 63];
+        out[o++] = kAlphabet[bits & 63];
     }
     if (i < inLength) {
         unsigned int bits = in[i] << 16;
         if (i + 1 < inLength) bits |= in[i + 1] << 8;
-        result[o++] = kAlphabet[(bits >> 18) & 63];
-        result[o++] = kAlphabet[(bits >> 12) & 63];
-        result[o++] = i + 1 < inLength ? kAlphabet[(bits >> 6) & 63] : '=';
-        result[o++] = '=';
+        out[o++] = kAlphabet[(bits >> 18) & 63];
+        out[o++] = kAlphabet[(bits >> 12) & 63];
+        out[o++] = i + 1 < inLength ? kAlphabet[(bits >> 6) & 63] : '=';
+        out[o++] = '=';
     }
-    result[o] = '\0';
+}
+
+} // namespace
+
+int base64Encode(const unsigned char* in, unsigned int inLength, char** out) {
+    *out = nullptr;
+    const size_t length = encodedLength(inLength);
+    auto* result = static_cast<char*>(std::malloc(length + 1));
+    if (!result) return 0;
+    encodeInto(in, inLength, result);
+    result[length] = '\0';
     *out = result;
-    return static_cast<int>(o);
+    return static_cast<int>(length);
+}
+
+void base64Encode(const unsigned char* in, size_t length, std::string& out) {
+    out.resize(encodedLength(length));
+    encodeInto(in, length, out.data());
 }
 
 } // namespace cocos2d

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace cocos2d {
@@ -23,5 +24,7 @@ bool base64Decode(const unsigned char* in, size_t length, std::vector<unsigned c
 int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char** out);
 // Encodes in[0..inLength) into a malloc'ed, NUL-terminated *out. Returns the encoded length.
 int base64Encode(const unsigned char* in, unsigned int inLength, char** out);
+// Encodes in[0..length) into out, replacing what it held (no copy through a C buffer).
+void base64Encode(const unsigned char* in, size_t length, std::string& out);
 
 } // namespace cocos2d

@@ -1,4 +1,4 @@
-// The property-list printer: tinyxml2's element and line layout, our escaping and numbers.
+// The property-list printer: one element per line, tab indentation, our escaping and numbers.
 #include "platform/PlistPrinter.h"
 
 #include <algorithm>
@@ -57,20 +57,20 @@ template <class T> std::string_view shortest(char (&buffer)[64], T number) {
 
 } // namespace
 
-PlistPrinter::PlistPrinter() : tinyxml2::XMLPrinter(nullptr, false, 0) {}
-
-void PlistPrinter::beginDocument() {
-    PushDeclaration("xml version=\"1.0\" encoding=\"UTF-8\"");
-    PushUnknown("DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"");
-    OpenElement("plist");
-    PushAttribute("version", "1.0");
+void PlistPrinter::beginDocument(size_t expectedSize) {
+    _out.clear();
+    _out.reserve(expectedSize);
+    _out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+            "<plist version=\"1.0\"";
+    _depth = 1;
+    _tagOpen = true;
 }
 
 std::string PlistPrinter::endDocument() {
-    CloseElement();
-    // The size counts the terminating NUL.
-    return std::string(CStr(), static_cast<size_t>(std::max(CStrSize() - 1, 0)));
+    close("plist");
+    return std::move(_out);
 }
 
 void PlistPrinter::integer(long long value) {
@@ -89,29 +89,58 @@ void PlistPrinter::real(double value) {
 }
 
 void PlistPrinter::boolean(bool value) {
-    OpenElement(value ? "true" : "false");
-    CloseElement();
+    sealOpenTag();
+    startLine();
+    _out += value ? "<true/>" : "<false/>";
 }
 
-void PlistPrinter::PrintSpace(int depth) {
-    static const char tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
-    for (int left = depth - 1; left > 0; left -= 16)
-        Write(tabs, static_cast<size_t>(std::min(left, 16)));
+void PlistPrinter::startLine() {
+    _out += '\n';
+    if (_depth > 1) _out.append(static_cast<size_t>(_depth - 1), '\t');
+}
+
+void PlistPrinter::sealOpenTag() {
+    if (_tagOpen) _out += '>';
+    _tagOpen = false;
+}
+
+void PlistPrinter::open(const char* name) {
+    sealOpenTag();
+    startLine();
+    _out += '<';
+    _out += name;
+    _tagOpen = true;
+    ++_depth;
+}
+
+void PlistPrinter::close(const char* name) {
+    --_depth;
+    if (_tagOpen) {
+        _out += "/>";
+    } else {
+        startLine();
+        _out += "</";
+        _out += name;
+        _out += '>';
+    }
+    _tagOpen = false;
+    // The document ends with a line break after </plist>.
+    if (_depth == 0) _out += '\n';
 }
 
 void PlistPrinter::element(const char* name, std::string_view text) {
-    OpenElement(name);
-    // The printer's own text step closes the opening tag and keeps the element on one line; the
-    // text itself goes in already escaped, since the printer's escaping knows only & < > " '.
-    PushText("");
-    if (needsEscaping(text)) {
-        _escaped.clear();
-        appendEscaped(_escaped, text);
-        Write(_escaped.data(), _escaped.size());
-    } else if (!text.empty()) {
-        Write(text.data(), text.size());
-    }
-    CloseElement();
+    sealOpenTag();
+    startLine();
+    _out += '<';
+    _out += name;
+    _out += '>';
+    if (needsEscaping(text))
+        appendEscaped(_out, text);
+    else
+        _out += text;
+    _out += "</";
+    _out += name;
+    _out += '>';
 }
 
 } // namespace cocos2d

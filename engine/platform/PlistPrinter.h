@@ -1,35 +1,32 @@
-// The XML text of a property list, written through tinyxml2's printer: the declaration and
-// document type, then one value per line, indented with tabs. Both the engine's writer and the
+// The XML text of a property list: the declaration and document type, then one value per line,
+// indented with tabs, written straight into one growing string. Both the engine's writer and the
 // resource builder drive it, so every property list the project writes has one form.
 //
 // Text is escaped so that it reads back as written: & < > as entities, text made only of blanks and
 // the control characters other than tab and newline as character references (XML readers drop
 // blank-only text and fold carriage returns), NUL left out (XML has no form for it).
 //
-// Stands alone on tinyxml2, so the resource builder can compile it without the engine library.
+// Stands alone, so the resource builder can compile it without the engine library.
 #pragma once
-
-#include <tinyxml2.h>
 
 #include <string>
 #include <string_view>
 
 namespace cocos2d {
 
-class PlistPrinter final : public tinyxml2::XMLPrinter {
+class PlistPrinter final {
 public:
-    PlistPrinter();
-
-    // The declaration, the document type and the opening <plist>.
-    void beginDocument();
+    // The declaration, the document type and the opening <plist>. `expectedSize` only sizes the
+    // buffer up front, so a large list is not copied while it grows.
+    void beginDocument(size_t expectedSize = 0);
     // The closing </plist>, then the whole text.
     std::string endDocument();
 
     // A container with nothing written between open and close comes out as <dict/> or <array/>.
-    void openDict() { OpenElement("dict"); }
-    void closeDict() { CloseElement(); }
-    void openArray() { OpenElement("array"); }
-    void closeArray() { CloseElement(); }
+    void openDict() { open("dict"); }
+    void closeDict() { close("dict"); }
+    void openArray() { open("array"); }
+    void closeArray() { close("array"); }
 
     void key(std::string_view text) { element("key", text); }
     void string(std::string_view text) { element("string", text); }
@@ -42,14 +39,18 @@ public:
     void real(std::string_view text) { element("real", text); }
     void boolean(bool value);
 
-protected:
-    // One tab a level; the dict under <plist> starts at the margin.
-    void PrintSpace(int depth) override;
-
 private:
+    // A new line at the current depth; the dict under <plist> starts at the margin.
+    void startLine();
+    // Ends an opening tag left open in case its element stays empty.
+    void sealOpenTag();
+    void open(const char* name);
+    void close(const char* name);
     void element(const char* name, std::string_view text);
 
-    std::string _escaped; // reused, so a value costs no allocation once it has grown
+    std::string _out;
+    int _depth = 0;
+    bool _tagOpen = false; // "<name" written, waiting for ">" or "/>"
 };
 
 } // namespace cocos2d

@@ -246,10 +246,15 @@ ValueVector PropertyList::readVector(const char* data, size_t size, const std::s
 }
 
 std::string PropertyList::write(const ValueMap& dict) {
+    // Saves of one run are about the same size each time: start from the last one's, so the text
+    // is not copied over and over while it grows.
+    static thread_local size_t lastSize = 0;
     PlistPrinter out;
-    out.beginDocument();
+    out.beginDocument(lastSize + lastSize / 8);
     writeDict(out, dict);
-    return out.endDocument();
+    std::string text = out.endDocument();
+    lastSize = text.size();
+    return text;
 }
 
 } // namespace cocos2d

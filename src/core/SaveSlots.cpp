@@ -22,13 +22,10 @@ std::string slotPath(int slot, const char* extension) {
     return FileUtils::getInstance()->getWritablePath() + "savedStates" + std::to_string(slot) + extension;
 }
 
-// The Base64 text of XML bytes, as a slot file holds it; empty when the encoding failed.
+// The Base64 text of XML bytes, as a slot file holds it.
 std::string base64Text(const std::string& xml) {
-    char* encoded = nullptr;
-    const int length =
-        base64Encode(reinterpret_cast<const unsigned char*>(xml.data()), static_cast<unsigned int>(xml.size()), &encoded);
-    std::string text = encoded && length > 0 ? std::string(encoded, static_cast<size_t>(length)) : std::string();
-    std::free(encoded);
+    std::string text;
+    base64Encode(reinterpret_cast<const unsigned char*>(xml.data()), xml.size(), text);
     return text;
 }
 
@@ -39,11 +36,23 @@ std::string slotText(const ValueMap& state) {
 }
 
 // Whether the file holds exactly the bytes written. Comparing with the text still in memory
-// proves what parsing the file again would: those bytes came from our own writer.
+// proves what parsing the file again would: those bytes came from our own writer. Read a piece at a
+// time, so the check needs no second copy of the slot.
 bool landedAsWritten(const std::string& path, const std::string& text) {
-    const Data back = readFileData(path);
-    return static_cast<size_t>(back.getSize()) == text.size() &&
-           std::memcmp(back.getBytes(), text.data(), text.size()) == 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char piece[16384];
+    size_t checked = 0;
+    bool same = true;
+    while (same) {
+        const size_t got = std::fread(piece, 1, sizeof piece, file);
+        if (got == 0) break;
+        same = checked + got <= text.size() && std::memcmp(piece, text.data() + checked, got) == 0;
+        checked += got;
+    }
+    same = same && !std::ferror(file) && checked == text.size();
+    std::fclose(file);
+    return same;
 }
 
 // The straight write: the slot's text replaces the file in one step, so a crash leaves the old

@@ -38,9 +38,13 @@ TEST(Base64Test, StandardVectors) {
         {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
         {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff\xbf", "+/+/"},
     };
+    std::string reused = "text left from an earlier encoding";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
         EXPECT_EQ(encode(c.first), c.second);
+        // The string form replaces what the string held, whatever its length.
+        base64Encode(reinterpret_cast<const unsigned char*>(c.first.data()), c.first.size(), reused);
+        EXPECT_EQ(reused, c.second);
         if (!c.first.empty()) {
             EXPECT_EQ(decode(c.second), c.first);
         }
