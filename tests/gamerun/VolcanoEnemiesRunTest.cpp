@@ -1,5 +1,6 @@
-// The enemies of the ember hall in a real run: the room makes them from the map, each acts by its
-// own rules, the heroine's blows wear them down, and nothing of them outlives the map.
+// The enemies of the volcano in a real run: the ember hall's, the hornets' gallery's and the shells'
+// den's. The rooms make them from the map, each acts by its own rules, the heroine's blows wear
+// them down, and nothing of them outlives the map.
 #include "GameRunFixture.h"
 
 #include "actors/EnemyStandIns.h"
@@ -9,10 +10,16 @@
 #include "enemies/Crobz.h"
 #include "enemies/DarkHead.h"
 #include "enemies/DeathFlower.h"
+#include "enemies/Hornet.h"
+#include "enemies/MagmaFlower.h"
+#include "enemies/RedMouth.h"
+#include "enemies/SkullShell.h"
+#include "enemies/SoulProjectile.h"
 #include "enemies/Projectile.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
+#include "world/GameMap.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +57,40 @@ protected:
     static DarkHead* head() { return find<DarkHead>(); }
     static BigEarth* earth() { return find<BigEarth>(); }
     static std::vector<NeoEnnemi*> enemies() { return {flower(), crobz(), head(), earth()}; }
+    // The enemy the map placed under that id (the gallery's and the den's, 40 and up).
+    static NeoEnnemi* placed(int mapId) {
+        for (GameObject* o : GameObject::allObjects)
+            if (auto* e = dynamic_cast<NeoEnnemi*>(o); e && e->id == mapId) return e;
+        return nullptr;
+    }
+    static Hornet* hornet(int mapId) { return dynamic_cast<Hornet*>(placed(mapId)); }
+    static SkullShell* shell() { return dynamic_cast<SkullShell*>(placed(50)); }
+    static SkullShellSup* shellSup() { return dynamic_cast<SkullShellSup*>(placed(51)); }
+    static RedMouth* mouth() { return dynamic_cast<RedMouth*>(placed(52)); }
+    static MagmaFlower* magma() { return dynamic_cast<MagmaFlower*>(placed(46)); }
+    // The heroine in that room (0 hall, 1 gallery, 2 den), parked where she meets nothing.
+    void goTo(int room) {
+        run->map->enterRoom(room);
+        placePlayer(room == 0 ? Vec2(60, 40) : room == 1 ? Vec2(312, 190) : Vec2(100, 40));
+        step(2);
+    }
+    // The same, with every enemy of the room but `keep` held still.
+    void enterRoom(int room, NeoEnnemi* keep = nullptr) {
+        goTo(room);
+        holdRoomBut(room, keep);
+    }
+    // Every enemy of the room but `keep` held still (no plans, no drift); `keep` let go again.
+    void holdRoomBut(int room, NeoEnnemi* keep) {
+        for (GameObject* o : GameObject::allObjects)
+            if (auto* e = dynamic_cast<NeoEnnemi*>(o); e && e->roomId == room && e->isType("Ennemi") &&
+                                                      !e->isType("Projectile")) {
+                const bool held = e != keep;
+                e->stopCurrentAction();
+                e->disabled = held;
+                if (e->body) e->body->setActive(!held);
+            }
+        step();
+    }
     // Holds every enemy but `keep` still (the whole hall is in view, so none is out of play), so
     // the one under test acts alone.
     void holdAllBut(NeoEnnemi* keep) {
@@ -104,14 +145,28 @@ TEST_F(VolcanoEnemiesRunTest, TheRoomMakesEachEnemyWithItsNumbers) {
         int life, attack, drop, effectSize;
         bool rich, knockback;
     };
-    const Row rows[] = {
+    std::vector<Row> rows = {
         {flower(), "DeathFlower", 3, 1, 40, 2, false, false},
         {crobz(), "Crobz", 2, 1, 40, 2, false, true},
         {head(), "DarkHead", 50, 1, 0, 2, false, false},
         {earth(), "BigEarth", 6, 2, 40, 1, true, true},
     };
+    // The gallery and the den build their enemies when first entered.
+    EXPECT_EQ(placed(40), nullptr);
+    enterRoom(1);
+    // The hornets have a loot chance of their own: as the other small enemies'.
+    rows.push_back({hornet(40), "Hornet", 1, 1, 40, 2, false, true});
+    rows.push_back({magma(), "MagmaFlower", 4, 1, 40, 2, false, false});
+    enterRoom(2);
+    rows.push_back({placed(53), "IceHornet", 3, 1, 40, 2, false, true});
+    rows.push_back({shell(), "SkullShell", 6, 2, 40, 1, true, true});
+    rows.push_back({shellSup(), "SkullShellSup", 6, 2, 40, 1, true, true});
+    rows.push_back({mouth(), "RedMouth", 10, 1, 40, 2, false, false});
+    EXPECT_TRUE(rows[3].enemy->flipX); // the double spike, placed facing left
+    EXPECT_EQ(rows[3].enemy->walkDirection, -1);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.type);
+        ASSERT_NE(row.enemy, nullptr);
         NeoEnnemi* e = row.enemy;
         EXPECT_EQ(e->getName(), row.type);
         EXPECT_TRUE(e->isType("Ennemi") && e->isType("Hittable") && e->isType(row.type));
@@ -126,8 +181,6 @@ TEST_F(VolcanoEnemiesRunTest, TheRoomMakesEachEnemyWithItsNumbers) {
         EXPECT_TRUE(e->triggerCollider->trigger);
         EXPECT_NE(e->sprite, nullptr);
     }
-    EXPECT_TRUE(earth()->flipX); // placed facing left
-    EXPECT_EQ(earth()->walkDirection, -1);
 }
 
 // One blow that does not kill, then one that does: the walkers are knocked back and die after
@@ -144,32 +197,52 @@ TEST_F(VolcanoEnemiesRunTest, StruckUntilDeadEachLeavesLootAndStops) {
         ~Restore() { EnemyStandIns::marbleMaker = maker; }
     } restore{maker};
     struct Row {
-        NeoEnnemi* enemy;
+        int room;
+        NeoEnnemi* (*find)();
         bool knockedBack;
         int framesToVanish;
         int shardsAtDeath;
     };
     const Row rows[] = {
-        {flower(), false, 1, 0},
-        {crobz(), true, 15, 0},
-        {head(), false, 1, 0},
-        {earth(), true, 90, 8},
+        {0, [] -> NeoEnnemi* { return flower(); }, false, 1, 0},
+        {0, [] -> NeoEnnemi* { return crobz(); }, true, 15, 0},
+        {0, [] -> NeoEnnemi* { return head(); }, false, 1, 0},
+        {0, [] -> NeoEnnemi* { return earth(); }, true, 90, 8},
+        {1, [] { return placed(40); }, true, 15, 0},
+        {1, [] -> NeoEnnemi* { return magma(); }, false, 1, 0},
+        {2, [] { return placed(53); }, true, 15, 0},
+        {2, [] -> NeoEnnemi* { return shell(); }, true, 15, 0},
+        {2, [] -> NeoEnnemi* { return shellSup(); }, true, 15, 0},
+        {2, [] -> NeoEnnemi* { return mouth(); }, false, 1, 0},
     };
+    int room = 0;
     for (const Row& row : rows) {
-        NeoEnnemi* e = row.enemy;
+        if (row.room != room) goTo(room = row.room);
+        NeoEnnemi* e = row.find();
+        ASSERT_NE(e, nullptr);
         SCOPED_TRACE(e->getName());
+        // The gallery's and the den's others keep still, so no shot of theirs counts here.
+        if (room != 0) holdRoomBut(room, e);
         EnemyStandIns::reset();
         e->setObjectPosition(Vec2(200, e->getPositionY()));
         e->dropChance = 101; // the loot roll always gives a marble
+        // A hornet falls to one blow: a second life lets both blows be seen.
+        e->life = std::max(e->life, 2);
         step(2);
+        // A skull shell is hurt only through its tail: the blade is brought onto it.
+        auto strike = [&](int damage) {
+            if (auto* armoured = dynamic_cast<SkullShell*>(e))
+                run->player->swordCollider->setPosition(armoured->tailBox->getPosition());
+            ContactInfo contact = sword(e);
+            return e->onWeaponHit(contact, damage);
+        };
         const std::set<int> before = shots();
-        ContactInfo contact = sword(e);
-        EXPECT_EQ(e->onWeaponHit(contact, 1), NeoEnnemi::HitTaken);
+        EXPECT_EQ(strike(1), NeoEnnemi::HitTaken);
         EXPECT_EQ(e->knockedBack, row.knockedBack);
-        EXPECT_EQ(e->onWeaponHit(contact, 1), NeoEnnemi::HitIgnored); // still blinking
+        EXPECT_EQ(strike(1), NeoEnnemi::HitIgnored); // still blinking
         step(40);
         e->invulnerabilityTimer = 0;
-        EXPECT_EQ(e->onWeaponHit(contact, e->life), NeoEnnemi::HitTaken);
+        EXPECT_EQ(strike(e->life), NeoEnnemi::HitTaken);
         EXPECT_EQ(e->life, 0);
         EXPECT_TRUE(e->disabled);
         EXPECT_EQ(e->currentAction, nullptr);
