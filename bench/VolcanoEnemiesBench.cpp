@@ -1,7 +1,8 @@
-// B9: the ember hall of the demo tree in a running game with 100 of its enemies awake at once (a
-// quarter each of double spikes, crobz, dark heads and death flowers, made by the room factory's
-// class table from map dictionaries), stepped headless through the director: the time of one
-// frame. Run from the folder that holds the Resources tree.
+// B9: the ember hall of the demo tree in a running game with 100 of the volcano's enemies awake at
+// once (double spikes, crobz, dark heads, death flowers, hornets, ice hornets, both skull shells,
+// magma flowers and red mouths in turn, made by the room factory's class table from map
+// dictionaries), stepped headless through the director: the time of one frame. Run from the
+// folder that holds the Resources tree.
 // Goal: at most 2 ms a frame.
 #include "BenchRow.h"
 
@@ -46,10 +47,12 @@ int addEnemies(Brambleway* run) {
         const char* editorName;
         float y;
     } kinds[] = {{"BigEarth", "doublespike", 42}, {"Crobz", "crobz", 36}, {"DarkHead", "darkhead", 150},
-                 {"DeathFlower", "deathflower", 40}};
+                 {"DeathFlower", "deathflower", 40},
+                 {"Hornet", "hornet", 30}, {"IceHornet", "icehornet", 30}, {"SkullShell", "skullshell1", 48},
+                 {"SkullShellSup", "skullshell2", 48}, {"MagmaFlower", "magmaflower", 40}, {"RedMouth", "redmouth", 30}};
     int made = 0;
     for (int i = 0; i < 96; ++i) {
-        const auto& kind = kinds[i % 4];
+        const auto& kind = kinds[i % (sizeof kinds / sizeof kinds[0])];
         auto maker = ObjectFactory::creators().find(kind.className);
         if (maker == ObjectFactory::creators().end()) continue;
         char position[64];

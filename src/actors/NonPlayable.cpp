@@ -32,6 +32,7 @@ bool NonPlayable::init() {
     if (currentAction) currentAction->release();
     currentAction = nullptr;
     stepFlag = false;
+    stuck = false;
     direction = walkDirection = flipX ? -1 : 1;
     addType("NPC");
     return true;
@@ -92,6 +93,7 @@ void NonPlayable::reset() {
     moveDirection = 0;
     stepState = 0;
     stepFlag = false;
+    stuck = false;
     direction = walkDirection = flipX ? -1 : 1;
     if (body && !body->frozen && !body->wholeMove && body->gravity) {
         body->velocity.x = 0;

@@ -59,6 +59,8 @@ public:
     std::vector<std::string> listedTypes;
     bool aiEnabled = true;
     bool stepFlag = false;
+    // Set by a walker that found its way blocked on both sides; only a reset clears it.
+    bool stuck = false;
 
 protected:
     NonPlayable() = default;

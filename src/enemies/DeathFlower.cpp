@@ -73,9 +73,9 @@ void DeathFlower::think() {
     runPlan(steps);
 }
 
-void DeathFlower::facePlayer() {
+void DeathFlower::faceHero(NonPlayable* self) {
     GameObject* player = EnemyCommon::findPlayer();
-    direction = player && player->getPositionX() > getPositionX() ? 1 : -1;
+    self->direction = player && player->getPositionX() > self->getPositionX() ? 1 : -1;
 }
 
 void DeathFlower::shoot() {
@@ -100,23 +100,25 @@ void DeathFlower::shoot() {
         b->maxVelocity = Vec2(1.32f, 4);
         b->copyToAirParameters();
     }
-    if (onScreen()) SoundEngine::getInstance()->playEffect(45);
+    if (onScreen(this)) SoundEngine::getInstance()->playEffect(45);
 }
 
-bool DeathFlower::onScreen() const {
+bool DeathFlower::onScreen(const GameObject* self) {
     Camera2D* camera = Camera2D::current;
     if (!camera) return true;
     const float z = camera->zoom > 0 ? camera->zoom : 1.0f;
     const Vec2 c = camera->getPosition();
-    const float x = getPositionX(), y = getPositionY();
-    const float w = objectSize.width, h = objectSize.height;
+    const float x = self->getPositionX(), y = self->getPositionY();
+    const float w = self->objectSize.width, h = self->objectSize.height;
     return !(x - w / 2 - c.x > 320 / z || c.x - x - w / 2 > 320 / z || y - h / 2 - c.y > 180 / z ||
              c.y - y - h / 2 > 180 / z);
 }
 
-void DeathFlower::stopCurrentAction() {
-    NonPlayable::stopCurrentAction();
-    if (!sprite) return;
-    sprite->stopActionByTag(kSpriteEffectTag);
-    sprite->setColor(Color3B::WHITE);
+void DeathFlower::stopCurrentAction() { stopPlanAndEffect(this); }
+
+void DeathFlower::stopPlanAndEffect(NonPlayable* self) {
+    self->NonPlayable::stopCurrentAction();
+    if (!self->sprite) return;
+    self->sprite->stopActionByTag(kSpriteEffectTag);
+    self->sprite->setColor(Color3B::WHITE);
 }

@@ -17,15 +17,21 @@ public:
     void onActionFinished() override { nextAction(); }
     void stopCurrentAction() override;
 
-    void facePlayer();
+    void facePlayer() { faceHero(this); }
     // One seed from just above the flower.
     void shoot();
+
+    // What the rooted shooters and the shelled walkers share with the flower: facing the heroine
+    // (+1 when she is right of `self`, else -1), ending the current plan along with the sprite's
+    // effect (tag 444) and tint, and whether `self`'s box lies close enough to the camera to be
+    // heard (within 320 / zoom across and 180 / zoom up or down, from its near edge).
+    static void faceHero(NonPlayable* self);
+    static void stopPlanAndEffect(NonPlayable* self);
+    static bool onScreen(const GameObject* self);
 
 private:
     // The names of its animations, in the order its behaviour knows them by.
     static const std::string animationNames[1];
     DeathFlower() = default;
     using NeoEnnemi::init;
-
-    bool onScreen() const;
 };

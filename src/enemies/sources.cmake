@@ -28,6 +28,10 @@ target_sources(game PRIVATE
   enemies/FlyingBloodGlob.cpp
   enemies/FlyingGlob.cpp
   enemies/Ghost.cpp
+  enemies/Hornet.cpp
+  enemies/MagmaFlower.cpp
+  enemies/RedMouth.cpp
+  enemies/SkullShell.cpp
   enemies/Goblin.cpp
   enemies/GoblinSup.cpp
   enemies/ShieldWalker.cpp

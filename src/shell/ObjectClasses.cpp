@@ -27,6 +27,10 @@
 #include "enemies/FireSnake.h"
 #include "enemies/Fishkid.h"
 #include "enemies/Gargole.h"
+#include "enemies/Hornet.h"
+#include "enemies/MagmaFlower.h"
+#include "enemies/RedMouth.h"
+#include "enemies/SkullShell.h"
 #include "events/CristalEgg.h"
 #include "events/ChooseBookLauncher.h"
 #include "events/StartingGame.h"
@@ -226,6 +230,12 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"FireSnake", plain<FireSnake>()},
         {"Fishkid", plain<Fishkid>()},
         {"Gargole", plain<Gargole>()},
+        {"Hornet", plain<Hornet>()},
+        {"IceHornet", plain<IceHornet>()},
+        {"SkullShell", plain<SkullShell>()},
+        {"SkullShellSup", plain<SkullShellSup>()},
+        {"MagmaFlower", lit<MagmaFlower>()},
+        {"RedMouth", plain<RedMouth>()},
         {"ColorLight", lit<ColorLight>()},
         {"DiagoObject", plain<DiagoObject>()},
         {"DropImpact", plain<DropImpact>()},

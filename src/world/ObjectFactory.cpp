@@ -118,7 +118,7 @@ const std::vector<Row> kEnnemi = {
     obj({is("watersnake")}, "WaterSnake"),
     obj({is("firesnake")}, "FireSnake"),
     obj({is("redmouth")}, "RedMouth"),
-    obj({is("magmaflower")}, "MagmaFlower"),
+    lit({is("magmaflower")}, "MagmaFlower"),
     obj({is("deathflower")}, "DeathFlower"),
     obj({is("fieldfrogus")}, "FieldFrogg"),
     lit({is("darkhead")}, "DarkHead"),

@@ -1,5 +1,6 @@
-// The enemies of the ember hall in a real run: the room makes them from the map, each acts by its
-// own rules, the heroine's blows wear them down, and nothing of them outlives the map.
+// The enemies of the volcano in a real run: the ember hall's, the hornets' gallery's and the shells'
+// den's. The rooms make them from the map, each acts by its own rules, the heroine's blows wear
+// them down, and nothing of them outlives the map.
 #include "GameRunFixture.h"
 
 #include "actors/EnemyStandIns.h"
@@ -9,10 +10,16 @@
 #include "enemies/Crobz.h"
 #include "enemies/DarkHead.h"
 #include "enemies/DeathFlower.h"
+#include "enemies/Hornet.h"
+#include "enemies/MagmaFlower.h"
+#include "enemies/RedMouth.h"
+#include "enemies/SkullShell.h"
+#include "enemies/SoulProjectile.h"
 #include "enemies/Projectile.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
+#include "world/GameMap.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +57,40 @@ protected:
     static DarkHead* head() { return find<DarkHead>(); }
     static BigEarth* earth() { return find<BigEarth>(); }
     static std::vector<NeoEnnemi*> enemies() { return {flower(), crobz(), head(), earth()}; }
+    // The enemy the map placed under that id (the gallery's and the den's, 40 and up).
+    static NeoEnnemi* placed(int mapId) {
+        for (GameObject* o : GameObject::allObjects)
+            if (auto* e = dynamic_cast<NeoEnnemi*>(o); e && e->id == mapId) return e;
+        return nullptr;
+    }
+    static Hornet* hornet(int mapId) { return dynamic_cast<Hornet*>(placed(mapId)); }
+    static SkullShell* shell() { return dynamic_cast<SkullShell*>(placed(50)); }
+    static SkullShellSup* shellSup() { return dynamic_cast<SkullShellSup*>(placed(51)); }
+    static RedMouth* mouth() { return dynamic_cast<RedMouth*>(placed(52)); }
+    static MagmaFlower* magma() { return dynamic_cast<MagmaFlower*>(placed(46)); }
+    // The heroine in that room (0 hall, 1 gallery, 2 den), parked where she meets nothing.
+    void goTo(int room) {
+        run->map->enterRoom(room);
+        placePlayer(room == 0 ? Vec2(60, 40) : room == 1 ? Vec2(312, 190) : Vec2(100, 40));
+        step(2);
+    }
+    // The same, with every enemy of the room but `keep` held still.
+    void enterRoom(int room, NeoEnnemi* keep = nullptr) {
+        goTo(room);
+        holdRoomBut(room, keep);
+    }
+    // Every enemy of the room but `keep` held still (no plans, no drift); `keep` let go again.
+    void holdRoomBut(int room, NeoEnnemi* keep) {
+        for (GameObject* o : GameObject::allObjects)
+            if (auto* e = dynamic_cast<NeoEnnemi*>(o); e && e->roomId == room && e->isType("Ennemi") &&
+                                                      !e->isType("Projectile")) {
+                const bool held = e != keep;
+                e->stopCurrentAction();
+                e->disabled = held;
+                if (e->body) e->body->setActive(!held);
+            }
+        step();
+    }
     // Holds every enemy but `keep` still (the whole hall is in view, so none is out of play), so
     // the one under test acts alone.
     void holdAllBut(NeoEnnemi* keep) {
@@ -104,14 +145,28 @@ TEST_F(VolcanoEnemiesRunTest, TheRoomMakesEachEnemyWithItsNumbers) {
         int life, attack, drop, effectSize;
         bool rich, knockback;
     };
-    const Row rows[] = {
+    std::vector<Row> rows = {
         {flower(), "DeathFlower", 3, 1, 40, 2, false, false},
         {crobz(), "Crobz", 2, 1, 40, 2, false, true},
         {head(), "DarkHead", 50, 1, 0, 2, false, false},
         {earth(), "BigEarth", 6, 2, 40, 1, true, true},
     };
+    // The gallery and the den build their enemies when first entered.
+    EXPECT_EQ(placed(40), nullptr);
+    enterRoom(1);
+    // The hornets have a loot chance of their own: as the other small enemies'.
+    rows.push_back({hornet(40), "Hornet", 1, 1, 40, 2, false, true});
+    rows.push_back({magma(), "MagmaFlower", 4, 1, 40, 2, false, false});
+    enterRoom(2);
+    rows.push_back({placed(53), "IceHornet", 3, 1, 40, 2, false, true});
+    rows.push_back({shell(), "SkullShell", 6, 2, 40, 1, true, true});
+    rows.push_back({shellSup(), "SkullShellSup", 6, 2, 40, 1, true, true});
+    rows.push_back({mouth(), "RedMouth", 10, 1, 40, 2, false, false});
+    EXPECT_TRUE(rows[3].enemy->flipX); // the double spike, placed facing left
+    EXPECT_EQ(rows[3].enemy->walkDirection, -1);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.type);
+        ASSERT_NE(row.enemy, nullptr);
         NeoEnnemi* e = row.enemy;
         EXPECT_EQ(e->getName(), row.type);
         EXPECT_TRUE(e->isType("Ennemi") && e->isType("Hittable") && e->isType(row.type));
@@ -126,8 +181,6 @@ TEST_F(VolcanoEnemiesRunTest, TheRoomMakesEachEnemyWithItsNumbers) {
         EXPECT_TRUE(e->triggerCollider->trigger);
         EXPECT_NE(e->sprite, nullptr);
     }
-    EXPECT_TRUE(earth()->flipX); // placed facing left
-    EXPECT_EQ(earth()->walkDirection, -1);
 }
 
 // One blow that does not kill, then one that does: the walkers are knocked back and die after
@@ -144,32 +197,52 @@ TEST_F(VolcanoEnemiesRunTest, StruckUntilDeadEachLeavesLootAndStops) {
         ~Restore() { EnemyStandIns::marbleMaker = maker; }
     } restore{maker};
     struct Row {
-        NeoEnnemi* enemy;
+        int room;
+        NeoEnnemi* (*find)();
         bool knockedBack;
         int framesToVanish;
         int shardsAtDeath;
     };
     const Row rows[] = {
-        {flower(), false, 1, 0},
-        {crobz(), true, 15, 0},
-        {head(), false, 1, 0},
-        {earth(), true, 90, 8},
+        {0, [] -> NeoEnnemi* { return flower(); }, false, 1, 0},
+        {0, [] -> NeoEnnemi* { return crobz(); }, true, 15, 0},
+        {0, [] -> NeoEnnemi* { return head(); }, false, 1, 0},
+        {0, [] -> NeoEnnemi* { return earth(); }, true, 90, 8},
+        {1, [] { return placed(40); }, true, 15, 0},
+        {1, [] -> NeoEnnemi* { return magma(); }, false, 1, 0},
+        {2, [] { return placed(53); }, true, 15, 0},
+        {2, [] -> NeoEnnemi* { return shell(); }, true, 15, 0},
+        {2, [] -> NeoEnnemi* { return shellSup(); }, true, 15, 0},
+        {2, [] -> NeoEnnemi* { return mouth(); }, false, 1, 0},
     };
+    int room = 0;
     for (const Row& row : rows) {
-        NeoEnnemi* e = row.enemy;
+        if (row.room != room) goTo(room = row.room);
+        NeoEnnemi* e = row.find();
+        ASSERT_NE(e, nullptr);
         SCOPED_TRACE(e->getName());
+        // The gallery's and the den's others keep still, so no shot of theirs counts here.
+        if (room != 0) holdRoomBut(room, e);
         EnemyStandIns::reset();
         e->setObjectPosition(Vec2(200, e->getPositionY()));
         e->dropChance = 101; // the loot roll always gives a marble
+        // A hornet falls to one blow: a second life lets both blows be seen.
+        e->life = std::max(e->life, 2);
         step(2);
+        // A skull shell is hurt only through its tail: the blade is brought onto it.
+        auto strike = [&](int damage) {
+            if (auto* armoured = dynamic_cast<SkullShell*>(e))
+                run->player->swordCollider->setPosition(armoured->tailBox->getPosition());
+            ContactInfo contact = sword(e);
+            return e->onWeaponHit(contact, damage);
+        };
         const std::set<int> before = shots();
-        ContactInfo contact = sword(e);
-        EXPECT_EQ(e->onWeaponHit(contact, 1), NeoEnnemi::HitTaken);
+        EXPECT_EQ(strike(1), NeoEnnemi::HitTaken);
         EXPECT_EQ(e->knockedBack, row.knockedBack);
-        EXPECT_EQ(e->onWeaponHit(contact, 1), NeoEnnemi::HitIgnored); // still blinking
+        EXPECT_EQ(strike(1), NeoEnnemi::HitIgnored); // still blinking
         step(40);
         e->invulnerabilityTimer = 0;
-        EXPECT_EQ(e->onWeaponHit(contact, e->life), NeoEnnemi::HitTaken);
+        EXPECT_EQ(strike(e->life), NeoEnnemi::HitTaken);
         EXPECT_EQ(e->life, 0);
         EXPECT_TRUE(e->disabled);
         EXPECT_EQ(e->currentAction, nullptr);
@@ -433,6 +506,340 @@ TEST_F(VolcanoEnemiesRunTest, DarkHeadBouncesOffSolidsOnly) {
     EXPECT_EQ(h->body->velocity, Vec2(-1, 1));
     step();
     EXPECT_FALSE(h->bounced);
+}
+
+// A hornet keeps to its surface in each of its four holds and turns where the way on ends: at the
+// gallery's pillar (a wall ahead, the floor ahead of a climber), at the pillar's top (the surface
+// ends under its leading corner), at the spike pit (a hazard) and at the room's wall (on the
+// ceiling). It never leaves the line it travels on.
+TEST_F(VolcanoEnemiesRunTest, HornetsTurnWhereTheirSurfaceEndsInEachHold) {
+    ASSERT_TRUE(startHall());
+    enterRoom(1);
+    struct Case {
+        const char* what;
+        int mapId;
+        Vec2 from;
+        int heading;   // +1 right or up
+        float reachAt; // the farthest its centre may come along the way
+    };
+    const Case cases[] = {
+        {"floor, to the pillar", 40, {250, 30}, 1, 277},
+        {"floor, to the spikes", 41, {400, 30}, 1, 421},
+        {"ceiling, to the wall", 42, {560, 258}, 1, 577},
+        {"feet right, to the pillar's top", 44, {282, 140}, 1, 159},
+        {"feet left, to the floor", 45, {342, 60}, -1, 36.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hornet* h = hornet(c.mapId);
+        ASSERT_NE(h, nullptr);
+        holdRoomBut(1, h);
+        h->setObjectPosition(c.from);
+        h->walkDirection = c.heading;
+        h->stopCurrentAction();
+        const bool up = h->turned;
+        float farthest = 0;
+        bool turned = false;
+        for (int i = 0; i < 240 && !turned; ++i) {
+            step();
+            const float along = up ? h->getPositionY() : h->getPositionX();
+            farthest = i == 0 ? along : (c.heading > 0 ? std::max(farthest, along) : std::min(farthest, along));
+            EXPECT_FLOAT_EQ(up ? h->getPositionX() : h->getPositionY(), up ? c.from.x : c.from.y);
+            turned = h->walkDirection == -c.heading;
+        }
+        EXPECT_TRUE(turned);
+        if (c.heading > 0)
+            EXPECT_LE(farthest, c.reachAt);
+        else
+            EXPECT_GE(farthest, c.reachAt);
+        // It got close to the end before turning: the way on was free until there.
+        EXPECT_NEAR(farthest, c.reachAt, 3) << "turned at " << farthest;
+        // Then it sets off back the other way.
+        const float turnedAt = up ? h->getPositionY() : h->getPositionX();
+        step(60);
+        const float later = up ? h->getPositionY() : h->getPositionX();
+        EXPECT_NEAR(later - turnedAt, -c.heading * 20.0f, 1.5f);
+        h->disabled = true;
+    }
+}
+
+// Each kind plays its own animation; a name it does not hold plays nothing, leaving it still.
+TEST_F(VolcanoEnemiesRunTest, EachHornetPlaysItsOwnAnimation) {
+    ASSERT_TRUE(startHall());
+    goTo(1);
+    Hornet* plain = hornet(40);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->isShowingAnimation("hornet"));
+    goTo(2);
+    auto* ice = dynamic_cast<IceHornet*>(placed(53));
+    ASSERT_NE(ice, nullptr);
+    step(200); // past a step's restart
+    EXPECT_TRUE(ice->isShowingAnimation("icehornet"));
+    ice->playNamedAnimation("hornet", 0.03f, true);
+    EXPECT_EQ(ice->currentAnimation, nullptr);
+}
+
+// The greater skull shell, with the heroine in its watch area, turns to her and fires ten lobbed
+// shots: the first 0.1 + 0.35 s after the plan starts, the last 1.95 s after the first, and the plan
+// ends 2.65 s after the turn.
+TEST_F(VolcanoEnemiesRunTest, SkullShellSupFiresAVolleyOfTenOver265Seconds) {
+    ASSERT_TRUE(startHall());
+    SkullShellSup* sup = nullptr;
+    goTo(2);
+    sup = shellSup();
+    ASSERT_NE(sup, nullptr);
+    holdRoomBut(2, sup);
+    placePlayer(Vec2(250, 40)); // in its area, left of it
+    step();
+    GameRandom::script({1}); // she is near: shoot
+    sup->think();
+    EXPECT_EQ(sup->currentBehaviour, SkullShell::TurnThenShoot);
+    const Action* volley = sup->currentAction;
+    std::set<int> seen = shots();
+    std::vector<int> shotFrames;
+    int endFrame = -1;
+    for (int frame = 1; frame <= 200 && endFrame < 0; ++frame) {
+        step();
+        for (Projectile* p : shotList())
+            if (seen.insert(p->id).second) {
+                shotFrames.push_back(frame);
+                EXPECT_FALSE(p->burstOnSolid);
+                EXPECT_TRUE(p->burstOnLanding);
+                EXPECT_TRUE(p->burstOnPushable);
+                EXPECT_FALSE(p->guardable);
+            }
+        if (sup->currentAction != volley) endFrame = frame;
+    }
+    EXPECT_EQ(sup->direction, -1);
+    ASSERT_EQ(shotFrames.size(), 10u);
+    EXPECT_NEAR(shotFrames.front(), 27, 1);
+    EXPECT_NEAR(shotFrames.back() - shotFrames.front(), 117, 1);
+    EXPECT_NEAR(endFrame, 165, 2);
+}
+
+// The lobbed shot's speeds are real fractions over their whole ranges: up 3.25 to 5.07 and across
+// 0.25 to 2.04 px per 1/60 s, to the side drawn (not the facing), from 2 px either side.
+TEST_F(VolcanoEnemiesRunTest, LobbedShotDrawsItsSpeedsOverTheirWholeRange) {
+    ASSERT_TRUE(startHall());
+    goTo(2);
+    RedMouth* m = mouth();
+    ASSERT_NE(m, nullptr);
+    holdRoomBut(2, nullptr);
+    struct Case {
+        std::vector<int> draws; // start side, throw side, rise, drift
+        Vec2 start, velocity;
+    };
+    const Case cases[] = {
+        {{1, 1, 109, 179}, {2, 12}, {2.04f, 109 / 60.0f + 3.25f}},
+        {{0, 0, 0, 0}, {-2, 12}, {-0.25f, 3.25f}},
+        {{0, 1, 55, 90}, {-2, 12}, {1.15f, 55 / 60.0f + 3.25f}},
+    };
+    for (const Case& c : cases) {
+        GameRandom::script(c.draws);
+        Projectile* shot = SkullShellSup::lobShot(m, 12);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->getPosition(), m->getPosition() + c.start);
+        EXPECT_NEAR(shot->body->velocity.x, c.velocity.x, 1e-4f);
+        EXPECT_NEAR(shot->body->velocity.y, c.velocity.y, 1e-4f);
+        EXPECT_NEAR(shot->body->maxVelocity.x, std::fabs(c.velocity.x), 1e-4f);
+        EXPECT_TRUE(shot->body->gravity);
+    }
+}
+
+// The shell turns the blade aside and throws her back; only a blow that reaches its tail hurts,
+// and nothing reaches it while it blinks.
+TEST_F(VolcanoEnemiesRunTest, SkullShellIsHurtOnlyThroughItsTail) {
+    ASSERT_TRUE(startHall());
+    goTo(2);
+    SkullShell* s = shell();
+    ASSERT_NE(s, nullptr);
+    holdRoomBut(2, nullptr);
+    Collider* blade = run->player->swordCollider;
+    struct Case {
+        const char* what;
+        Vec2 heroAt;
+        Vec2 bladeAt; // from the shell's position
+        bool blinking;
+        int result, lifeLost;
+        float push; // her speed across after it, 0 when left alone
+    };
+    // Placed facing left, its tail behind it on the right, at (+20, -20).
+    ASSERT_TRUE(s->flipX);
+    const float x = s->getPositionX();
+    const Case cases[] = {
+        {"on the tail", {x + 60, 40}, {22, -20}, false, NeoEnnemi::HitTaken, 1, 0},
+        {"on the shell, from the left", {x - 60, 40}, {-10, -10}, false, NeoEnnemi::HitIgnored, 0, -4},
+        {"on the shell, from the right", {x + 60, 40}, {-2, -4}, false, NeoEnnemi::HitIgnored, 0, 4},
+        {"on the tail, blinking", {x + 60, 40}, {20, -20}, true, NeoEnnemi::HitIgnored, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s->life = 6;
+        s->knockedBack = false;
+        s->invulnerabilityTimer = c.blinking ? 0.3f : 0;
+        placePlayer(c.heroAt);
+        run->player->body->velocity.x = 0;
+        blade->setPosition(s->getPosition() + c.bladeAt);
+        ContactInfo contact = sword(s);
+        EXPECT_EQ(s->onWeaponHit(contact, 1), c.result);
+        EXPECT_EQ(s->life, 6 - c.lifeLost);
+        EXPECT_FLOAT_EQ(run->player->body->velocity.x, c.push);
+        run->player->controllable = true;
+    }
+}
+
+// With no ground on either side the shell is stuck: it stops wandering, and only a reset frees it.
+TEST_F(VolcanoEnemiesRunTest, SkullShellBlockedBothWaysStaysStuckUntilReset) {
+    ASSERT_TRUE(startHall());
+    goTo(2);
+    SkullShell* s = shell();
+    ASSERT_NE(s, nullptr);
+    holdRoomBut(2, s);
+    placePlayer(Vec2(525, 120)); // on the ledge, out of its watch area
+    s->body->setActive(false);   // hung in the air
+    s->setObjectPosition(Vec2(200, 200));
+    s->currentBehaviour = -1;
+    step(3);
+    EXPECT_TRUE(s->stuck);
+    for (int i = 0; i < 12; ++i) {
+        GameRandom::script({1}); // not the one-in-four shot
+        s->stopCurrentAction();
+        s->think();
+        EXPECT_EQ(s->currentBehaviour, SkullShell::Stand);
+    }
+    step(200);
+    EXPECT_TRUE(s->stuck);
+    s->reset();
+    EXPECT_FALSE(s->stuck);
+}
+
+// A shoot animation shorter than the shot's frame leaves no wait after the shot rather than a
+// negative one: the plan is the turn, 0.52 s and the shot.
+TEST_F(VolcanoEnemiesRunTest, ShortShootSheetLeavesNoWaitAfterTheShot) {
+    ASSERT_TRUE(startHall());
+    goTo(2);
+    SkullShell* s = shell();
+    ASSERT_NE(s, nullptr);
+    holdRoomBut(2, s);
+    Animation*& shootAnimation = s->animations.at(s->animationName(2));
+    Vector<AnimationFrame*> five;
+    for (int i = 0; i < 5; ++i)
+        five.pushBack(shootAnimation->getFrames().at(i));
+    Animation* shorter = Animation::create(five, 0.04f, 1);
+    shorter->retain();
+    shootAnimation->release();
+    shootAnimation = shorter;
+    placePlayer(Vec2(s->getPositionX() + 80, 40));
+    step();
+    GameRandom::script({1});
+    s->think();
+    ASSERT_EQ(s->currentBehaviour, SkullShell::TurnThenShoot);
+    const Action* plan = s->currentAction;
+    const std::set<int> before = shots();
+    int endFrame = -1;
+    for (int frame = 1; frame <= 80 && endFrame < 0; ++frame) {
+        step();
+        if (s->currentAction != plan) endFrame = frame;
+    }
+    EXPECT_NEAR(endFrame, 37, 2);
+    EXPECT_EQ(shots().size(), before.size() + 1);
+}
+
+// The magma flower spits five souls 0.155 s apart toward her, one of them big; the red mouth opens,
+// fires ten shots whose first and last are 1.95 s apart, and closes on its first frame.
+TEST_F(VolcanoEnemiesRunTest, RootedShootersKeepTheirCycles) {
+    ASSERT_TRUE(startHall());
+    goTo(1);
+    MagmaFlower* f = magma();
+    ASSERT_NE(f, nullptr);
+    holdRoomBut(1, f);
+    placePlayer(Vec2(f->getPositionX() - 100, 40));
+    step();
+    GameRandom::script({0, 3}); // the shortest wait; the fourth soul is big
+    f->think();
+    step(int(2.5f * 60) + 1);
+    std::vector<SoulProjectile*> souls;
+    for (int frame = 0; frame < 60; ++frame) {
+        step();
+        for (GameObject* o : GameObject::allObjects)
+            if (auto* soul = dynamic_cast<SoulProjectile*>(o);
+                soul && std::find(souls.begin(), souls.end(), soul) == souls.end())
+                souls.push_back(soul);
+    }
+    ASSERT_EQ(souls.size(), 5u);
+    EXPECT_EQ(f->direction, -1);
+    for (size_t i = 0; i < souls.size(); ++i) {
+        EXPECT_EQ(souls[i]->big, i == 3);
+        EXPECT_LT(souls[i]->body->velocity.x, 0);
+        EXPECT_TRUE(souls[i]->stopWhenFalling);
+        EXPECT_FALSE(souls[i]->stopOnSolid);
+    }
+
+    goTo(2);
+    RedMouth* m = mouth();
+    ASSERT_NE(m, nullptr);
+    holdRoomBut(2, m);
+    step();
+    GameRandom::script({0});
+    m->think();
+    std::set<int> seen = shots();
+    std::vector<int> shotFrames;
+    const Action* cycle = m->currentAction;
+    int endFrame = -1;
+    for (int frame = 1; frame <= 400 && endFrame < 0; ++frame) {
+        step();
+        for (int id : shots())
+            if (seen.insert(id).second) shotFrames.push_back(frame);
+        if (m->currentAction != cycle) endFrame = frame;
+    }
+    ASSERT_EQ(shotFrames.size(), 10u);
+    EXPECT_NEAR(shotFrames.back() - shotFrames.front(), 117, 1);
+    // The stand, opening and closing (six frames of 0.07 s each) and 2.65 s.
+    EXPECT_NEAR(endFrame, (2.5f + 2 * 6 * 0.07f + 2.65f) * 60, 2);
+    EXPECT_EQ(m->currentAnimation, nullptr);
+    const auto& frames = m->animations.at("redmouth")->getFrames();
+    int shown = -1;
+    for (int i = 0; i < static_cast<int>(frames.size()); ++i)
+        if (frames.at(i)->getSpriteFrame()->getRect().equals(m->sprite->getSpriteFrame()->getRect())) shown = i;
+    EXPECT_EQ(shown, 0);
+}
+
+// Leaving the map with the gallery's and the den's shots in the air: every enemy and shot is
+// destroyed and freed, the souls' lights with them.
+TEST_F(VolcanoEnemiesRunTest, NothingOfTheGalleryOrTheDenOutlivesTheMap) {
+    ASSERT_TRUE(startHall());
+    std::vector<GameObject*> kept;
+    auto keepRoom = [&](int room) {
+        for (GameObject* o : GameObject::allObjects)
+            if (o->isType("Ennemi") && (o->roomId == room || o->isType("Projectile")) &&
+                std::find(kept.begin(), kept.end(), o) == kept.end()) {
+                o->retain();
+                kept.push_back(o);
+            }
+    };
+    goTo(1);
+    magma()->shoot(true);
+    magma()->shoot(false);
+    step(3);
+    keepRoom(1);
+    goTo(2);
+    shell()->shoot();
+    shellSup()->shoot();
+    mouth()->shoot();
+    step(3);
+    keepRoom(2);
+    EXPECT_EQ(kept.size(), 7u + 2 + 4 + 3); // the gallery's seven and two souls, the den's four and three shots
+    run->unloadMap();
+    run->loadMap("forest.plist");
+    run->map->enterRoom(0);
+    step(3);
+    for (GameObject* o : kept) {
+        SCOPED_TRACE(o->getName());
+        EXPECT_TRUE(o->destroyed);
+        EXPECT_EQ(std::count(GameObject::allObjects.begin(), GameObject::allObjects.end(), o), 0);
+        EXPECT_EQ(o->getReferenceCount(), 1u);
+        o->release();
+    }
 }
 
 // Leaving the map with shots in the air: every enemy and shot is destroyed and freed.
