@@ -51,15 +51,6 @@ Collider* makeZone(float w, float h, const char* name, const char* tag, PhysicsO
     return zone;
 }
 
-void shake(bool on, Vec2 amplitude = Vec2(1, 2)) {
-    Camera2D* camera = Camera2D::current;
-    if (!camera) return;
-    if (on)
-        camera->startShake(amplitude);
-    else
-        camera->setShake(false);
-}
-
 // A move along x only that slows to a stop (2t - t^2); other moves of the node are kept.
 class RecoilMove final : public StackedMove {
 public:
@@ -221,6 +212,15 @@ void Raizara::decrementPendingHits() {
     if (phase == 3) phase = 2;
 }
 
+void Raizara::shakeRoom(bool on, Vec2 amplitude) {
+    Camera2D* camera = Camera2D::current;
+    if (!camera) return;
+    if (on)
+        camera->startShake(amplitude);
+    else
+        camera->setShake(false);
+}
+
 void Raizara::restoreTouchBox() {
     if (!triggerCollider) return;
     triggerCollider->setRect(touchRect);
@@ -261,18 +261,18 @@ void Raizara::startBattle() {
          MoveBy::create(f * 1.6f, Vec2(mid - x, 0)), call([this] {
              playAnimation(Stand, true);
              playSound(kPunchSound);
-             shake(true);
+             shakeRoom(true);
          }),
-         wait(0.5f), call([] { shake(false); }), wait(0.5f), call([this] {
+         wait(0.5f), call([] { shakeRoom(false); }), wait(0.5f), call([this] {
              showTitle("Raizara", 1.0f);
              playAnimation(Scream, false);
          }),
          wait(scream / 5), call([] {
              playSound(kMadSound);
-             shake(true);
+             shakeRoom(true);
          }),
          wait(scream * 4 / 5), call([this, camera] {
-             shake(false);
+             shakeRoom(false);
              if (Camera2D* c = camera()) {
                  c->setTarget(player ? static_cast<GameObject*>(player) : this);
                  c->setEasedFollow(true);
@@ -432,8 +432,8 @@ void Raizara::rodeoHit(ContactInfo& contact) {
         player->GameObject::playAnimation("player_rodeohit", 20, false, false);
     }
     playAnimation(WeakHit, false);
-    Vector<FiniteTimeAction*> steps = {wait(heroPose), call([] { shake(true); }), wait(0.7f), call([this] {
-                                           shake(false);
+    Vector<FiniteTimeAction*> steps = {wait(heroPose), call([] { shakeRoom(true); }), wait(0.7f), call([this] {
+                                           shakeRoom(false);
                                            if (player && player->body) {
                                                player->body->setDirectionX(-3);
                                                player->body->setVelocityY(5);

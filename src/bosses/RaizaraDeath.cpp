@@ -100,23 +100,7 @@ void Raizara::finishDeathShow() {
         if (auto* event = room ? dynamic_cast<BossRoomEvent*>(room->findObjectByName("BossRoomEvent")) : nullptr)
             event->endFight();
     };
-    Sprite* white = createSpriteFromArchive("divers.dat", "WhiteBackground.png");
-    if (white && LayersGesture::current) {
-        white->setScale(30);
-        white->setPosition(getPosition());
-        white->setOpacity(0);
-        LayersGesture::current->addChild(white, 99);
-        steps.pushBack(FadeOut::create(1.0f));
-        steps.pushBack(RemoveSelf::create());
-        steps.pushBack(call(finish));
-        white->runAction(FadeIn::create(1.0f));
-        white->runAction(Sequence::create(steps));
-    } else {
-        // Without the white picture the show keeps its timing on the boss itself.
-        steps.pushBack(wait(1.0f));
-        steps.pushBack(call(finish));
-        runAction(Sequence::create(steps));
-    }
+    BossDeathShow::runWhiteBlast(getPosition(), steps, finish, this);
     if (!sprite) return;
     for (int k = 0; k <= 4; ++k)
         sprite->runAction(Sequence::create(wait(k * 0.25f), burst(), nullptr));

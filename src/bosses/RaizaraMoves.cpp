@@ -14,7 +14,6 @@
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
-#include "world/Camera2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,15 +32,6 @@ constexpr int kSlot = 18;
 
 void playSound(int id) {
     if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
-
-void shake(bool on, Vec2 amplitude = Vec2(1, 2)) {
-    Camera2D* camera = Camera2D::current;
-    if (!camera) return;
-    if (on)
-        camera->startShake(amplitude);
-    else
-        camera->setShake(false);
 }
 
 int roll(int n) { return GameRandom::next() % n; }
@@ -270,15 +260,15 @@ void Raizara::chargeRun() {
          wait(0.1f), call([] { playSound(kMadSound); }), wait(std::max(scream - 0.1f, 0.0f)),
          call([this] { playAnimation(Run, true); }), MoveBy::create(runTime, Vec2(d, 0)), call([this] {
              stopActionByTag(kFootstepsTag);
-             shake(false);
+             shakeRoom(false);
              playAnimation(Repousse, false);
          }),
          wait(shove * 2 / 3), call([] {
              playSound(kPunch2Sound);
-             shake(true, Vec2(2, 3));
+             shakeRoom(true, Vec2(2, 3));
          }),
          wait(shove / 3 + 0.3f), call([this] {
-             shake(false);
+             shakeRoom(false);
              checksArmed = true;
          }),
          wait(1.0f)}));
@@ -288,9 +278,9 @@ void Raizara::chargeRun() {
     for (int i = 0; i < steps; ++i) {
         footsteps.pushBack(call([] { playSound(kPunchSound); }));
         footsteps.pushBack(wait(0.15f));
-        footsteps.pushBack(call([] { shake(true); }));
+        footsteps.pushBack(call([] { shakeRoom(true); }));
         footsteps.pushBack(wait(0.1f));
-        footsteps.pushBack(call([] { shake(false); }));
+        footsteps.pushBack(call([] { shakeRoom(false); }));
     }
     Action* walkSteps = Sequence::create(footsteps);
     walkSteps->setTag(kFootstepsTag);
@@ -310,13 +300,13 @@ void Raizara::jumpAcross() {
                                        }),
                                        MoveBy::create(f * 1.5f, Vec2(jumpDest.x - x, 0)), call([this] {
                                            playAnimation(Stand, true);
-                                           shake(true);
+                                           shakeRoom(true);
                                            dropBlockColumns();
                                            playSound(kPunchSound);
                                        })};
     if (landingWait) steps.pushBack(wait(f));
     steps.pushBack(call([this] {
-        shake(false);
+        shakeRoom(false);
         setJumping(false);
     }));
     if (oneHit) {
@@ -388,13 +378,13 @@ void Raizara::hopThreeTimes() {
         steps.pushBack(AccelerateMove::create(0.25f, Vec2(0, -72)));
         steps.pushBack(call([this] {
             playAnimation(Stand, true);
-            shake(true);
+            shakeRoom(true);
             dropBlockRain();
             playSound(kPunchSound);
         }));
         steps.pushBack(wait(0.25f));
         steps.pushBack(call([this] {
-            shake(false);
+            shakeRoom(false);
             setJumping(false);
         }));
     }
