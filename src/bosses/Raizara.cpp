@@ -90,10 +90,7 @@ Raizara::~Raizara() {
         (*zone)->release();
         *zone = nullptr;
     }
-    if (backBody) {
-        backBody->removeCollider();
-        backBody->release();
-    }
+    dropBackBody();
 }
 
 bool Raizara::initWithData(ValueMap& data) {
@@ -149,6 +146,8 @@ bool Raizara::init() {
     if (!backBody) {
         backBody = GameObject::create();
         CC_SAFE_RETAIN(backBody);
+        // It only carries the back collider: out of the registry, it is the boss's alone.
+        if (backBody) backBody->removeFromWorld();
         if (backBody) {
             backCollider = makeZone(90, 86, "Raizara", "Raizara", backBody, 0, -24);
             if (backCollider) {
@@ -529,7 +528,16 @@ void Raizara::deactivate() {
 
 void Raizara::destroyObject() {
     unregisterZones();
+    dropBackBody();
     Boss::destroyObject();
+}
+
+void Raizara::dropBackBody() {
+    if (!backBody) return;
+    backBody->destroyObject();
+    backBody->release();
+    backBody = nullptr;
+    backCollider = nullptr;
 }
 
 void Raizara::unregisterZones() {
@@ -541,13 +549,7 @@ void Raizara::unregisterZones() {
 
 void Raizara::removeBody() {
     Boss::removeBody();
-    if (backBody) {
-        backBody->removeCollider();
-        backCollider = nullptr;
-        backBody->disableBodies();
-        backBody->release();
-        backBody = nullptr;
-    }
+    dropBackBody();
     PhysicEngine* engine = PhysicEngine::getInstance();
     for (Collider** zone : {&hitBox, &swordBox, &rodeoReceiver}) {
         if (!*zone) continue;

@@ -124,6 +124,8 @@ private:
     // The update's four checks on where she and the heroine stand.
     void runPositionChecks();
     void unregisterZones();
+    // The back's carrier and its collider let go of for good.
+    void dropBackBody();
     void weakSpotHit(ContactInfo& contact);
     void rodeoHit(ContactInfo& contact);
     void restoreTouchBox();
