@@ -60,7 +60,8 @@ void Boss::update(float dt) {
 }
 
 void Boss::takeDamage(int damage) {
-    if (invulnerabilityTimer > 0) return;
+    // A beaten boss takes no more blows, and does not flicker for them.
+    if (invulnerabilityTimer > 0 || bossDead || life == 0) return;
     if (life > 0) {
         life = std::max(life - damage, 0);
         if (life == 0) die();

@@ -6,7 +6,6 @@
 #include "audio/SoundEngine.h"
 #include "bosses/BossDeathShow.h"
 #include "bosses/BossRoomEvent.h"
-#include "core/ResourceArchives.h"
 #include "core/SteamManager.h"
 #include "effects/LayersGesture.h"
 #include "effects/SmoothyMoveTo.h"
@@ -111,7 +110,6 @@ void Abyssiar::startDeathShow() {
 }
 
 void Abyssiar::finalFlash() {
-    Sprite* white = createSpriteFromArchive("divers.dat", "WhiteBackground.png");
     if (Camera2D* camera = Camera2D::current) camera->setShakeAmplitude(Vec2(2, 4));
     BossRoomEvent* event = roomEvent();
     const Vec2 pos = getPosition();
@@ -130,22 +128,7 @@ void Abyssiar::finalFlash() {
         onDefeated();
         if (event) event->endFight();
     };
-    if (white && LayersGesture::current) {
-        white->setScale(30);
-        white->setPosition(pos);
-        white->setOpacity(0);
-        LayersGesture::current->addChild(white, 99);
-        steps.pushBack(FadeOut::create(1.0f));
-        steps.pushBack(RemoveSelf::create());
-        steps.pushBack(call(finish));
-        white->runAction(FadeIn::create(1.0f));
-        white->runAction(Sequence::create(steps));
-    } else {
-        // Without the white picture the show keeps its timing on the boss itself.
-        steps.pushBack(wait(1.0f));
-        steps.pushBack(call(finish));
-        runAction(Sequence::create(steps));
-    }
+    BossDeathShow::runWhiteBlast(pos, steps, finish, this);
     if (!sprite) return;
     for (int i = 0; i < 5; ++i) {
         const Vec2 offset = BossDeathShow::randomOffset(56, 16);

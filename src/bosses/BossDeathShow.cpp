@@ -52,6 +52,27 @@ void clearLightRays() {
     if (SpriteBatchShader* batch = raysBatch()) batch->removeAllChildren();
 }
 
+void runWhiteBlast(Vec2 position, Vector<FiniteTimeAction*> steps, const std::function<void()>& finish,
+                   Node* fallback) {
+    Sprite* white = createSpriteFromArchive("divers.dat", "WhiteBackground.png");
+    if (white && LayersGesture::current) {
+        white->setScale(30);
+        white->setPosition(position);
+        white->setOpacity(0);
+        LayersGesture::current->addChild(white, 99);
+        steps.pushBack(FadeOut::create(1.0f));
+        steps.pushBack(RemoveSelf::create());
+        steps.pushBack(CallFunc::create(finish));
+        white->runAction(FadeIn::create(1.0f));
+        white->runAction(Sequence::create(steps));
+        return;
+    }
+    if (!fallback) return;
+    steps.pushBack(DelayTime::create(1.0f));
+    steps.pushBack(CallFunc::create(finish));
+    fallback->runAction(Sequence::create(steps));
+}
+
 Vec2 randomOffset(int span, int push) {
     auto draw = [span, push] {
         const int v = GameRandom::next() % span - span / 2;

@@ -14,6 +14,12 @@ void spawnExplosion(cocos2d::Vec2 position, bool big, int layer = 100);
 // in 10 s, and fades out after 1.8 to 4.2 s; it stays, clear, until clearLightRays.
 void spawnLightRay(cocos2d::Vec2 position, int spin);
 void clearLightRays();
+// The closing white blast: "WhiteBackground.png" from "divers.dat", 30 times its size, over the
+// point at z 99 of the current room, fades in over 1 s while `steps` run on it, then fades out over
+// 1 s and goes, and `finish` follows. Without the picture the same steps and finish keep their
+// timing on `fallback`.
+void runWhiteBlast(cocos2d::Vec2 position, cocos2d::Vector<cocos2d::FiniteTimeAction*> steps,
+                   const std::function<void()>& finish, cocos2d::Node* fallback);
 // An offset drawn y first, then x, each (rand() % span) - span / 2 moved `push` further from zero.
 cocos2d::Vec2 randomOffset(int span, int push);
 

@@ -16,6 +16,9 @@ target_sources(game PRIVATE
   bosses/HaraoPatterns.cpp
   bosses/LazerBall.cpp
   bosses/Lighting.cpp
+  bosses/Raizara.cpp
+  bosses/RaizaraDeath.cpp
+  bosses/RaizaraMoves.cpp
   bosses/SmoothFollow.cpp
   bosses/WaterBlast.cpp
   bosses/WaterColumn.cpp

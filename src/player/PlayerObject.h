@@ -164,6 +164,8 @@ public:
     void holdUpItem(const std::function<void()>& onDone, const std::string& name);
     void setUnlockOnLanding(bool value) { unlockOnLanding = value; }
     void setFallPeakY(float y) { fallPeakY = y; }
+    // The height her current fall began at.
+    float getFallPeakY() const { return fallPeakY; }
     void setControllable(bool value) { controllable = value; }
     void setFacing(int value) { facing = value; }
 

@@ -6,6 +6,7 @@
 #include "bosses/Abyssiar.h"
 #include "bosses/Harao.h"
 #include "bosses/BossRoomEvent.h"
+#include "bosses/Raizara.h"
 #include "enemies/AcidBlob.h"
 #include "enemies/BigEarth.h"
 #include "enemies/Crobz.h"
@@ -190,6 +191,7 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"BossRoomEvent", plain<BossRoomEvent>()},
         {"Abyssiar", plain<Abyssiar>()},
         {"Harao", plain<Harao>()},
+        {"Raizara", plain<Raizara>()},
         {"KillPlimboEvent", plain<KillPlimboEvent>()},
         {"PlimboEden", plain<PlimboEden>()},
         {"PopEvent", plain<PopEvent>()},
