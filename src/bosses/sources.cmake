@@ -12,6 +12,9 @@ target_sources(game PRIVATE
   bosses/LazerBall.cpp
   bosses/Lighting.cpp
   bosses/SmoothFollow.cpp
+  bosses/Tara.cpp
+  bosses/TaraAttacks.cpp
+  bosses/TaraDeath.cpp
   bosses/WaterBlast.cpp
   bosses/WaterColumn.cpp
 )

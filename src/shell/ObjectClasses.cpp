@@ -5,6 +5,7 @@
 #include "actors/Boss.h"
 #include "bosses/Abyssiar.h"
 #include "bosses/BossRoomEvent.h"
+#include "bosses/Tara.h"
 #include "enemies/AcidBlob.h"
 #include "enemies/BigEarth.h"
 #include "enemies/Crobz.h"
@@ -184,6 +185,7 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         // the boss arenas and their bosses
         {"BossRoomEvent", plain<BossRoomEvent>()},
         {"Abyssiar", plain<Abyssiar>()},
+        {"Tara", plain<Tara>()},
         {"KillPlimboEvent", plain<KillPlimboEvent>()},
         {"PlimboEden", plain<PlimboEden>()},
         {"PopEvent", plain<PopEvent>()},
