@@ -60,11 +60,10 @@ void Boss::update(float dt) {
 }
 
 void Boss::takeDamage(int damage) {
-    if (invulnerabilityTimer > 0) return;
-    if (life > 0) {
-        life = std::max(life - damage, 0);
-        if (life == 0) die();
-    }
+    // A dead boss takes no more blows: it neither flickers nor turns invulnerable again.
+    if (invulnerabilityTimer > 0 || life == 0) return;
+    life = std::max(life - damage, 0);
+    if (life == 0) die();
     invulnerabilityTimer = invulnerabilityDuration;
     flashing = true;
 }
