@@ -20,6 +20,7 @@
 #include "ui/Musicom.h"
 #include "ui/RuneLanguage.h"
 #include "world/GameRoom.h"
+#include "world/MapTP.h"
 #include "world/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
@@ -142,13 +143,30 @@ protected:
     std::vector<MagicalDoor*> doors;
 };
 
-// The zone as the level selection starts it has no "i" and no "za": the hall's two chests give them.
-TEST_F(TaraRunTest, TheHallsChestsGiveTheRunesOfTheWord) {
+// The zone as the level selection starts it has no "i" and no "za": the door at the east end of the
+// first room leads to the hall, whose two chests give them, and the hall's far door to the arena.
+TEST_F(TaraRunTest, TheWayToTheArenaPassesTheHallsRunes) {
     EXPECT_FALSE(runeAvailable[I]);
     EXPECT_FALSE(runeAvailable[ZA]);
     EXPECT_TRUE(Interface::itemCount(ItemMusicom, 0) > 0) << "the zone starts with the rune board";
-    goTo(kHallRoom, kHallDoor);
     PlayerObject* heroine = run->player;
+    // The first room's fish kids are held out of her way: their lunges would push her off the door.
+    for (GameObject* enemy : run->map->currentRoom->findObjectsByType("Ennemi"))
+        enemy->deactivate();
+    auto throughDoor = [&](int doorId, int room) {
+        GameObject* door = ObjectRegistry::findObjectById(doorId);
+        ASSERT_NE(door, nullptr);
+        heroine->setObjectPosition(Vec2(door->getPositionX() + 4, heroine->getPositionY()));
+        heroine->body->velocity = Vec2::ZERO;
+        heroine->syncPosition();
+        // Landed a few frames before she asks for the door.
+        ASSERT_TRUE(stepUntil([&] { return heroine->body->grounded; }, 120));
+        step(5);
+        ASSERT_EQ(heroine->touchedDoor, dynamic_cast<MapTP*>(door));
+        press(Key::UpArrow, 2);
+        ASSERT_TRUE(stepUntil([&] { return settled() && run->map->currentRoom->roomId == room; }, 900));
+    };
+    throughDoor(7, kHallRoom);
     for (int id : {9, 10}) {
         ASSERT_TRUE(stepUntil([&] { return settled(); }, 600));
         auto* chest = dynamic_cast<Coffre*>(ObjectRegistry::findObjectById(id));
@@ -167,6 +185,10 @@ TEST_F(TaraRunTest, TheHallsChestsGiveTheRunesOfTheWord) {
     }
     EXPECT_TRUE(runeAvailable[I]);
     EXPECT_TRUE(runeAvailable[ZA]);
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 600));
+    throughDoor(11, kArenaRoom);
+    findArena();
+    EXPECT_NE(boss, nullptr);
 }
 
 // Made by the room from its map object; waiting, then shut in with her and fighting after its 4 s
