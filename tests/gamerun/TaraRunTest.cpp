@@ -329,10 +329,13 @@ TEST_F(TaraRunTest, BlowsAndTheWordLeadThroughTheOrderToTheNextStage) {
     countedBlow(boss->gemZone);
     Projectile* stray = Projectile::create(heroine->getPosition() + Vec2(0, 80));
     ASSERT_NE(stray, nullptr);
+    // Held by the test: a burst shot is freed with the frame it leaves in.
+    stray->retain();
     blow(boss->gemZone);
     EXPECT_FALSE(boss->gemZone->enabled);
     step(2);
     EXPECT_TRUE(stray->markedForRemoval || !stray->isInWorld()) << "every shot in play bursts";
+    stray->release();
     ASSERT_TRUE(stepUntil([&] { return boss->tailZone->enabled; }, 120));
     EXPECT_FALSE(boss->triggerCollider->enabled) << "lying down, it hurts no one";
 
