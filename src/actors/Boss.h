@@ -32,7 +32,7 @@ public:
     // Only the sprite and node: a paused boss keeps its colliders as they are.
     void pauseObject() override;
     void resumeObject() override;
-    // Nothing while invulnerable; no knock-back.
+    // Nothing while invulnerable or dead; no knock-back.
     void takeDamage(int damage) override;
 
     // The hooks of a fight, called by the arena event and by the boss's own death.

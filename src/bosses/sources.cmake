@@ -20,6 +20,9 @@ target_sources(game PRIVATE
   bosses/RaizaraDeath.cpp
   bosses/RaizaraMoves.cpp
   bosses/SmoothFollow.cpp
+  bosses/Tara.cpp
+  bosses/TaraAttacks.cpp
+  bosses/TaraDeath.cpp
   bosses/WaterBlast.cpp
   bosses/WaterColumn.cpp
 )

@@ -7,6 +7,7 @@
 #include "bosses/Harao.h"
 #include "bosses/BossRoomEvent.h"
 #include "bosses/Raizara.h"
+#include "bosses/Tara.h"
 #include "enemies/AcidBlob.h"
 #include "enemies/BigEarth.h"
 #include "enemies/Crobz.h"
@@ -192,6 +193,7 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"Abyssiar", plain<Abyssiar>()},
         {"Harao", plain<Harao>()},
         {"Raizara", plain<Raizara>()},
+        {"Tara", plain<Tara>()},
         {"KillPlimboEvent", plain<KillPlimboEvent>()},
         {"PlimboEden", plain<PlimboEden>()},
         {"PopEvent", plain<PopEvent>()},

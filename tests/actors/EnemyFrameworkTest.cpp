@@ -3,6 +3,7 @@
 #include "ActorFixture.h"
 
 #include "actors/ArenaLock.h"
+#include "actors/Boss.h"
 #include "actors/EnemyStandIns.h"
 #include "actors/NeoEnnemi.h"
 #include "core/GameRandom.h"
@@ -231,6 +232,37 @@ TEST_F(EnemyFrameworkTest, DeathWithoutKnockbackStillEndsAndCounts) {
         EXPECT_FALSE(walker->sprite->isVisible());
         EXPECT_EQ(arena->kills, head ? 0 : 1);
     }
+}
+
+// A boss that counts its deaths.
+class CountingBoss final : public Boss {
+public:
+    static CountingBoss* create() {
+        auto* boss = new CountingBoss();
+        boss->init();
+        boss->autorelease();
+        return boss;
+    }
+    bool init() override {
+        GameObject::init();
+        return Boss::init();
+    }
+    void die() override { ++deaths; }
+    int deaths = 0;
+};
+
+// Once dead a boss takes no more blows: no second death, no flash and no fresh invulnerability.
+TEST_F(EnemyFrameworkTest, ADeadEnemyIgnoresFurtherBlows) {
+    CountingBoss* boss = CountingBoss::create();
+    boss->life = 1;
+    boss->takeDamage(1);
+    EXPECT_EQ(boss->deaths, 1);
+    boss->invulnerabilityTimer = 0;
+    boss->flashing = false;
+    boss->takeDamage(1);
+    EXPECT_EQ(boss->deaths, 1);
+    EXPECT_FALSE(boss->flashing);
+    EXPECT_LE(boss->invulnerabilityTimer, 0);
 }
 
 TEST_F(EnemyFrameworkTest, GuardStopsABlowFromItsSide) {

@@ -484,6 +484,18 @@ void MapCompiler::onPlayer(State& s, const ContentLine& l) {
             double x = 0, y = 0;
             std::sscanf(v.c_str(), "%lf,%lf", &x, &y);
             p[k] = Plist::string(point(x, y));
+        } else if (k == "RunesAvailable") {
+            // The runes the zone starts with, as syllables split at '|': a dictionary of
+            // "rune<syllable>" set true; the runes left out must be found in the zone.
+            Plist runes = Plist::dict();
+            size_t from = 0;
+            while (from <= v.size()) {
+                size_t bar = v.find('|', from);
+                if (bar == std::string::npos) bar = v.size();
+                if (bar > from) runes["rune" + v.substr(from, bar - from)] = Plist::boolean(true);
+                from = bar + 1;
+            }
+            p[k] = runes;
         } else {
             p[k] = mapValue(v);
         }
