@@ -4,6 +4,8 @@
 
 #include "actors/Boss.h"
 #include "bosses/Abyssiar.h"
+#include "bosses/AnguisFinal.h"
+#include "bosses/EndingRun.h"
 #include "bosses/BossRoomEvent.h"
 #include "enemies/AcidBlob.h"
 #include "enemies/BigEarth.h"
@@ -168,6 +170,14 @@ const bool kStoryRunInstalled = [] {
     return true;
 }();
 
+// The final boss's ending reaches the run through this.
+const bool kEndingRunInstalled = [] {
+    EndingRun::goToEden = [] {
+        if (Brambleway::current) Brambleway::current->goToEden();
+    };
+    return true;
+}();
+
 } // namespace
 
 const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
@@ -184,6 +194,7 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         // the boss arenas and their bosses
         {"BossRoomEvent", plain<BossRoomEvent>()},
         {"Abyssiar", plain<Abyssiar>()},
+        {"AnguisFinal", plain<AnguisFinal>()},
         {"KillPlimboEvent", plain<KillPlimboEvent>()},
         {"PlimboEden", plain<PlimboEden>()},
         {"PopEvent", plain<PopEvent>()},
