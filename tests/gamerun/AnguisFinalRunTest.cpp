@@ -91,6 +91,29 @@ protected:
     AnguisFinal* boss = nullptr;
 };
 
+// The hall's door leads into the arena and the arena's door back: Up at each, on foot.
+TEST_F(AnguisFinalRunTest, TheHallsDoorLeadsToTheArena) {
+    auto doorOf = [&](int id) -> GameObject* {
+        for (GameObject* object : GameObject::allObjects)
+            if (object->id == id && object->roomId == run->map->currentRoom->roomId) return object;
+        return nullptr;
+    };
+    GameObject* back = doorOf(6);
+    ASSERT_NE(back, nullptr);
+    run->player->setObjectPosition(Vec2(back->getPositionX(), run->player->getPositionY()));
+    run->player->syncPosition();
+    step(10);
+    press(Key::UpArrow, 3);
+    ASSERT_TRUE(stepUntil([&] { return settled() && run->map->currentRoom->roomId == 0; }, 900));
+    GameObject* door = doorOf(5);
+    ASSERT_NE(door, nullptr);
+    run->player->setObjectPosition(Vec2(door->getPositionX(), run->player->getPositionY()));
+    run->player->syncPosition();
+    step(10);
+    press(Key::UpArrow, 3);
+    ASSERT_TRUE(stepUntil([&] { return settled() && run->map->currentRoom->roomId == 1; }, 900));
+}
+
 // Before the fight only the small figure shows; the parts idle about their homes, invisible, with
 // every zone off; the head zone rides 56 px above the head wherever it goes.
 TEST_F(AnguisFinalRunTest, ThePartsWaitHiddenAndTheHeadZoneFollowsTheHead) {
