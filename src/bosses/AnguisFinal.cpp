@@ -73,6 +73,10 @@ AnguisFinal* AnguisFinal::create(ValueMap& data) {
 }
 
 AnguisFinal::~AnguisFinal() {
+    for (AnguisPart* part : parts()) {
+        part->leaveForGood();
+        part->release();
+    }
     if (firstFormSprite || hahaAnimation || standAnimation) {
         if (firstFormSprite) {
             firstFormSprite->removeFromParentAndCleanup(true);
@@ -111,6 +115,10 @@ bool AnguisFinal::init() {
     leftHand = AnguisLeftHand::create();
     rightHand = AnguisRightHand::create();
     head = AnguisHead::create();
+    // Held by the boss: they go for good with it, whatever took them out of the registry before.
+    CC_SAFE_RETAIN(leftHand);
+    CC_SAFE_RETAIN(rightHand);
+    CC_SAFE_RETAIN(head);
     const Vec2 homes[3] = {leftHandHome, rightHandHome, headHome};
     const std::vector<AnguisPart*> made = parts();
     for (size_t i = 0; i < made.size(); ++i) {
@@ -625,6 +633,12 @@ void AnguisFinal::reset() {
     if (head) head->playAnimation(AnguisFaceStand, true, false);
     for (AnguisHand* hand : {static_cast<AnguisHand*>(leftHand), static_cast<AnguisHand*>(rightHand)})
         if (hand) hand->closeFist();
+}
+
+void AnguisFinal::destroyObject() {
+    for (AnguisPart* part : parts())
+        part->leaveForGood();
+    Boss::destroyObject();
 }
 
 void AnguisFinal::pauseObject() {

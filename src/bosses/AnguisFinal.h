@@ -34,6 +34,8 @@ public:
     void update(float dt) override;
     void onTriggerEnter(ContactInfo& contact) override;
     void reset() override;
+    // The parts go for good with the boss.
+    void destroyObject() override;
     void pauseObject() override;
     void resumeObject() override;
     void activate() override;
@@ -91,9 +93,9 @@ public:
     std::vector<float> animationDurations;
     PlayerObject* player = nullptr;
     cocos2d::Rect arena;
-    AnguisRightHand* rightHand = nullptr;
-    AnguisLeftHand* leftHand = nullptr;
-    AnguisHead* head = nullptr;
+    AnguisRightHand* rightHand = nullptr; // retained
+    AnguisLeftHand* leftHand = nullptr;   // retained
+    AnguisHead* head = nullptr;           // retained
     cocos2d::Vec2 leftHandHome;
     cocos2d::Vec2 rightHandHome;
     cocos2d::Vec2 headHome;

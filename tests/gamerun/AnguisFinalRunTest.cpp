@@ -382,25 +382,26 @@ TEST_F(AnguisFinalRunTest, ThePatrolRedrawEndsInANarrowArena) {
     EXPECT_FLOAT_EQ(boss->patrolCandidate(128, 112, true), 200 - 28);
 }
 
-// A whole fight in the narrowest arena the patterns allow, the boss drawing its own patterns: every
-// pattern comes and ends within a bounded number of frames.
-TEST_F(AnguisFinalRunTest, AFightInTheNarrowestArenaNeverHangs) {
+// In the narrowest arena the patterns allow, each of the six patterns, started by the chooser, comes
+// to its next choice within a bounded number of frames.
+TEST_F(AnguisFinalRunTest, EveryPatternEndsInTheNarrowestArena) {
     startFight();
     boss->arena = Rect(boss->getPositionX() - 358, 24, 716, 360);
-    std::set<int> seen;
-    int changes = 0;
-    int last = boss->lastPattern;
-    for (int frame = 0; frame < 60 * 240 && seen.size() < 6; ++frame) {
-        keepHerAlive();
-        step();
-        if (boss->lastPattern != last) {
-            last = boss->lastPattern;
-            seen.insert(last);
-            ++changes;
-        }
+    for (int pattern = 0; pattern < 6; ++pattern) {
+        SCOPED_TRACE(pattern);
+        holdBoss();
+        boss->lastPattern = (pattern + 1) % 6;
+        GameRandom::script({pattern});
+        boss->chooseNextPattern();
+        GameRandom::clearScript();
+        ASSERT_EQ(boss->lastPattern, pattern);
+        EXPECT_TRUE(stepUntil(
+            [&] {
+                keepHerAlive();
+                return boss->lastPattern != pattern;
+            },
+            60 * 40));
     }
-    EXPECT_EQ(seen.size(), 6u);
-    EXPECT_GE(changes, 6);
 }
 
 // The sixth strike: the death show runs, she is held in the cut-scene and then lifted into the
