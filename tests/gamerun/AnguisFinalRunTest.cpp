@@ -380,6 +380,13 @@ TEST_F(AnguisFinalRunTest, ThePatrolRedrawEndsInANarrowArena) {
     EXPECT_FLOAT_EQ(spot, 100 + 28 + 91);
     boss->arena = Rect(100, 24, 100, 360);
     EXPECT_FLOAT_EQ(boss->patrolCandidate(128, 112, true), 200 - 28);
+    // Every other draw over the arena keeps to a range of at least one, even in a tiny one: the
+    // explosions fall on its corner and the patrol keeps to its zone's start.
+    boss->arena = Rect(100, 24, 40, 40);
+    boss->spawnRandomExplosion();
+    boss->attackQuake();
+    boss->attackHandPatrol();
+    step(60 * 2);
 }
 
 // In the narrowest arena the patterns allow, each of the six patterns, started by the chooser, comes
