@@ -5,9 +5,18 @@ target_sources(game PRIVATE
   bosses/AbyssiarPatterns.cpp
   bosses/AbyBolt.cpp
   bosses/AbyWater.cpp
+  bosses/AnguisFinal.cpp
+  bosses/AnguisFinalDeath.cpp
+  bosses/AnguisFinalPatterns.cpp
+  bosses/AnguisHand.cpp
+  bosses/AnguisHead.cpp
+  bosses/AnguisLeftHand.cpp
+  bosses/AnguisPart.cpp
+  bosses/AnguisRightHand.cpp
   bosses/BoltLine.cpp
   bosses/BossDeathShow.cpp
   bosses/BossRoomEvent.cpp
+  bosses/EndingRun.cpp
   bosses/EnergyBall.cpp
   bosses/Harao.cpp
   bosses/HaraoBody.cpp

@@ -9,4 +9,5 @@ target_sources(game PRIVATE
   core/SteamManager.cpp
   core/CSteamAchievements.cpp
   core/GameWindow.cpp
+  core/SharedSheets.cpp
 )

@@ -5,6 +5,8 @@
 #include "actors/Boss.h"
 #include "bosses/Abyssiar.h"
 #include "bosses/Harao.h"
+#include "bosses/AnguisFinal.h"
+#include "bosses/EndingRun.h"
 #include "bosses/BossRoomEvent.h"
 #include "bosses/Raizara.h"
 #include "bosses/Tara.h"
@@ -175,6 +177,14 @@ const bool kStoryRunInstalled = [] {
     return true;
 }();
 
+// The final boss's ending reaches the run through this.
+const bool kEndingRunInstalled = [] {
+    EndingRun::goToEden = [] {
+        if (Brambleway::current) Brambleway::current->goToEden();
+    };
+    return true;
+}();
+
 } // namespace
 
 const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
@@ -194,6 +204,7 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"Harao", plain<Harao>()},
         {"Raizara", plain<Raizara>()},
         {"Tara", plain<Tara>()},
+        {"AnguisFinal", plain<AnguisFinal>()},
         {"KillPlimboEvent", plain<KillPlimboEvent>()},
         {"PlimboEden", plain<PlimboEden>()},
         {"PopEvent", plain<PopEvent>()},
