@@ -3,6 +3,7 @@
 
 #include "actors/EnemyCommon.h"
 #include "core/AnimationBuilder.h"
+#include "enemies/PaceWatch.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 
@@ -82,17 +83,7 @@ bool Crobz::playerInArea() {
 }
 
 void Crobz::updateBehaviour(float dt) {
-    if (!checkMove()) {
-        walkDirection = -walkDirection;
-        stopCurrentAction();
-    } else if (selectedSequence == WalkPlan && playerInArea()) {
-        // Face her; the next plan is the rush.
-        GameObject* player = EnemyCommon::findPlayer();
-        walkDirection = getPositionX() <= player->getPositionX() ? 1 : -1;
-        stopCurrentAction();
-    } else {
-        area->setPosition(getPosition());
-    }
+    PaceWatch::step(this, probe, area, selectedSequence == WalkPlan);
     NeoEnnemi::updateBehaviour(dt);
 }
 

@@ -26,6 +26,12 @@
 #include "enemies/FireSnake.h"
 #include "enemies/Fishkid.h"
 #include "enemies/Gargole.h"
+#include "enemies/IceTower.h"
+#include "enemies/LightHead.h"
+#include "enemies/SmallFish.h"
+#include "enemies/Spider.h"
+#include "enemies/WaterSnake.h"
+#include "enemies/WizardFire.h"
 #include "events/CristalEgg.h"
 #include "events/ChooseBookLauncher.h"
 #include "events/StartingGame.h"
@@ -224,6 +230,13 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"FireSnake", plain<FireSnake>()},
         {"Fishkid", plain<Fishkid>()},
         {"Gargole", plain<Gargole>()},
+        {"IceTower", plain<IceTower>()},
+        {"LightHead", lit<LightHead>()},
+        {"SmallFish", plain<SmallFish>()},
+        {"Spider", plain<Spider>()},
+        {"WaterSnake", plain<WaterSnake>()},
+        {"Wizard", plain<Wizard>()},
+        {"WizardFire", plain<WizardFire>()},
         {"ColorLight", lit<ColorLight>()},
         {"DiagoObject", plain<DiagoObject>()},
         {"DropImpact", plain<DropImpact>()},
