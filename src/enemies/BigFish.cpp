@@ -6,8 +6,8 @@
 #include "effects/AccelerateMove.h"
 #include "effects/DecelerateMove.h"
 #include "effects/OneShotEffects.h"
+#include "enemies/WaterLeap.h"
 #include "physics/Collider.h"
-#include "physics/PhysicEngine.h"
 #include "physics/RigidBody.h"
 
 USING_NS_CC;
@@ -59,15 +59,9 @@ bool BigFish::initWithData(ValueMap& data) {
     return true;
 }
 
-void BigFish::switchTrigger(bool on) {
-    if (!triggerCollider) return;
-    PhysicEngine::getInstance()->forgetContacts(triggerCollider);
-    triggerCollider->setEnabled(on);
-}
-
 void BigFish::reset() {
     NeoEnnemi::reset();
-    switchTrigger(false);
+    WaterLeap::switchTrigger(this, false);
 }
 
 void BigFish::think() {
@@ -78,7 +72,7 @@ void BigFish::think() {
         } else if (dynamic_cast<ActionJump*>(record)) {
             actions.pushBack(CallFunc::create([this] {
                 leapStart = getPositionY();
-                switchTrigger(true);
+                WaterLeap::switchTrigger(this, true);
             }));
             actions.pushBack(DecelerateMove::create(kRiseTime, Vec2(0, kLeapHeight)));
             actions.pushBack(AccelerateMove::create(kFallTime, Vec2(0, -kLeapHeight)));
@@ -86,7 +80,7 @@ void BigFish::think() {
                 // The moves carry along the physics step's rounding of the position; without this
                 // the fish would creep up or down a little with every leap.
                 setObjectPositionY(leapStart);
-                switchTrigger(false);
+                WaterLeap::switchTrigger(this, false);
             }));
         }
     }
@@ -94,11 +88,9 @@ void BigFish::think() {
 }
 
 void BigFish::onTriggerEnter(ContactInfo& contact) {
-    if (body && body->velocity.y > 0) return;
-    Collider* other = contact.colliderB;
-    if (!other || !other->owner || !other->owner->isType("WaterSurface") || !other->hasTag("WaterArea"))
-        return;
-    const float surface = other->owner->getPositionY();
+    GameObject* water = WaterLeap::splashedWater(this, contact);
+    if (!water) return;
+    const float surface = water->getPositionY();
     playFx("waterimpact", Vec2(getPositionX() - 6, surface + 18), 8, 1.0f / 24);
     playFx("waterimpact", Vec2(getPositionX() + 6, surface + 18), 8, 1.0f / 24);
     SoundEngine::getInstance()->playEffectWithVolume(15, 0.2f);

@@ -47,16 +47,7 @@ bool IceTower::init() {
     addAnimation(buildAnimation(kAnimation, "icetowers"), kAnimation);
     playNamedAnimation(kAnimation, kFrameDelay, true);
 
-    RigidBody* b = RigidBody::create();
-    b->direction = Vec2(0, 1.5f);
-    b->auxVector1 = Vec2(1, 2);
-    b->velocity = Vec2::ZERO;
-    b->maxVelocity = b->acceleration = b->auxVector2 = b->deceleration = Vec2(1, 5);
-    b->auxVector3 = Vec2::ZERO;
-    b->copyToAirParameters();
-    b->gravity = true;
-    b->wholeMove = b->frozen = false;
-    setRigidBody(b);
+    setRigidBody(EnemyCommon::walkerBody());
 
     const std::vector<std::string> others = {"Ennemi", "NPC", "Collectible"};
     Collider* main = Collider::create(40, 84, "IceTower", "IceTower", this);
@@ -99,6 +90,24 @@ void IceTower::createContent() {
     if (!content) return;
     content->retain();
     content->setObjectPosition(getPosition());
+}
+
+void IceTower::activate() {
+    NeoEnnemi::activate();
+    // Carried, free or taken, the reward is part of the room even when the tower is gone.
+    if (content) content->activate();
+}
+
+void IceTower::deactivate() {
+    NeoEnnemi::deactivate();
+    if (content) content->deactivate();
+}
+
+void IceTower::destroyObject() {
+    // Out of play with its room, the reward holds its own reference, which this gives back; still
+    // listed (the room never left, as when the run ends), whoever clears the registry ends it.
+    if (content && !content->destroyed && !content->isInWorld()) content->destroyObject();
+    NeoEnnemi::destroyObject();
 }
 
 void IceTower::think() {

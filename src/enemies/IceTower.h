@@ -23,6 +23,10 @@ public:
     void updateBehaviour(float dt) override;
     void think() override;
     void onActionFinished() override { nextAction(); }
+    // The reward goes and comes back with the tower's room, and leaves for good with the tower.
+    void activate() override;
+    void deactivate() override;
+    void destroyObject() override;
     void loadState(cocos2d::ValueMap& roomState) override;
     void saveState(cocos2d::ValueMap& roomState) override;
 

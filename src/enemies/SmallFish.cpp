@@ -6,9 +6,9 @@
 #include "effects/AccelerateMove.h"
 #include "effects/DecelerateMove.h"
 #include "effects/OneShotEffects.h"
+#include "enemies/WaterLeap.h"
 #include "enemies/Leap.h"
 #include "physics/Collider.h"
-#include "physics/PhysicEngine.h"
 #include "physics/RigidBody.h"
 
 USING_NS_CC;
@@ -66,15 +66,9 @@ bool SmallFish::init() {
     return true;
 }
 
-void SmallFish::switchTrigger(bool on) {
-    if (!triggerCollider) return;
-    PhysicEngine::getInstance()->forgetContacts(triggerCollider);
-    triggerCollider->setEnabled(on);
-}
-
 void SmallFish::reset() {
     NeoEnnemi::reset();
-    switchTrigger(false);
+    WaterLeap::switchTrigger(this, false);
 }
 
 void SmallFish::think() {
@@ -85,7 +79,7 @@ void SmallFish::think() {
         } else if (dynamic_cast<ActionJump*>(record)) {
             actions.pushBack(CallFunc::create([this] {
                 leapStart = getPositionY();
-                switchTrigger(true);
+                WaterLeap::switchTrigger(this, true);
             }));
             actions.pushBack(DecelerateMove::create(kRiseTime, Vec2(0, kLeapHeight)));
             actions.pushBack(CallFunc::create([this] {
@@ -98,7 +92,7 @@ void SmallFish::think() {
                 // The moves carry along the physics step's rounding of the position; without this
                 // the fish would creep up or down a little with every leap.
                 setObjectPositionY(leapStart);
-                switchTrigger(false);
+                WaterLeap::switchTrigger(this, false);
             }));
         }
     }
@@ -106,9 +100,8 @@ void SmallFish::think() {
 }
 
 void SmallFish::onTriggerEnter(ContactInfo& contact) {
-    if (body && body->velocity.y > 0) return;
-    Collider* other = contact.colliderB;
-    if (!other || !other->owner || !other->owner->isType("WaterSurface") || !other->hasTag("WaterArea")) return;
-    playFx("waterimpact", Vec2(getPositionX(), other->owner->getPositionY() + 18), 8, 1.0f / 24);
+    GameObject* water = WaterLeap::splashedWater(this, contact);
+    if (!water) return;
+    playFx("waterimpact", Vec2(getPositionX(), water->getPositionY() + 18), 8, 1.0f / 24);
     if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffectWithVolume(15, 0.2f);
 }

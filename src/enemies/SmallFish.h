@@ -32,7 +32,4 @@ public:
 private:
     SmallFish() = default;
     using NeoEnnemi::init;
-
-    // Forgets the collider's contacts, so the overlaps of the moment count anew, and switches it.
-    void switchTrigger(bool on);
 };

@@ -39,16 +39,7 @@ bool Spider::init() {
     for (const std::string& name : animationNames)
         addAnimation(buildAnimation(name, "spiders"), name);
 
-    RigidBody* b = RigidBody::create();
-    b->direction = Vec2(0, 1.5f);
-    b->auxVector1 = Vec2(1, 2);
-    b->velocity = Vec2::ZERO;
-    b->maxVelocity = b->acceleration = b->auxVector2 = b->deceleration = Vec2(1, 5);
-    b->auxVector3 = Vec2::ZERO;
-    b->copyToAirParameters();
-    b->gravity = true;
-    b->wholeMove = b->frozen = false;
-    setRigidBody(b);
+    setRigidBody(EnemyCommon::walkerBody());
 
     Collider* main = Collider::create(20, 24, "Spider", "Spider", this);
     main->ignoreList = {"Player", "Ennemi", "NPC", "Collectible"};

@@ -41,18 +41,7 @@ bool Wizard::init() {
     for (const std::string& name : kind.animations)
         addAnimation(buildAnimation(name, kind.sheet), name);
 
-    if (!body) {
-        RigidBody* b = RigidBody::create();
-        b->direction = Vec2(0, 1.5f);
-        b->auxVector1 = Vec2(1, 2);
-        b->velocity = Vec2::ZERO;
-        b->maxVelocity = b->acceleration = b->auxVector2 = b->deceleration = Vec2(1, 5);
-        b->auxVector3 = Vec2::ZERO;
-        b->copyToAirParameters();
-        b->gravity = true;
-        b->wholeMove = b->frozen = false;
-        setRigidBody(b);
-    }
+    if (!body) setRigidBody(EnemyCommon::walkerBody());
     Collider* main = Collider::create(28, 36, "Wizard", "Wizard", this);
     main->setOffset(0, -6);
     main->ignoreList = {"Player", "Ennemi", "NPC", "Collectible"};

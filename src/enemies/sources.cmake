@@ -46,4 +46,5 @@ target_sources(game PRIVATE
   enemies/Spider.cpp
   enemies/Wizard.cpp
   enemies/WizardFire.cpp
+  enemies/WaterLeap.cpp
 )
