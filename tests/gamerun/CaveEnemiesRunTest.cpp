@@ -301,7 +301,9 @@ TEST_F(CaveEnemiesRunTest, WizardsCastFiveSoulsOneBigOnTime) {
         for (size_t i = 0; i < seen.size(); ++i) {
             EXPECT_GE(frames[i], (row.first + row.gap * i) * 60 - 0.01f) << i;
             EXPECT_LE(frames[i], (row.first + row.gap * i) * 60 + 2.01f) << i;
-            if (i > 0) EXPECT_NEAR(frames[i] - frames[i - 1], row.gap * 60, 1.01f) << i;
+            if (i > 0) {
+                EXPECT_NEAR(frames[i] - frames[i - 1], row.gap * 60, 1.01f) << i;
+            }
             EXPECT_EQ(seen[i]->big, i == 3) << i;
             EXPECT_LT(seen[i]->body->velocity.x, 0) << i;
             EXPECT_LT(seen[i]->getPositionX(), x - 5) << i;
@@ -396,6 +398,56 @@ TEST_F(CaveEnemiesRunTest, SpiderRushesPastHerAndSpitsOnceMidSpit) {
     EXPECT_LT(now.back()->body->velocity.x, 0);
     step(static_cast<int>(4 * 0.04f * 60) - 2);
     EXPECT_EQ(live<AcidProjectile>().size(), drops + 1);
+}
+
+// A sheet short of an animation: the spider's wind-up and spit waits built from a frame count of
+// nothing come to nothing (never a negative wait) and its drop still leaves; the fire wizard
+// without its cast animation logs it, plays nothing and still casts its five souls.
+TEST_F(CaveEnemiesRunTest, MissingAnimationsNeitherStallNorCrash) {
+    ASSERT_TRUE(caveRoom(1, kHallDoor));
+    auto* spider = byId<Spider>(kSpiderId);
+    ASSERT_NE(spider, nullptr);
+    alone(spider);
+    step(30);
+    hold(spider);
+    std::map<std::string, Animation*> kept;
+    for (const char* name : {"spider_stand", "spider_shoot"}) {
+        kept[name] = spider->animations[name];
+        spider->animations.erase(name);
+    }
+    spider->walkDirection = 1;
+    placeHero({spider->getPositionX() + 40, kFloor + kHeroStands});
+    step();
+    hold(spider);
+    GameRandom::script({1, 3, 3});
+    spider->think();
+    ASSERT_EQ(spider->currentSequence, Spider::RushPlan);
+    const float dx = run->player->getPositionX() + 72 - spider->getPositionX();
+    EXPECT_NEAR(static_cast<ActionInterval*>(spider->currentAction)->getDuration(), std::fabs(dx) / 60, 1e-3f);
+    const size_t drops = live<AcidProjectile>().size();
+    step(static_cast<int>(std::fabs(dx)) - 3);
+    EXPECT_EQ(live<AcidProjectile>().size(), drops);
+    // At the rush's end, with no wait for the spit.
+    ASSERT_TRUE(stepUntil([&] { return live<AcidProjectile>().size() > drops; }, 6));
+    EXPECT_EQ(live<AcidProjectile>().size(), drops + 1);
+    for (auto& [name, animation] : kept)
+        spider->animations[name] = animation;
+
+    ASSERT_TRUE(caveRoom(2, kGalleryDoor));
+    auto* w = byId<Wizard>(kWizardFireId);
+    ASSERT_NE(w, nullptr);
+    alone(w);
+    Animation* shoot = w->animations["wizard2_shoot"];
+    w->animations.erase("wizard2_shoot");
+    placeHero({w->getPositionX() - 60, kFloor + kHeroStands});
+    step(2);
+    hold(w);
+    const size_t souls = live<SoulProjectile>().size();
+    GameRandom::script({0, 0});
+    w->think();
+    step(80);
+    EXPECT_EQ(live<SoulProjectile>().size(), souls + 5);
+    w->animations["wizard2_shoot"] = shoot;
 }
 
 // The tower's reward: none named, a life orb; a name no item bears, nothing (and "PickedUp" is
@@ -525,7 +577,9 @@ TEST_F(CaveEnemiesRunTest, IceTowerMeltedAndPickedUpSurviveASaveAndContinue) {
         EXPECT_EQ(reward->pickedUp, take);
         EXPECT_EQ(reward->triggerCollider->enabled, !take);
         EXPECT_EQ(reward->sprite->isVisible(), !take);
-        if (!take) EXPECT_NEAR(reward->getPositionX(), placed.x, 0.5f);
+        if (!take) {
+            EXPECT_NEAR(reward->getPositionX(), placed.x, 0.5f);
+        }
         step(60);
         EXPECT_TRUE(tower->melted);
         forgetTheRun();
