@@ -3,8 +3,6 @@
 
 #include "audio/SoundEngine.h"
 #include "core/AnimationBuilder.h"
-#include "effects/AccelerateMove.h"
-#include "effects/DecelerateMove.h"
 #include "effects/OneShotEffects.h"
 #include "enemies/WaterLeap.h"
 #include "physics/Collider.h"
@@ -70,18 +68,7 @@ void BigFish::think() {
         if (auto* stand = dynamic_cast<ActionStand*>(record)) {
             actions.pushBack(DelayTime::create(stand->drawDuration()));
         } else if (dynamic_cast<ActionJump*>(record)) {
-            actions.pushBack(CallFunc::create([this] {
-                leapStart = getPositionY();
-                WaterLeap::switchTrigger(this, true);
-            }));
-            actions.pushBack(DecelerateMove::create(kRiseTime, Vec2(0, kLeapHeight)));
-            actions.pushBack(AccelerateMove::create(kFallTime, Vec2(0, -kLeapHeight)));
-            actions.pushBack(CallFunc::create([this] {
-                // The moves carry along the physics step's rounding of the position; without this
-                // the fish would creep up or down a little with every leap.
-                setObjectPositionY(leapStart);
-                WaterLeap::switchTrigger(this, false);
-            }));
+            WaterLeap::appendLeap(this, actions, kLeapHeight, kRiseTime, kFallTime, {}, leapStart);
         }
     }
     runPlan(actions);

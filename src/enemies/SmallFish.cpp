@@ -3,8 +3,6 @@
 
 #include "audio/SoundEngine.h"
 #include "core/AnimationBuilder.h"
-#include "effects/AccelerateMove.h"
-#include "effects/DecelerateMove.h"
 #include "effects/OneShotEffects.h"
 #include "enemies/WaterLeap.h"
 #include "enemies/Leap.h"
@@ -77,23 +75,14 @@ void SmallFish::think() {
         if (auto* stand = dynamic_cast<ActionStand*>(record)) {
             actions.pushBack(DelayTime::create(stand->drawDuration()));
         } else if (dynamic_cast<ActionJump*>(record)) {
-            actions.pushBack(CallFunc::create([this] {
-                leapStart = getPositionY();
-                WaterLeap::switchTrigger(this, true);
-            }));
-            actions.pushBack(DecelerateMove::create(kRiseTime, Vec2(0, kLeapHeight)));
-            actions.pushBack(CallFunc::create([this] {
+            // At the top it flips: one run of its animation.
+            Vector<FiniteTimeAction*> flip;
+            flip.pushBack(CallFunc::create([this] {
                 stopAnimation();
                 playNamedAnimation(kAnimation, kFlipFrame, false);
             }));
-            actions.pushBack(Leap::waitFrames(static_cast<float>(Leap::frameCount(this, kAnimation)), kFlipFrame));
-            actions.pushBack(AccelerateMove::create(kFallTime, Vec2(0, -kLeapHeight)));
-            actions.pushBack(CallFunc::create([this] {
-                // The moves carry along the physics step's rounding of the position; without this
-                // the fish would creep up or down a little with every leap.
-                setObjectPositionY(leapStart);
-                WaterLeap::switchTrigger(this, false);
-            }));
+            flip.pushBack(Leap::waitFrames(static_cast<float>(Leap::frameCount(this, kAnimation)), kFlipFrame));
+            WaterLeap::appendLeap(this, actions, kLeapHeight, kRiseTime, kFallTime, flip, leapStart);
         }
     }
     runPlan(actions);
