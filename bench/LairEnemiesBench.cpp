@@ -51,7 +51,16 @@ int addEnemies(Brambleway* run, int count) {
     } kinds[] = {{"Gargole", "gargoles", 156, false},
                  {"FieldFrogg", "fieldfrogus", 148, false},
                  {"Fishkid", "fishkid", 150, false},
-                 {"FireSnake", "firesnake", 68, true}};
+                 {"FireSnake", "firesnake", 68, true},
+                 // the cave's: walkers on the floor, the fish and the water snake in the channel, a light
+                 // head over the floor (no surface on its side: it turns on the spot, probing each frame)
+                 {"Spider", "spider", 144, false},
+                 {"Wizard", "wizard1", 156, false},
+                 {"WizardFire", "wizard2", 156, false},
+                 {"IceTower", "icetower", 174, false},
+                 {"LightHead", "lighthead", 138, false},
+                 {"SmallFish", "smallfish", 100, true},
+                 {"WaterSnake", "watersnake", 68, true}};
     const int kindCount = static_cast<int>(sizeof kinds / sizeof kinds[0]);
     int made = 0;
     for (int i = 0; i < count; ++i) {

@@ -110,6 +110,19 @@ void endKnockbackMotion(RigidBody* body) {
     body->velocity.x = 0;
 }
 
+RigidBody* walkerBody() {
+    RigidBody* b = RigidBody::create();
+    b->direction = cocos2d::Vec2(0, 1.5f);
+    b->auxVector1 = cocos2d::Vec2(1, 2);
+    b->velocity = cocos2d::Vec2::ZERO;
+    b->maxVelocity = b->acceleration = b->auxVector2 = b->deceleration = cocos2d::Vec2(1, 5);
+    b->auxVector3 = cocos2d::Vec2::ZERO;
+    b->copyToAirParameters();
+    b->gravity = true;
+    b->wholeMove = b->frozen = false;
+    return b;
+}
+
 void hide(GameObject* self) {
     self->unscheduleUpdate();
     if (self->sprite) self->sprite->setVisible(false);

@@ -40,6 +40,9 @@ void finishDeath(GameObject* self, Hittable* life);
 void addDifficultyBonus(Hittable* life, int& attackPower);
 // A knock-back over: the body back to its walking limit, standing still across.
 void endKnockbackMotion(RigidBody* body);
+// The body of the small walkers (crobz, spider, wizards, ice tower): falling under gravity, 1 px a
+// frame across at most, the air set a copy of the ground set; their walks are moves of the node.
+RigidBody* walkerBody();
 // Out of sight and without a per-frame update (the death effect plays on).
 void hide(GameObject* self);
 

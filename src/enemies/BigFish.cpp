@@ -3,11 +3,9 @@
 
 #include "audio/SoundEngine.h"
 #include "core/AnimationBuilder.h"
-#include "effects/AccelerateMove.h"
-#include "effects/DecelerateMove.h"
 #include "effects/OneShotEffects.h"
+#include "enemies/WaterLeap.h"
 #include "physics/Collider.h"
-#include "physics/PhysicEngine.h"
 #include "physics/RigidBody.h"
 
 USING_NS_CC;
@@ -59,15 +57,9 @@ bool BigFish::initWithData(ValueMap& data) {
     return true;
 }
 
-void BigFish::switchTrigger(bool on) {
-    if (!triggerCollider) return;
-    PhysicEngine::getInstance()->forgetContacts(triggerCollider);
-    triggerCollider->setEnabled(on);
-}
-
 void BigFish::reset() {
     NeoEnnemi::reset();
-    switchTrigger(false);
+    WaterLeap::switchTrigger(this, false);
 }
 
 void BigFish::think() {
@@ -76,29 +68,16 @@ void BigFish::think() {
         if (auto* stand = dynamic_cast<ActionStand*>(record)) {
             actions.pushBack(DelayTime::create(stand->drawDuration()));
         } else if (dynamic_cast<ActionJump*>(record)) {
-            actions.pushBack(CallFunc::create([this] {
-                leapStart = getPositionY();
-                switchTrigger(true);
-            }));
-            actions.pushBack(DecelerateMove::create(kRiseTime, Vec2(0, kLeapHeight)));
-            actions.pushBack(AccelerateMove::create(kFallTime, Vec2(0, -kLeapHeight)));
-            actions.pushBack(CallFunc::create([this] {
-                // The moves carry along the physics step's rounding of the position; without this
-                // the fish would creep up or down a little with every leap.
-                setObjectPositionY(leapStart);
-                switchTrigger(false);
-            }));
+            WaterLeap::appendLeap(this, actions, kLeapHeight, kRiseTime, kFallTime, {}, leapStart);
         }
     }
     runPlan(actions);
 }
 
 void BigFish::onTriggerEnter(ContactInfo& contact) {
-    if (body && body->velocity.y > 0) return;
-    Collider* other = contact.colliderB;
-    if (!other || !other->owner || !other->owner->isType("WaterSurface") || !other->hasTag("WaterArea"))
-        return;
-    const float surface = other->owner->getPositionY();
+    GameObject* water = WaterLeap::splashedWater(this, contact);
+    if (!water) return;
+    const float surface = water->getPositionY();
     playFx("waterimpact", Vec2(getPositionX() - 6, surface + 18), 8, 1.0f / 24);
     playFx("waterimpact", Vec2(getPositionX() + 6, surface + 18), 8, 1.0f / 24);
     SoundEngine::getInstance()->playEffectWithVolume(15, 0.2f);

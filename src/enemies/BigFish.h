@@ -27,7 +27,4 @@ public:
 private:
     BigFish() = default;
     using NeoEnnemi::initWithData;
-
-    // Forgets the collider's contacts, so the overlaps of the moment count anew, and switches it.
-    void switchTrigger(bool on);
 };

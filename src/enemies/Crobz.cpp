@@ -3,6 +3,7 @@
 
 #include "actors/EnemyCommon.h"
 #include "core/AnimationBuilder.h"
+#include "enemies/PaceWatch.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 
@@ -33,16 +34,7 @@ bool Crobz::init() {
     for (int e = 0; e < 2; ++e)
         addAnimation(buildAnimation(animationName(e), "crobzs"), animationName(e));
 
-    RigidBody* b = RigidBody::create();
-    b->direction = Vec2(0, 1.5f);
-    b->auxVector1 = Vec2(1, 2);
-    b->velocity = Vec2::ZERO;
-    b->maxVelocity = b->acceleration = b->auxVector2 = b->deceleration = Vec2(1, 5);
-    b->auxVector3 = Vec2::ZERO;
-    b->copyToAirParameters();
-    b->gravity = true;
-    b->wholeMove = b->frozen = false;
-    setRigidBody(b);
+    setRigidBody(EnemyCommon::walkerBody());
 
     Collider* main = Collider::create(20, 24, "Crobz", "Crobz", this);
     main->ignoreList = {"Player", "Ennemi", "NPC", "Collectible"};
@@ -82,17 +74,7 @@ bool Crobz::playerInArea() {
 }
 
 void Crobz::updateBehaviour(float dt) {
-    if (!checkMove()) {
-        walkDirection = -walkDirection;
-        stopCurrentAction();
-    } else if (selectedSequence == WalkPlan && playerInArea()) {
-        // Face her; the next plan is the rush.
-        GameObject* player = EnemyCommon::findPlayer();
-        walkDirection = getPositionX() <= player->getPositionX() ? 1 : -1;
-        stopCurrentAction();
-    } else {
-        area->setPosition(getPosition());
-    }
+    PaceWatch::step(this, probe, area, selectedSequence == WalkPlan);
     NeoEnnemi::updateBehaviour(dt);
 }
 

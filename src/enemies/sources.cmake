@@ -41,4 +41,14 @@ target_sources(game PRIVATE
   enemies/Fishkid.cpp
   enemies/Gargole.cpp
   enemies/Leap.cpp
+  enemies/RisingSnake.cpp
+  enemies/WaterSnake.cpp
+  enemies/IceTower.cpp
+  enemies/LightHead.cpp
+  enemies/PaceWatch.cpp
+  enemies/SmallFish.cpp
+  enemies/Spider.cpp
+  enemies/Wizard.cpp
+  enemies/WizardFire.cpp
+  enemies/WaterLeap.cpp
 )

@@ -116,23 +116,18 @@ void Container::update(float dt) {
 
 void Container::meltIfFireTouches() {
     if (!triggerCollider) return;
-    for (GameObject* object : ObjectRegistry::findObjectsByType("Flower")) {
-        auto* flower = dynamic_cast<IceMelter*>(object);
-        if (!flower || !flower->meltsIce() || !object->triggerCollider) continue;
-        if (!object->triggerCollider->getRect().intersectsRect(triggerCollider->getRect())) continue;
-        iced = false;
-        DoorHeroine* heroine = DoorHeroine::of(ObjectRegistry::findObjectByName("Player"));
-        if (heroine) heroine->doorLockControls();
-        if (!iceOverlay) {
-            if (heroine) heroine->doorUnlockControls();
-            return;
-        }
-        iceOverlay->runAction(Sequence::create(FadeOut::create(1.0f), CallFunc::create([heroine] {
-                                                   if (heroine) heroine->doorUnlockControls();
-                                               }),
-                                               Hide::create(), nullptr));
+    if (!IceMelter::fireTouches(triggerCollider->getRect())) return;
+    iced = false;
+    DoorHeroine* heroine = DoorHeroine::of(ObjectRegistry::findObjectByName("Player"));
+    if (heroine) heroine->doorLockControls();
+    if (!iceOverlay) {
+        if (heroine) heroine->doorUnlockControls();
         return;
     }
+    iceOverlay->runAction(Sequence::create(FadeOut::create(1.0f), CallFunc::create([heroine] {
+                                               if (heroine) heroine->doorUnlockControls();
+                                           }),
+                                           Hide::create(), nullptr));
 }
 
 void Container::countOpened() {

@@ -6,6 +6,16 @@
 
 USING_NS_CC;
 
+bool IceMelter::fireTouches(const Rect& box) {
+    for (GameObject* object : ObjectRegistry::findObjectsByType("Flower")) {
+        auto* flower = dynamic_cast<IceMelter*>(object);
+        if (flower && flower->meltsIce() && object->triggerCollider &&
+            object->triggerCollider->getRect().intersectsRect(box))
+            return true;
+    }
+    return false;
+}
+
 DoorIced* DoorIced::create(ValueMap& data) {
     return MapTP::make<DoorIced>(data);
 }
@@ -23,18 +33,13 @@ bool DoorIced::init() {
 void DoorIced::update(float dt) {
     GameObject::update(dt);
     if (!locked || melting || !triggerCollider) return;
-    for (GameObject* object : ObjectRegistry::findObjectsByType("Flower")) {
-        auto* flower = dynamic_cast<IceMelter*>(object);
-        if (!flower || !flower->meltsIce() || !object->triggerCollider) continue;
-        if (!object->triggerCollider->getRect().intersectsRect(triggerCollider->getRect())) continue;
-        melting = true;
-        DoorHeroine* heroine = DoorHeroine::of(ObjectRegistry::findObjectByName("Player"));
-        if (heroine) heroine->doorLockControls();
-        enter([heroine] {
-            if (heroine) heroine->doorUnlockControls();
-        });
-        return;
-    }
+    if (!IceMelter::fireTouches(triggerCollider->getRect())) return;
+    melting = true;
+    DoorHeroine* heroine = DoorHeroine::of(ObjectRegistry::findObjectByName("Player"));
+    if (heroine) heroine->doorLockControls();
+    enter([heroine] {
+        if (heroine) heroine->doorUnlockControls();
+    });
 }
 
 void DoorIced::playUnlockShow(const std::function<void()>& onDone) {

@@ -7,6 +7,8 @@
 class IceMelter {
 public:
     virtual bool meltsIce() const = 0;
+    // Whether a burning flower's box meets `box` (the first such flower in registry order counts).
+    static bool fireTouches(const cocos2d::Rect& box);
 
 protected:
     ~IceMelter() = default;

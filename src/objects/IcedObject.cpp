@@ -194,13 +194,7 @@ void IcedBloc::update(float dt) {
         frozen->syncPosition();
     }
     if (!collider) return;
-    for (GameObject* object : ObjectRegistry::findObjectsByType("Flower")) {
-        auto* flower = dynamic_cast<IceMelter*>(object);
-        if (!flower || !flower->meltsIce() || !object->triggerCollider) continue;
-        if (!object->triggerCollider->getRect().intersectsRect(collider->getRect())) continue;
-        melt();
-        return;
-    }
+    if (IceMelter::fireTouches(collider->getRect())) melt();
 }
 
 void IcedBloc::melt() {

@@ -35,6 +35,12 @@
 #include "enemies/MagmaFlower.h"
 #include "enemies/RedMouth.h"
 #include "enemies/SkullShell.h"
+#include "enemies/IceTower.h"
+#include "enemies/LightHead.h"
+#include "enemies/SmallFish.h"
+#include "enemies/Spider.h"
+#include "enemies/WaterSnake.h"
+#include "enemies/WizardFire.h"
 #include "events/CristalEgg.h"
 #include "events/ChooseBookLauncher.h"
 #include "events/StartingGame.h"
@@ -251,6 +257,13 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"SkullShellSup", plain<SkullShellSup>()},
         {"MagmaFlower", lit<MagmaFlower>()},
         {"RedMouth", plain<RedMouth>()},
+        {"IceTower", plain<IceTower>()},
+        {"LightHead", lit<LightHead>()},
+        {"SmallFish", plain<SmallFish>()},
+        {"Spider", plain<Spider>()},
+        {"WaterSnake", plain<WaterSnake>()},
+        {"Wizard", plain<Wizard>()},
+        {"WizardFire", plain<WizardFire>()},
         {"ColorLight", lit<ColorLight>()},
         {"DiagoObject", plain<DiagoObject>()},
         {"DropImpact", plain<DropImpact>()},

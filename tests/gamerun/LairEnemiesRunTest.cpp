@@ -1,4 +1,5 @@
-// The gargoyle, the field frog, the fish kid and the fire snake in a real run: a small lair map
+// The gargoyle, the field frog, the fish kid and the fire snake in a real run (and, where their
+// patterns are the same, the cave's spider, wizards, ice tower, light head and water snake): a small lair map
 // (a high floor ending in a ledge over a low one, walls at both ends) written for each test and
 // loaded by the game's own map loading, its room making the enemies through the object factory.
 // What they share (a walk or a leap that stops at a wall or a ledge, the timing of an attack, a
@@ -16,7 +17,10 @@
 #include "enemies/FireSnake.h"
 #include "enemies/Fishkid.h"
 #include "enemies/Gargole.h"
+#include "enemies/RisingSnake.h"
 #include "enemies/Projectile.h"
+#include "enemies/Spider.h"
+#include "enemies/Wizard.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
@@ -79,6 +83,7 @@ struct Placed {
     std::string editorName;
     Vec2 at;
     bool flipX = false;
+    ValueMap more = {}; // the kind's own map keys
 };
 
 ValueMap enemy(int id, const Placed& p) {
@@ -91,6 +96,8 @@ ValueMap enemy(int id, const Placed& p) {
     o["FlipX"] = p.flipX;
     o["FlipY"] = false;
     o["Rotation"] = 0;
+    for (const auto& [key, value] : p.more)
+        o[key] = value;
     return o;
 }
 
@@ -99,7 +106,11 @@ Vec2 onHighFloor(const std::string& editorName, float x) {
     if (editorName == "gargoles") return {x, kHighFloor + 18 + 6};
     if (editorName == "fieldfrogus") return {x, kHighFloor + 10 + 6};
     if (editorName == "fishkid") return {x, kHighFloor + 18};
-    return {x, kHighFloor - 40}; // the snake lies in the floor
+    if (editorName == "spider" || editorName == "wizard1" || editorName == "wizard2")
+        return {x, kHighFloor + (editorName == "spider" ? 12 : 24)};
+    if (editorName == "icetower") return {x, kHighFloor + 42};
+    if (editorName == "lighthead") return {x, kHighFloor + 6}; // on the floor, told so by its map keys
+    return {x, kHighFloor - 40}; // the snakes lie in the floor
 }
 
 class LairEnemiesRunTest : public GameRunTest {
@@ -214,12 +225,19 @@ TEST_F(LairEnemiesRunTest, SwordBlowsUntilDeathLeaveLootAndHarmlessBoxes) {
         int life;
         bool knockedBack;
         bool rich;
+        ValueMap more = {};
     };
     const Row rows[] = {
         {"gargoles", 4, true, true},
         {"fieldfrogus", 2, true, false},
         {"fishkid", 3, true, true},
         {"firesnake", 6, false, true},
+        {"spider", 3, true, false},
+        {"wizard1", 8, true, true},
+        {"wizard2", 8, true, true},
+        {"icetower", 50, true, true},
+        {"lighthead", 50, false, false, {{"WallDirection", Value(2)}}},
+        {"watersnake", 6, false, true},
     };
     // The loot is read from the record of what was asked for.
     const EnemyStandIns::MarbleMaker maker = EnemyStandIns::marbleMaker;
@@ -230,7 +248,7 @@ TEST_F(LairEnemiesRunTest, SwordBlowsUntilDeathLeaveLootAndHarmlessBoxes) {
     } restore{maker};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.editorName);
-        ASSERT_TRUE(openLair({{row.editorName, onHighFloor(row.editorName, 150)}}));
+        ASSERT_TRUE(openLair({{row.editorName, onHighFloor(row.editorName, 150), false, row.more}}));
         auto* e = one<NeoEnnemi>();
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->life, row.life);
@@ -238,13 +256,18 @@ TEST_F(LairEnemiesRunTest, SwordBlowsUntilDeathLeaveLootAndHarmlessBoxes) {
         e->dropChance = 101; // the loot roll always gives a marble
         EnemyStandIns::reset();
         ContactInfo blow = sword(e);
-        EXPECT_EQ(e->onWeaponHit(blow, 1), NeoEnnemi::HitTaken);
+        // A blow must pass the defence (the ice tower's 50) to count.
+        if (e->defence > 0) {
+            EXPECT_EQ(e->onWeaponHit(blow, e->defence), NeoEnnemi::HitTooWeak);
+            EXPECT_EQ(e->life, row.life);
+        }
+        EXPECT_EQ(e->onWeaponHit(blow, 1 + e->defence), NeoEnnemi::HitTaken);
         EXPECT_EQ(e->life, row.life - 1);
         EXPECT_EQ(e->knockedBack, row.knockedBack);
-        EXPECT_EQ(e->onWeaponHit(blow, 1), NeoEnnemi::HitIgnored); // still blinking
+        EXPECT_EQ(e->onWeaponHit(blow, 1 + e->defence), NeoEnnemi::HitIgnored); // still blinking
         step(40);
         e->invulnerabilityTimer = 0;
-        EXPECT_EQ(e->onWeaponHit(blow, e->life), NeoEnnemi::HitTaken);
+        EXPECT_EQ(e->onWeaponHit(blow, e->life + e->defence), NeoEnnemi::HitTaken);
         EXPECT_TRUE(e->disabled);
         step(60); // the knock-back, the death and its loot, the rich loot's last drop 0.3 s on
         EXPECT_FALSE(e->sprite->isVisible());
@@ -252,7 +275,7 @@ TEST_F(LairEnemiesRunTest, SwordBlowsUntilDeathLeaveLootAndHarmlessBoxes) {
         if (e->extraCollider) {
             EXPECT_FALSE(e->extraCollider->enabled);
         }
-        if (auto* snake = dynamic_cast<FireSnake*>(e)) {
+        if (auto* snake = dynamic_cast<RisingSnake*>(e)) {
             EXPECT_FALSE(snake->hitTouchBox->enabled);
             snake->activate(); // back in play, a dead snake's head stays harmless
             EXPECT_FALSE(snake->hitTouchBox->enabled);
@@ -271,15 +294,16 @@ TEST_F(LairEnemiesRunTest, SwordBlowsUntilDeathLeaveLootAndHarmlessBoxes) {
 // Each kind hurts the heroine: by touch of its body (the snake by its burning head) and, for the
 // armed ones, by its live weapon box.
 TEST_F(LairEnemiesRunTest, EachHurtsTheHeroineByTouch) {
-    for (const char* name : {"gargoles", "fieldfrogus", "fishkid", "firesnake"}) {
+    for (const char* name : {"gargoles", "fieldfrogus", "fishkid", "firesnake", "spider", "wizard1", "wizard2",
+                             "icetower", "lighthead", "watersnake"}) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(openLair({{name, onHighFloor(name, 150)}}));
+        ASSERT_TRUE(openLair({{name, onHighFloor(name, 150), false, {{"WallDirection", Value(2)}}}}));
         auto* e = one<NeoEnnemi>();
         hold(e);
         e->aiEnabled = false;
         ASSERT_TRUE(stepUntil([&] { return !hero()->flashing; }, 400)); // her blink from the last one over
         const int before = Interface::life;
-        auto* snake = dynamic_cast<FireSnake*>(e);
+        auto* snake = dynamic_cast<RisingSnake*>(e);
         const Vec2 touch = snake ? snake->hitTouchBox->getPosition() : e->triggerCollider->getPosition();
         placeHero(touch);
         step(3);
@@ -538,6 +562,15 @@ TEST_F(LairEnemiesRunTest, NameTablesGiveEachFirstGroupEnemyItsAnimations) {
         {"acidblob", "AcidBlob",
          {"acidblob_stand", "acidblob_walk", "acidblob_prejump", "acidblob_jump", "acidblob_fallimpact",
           "acidblob_defense"}},
+        // The cave's: each variant under its own names (both wizards are typed "Wizard").
+        {"spider", "Spider", {"spider_stand", "spider_walk", "spider_shoot"}},
+        {"wizard1", "Wizard", {"wizard1_stand", "wizard1_walk", "wizard1_shoot"}},
+        {"wizard2", "Wizard", {"wizard2_stand", "wizard2_walk", "wizard2_shoot"}},
+        {"icetower", "IceTower", {"icetower"}},
+        {"lighthead", "LightHead", {"lighthead"}},
+        {"smallfish", "SmallFish", {"smallfish"}},
+        {"watersnake", "WaterSnake", {"watersnake"}},
+        {"firesnake", "FireSnake", {"firesnake"}},
     };
     std::vector<Placed> placed;
     for (size_t i = 0; i < rows.size(); ++i)
@@ -547,7 +580,7 @@ TEST_F(LairEnemiesRunTest, NameTablesGiveEachFirstGroupEnemyItsAnimations) {
         SCOPED_TRACE(row.type);
         GameObject* found = nullptr;
         for (GameObject* o : GameObject::allObjects)
-            if (o->isType(row.type)) found = o;
+            if (o->isType(row.type) && o->data["EditorName"].asString() == row.editorName) found = o;
         ASSERT_NE(found, nullptr);
         std::set<std::string> names;
         for (const auto& [name, animation] : found->animations) {
@@ -568,11 +601,20 @@ TEST_F(LairEnemiesRunTest, NothingOutlivesTheLair) {
             placed.push_back({name, onHighFloor(name, x)});
     placed.push_back({"firesnake", {380, 0}});
     placed.push_back({"firesnake", {420, 0}});
+    for (const char* name : {"spider", "wizard1", "wizard2", "icetower"})
+        placed.push_back({name, onHighFloor(name, 260)});
+    placed.push_back({"lighthead", onHighFloor("lighthead", 100), false, {{"WallDirection", Value(2)}}});
+    placed.push_back({"smallfish", {400, 100}});
+    placed.push_back({"watersnake", {340, 0}});
     ASSERT_TRUE(openLair(placed));
     placeHero({400, kLowFloor + kHeroStands}); // the snakes rise to her
     step(120);
     for (Gargole* g : all<Gargole>())
         g->shoot();
+    for (Spider* s : all<Spider>())
+        s->shoot();
+    for (Wizard* w : all<Wizard>())
+        w->shoot(true);
     auto* kid = one<Fishkid>();
     ContactInfo blow = sword(kid);
     kid->onWeaponHit(blow, kid->life); // dies at the end of its knock-back
@@ -601,7 +643,8 @@ TEST_F(LairEnemiesRunTest, NothingOutlivesTheLair) {
 // A room of each kind, the heroine standing among them, stepped for a simulated minute: they keep
 // to the lair (none falls through a floor or out of the walls) and their shots do not pile up.
 TEST_F(LairEnemiesRunTest, ARoomOfEachRunsForAMinute) {
-    for (const char* name : {"gargoles", "fieldfrogus", "fishkid", "firesnake"}) {
+    for (const char* name : {"gargoles", "fieldfrogus", "fishkid", "firesnake", "spider", "wizard1", "wizard2",
+                             "icetower", "smallfish", "watersnake"}) {
         SCOPED_TRACE(name);
         std::vector<Placed> placed;
         for (float x : {50.0f, 130.0f, 210.0f, 280.0f})

@@ -450,6 +450,7 @@ TEST_F(VolcanoEnemiesRunTest, DoubleSpikeFiresAVolleyStraightAheadUntilItsWayIsB
     EXPECT_EQ(e->selectedSequence, BigEarth::StandWalk);
     EXPECT_EQ(e->moveDirection, 1);
     pit->destroyObject();
+    pit->release(); // the registry's reference, which a listed object's destroyer gives back
 }
 
 // The head starts up and to the right; the ceiling turns its climb around, a corner turns both
