@@ -1,7 +1,10 @@
 // The content check of the built maps (see MapCheck.h).
 #include "MapCheck.h"
 
+#include "core/AnimationBuilder.h"
+#include "core/ResourceArchives.h"
 #include "objects/CollectibleFunctions.h"
+#include "objects/DoorObject.h"
 #include "world/GameMap.h"
 #include "world/ObjectFactory.h"
 
@@ -40,6 +43,15 @@ struct Door {
     int toRoom = 0, toObject = 0;
 };
 
+// A door as the map places it, to be built by its class.
+struct Placed {
+    std::string map;
+    int room = 0;
+    long long id = 0;
+    std::string className;
+    ValueMap data;
+};
+
 // A link id as the door reads it: missing reads 0, a text that is no number leads nowhere (-1).
 int linkId(const ValueMap& data, const char* key) {
     auto found = data.find(key);
@@ -73,6 +85,7 @@ std::vector<Finding> checkMapFolder(const std::string& folder) {
 
     std::map<std::string, std::map<int, std::set<long long>>> objects;  // map -> room -> object ids
     std::vector<Door> doors;
+    std::vector<Placed> placed;
     const auto& creators = ObjectFactory::creators();
     for (const std::string& name : files) {
         // The map is read as a game run reads it; anything it logs is a data error.
@@ -110,15 +123,11 @@ std::vector<Finding> checkMapFolder(const std::string& folder) {
                 if (!content.empty() && CollectibleFunctions::objectFromName(content) < 0)
                     out.push_back({name, roomId, id, "contains \"" + content + "\", which is no content kind"});
                 if (type == "MapTP" && choice.result == ObjectFactory::Result::Object && !kNotDoors.count(choice.className)) {
+                    placed.push_back({name, roomId, id, choice.className, data});
                     const int toRoom = linkId(data, "LinkedRoom"), toObject = linkId(data, "LinkedDoor");
-                    bool numbers = true;
-                    for (const char* key : {"LinkedRoom", "LinkedDoor"})
-                        if (data.count(key) && data.at(key).getType() == Value::Type::STRING && linkId(data, key) == -1) {
-                            out.push_back({name, roomId, id, std::string(key) + " \"" + textOf(data, key) + "\" is no number"});
-                            numbers = false;
-                        }
-                    // A link of -1 is a door she only arrives through: the game does not let her use it.
-                    if (!numbers || toRoom == -1 || toObject == -1) continue;
+                    // A link of -1 is a door she only arrives through: the game does not let her use
+                    // it. A link that is no number reads so too, and the door's class logs it when built.
+                    if (toRoom == -1 || toObject == -1) continue;
                     const std::string linked = textOf(data, "LinkedMap");
                     doors.push_back({name, roomId, id, linked.empty() ? name : linked, toRoom, toObject});
                 }
@@ -152,6 +161,25 @@ std::vector<Finding> checkMapFolder(const std::string& folder) {
         if (!back)
             out.push_back({d.map, d.room, d.id, "no door of room " + std::to_string(d.toRoom) + " of " + d.toMap +
                                                     " leads back to room " + std::to_string(d.room)});
+    }
+
+    // Each door built by its own class from the game's sheets: a frame or animation it needs and
+    // does not find is logged; a leaf opens from its first frame to its last, so it needs two.
+    loadSpriteSheetFromArchive("materials.dat", "materialsSpriteSheet");
+    for (Placed& p : placed) {
+        auto creator = creators.find(p.className);
+        if (creator == creators.end()) continue;
+        testing::internal::CaptureStderr();
+        GameObject* object = creator->second(p.data, nullptr);
+        const std::string logged = testing::internal::GetCapturedStderr();
+        if (!logged.empty()) out.push_back({p.map, p.room, p.id, "building it logs \"" + firstLine(logged) + "\""});
+        if (dynamic_cast<DoorObject*>(object)) {
+            const std::string editor = textOf(p.data, "EditorName");
+            const size_t frames = buildAnimation(editor, "materialsSpriteSheet")->getFrames().size();
+            if (frames < 2)
+                out.push_back({p.map, p.room, p.id, "the door's animation " + editor + " has " + std::to_string(frames) +
+                                                        " frame(s); it opens from the first to the last"});
+        }
     }
     return out;
 }

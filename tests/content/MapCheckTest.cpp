@@ -111,19 +111,23 @@ object MapTP start_game 7 pos=30,18
                   "map broken room 0 object 5: leads to map elsewhere, which does not exist",
                   "map broken room 0 object 6: no door of room 2 of broken leads back to room 0",
                   "map broken room 0 object 8: contains \"gemm\", which is no content kind",
-                  "map broken room 1 object 11: LinkedRoom \"two\" is no number",
+                  "map broken room 1 object 11: building it logs \"door 11: LinkedRoom is not a number; the door leads nowhere\"",
               }));
 }
 
-TEST_F(MapCheckTest, DoorsBetweenMapsAreFollowedIntoTheOtherMapAndBack) {
+TEST_F(MapCheckTest, DoorsAreFollowedIntoOtherMapsAndBuiltFromTheSheetsTheirClassesRead) {
     // a's door leads into b, whose door leads back; b's second door leads into a room of a that
-    // has no door to b. An object the factory does not know is named too.
+    // has no door to b. An object the factory does not know is named too, and doors of room 1 (each
+    // leading into its own room) whose leaf, lock or frame count the sheets do not give.
     const std::string maps = buildMaps({{"a", R"(map a
 room 0
 object MapTP door_basic 1 pos=30,18 LinkedMap=b LinkedRoom=3 LinkedDoor=1 LockerName=s:
 room 1
 object MapTP start_game 2 pos=30,18
 object Common no_such_thing 3 pos=60,18
+object MapTP door_missing 4 pos=90,18 LinkedMap=s: LinkedRoom=1 LinkedDoor=2 LockerName=s:
+object MapTP door_basic 5 pos=120,18 LinkedMap=s: LinkedRoom=1 LinkedDoor=2 LockerName=door_lock_nothing
+object MapTP door_lock_ice 6 pos=150,18 LinkedMap=s: LinkedRoom=1 LinkedDoor=2 LockerName=s:
 )"},
                                         {"b", R"(map b
 room 3
@@ -134,6 +138,10 @@ object MapTP offscreen_exit 2 pos=30,-80 TriggerArea={{0,0},{24,24}} OutDirectio
     EXPECT_EQ(texts(mapcheck::checkMapFolder(maps)),
               (std::vector<std::string>{
                   "map a room 1 object 3: the factory knows no Common \"no_such_thing\"",
+                  "map a room 1 object 4: building it logs \"door: no frame door_missing_0000.png\"",
+                  "map a room 1 object 4: the door's animation door_missing has 0 frame(s); it opens from the first to the last",
+                  "map a room 1 object 5: building it logs \"door 5: no lock frame door_lock_nothing.png\"",
+                  "map a room 1 object 6: the door's animation door_lock_ice has 1 frame(s); it opens from the first to the last",
                   "map b room 3 object 2: no door of room 1 of a leads back to room 3",
               }));
 }
