@@ -5,6 +5,9 @@
 #include "core/ResourceArchives.h"
 #include "objects/CollectibleFunctions.h"
 #include "objects/DoorObject.h"
+#include "player/PlayerObject.h"
+#include "shell/LoadingScreen.h"
+#include "shell/Preloading.h"
 #include "world/GameMap.h"
 #include "world/ObjectFactory.h"
 
@@ -31,7 +34,7 @@ std::string Finding::text() const {
 
 namespace {
 
-// The door classes of the factory's "MapTP" rows that are no doors: the start point, the library's
+// The classes of the factory's "MapTP" rows that are no doors: the start point, the library's
 // teleporter (its target is set in play) and the respawn area.
 const std::set<std::string> kNotDoors = {"StartingGame", "Teleporter", "RepopArea"};
 
@@ -68,6 +71,17 @@ int linkId(const ValueMap& data, const char* key) {
 std::string textOf(const ValueMap& data, const char* key) {
     auto found = data.find(key);
     return found == data.end() ? std::string() : found->second.asString();
+}
+
+// The sheets and shared animations a game run loads before it builds a world.
+void preloadAsAGameRun() {
+    for (const std::string& sheet : Preloading::sheetNames())
+        for (const std::string& archive : LoadingScreen::kArchives)
+            if (archiveHolds(archive, sheet + ".png")) {
+                loadSpriteSheetFromArchive(archive, sheet);
+                break;
+            }
+    for (const std::string& name : Preloading::animationNames()) LoadingScreen::buildNumberedAnimation(name);
 }
 
 // Logged lines, the first of them, for a finding.
@@ -122,8 +136,8 @@ std::vector<Finding> checkMapFolder(const std::string& folder) {
                 const std::string content = textOf(data, "Contain");
                 if (!content.empty() && CollectibleFunctions::objectFromName(content) < 0)
                     out.push_back({name, roomId, id, "contains \"" + content + "\", which is no content kind"});
+                if (choice.result == ObjectFactory::Result::Object) placed.push_back({name, roomId, id, choice.className, data});
                 if (type == "MapTP" && choice.result == ObjectFactory::Result::Object && !kNotDoors.count(choice.className)) {
-                    placed.push_back({name, roomId, id, choice.className, data});
                     const int toRoom = linkId(data, "LinkedRoom"), toObject = linkId(data, "LinkedDoor");
                     // A link of -1 is a door she only arrives through: the game does not let her use
                     // it. A link that is no number reads so too, and the door's class logs it when built.
@@ -163,15 +177,18 @@ std::vector<Finding> checkMapFolder(const std::string& folder) {
                                                     " leads back to room " + std::to_string(d.room)});
     }
 
-    // Each door built by its own class from the game's sheets: a frame or animation it needs and
-    // does not find is logged; a leaf opens from its first frame to its last, so it needs two.
-    loadSpriteSheetFromArchive("materials.dat", "materialsSpriteSheet");
+    // Each object built by its own class, as a game run builds it: after the run's preload and with
+    // the heroine made. A frame or animation the class needs and does not find is logged; a door's
+    // leaf opens from its first frame to its last, so it needs two.
+    preloadAsAGameRun();
+    PlayerObject::create(Vec2(0, 0));
     for (Placed& p : placed) {
         auto creator = creators.find(p.className);
         if (creator == creators.end()) continue;
         testing::internal::CaptureStderr();
         GameObject* object = creator->second(p.data, nullptr);
         const std::string logged = testing::internal::GetCapturedStderr();
+        if (!object) out.push_back({p.map, p.room, p.id, p.className + " refuses the object's data"});
         if (!logged.empty()) out.push_back({p.map, p.room, p.id, "building it logs \"" + firstLine(logged) + "\""});
         if (dynamic_cast<DoorObject*>(object)) {
             const std::string editor = textOf(p.data, "EditorName");

@@ -1,6 +1,7 @@
 // The content check of the built maps: each map read through the game's own map loading, then its
-// doors followed to their targets and back, its objects matched to classes the factory knows, and
-// the contents its chests and blocks name matched to the game's content kinds.
+// doors followed to their targets and back, its objects matched to classes the factory knows and
+// built by them after a game run's preload (a missing frame or animation is logged, a door's leaf
+// needs two frames), and the contents its chests and blocks name matched to the game's content kinds.
 #pragma once
 
 #include <string>

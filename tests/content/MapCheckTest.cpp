@@ -66,7 +66,7 @@ std::vector<std::string> texts(const std::vector<mapcheck::Finding>& findings) {
 
 } // namespace
 
-TEST_F(MapCheckTest, EveryDemoMapLoadsCleanAndEveryDoorLeadsToAPlaceWithAWayBack) {
+TEST_F(MapCheckTest, EveryDemoMapLoadsAndBuildsCleanAndEveryDoorLeadsToAPlaceWithAWayBack) {
     const std::string maps = std::filesystem::absolute("Resources/Maps").string();
     ASSERT_TRUE(std::filesystem::exists(maps + "/maison.plist"));
     std::set<std::string> seen;
