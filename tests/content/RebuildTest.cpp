@@ -56,3 +56,28 @@ TEST(ResourceBuilder, AStampLineNeedsASinglePictureAboveIt) {
         EXPECT_NE(err.find(line), std::string::npos) << line << " in:\n" << err;
     EXPECT_EQ(err.find("t.sheet:4:"), std::string::npos) << err;
 }
+
+TEST(ResourceBuilder, APlayerLineTakesOnlyTheKeysTheGameReadsEachOfItsKind) {
+    // The start block of a map opened directly: an unknown key, a list name the game does not
+    // know and a value of the wrong kind each fail at their line, as does a start room the map lacks.
+    TempFolder folder;
+    folder.write("in/manifest.txt", "maps/m.map\n");
+    folder.write("in/maps/m.map",
+                 "map m\n"
+                 "player RoomID=0 Position=30,18 Life=5 ItemsQuest=gem,fish RunesAvailable=ra OrbRed=true\n"
+                 "player Lives=5\n"
+                 "player ItemsQuest=gem,sword\n"
+                 "player Life=many\n"
+                 "player DoubleJumpOn=yes\n"
+                 "player RunesAvailable=ra,zo\n"
+                 "player RoomID=4\n"
+                 "room 0\n"
+                 "object MapTP start_game 1 pos=30,18\n");
+    const std::string cmd = std::string("\"") + BW_RESBUILD + "\" \"" + folder.path() + "in\" \"" + folder.path() +
+                            "out\" 2> \"" + folder.path() + "err.txt\"";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    const std::string err = slurp(fs::path(folder.path()) / "err.txt");
+    for (const char* line : {"m.map:3:", "m.map:4:", "m.map:5:", "m.map:6:", "m.map:7:", "m.map:8:"})
+        EXPECT_NE(err.find(line), std::string::npos) << line << " in:\n" << err;
+    EXPECT_EQ(err.find("m.map:2:"), std::string::npos) << err;
+}

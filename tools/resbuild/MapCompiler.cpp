@@ -102,6 +102,7 @@ struct MapCompiler::State {
     std::set<int> roomIds;
     std::map<char, std::pair<int, int>> marks;  // grid letters where objects are placed
     int gridEnd = 0;  // the last raw line of the current grid
+    int playerLine = 1;
     std::vector<const ContentLine*> objectLines;
 
     bool mapWide() const { return scope == &doc; }
@@ -376,6 +377,12 @@ bool MapCompiler::build(const std::string& path) {
         if (rp["RepopMapName"].text() == s.mapName && !s.ids.count(std::atoll(rp["RepopObjectID"].text().c_str())))
             s.f.error(1, "repop names object " + rp["RepopObjectID"].text() + ", which this map does not have");
     }
+    if (s.doc.entries().count("Player")) {
+        // A map opened directly starts in this room.
+        Plist& start = s.doc["Player"];
+        if (start.entries().count("RoomID") && !s.roomIds.count(std::atoi(start["RoomID"].text().c_str())))
+            s.f.error(s.playerLine, "the player line starts in room " + start["RoomID"].text() + ", which this map does not have");
+    }
     if (s.f.failed()) return false;
     return _out.write(std::string(folder()) + "/" + s.mapName + ".plist", s.doc.toXml());
 }
@@ -469,35 +476,102 @@ void MapCompiler::onSheets(State& s, const ContentLine& l) {
     for (size_t i = 1; i < w.size(); ++i) list.push(Plist::string(w[i]));
 }
 
+namespace {
+
+// The start block's keys, as the game reads them when a map is opened directly.
+enum class StartKind { Point, Int, Bool, Names };
+struct StartKey {
+    const char* name;
+    StartKind kind;
+    int group;  // keys of one group are read together: one given writes them all
+};
+const StartKey kStartKeys[] = {
+    {"Position", StartKind::Point, 0},      {"RoomID", StartKind::Int, 0},
+    {"Life", StartKind::Int, 0},            {"Keys", StartKind::Int, 0},
+    {"ClothLvl", StartKind::Int, 0},        {"RingLvl", StartKind::Int, 0},
+    {"SwordLvl", StartKind::Int, 0},        {"MusicomAvailable", StartKind::Bool, 0},
+    {"BoueeOn", StartKind::Bool, 0},        {"DoubleJumpOn", StartKind::Bool, 0},
+    {"WallJumpOn", StartKind::Bool, 0},     {"MasterScrollOn", StartKind::Bool, 0},
+    {"OrbBlue", StartKind::Bool, 1},        {"OrbGreen", StartKind::Bool, 1},
+    {"OrbRed", StartKind::Bool, 1},         {"OrbYellow", StartKind::Bool, 1},
+    {"EggBlue", StartKind::Bool, 2},        {"EggGreen", StartKind::Bool, 2},
+    {"EggRed", StartKind::Bool, 2},         {"EggYellow", StartKind::Bool, 2},
+    {"ForestBook", StartKind::Bool, 3},     {"SwampBook", StartKind::Bool, 3},
+    {"SnowBook", StartKind::Bool, 3},       {"LavaBook", StartKind::Bool, 3},
+    {"ItemsQuest", StartKind::Names, 0},    {"RunesAvailable", StartKind::Names, 0},
+};
+
+// The names a list key may hold, and the prefix of each name's key in the written dictionary.
+// The quest items are the contained-object names of kinds 3 to 14, in the game's index order.
+const std::vector<std::string> kQuestItemNames = {"gem",        "violin",     "contrebasse", "balls",
+                                                  "garland",    "glasses",    "lavakey",     "lavakeyrestored",
+                                                  "lavastone1", "lavastone2", "lavastone3",  "fish"};
+const std::vector<std::string> kRuneSyllables = {"ra", "ha", "u", "o", "ka", "da", "i", "e", "za", "fa", "ta", "n"};
+
+} // namespace
+
 void MapCompiler::onPlayer(State& s, const ContentLine& l) {
-    // player Key=Value ...: the start block of a map opened directly.
+    // player Key=Value ...: the start block of a map opened directly. Only the keys the game reads
+    // are accepted, each with the kind it reads.
     const auto& w = l.words;
     Plist& p = s.doc["Player"];
+    s.playerLine = l.number;
     for (size_t i = 1; i < w.size(); ++i) {
         size_t eq = w[i].find('=');
-        if (eq == std::string::npos) {
-            s.f.error(l.number, "player Key=Value ...");
+        if (eq == std::string::npos || eq == 0) {
+            s.f.error(l.number, "player Key=Value ..., got " + w[i]);
             continue;
         }
         std::string k = w[i].substr(0, eq), v = w[i].substr(eq + 1);
-        if (k == "Position") {
+        const StartKey* key = nullptr;
+        for (const StartKey& known : kStartKeys)
+            if (k == known.name) key = &known;
+        if (!key) {
+            s.f.error(l.number, "unknown player key \"" + k + "\"");
+            continue;
+        }
+        switch (key->kind) {
+        case StartKind::Point: {
             double x = 0, y = 0;
-            std::sscanf(v.c_str(), "%lf,%lf", &x, &y);
+            char tail = 0;
+            if (std::sscanf(v.c_str(), "%lf,%lf%c", &x, &y, &tail) != 2) s.f.error(l.number, k + "=<x>,<y>");
             p[k] = Plist::string(point(x, y));
-        } else if (k == "RunesAvailable") {
-            // The runes the zone starts with, as syllables split at '|': a dictionary of
-            // "rune<syllable>" set true; the runes left out must be found in the zone.
-            Plist runes = Plist::dict();
+            break;
+        }
+        case StartKind::Int:
+            if (!isInteger(v)) s.f.error(l.number, k + " takes an integer, got " + v);
+            p[k] = Plist::integer(std::atoll(v.c_str()));
+            break;
+        case StartKind::Bool:
+            if (v != "true" && v != "false") s.f.error(l.number, k + " takes true or false, got " + v);
+            // The game reads a group only when its first key is there: write the whole group.
+            if (key->group)
+                for (const StartKey& other : kStartKeys)
+                    if (other.group == key->group && !p.entries().count(other.name)) p[other.name] = Plist::boolean(false);
+            p[k] = Plist::boolean(v == "true");
+            break;
+        case StartKind::Names: {
+            // A comma-separated list of names, each set true; every other name of the list is false.
+            const bool quest = k == "ItemsQuest";
+            const std::vector<std::string>& names = quest ? kQuestItemNames : kRuneSyllables;
+            const std::string prefix = quest ? "" : "rune";
+            Plist dict = Plist::dict();
+            for (const std::string& n : names) dict[prefix + n] = Plist::boolean(false);
             size_t from = 0;
-            while (from <= v.size()) {
-                size_t bar = v.find('|', from);
-                if (bar == std::string::npos) bar = v.size();
-                if (bar > from) runes["rune" + v.substr(from, bar - from)] = Plist::boolean(true);
-                from = bar + 1;
+            while (from < v.size()) {
+                size_t comma = v.find(',', from);
+                std::string n = v.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+                from = comma == std::string::npos ? v.size() : comma + 1;
+                if (std::find(names.begin(), names.end(), n) == names.end()) {
+                    s.f.error(l.number, k + ": \"" + n + "\" is not one of " +
+                                            (quest ? "the quest items" : "the rune syllables"));
+                    continue;
+                }
+                dict[prefix + n] = Plist::boolean(true);
             }
-            p[k] = runes;
-        } else {
-            p[k] = mapValue(v);
+            p[k] = std::move(dict);
+            break;
+        }
         }
     }
 }

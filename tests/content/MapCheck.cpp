@@ -1,0 +1,204 @@
+// The content check of the built maps (see MapCheck.h).
+#include "MapCheck.h"
+
+#include "core/AnimationBuilder.h"
+#include "core/ResourceArchives.h"
+#include "objects/CollectibleFunctions.h"
+#include "objects/DoorObject.h"
+#include "player/PlayerObject.h"
+#include "shell/LoadingScreen.h"
+#include "shell/Preloading.h"
+#include "world/GameMap.h"
+#include "world/ObjectFactory.h"
+
+#include "cocos2d.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+
+USING_NS_CC;
+
+namespace mapcheck {
+
+std::string Finding::text() const {
+    std::string t = "map " + map;
+    if (room >= 0) t += " room " + std::to_string(room);
+    if (object >= 0) t += " object " + std::to_string(object);
+    return t + ": " + why;
+}
+
+namespace {
+
+// The classes of the factory's "MapTP" rows that are no doors: the start point, the library's
+// teleporter (its target is set in play) and the respawn area.
+const std::set<std::string> kNotDoors = {"StartingGame", "Teleporter", "RepopArea"};
+
+struct Door {
+    std::string map;
+    int room = 0;
+    long long id = 0;
+    std::string toMap;
+    int toRoom = 0, toObject = 0;
+};
+
+// A door as the map places it, to be built by its class.
+struct Placed {
+    std::string map;
+    int room = 0;
+    long long id = 0;
+    std::string className;
+    ValueMap data;
+};
+
+// A link id as the door reads it: missing reads 0, a text that is no number leads nowhere (-1).
+int linkId(const ValueMap& data, const char* key) {
+    auto found = data.find(key);
+    if (found == data.end()) return 0;
+    if (found->second.getType() == Value::Type::STRING) {
+        const std::string& text = found->second.asString();
+        char* end = nullptr;
+        std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end) return -1;
+    }
+    return found->second.asInt();
+}
+
+std::string textOf(const ValueMap& data, const char* key) {
+    auto found = data.find(key);
+    return found == data.end() ? std::string() : found->second.asString();
+}
+
+// The sheets and shared animations a game run loads before it builds a world.
+void preloadAsAGameRun() {
+    for (const std::string& sheet : Preloading::sheetNames())
+        for (const std::string& archive : LoadingScreen::kArchives)
+            if (archiveHolds(archive, sheet + ".png")) {
+                loadSpriteSheetFromArchive(archive, sheet);
+                break;
+            }
+    for (const std::string& name : Preloading::animationNames()) LoadingScreen::buildNumberedAnimation(name);
+}
+
+// Logged lines, the first of them, for a finding.
+std::string firstLine(const std::string& log) { return log.substr(0, log.find('\n')); }
+
+} // namespace
+
+std::vector<Finding> checkMapFolder(const std::string& folder) {
+    std::vector<Finding> out;
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.path().extension() == ".plist") files.push_back(e.path().stem().string());
+    std::sort(files.begin(), files.end());
+
+    std::map<std::string, std::map<int, std::set<long long>>> objects;  // map -> room -> object ids
+    std::vector<Door> doors;
+    std::vector<Placed> placed;
+    const auto& creators = ObjectFactory::creators();
+    for (const std::string& name : files) {
+        // The map is read as a game run reads it; anything it logs is a data error.
+        testing::internal::CaptureStderr();
+        GameMap* map = GameMap::create(folder + "/" + name + ".plist");
+        if (map) map->retain();
+        const std::string logged = testing::internal::GetCapturedStderr();
+        if (!logged.empty()) out.push_back({name, -1, -1, "loading logs \"" + firstLine(logged) + "\""});
+        if (!map) {
+            out.push_back({name, -1, -1, "does not load"});
+            continue;
+        }
+        auto& rooms = objects[name];
+        for (auto& [roomKey, roomValue] : map->mapDictionary["Rooms"].asValueMap()) {
+            if (roomValue.getType() != Value::Type::MAP) continue;
+            ValueMap& room = roomValue.asValueMap();
+            const int roomId = room["RoomID"].asInt();
+            auto& ids = rooms[roomId];
+            if (room["Objects"].getType() != Value::Type::MAP) continue;
+            for (auto& [objectKey, objectValue] : room["Objects"].asValueMap()) {
+                if (objectValue.getType() != Value::Type::MAP) continue;
+                const ValueMap& data = objectValue.asValueMap();
+                const long long id = data.count("ID") ? data.at("ID").asInt() : -1;
+                ids.insert(id);
+                const std::string type = textOf(data, "Type"), editor = textOf(data, "EditorName");
+                const ObjectFactory::Choice choice = ObjectFactory::choose(data);
+                if (choice.result == ObjectFactory::Result::Nothing) {
+                    out.push_back({name, roomId, id, "the factory knows no " + type + " \"" + editor + "\""});
+                    continue;
+                }
+                if (choice.result == ObjectFactory::Result::Object && !creators.count(choice.className))
+                    out.push_back({name, roomId, id, type + " \"" + editor + "\" needs class " + choice.className +
+                                                         ", which the game does not build"});
+                const std::string content = textOf(data, "Contain");
+                if (!content.empty() && CollectibleFunctions::objectFromName(content) < 0)
+                    out.push_back({name, roomId, id, "contains \"" + content + "\", which is no content kind"});
+                if (choice.result == ObjectFactory::Result::Object) placed.push_back({name, roomId, id, choice.className, data});
+                if (type == "MapTP" && choice.result == ObjectFactory::Result::Object && !kNotDoors.count(choice.className)) {
+                    const int toRoom = linkId(data, "LinkedRoom"), toObject = linkId(data, "LinkedDoor");
+                    // A link of -1 is a door she only arrives through: the game does not let her use
+                    // it. A link that is no number reads so too, and the door's class logs it when built.
+                    if (toRoom == -1 || toObject == -1) continue;
+                    const std::string linked = textOf(data, "LinkedMap");
+                    doors.push_back({name, roomId, id, linked.empty() ? name : linked, toRoom, toObject});
+                }
+            }
+        }
+        map->release();
+    }
+
+    // Every door leads to an object of an existing room, and a door of that room leads back.
+    for (const Door& d : doors) {
+        auto toMap = objects.find(d.toMap);
+        if (toMap == objects.end()) {
+            out.push_back({d.map, d.room, d.id, "leads to map " + d.toMap + ", which does not exist"});
+            continue;
+        }
+        auto toRoom = toMap->second.find(d.toRoom);
+        if (toRoom == toMap->second.end()) {
+            out.push_back({d.map, d.room, d.id, "leads to room " + std::to_string(d.toRoom) + " of " + d.toMap +
+                                                    ", which does not exist"});
+            continue;
+        }
+        if (!toRoom->second.count(d.toObject)) {
+            out.push_back({d.map, d.room, d.id, "leads to object " + std::to_string(d.toObject) + " of room " +
+                                                    std::to_string(d.toRoom) + " of " + d.toMap +
+                                                    ", which does not exist"});
+            continue;
+        }
+        const bool back = std::any_of(doors.begin(), doors.end(), [&d](const Door& o) {
+            return o.map == d.toMap && o.room == d.toRoom && o.toMap == d.map && o.toRoom == d.room;
+        });
+        if (!back)
+            out.push_back({d.map, d.room, d.id, "no door of room " + std::to_string(d.toRoom) + " of " + d.toMap +
+                                                    " leads back to room " + std::to_string(d.room)});
+    }
+
+    // Each object built by its own class, as a game run builds it: after the run's preload and with
+    // the heroine made. A frame or animation the class needs and does not find is logged; a door's
+    // leaf opens from its first frame to its last, so it needs two.
+    preloadAsAGameRun();
+    PlayerObject::create(Vec2(0, 0));
+    for (Placed& p : placed) {
+        auto creator = creators.find(p.className);
+        if (creator == creators.end()) continue;
+        testing::internal::CaptureStderr();
+        GameObject* object = creator->second(p.data, nullptr);
+        const std::string logged = testing::internal::GetCapturedStderr();
+        if (!object) out.push_back({p.map, p.room, p.id, p.className + " refuses the object's data"});
+        if (!logged.empty()) out.push_back({p.map, p.room, p.id, "building it logs \"" + firstLine(logged) + "\""});
+        if (dynamic_cast<DoorObject*>(object)) {
+            const std::string editor = textOf(p.data, "EditorName");
+            const size_t frames = buildAnimation(editor, "materialsSpriteSheet")->getFrames().size();
+            if (frames < 2)
+                out.push_back({p.map, p.room, p.id, "the door's animation " + editor + " has " + std::to_string(frames) +
+                                                        " frame(s); it opens from the first to the last"});
+        }
+    }
+    return out;
+}
+
+} // namespace mapcheck
