@@ -51,7 +51,14 @@ int addEnemies(Brambleway* run, int count) {
     } kinds[] = {{"Gargole", "gargoles", 156, false},
                  {"FieldFrogg", "fieldfrogus", 148, false},
                  {"Fishkid", "fishkid", 150, false},
-                 {"FireSnake", "firesnake", 68, true}};
+                 {"FireSnake", "firesnake", 68, true},
+                 {"Knight", "knight1", 156, false},
+                 {"KnightFire", "knight2", 156, false},
+                 {"Lizard", "lizard1", 156, false},
+                 {"LizardFire", "lizard2", 156, false},
+                 {"RedKnight", "redknight", 168, false},
+                 {"IceBlob", "iceblob", 144, false},
+                 {"SmallBlob", "goldenblob", 144, false}};
     const int kindCount = static_cast<int>(sizeof kinds / sizeof kinds[0]);
     int made = 0;
     for (int i = 0; i < count; ++i) {

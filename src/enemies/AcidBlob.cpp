@@ -26,9 +26,15 @@ const float kWeights[5] = {15, 35, 15, 25, 15};
 const float kStartFatigue[5] = {5, 30, 15, 15, 15};
 const float kSpitInstants[] = {1.1f, 1.55f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5, 5.5f, 6};
 
-void playSound(int id) { SoundEngine::getInstance()->playEffect(id); }
+void playSound(int id) {
+    SoundEngine::getInstance()->playEffect(id);
+}
+
+const AcidBlob::Kind kAcidKind{"AcidBlob", AcidBlob::animationNames, Color3B(81, 95, 26), true, true};
 
 } // namespace
+
+AcidBlob::AcidBlob() : AcidBlob(kAcidKind) {}
 
 AcidBlob* AcidBlob::create(ValueMap& data, LightingShader* lighting) {
     auto* blob = new AcidBlob();
@@ -50,13 +56,13 @@ AcidBlob::~AcidBlob() {
 
 bool AcidBlob::initWithData(ValueMap& data, LightingShader* shader) {
     if (!Ennemi::initWithData(data)) return false;
-    setName("AcidBlob");
-    addType("AcidBlob");
+    setName(kind.name);
+    addType(kind.name);
     life = maxLife = 3;
     attackPower = 2;
     dropChance = 40;
 
-    Collider* main = Collider::create(22, 20, "AcidBlob", "AcidBlob", this);
+    Collider* main = Collider::create(22, 20, kind.name, kind.name, this);
     main->setOffset(0, -2);
     main->ignoreList = {"Player", "Ennemi", "NPC", "Collectible"};
     setCollider(main);
@@ -97,17 +103,17 @@ bool AcidBlob::initWithData(ValueMap& data, LightingShader* shader) {
     setRigidBody(b);
 
     setSpriteSheet(true, "blobzs" + std::to_string(zDepth), "blobzs");
-    setSprite(Sprite::createWithSpriteFrameName("acidblob_stand_0000.png"));
-    for (const std::string& name : animationNames)
-        addAnimation(buildAnimation(name, "blobzs"), name);
-    playNamedAnimation(animationNames[0], 1.0f / kAnimationFps[0], true);
+    setSprite(Sprite::createWithSpriteFrameName(kind.names[0] + "_0000.png"));
+    for (int i = 0; i < 6; ++i)
+        addAnimation(buildAnimation(kind.names[i], "blobzs"), kind.names[i]);
+    playNamedAnimation(kind.names[0], 1.0f / kAnimationFps[0], true);
 
     CC_SAFE_RETAIN(shader);
     lighting = shader;
     light = new LightSource();
-    light->color = Color3B(81, 95, 26);
+    light->color = kind.lightColour;
     light->intensity = 178.5f / 255.0f;
-    light->sheetName = "AcidBlob";
+    light->sheetName = kind.name;
     light->falloff[0] = 0.4f;
     light->falloff[1] = light->falloff[2] = 0.0f;
     if (lighting && !lighting->hasLight(light)) lighting->addLight(light);
@@ -138,7 +144,8 @@ void AcidBlob::updateBehaviour(float dt) {
     Ennemi::updateBehaviour(dt);
     for (Collider* box : {smallTouchBox, bigTouchBox})
         if (box) box->setPosition(getPosition());
-    if (knockedBack) jumpPending = landing = walking = airborne = guarding = spitEnabled = touchActive = false;
+    if (knockedBack)
+        jumpPending = landing = walking = airborne = guarding = spitEnabled = touchActive = false;
     BlobSenses::steer(this, state == Jump, !stateDone && !landing && !jumpPending, 18);
     placeLight();
 }
@@ -157,7 +164,7 @@ void AcidBlob::applyFacing() {
         index = 5;
     animationIndex = index;
     // An animation already playing is not restarted (runAnimation keeps the current one).
-    playNamedAnimation(animationNames[index], 1.0f / kAnimationFps[index], kAnimationLoops[index]);
+    playNamedAnimation(kind.names[index], 1.0f / kAnimationFps[index], kAnimationLoops[index]);
     NonPlayable::applyFacing();
 }
 
@@ -200,11 +207,15 @@ void AcidBlob::updateAI(float dt) {
             break;
         case Walk:
             stateTimer += dt;
-            if (BlobSenses::stepWalk(this, stateTimer, stateDuration, target.x, kNoTarget, walking)) stateDone = true;
+            if (BlobSenses::stepWalk(this, stateTimer, stateDuration, target.x, kNoTarget, walking))
+                stateDone = true;
             break;
-        case Turn: stateDone = true; break;
+        case Turn:
+            stateDone = true;
+            break;
         case Jump:
-            if (BlobSenses::stepHop(this, 18, target.x, kNoTarget, jumpPending, airborne, landing)) stateDone = true;
+            if (BlobSenses::stepHop(this, 18, target.x, kNoTarget, jumpPending, airborne, landing))
+                stateDone = true;
             break;
         case Guard:
             if (spitEnabled) {
@@ -226,7 +237,8 @@ void AcidBlob::updateAI(float dt) {
                 setBigTouchBox(false);
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (stateDone) onActionFinished();
@@ -284,23 +296,24 @@ void AcidBlob::onActionFinished() {
     }
     case Guard: {
         guarding = false;
-        spitEnabled = true;
+        spitEnabled = kind.spits;
         touchActive = false;
         moveDirection = 0;
         stateDuration = static_cast<float>(GameRandom::next() % 25) / 10 + 2.1f;
         stateTimer = 0;
         target = Vec2(kNoTarget, kNoTarget);
         if (sprite) {
-            Action* blink = Repeat::create(Sequence::create(TintTo::create(0, 255, 0, 0), DelayTime::create(0.06f),
-                                                            TintTo::create(0, 255, 255, 255),
-                                                            DelayTime::create(0.06f), nullptr),
-                                           5);
+            Action* blink = Repeat::create(
+                Sequence::create(TintTo::create(0, 255, 0, 0), DelayTime::create(0.06f),
+                                 TintTo::create(0, 255, 255, 255), DelayTime::create(0.06f), nullptr),
+                5);
             blink->setTag(kBlinkTag);
             sprite->runAction(blink);
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -332,7 +345,7 @@ void AcidBlob::setBigTouchBox(bool on) {
 
 void AcidBlob::stopCurrentAction() {
     animationIndex = 0;
-    playNamedAnimation(animationNames[0], 1.0f / kAnimationFps[0], true);
+    playNamedAnimation(kind.names[0], 1.0f / kAnimationFps[0], true);
     stopBlink();
     state = Stand;
     stateDone = false;
@@ -362,6 +375,10 @@ void AcidBlob::die() {
 }
 
 void AcidBlob::startDeath() {
+    if (!kind.bursts) {
+        Ennemi::startDeath();
+        return;
+    }
     // Once: the base asks again every frame while the dead blob is still shaking.
     if (aiFrozen) return;
     if (!isRunning()) onEnter();

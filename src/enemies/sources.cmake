@@ -37,4 +37,11 @@ target_sources(game PRIVATE
   enemies/Fishkid.cpp
   enemies/Gargole.cpp
   enemies/Leap.cpp
+  enemies/IceBlob.cpp
+  enemies/Knight.cpp
+  enemies/KnightFire.cpp
+  enemies/Lizard.cpp
+  enemies/LizardFire.cpp
+  enemies/RedKnight.cpp
+  enemies/SmallBlob.cpp
 )
