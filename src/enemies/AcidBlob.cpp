@@ -26,9 +26,7 @@ const float kWeights[5] = {15, 35, 15, 25, 15};
 const float kStartFatigue[5] = {5, 30, 15, 15, 15};
 const float kSpitInstants[] = {1.1f, 1.55f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5, 5.5f, 6};
 
-void playSound(int id) {
-    SoundEngine::getInstance()->playEffect(id);
-}
+void playSound(int id) { SoundEngine::getInstance()->playEffect(id); }
 
 const AcidBlob::Kind kAcidKind{"AcidBlob", AcidBlob::animationNames, Color3B(81, 95, 26), true, true};
 
@@ -144,8 +142,7 @@ void AcidBlob::updateBehaviour(float dt) {
     Ennemi::updateBehaviour(dt);
     for (Collider* box : {smallTouchBox, bigTouchBox})
         if (box) box->setPosition(getPosition());
-    if (knockedBack)
-        jumpPending = landing = walking = airborne = guarding = spitEnabled = touchActive = false;
+    if (knockedBack) jumpPending = landing = walking = airborne = guarding = spitEnabled = touchActive = false;
     BlobSenses::steer(this, state == Jump, !stateDone && !landing && !jumpPending, 18);
     placeLight();
 }
@@ -207,15 +204,11 @@ void AcidBlob::updateAI(float dt) {
             break;
         case Walk:
             stateTimer += dt;
-            if (BlobSenses::stepWalk(this, stateTimer, stateDuration, target.x, kNoTarget, walking))
-                stateDone = true;
+            if (BlobSenses::stepWalk(this, stateTimer, stateDuration, target.x, kNoTarget, walking)) stateDone = true;
             break;
-        case Turn:
-            stateDone = true;
-            break;
+        case Turn: stateDone = true; break;
         case Jump:
-            if (BlobSenses::stepHop(this, 18, target.x, kNoTarget, jumpPending, airborne, landing))
-                stateDone = true;
+            if (BlobSenses::stepHop(this, 18, target.x, kNoTarget, jumpPending, airborne, landing)) stateDone = true;
             break;
         case Guard:
             if (spitEnabled) {
@@ -237,8 +230,7 @@ void AcidBlob::updateAI(float dt) {
                 setBigTouchBox(false);
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (stateDone) onActionFinished();
@@ -303,17 +295,16 @@ void AcidBlob::onActionFinished() {
         stateTimer = 0;
         target = Vec2(kNoTarget, kNoTarget);
         if (sprite) {
-            Action* blink = Repeat::create(
-                Sequence::create(TintTo::create(0, 255, 0, 0), DelayTime::create(0.06f),
-                                 TintTo::create(0, 255, 255, 255), DelayTime::create(0.06f), nullptr),
-                5);
+            Action* blink = Repeat::create(Sequence::create(TintTo::create(0, 255, 0, 0), DelayTime::create(0.06f),
+                                                            TintTo::create(0, 255, 255, 255),
+                                                            DelayTime::create(0.06f), nullptr),
+                                           5);
             blink->setTag(kBlinkTag);
             sprite->runAction(blink);
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

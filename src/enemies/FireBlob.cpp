@@ -15,8 +15,8 @@
 
 USING_NS_CC;
 
-const std::array<std::string, 5> FireBlob::animationNames = {
-    "fireblob_stand", "fireblob_walk", "fireblob_prejump", "fireblob_jump", "fireblob_fallimpact"};
+const std::array<std::string, 5> FireBlob::animationNames = {"fireblob_stand", "fireblob_walk", "fireblob_prejump",
+                                                             "fireblob_jump", "fireblob_fallimpact"};
 
 namespace {
 
@@ -117,10 +117,8 @@ bool FireBlob::init() {
         Collider* sensor = Collider::create(16, 22, sensorNames[i], "EnnemiIA", this);
         sensor->setOffset(sensorOffsets[i].x, sensorOffsets[i].y);
         sensor->trigger = true;
-        sensor->ignoreList = kind.burning
-                                 ? std::vector<std::string>{"Ennemi",     "Player",         "EnnemiIA",
-                                                            "Projectile", "SoulProjectile", "NPC"}
-                                 : std::vector<std::string>{"Ennemi", "Player", "EnnemiIA", "NPC"};
+        sensor->ignoreList = {"Ennemi", "Player", "EnnemiIA", "NPC"};
+        if (kind.burning) sensor->ignoreList.insert(sensor->ignoreList.begin() + 3, {"Projectile", "SoulProjectile"});
         sensor->retain();
         sensor->setPosition(getPosition());
         sensors[i] = sensor;
@@ -148,9 +146,7 @@ void FireBlob::resetWeights() {
         actionWeights[i] = kStartWeights[i];
 }
 
-void FireBlob::refreshLight() {
-    glow.place(getPosition(), kLightSize, kHaloOpacity);
-}
+void FireBlob::refreshLight() { glow.place(getPosition(), kLightSize, kHaloOpacity); }
 
 void FireBlob::updateBehaviour(float dt) {
     Ennemi::updateBehaviour(dt);
@@ -184,16 +180,12 @@ void FireBlob::updateAI(float dt) {
         if (BlobSenses::stepWalk(this, actionElapsed, actionDuration, moveTarget.x, kNoTarget, walking))
             actionFinished = true;
         break;
-    case Turn:
-        actionFinished = true;
-        break;
+    case Turn: actionFinished = true; break;
     case Hop:
-        if (BlobSenses::stepHop(this, kind.hopHeight, moveTarget.x, kNoTarget, hopRequested, airborne,
-                                landing))
+        if (BlobSenses::stepHop(this, kind.hopHeight, moveTarget.x, kNoTarget, hopRequested, airborne, landing))
             actionFinished = true;
         break;
-    default:
-        break;
+    default: break;
     }
     if (actionFinished) onActionFinished();
 }
@@ -280,8 +272,7 @@ void FireBlob::onActionFinished() {
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -318,9 +309,7 @@ void FireBlob::applyFacing() {
     NonPlayable::applyFacing();
 }
 
-SoulProjectile* FireBlob::makeSoul(Vec2 at) {
-    return SoulProjectile::create(at, false, zDepth, lighting);
-}
+SoulProjectile* FireBlob::makeSoul(Vec2 at) { return SoulProjectile::create(at, false, zDepth, lighting); }
 
 SoulProjectile* FireBlob::dropEmber() {
     const Vec2 centre = collider ? collider->getPosition() : getPosition();

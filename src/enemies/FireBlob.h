@@ -33,7 +33,6 @@ public:
         bool burning;    // embers, the counter-hop and the death burst; shots pass through it
         cocos2d::Color3B lightColour;
     };
-
     enum Kind { Stand = 0, Walk = 1, Turn = 2, Hop = 3 };
     enum Check { CanWalk = 0, CanHopUp = 1, CanHopForward = 2 };
     static const std::array<std::string, 5> animationNames;
@@ -81,7 +80,7 @@ public:
     bool airborne = false;
     bool counterHop = false;
     cocos2d::Vec2 lastEmberPosition;
-    Collider* touchBox = nullptr;       // owning reference, registered while in play
+    Collider* touchBox = nullptr; // owning reference, registered while in play
     LightingShader* lighting = nullptr; // held by `glow`
     EnemyGlow glow;
 

@@ -18,9 +18,8 @@ USING_NS_CC;
 const std::string Fishkid::animationNames[3] = {"fishkid_stand", "fishkid_walk", "fishkid_attack"};
 
 namespace {
-const Fishkid::Kind kKidKind{
-    "fishkids",   "Fishkid",  Fishkid::animationNames, 3, 1, false, Vec2::ZERO, Size(20, 32), "Fishkid",
-    Size(20, 36), Vec2(20, 0)};
+const Fishkid::Kind kKidKind{"fishkids", "Fishkid", Fishkid::animationNames, 3,          1, false, Vec2::ZERO,
+                             Size(20, 32), "Fishkid", Size(20, 36),          Vec2(20, 0)};
 } // namespace
 
 Fishkid::Fishkid() : Fishkid(kKidKind) {}
@@ -35,9 +34,7 @@ Fishkid* Fishkid::create(ValueMap& data) {
     return kid;
 }
 
-Fishkid::~Fishkid() {
-    CC_SAFE_RELEASE(area);
-}
+Fishkid::~Fishkid() { CC_SAFE_RELEASE(area); }
 
 bool Fishkid::initWithData(ValueMap& data) {
     if (!NeoEnnemi::initWithData(data)) return false;
@@ -95,8 +92,7 @@ bool Fishkid::init() {
     area->ignoreList = others;
     area->retain();
     area->setPosition(getPosition());
-    Collider* weapon =
-        Collider::create(kind.weaponSize.width, kind.weaponSize.height, "Weapon", "Weapon", this);
+    Collider* weapon = Collider::create(kind.weaponSize.width, kind.weaponSize.height, "Weapon", "Weapon", this);
     weapon->addTag("Ennemi");
     weapon->setOffset(kind.weaponOffset.x, kind.weaponOffset.y);
     weapon->trigger = true;
@@ -222,8 +218,7 @@ void Fishkid::think() {
                 b->setDecelerationX(0.045f);
             }));
             // Live until 0.18 s after the animation ends; a short sheet waits nothing here.
-            actions.pushBack(
-                DelayTime::create(std::max(0.0f, static_cast<float>(frames - 10) * 0.05f + 0.18f)));
+            actions.pushBack(DelayTime::create(std::max(0.0f, static_cast<float>(frames - 10) * 0.05f + 0.18f)));
             actions.pushBack(call([b] {
                 if (!b) return;
                 b->setMaxVelocityX(kWalkSpeed);

@@ -27,7 +27,6 @@ public:
         cocos2d::Size weaponSize;
         cocos2d::Vec2 weaponOffset;
     };
-
     enum Sequence { NoSequence = -1, StandWalk = 0, Walk = 1, Attack = 2 };
     static constexpr float kAttackCooldown = 3.0f;
     // The walk speed and the lunge's, in px per 1/60 s.
