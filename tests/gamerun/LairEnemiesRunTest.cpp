@@ -1005,7 +1005,7 @@ TEST_F(LairEnemiesRunTest, TheCatacombsHoldEachKindRoomByRoom) {
     run = startZone("catacombs");
     ASSERT_NE(run, nullptr);
     const std::vector<std::vector<const char*>> rooms = {
-        {"Knight", "SmallBlob"}, {"IceBlob", "Lizard"}, {"Knight", "Lizard", "RedKnight"}};
+        {"Knight"}, {"IceBlob", "SmallBlob", "Lizard"}, {"Knight", "Lizard", "RedKnight"}};
     for (size_t room = 0; room < rooms.size(); ++room) {
         SCOPED_TRACE(room);
         if (room > 0) run->map->enterRoom(static_cast<int>(room));
