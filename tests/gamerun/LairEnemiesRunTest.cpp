@@ -941,6 +941,25 @@ TEST_F(LairEnemiesRunTest, RedKnightBoxesMirrorAndLeaveWithItsDeath) {
     EXPECT_NEAR(r->frontTouchBox->getPosition().x, p.x - 16, 0.5f);
     EXPECT_NEAR(r->frontTouchBox->getPosition().y, p.y + 4, 0.5f);
 
+    // A three-frame swing: the wait the lunge keeps its blade out, worked out below zero, waits
+    // nothing, so the lunge lasts its wind-up and its rest alone.
+    Animation* shortSwing = Animation::create();
+    for (int i = 0; i < 3; ++i)
+        shortSwing->addSpriteFrame(r->sprite->getSpriteFrame());
+    shortSwing->retain();
+    std::swap(r->animations["redknight_attack"], shortSwing);
+    placeHero({120, kHighFloor + kHeroStands});
+    step();
+    hold(r);
+    r->attackCooldown = -1;
+    GameRandom::script({0});
+    r->think();
+    ASSERT_EQ(r->currentSequence, Fishkid::Attack);
+    EXPECT_NEAR(static_cast<ActionInterval*>(r->currentAction)->getDuration(), 0.5f + 1.82f, 1e-4f);
+    hold(r);
+    std::swap(r->animations["redknight_attack"], shortSwing);
+    shortSwing->release();
+
     struct Row {
         const char* what;
         std::function<void()> act;
