@@ -1,6 +1,6 @@
-// B9b: the glass palace of the demo tree in a running game with 100 enemies awake at once (a
-// quarter each of gargoyles, field frogs, fish kids and fire snakes, made by the room factory's
-// class table from map dictionaries), stepped headless through the director: the time of one
+// B9b: the glass palace of the demo tree in a running game with 100 enemies awake at once (the
+// kinds of `kinds` in turn, from gargoyles and fire snakes to knights and wizards, made by the room
+// factory's class table from map dictionaries), stepped headless through the director: the time of one
 // frame. Run from the folder that holds the Resources tree. Another kind joins the mix as one more
 // line of `kinds` (its class name, its map name and the height its feet stand at on the floor).
 // Goal: at most 2 ms a frame.
@@ -60,7 +60,15 @@ int addEnemies(Brambleway* run, int count) {
                  {"IceTower", "icetower", 174, false},
                  {"LightHead", "lighthead", 138, false},
                  {"SmallFish", "smallfish", 100, true},
-                 {"WaterSnake", "watersnake", 68, true}};
+                 {"WaterSnake", "watersnake", 68, true},
+                 // the lair's knights, lizards and blobs
+                 {"Knight", "knight1", 156, false},
+                 {"KnightFire", "knight2", 156, false},
+                 {"Lizard", "lizard1", 156, false},
+                 {"LizardFire", "lizard2", 156, false},
+                 {"RedKnight", "redknight", 168, false},
+                 {"IceBlob", "iceblob", 144, false},
+                 {"SmallBlob", "goldenblob", 144, false}};
     const int kindCount = static_cast<int>(sizeof kinds / sizeof kinds[0]);
     int made = 0;
     for (int i = 0; i < count; ++i) {

@@ -28,7 +28,11 @@ const float kSpitInstants[] = {1.1f, 1.55f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5, 5.5f, 
 
 void playSound(int id) { SoundEngine::getInstance()->playEffect(id); }
 
+const AcidBlob::Kind kAcidKind{"AcidBlob", AcidBlob::animationNames, Color3B(81, 95, 26), true, true};
+
 } // namespace
+
+AcidBlob::AcidBlob() : AcidBlob(kAcidKind) {}
 
 AcidBlob* AcidBlob::create(ValueMap& data, LightingShader* lighting) {
     auto* blob = new AcidBlob();
@@ -50,13 +54,13 @@ AcidBlob::~AcidBlob() {
 
 bool AcidBlob::initWithData(ValueMap& data, LightingShader* shader) {
     if (!Ennemi::initWithData(data)) return false;
-    setName("AcidBlob");
-    addType("AcidBlob");
+    setName(kind.name);
+    addType(kind.name);
     life = maxLife = 3;
     attackPower = 2;
     dropChance = 40;
 
-    Collider* main = Collider::create(22, 20, "AcidBlob", "AcidBlob", this);
+    Collider* main = Collider::create(22, 20, kind.name, kind.name, this);
     main->setOffset(0, -2);
     main->ignoreList = {"Player", "Ennemi", "NPC", "Collectible"};
     setCollider(main);
@@ -97,17 +101,17 @@ bool AcidBlob::initWithData(ValueMap& data, LightingShader* shader) {
     setRigidBody(b);
 
     setSpriteSheet(true, "blobzs" + std::to_string(zDepth), "blobzs");
-    setSprite(Sprite::createWithSpriteFrameName("acidblob_stand_0000.png"));
-    for (const std::string& name : animationNames)
-        addAnimation(buildAnimation(name, "blobzs"), name);
-    playNamedAnimation(animationNames[0], 1.0f / kAnimationFps[0], true);
+    setSprite(Sprite::createWithSpriteFrameName(kind.names[0] + "_0000.png"));
+    for (int i = 0; i < 6; ++i)
+        addAnimation(buildAnimation(kind.names[i], "blobzs"), kind.names[i]);
+    playNamedAnimation(kind.names[0], 1.0f / kAnimationFps[0], true);
 
     CC_SAFE_RETAIN(shader);
     lighting = shader;
     light = new LightSource();
-    light->color = Color3B(81, 95, 26);
+    light->color = kind.lightColour;
     light->intensity = 178.5f / 255.0f;
-    light->sheetName = "AcidBlob";
+    light->sheetName = kind.name;
     light->falloff[0] = 0.4f;
     light->falloff[1] = light->falloff[2] = 0.0f;
     if (lighting && !lighting->hasLight(light)) lighting->addLight(light);
@@ -157,7 +161,7 @@ void AcidBlob::applyFacing() {
         index = 5;
     animationIndex = index;
     // An animation already playing is not restarted (runAnimation keeps the current one).
-    playNamedAnimation(animationNames[index], 1.0f / kAnimationFps[index], kAnimationLoops[index]);
+    playNamedAnimation(kind.names[index], 1.0f / kAnimationFps[index], kAnimationLoops[index]);
     NonPlayable::applyFacing();
 }
 
@@ -284,7 +288,7 @@ void AcidBlob::onActionFinished() {
     }
     case Guard: {
         guarding = false;
-        spitEnabled = true;
+        spitEnabled = kind.spits;
         touchActive = false;
         moveDirection = 0;
         stateDuration = static_cast<float>(GameRandom::next() % 25) / 10 + 2.1f;
@@ -332,7 +336,7 @@ void AcidBlob::setBigTouchBox(bool on) {
 
 void AcidBlob::stopCurrentAction() {
     animationIndex = 0;
-    playNamedAnimation(animationNames[0], 1.0f / kAnimationFps[0], true);
+    playNamedAnimation(kind.names[0], 1.0f / kAnimationFps[0], true);
     stopBlink();
     state = Stand;
     stateDone = false;
@@ -362,6 +366,10 @@ void AcidBlob::die() {
 }
 
 void AcidBlob::startDeath() {
+    if (!kind.bursts) {
+        Ennemi::startDeath();
+        return;
+    }
     // Once: the base asks again every frame while the dead blob is still shaking.
     if (aiFrozen) return;
     if (!isRunning()) onEnter();

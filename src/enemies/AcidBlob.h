@@ -10,8 +10,18 @@
 class LightingShader;
 class LightSource;
 
-class AcidBlob final : public Ennemi {
+class AcidBlob : public Ennemi {
 public:
+    // What a kind of guarding blob changes: its names, its light, and whether it spits while it
+    // guards and bursts into acid when it dies (the ice blob does neither).
+    struct Kind {
+        const char* name;         // its object name and type, and its light's label
+        const std::string* names; // six animations, in the order its behaviour knows them by
+        cocos2d::Color3B lightColour;
+        bool spits;
+        bool bursts;
+    };
+
     enum State { Stand = 0, Walk = 1, Turn = 2, Jump = 3, Guard = 4 };
     static constexpr int kBlinkTag = 30;
     // No target point.
@@ -66,11 +76,17 @@ public:
     Collider* smallTouchBox = nullptr;  // owning references, registered with the physics engine
     Collider* bigTouchBox = nullptr;
 
-private:
     // The names of its animations, in the order its behaviour knows them by.
     static const std::string animationNames[6];
-    AcidBlob() = default;
+
+protected:
+    explicit AcidBlob(const Kind& kind) : kind(kind) {}
     using Ennemi::initWithData;
+
+private:
+    AcidBlob();
+
+    const Kind& kind;
 
     void resetFatigue();
     void stopBlink();

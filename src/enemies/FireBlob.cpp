@@ -23,18 +23,28 @@ namespace {
 enum Anim { AnimStand, AnimWalk, AnimPrejump, AnimJump, AnimLanding };
 const float kAnimationFps[5] = {20, 100.0f / 3, 20, 100.0f / 3, 100.0f / 3};
 const bool kAnimationLoops[5] = {true, true, false, false, false};
-const float kBaseWeights[4] = {10, 35, 15, 25};
 const float kStartWeights[4] = {5, 30, 15, 15};
-// The hop rises about this high, and drifts this far across while it rises.
-constexpr float kHopHeight = 28;
-constexpr float kHopDrift = 26;
-// A forward hop lands this far ahead.
-constexpr float kHopReach = 40;
-const Color3B kLightColour(150, 0, 24);
 constexpr float kLightSize = 130;
 constexpr float kHaloOpacity = 178.5f;
 
+const FireBlob::Variety kFireKind{
+    "FireBlob",
+    &FireBlob::animationNames,
+    3,
+    2,
+    {10, 35, 15, 25},
+    [] { return static_cast<float>(GameRandom::next() % 4) * 0.5f + 1.5f; },
+    [] { return GameRandom::next() % 3 < 2; },
+    40,
+    28,
+    26,
+    true,
+    Color3B(150, 0, 24),
+};
+
 } // namespace
+
+FireBlob::FireBlob() : FireBlob(kFireKind) {}
 
 FireBlob* FireBlob::create(ValueMap& data, LightingShader* lighting) {
     auto* blob = new FireBlob();
@@ -60,10 +70,10 @@ bool FireBlob::initWithData(ValueMap& data, LightingShader* shader) {
 
 bool FireBlob::init() {
     setSpriteSheet(true, "blobzs" + std::to_string(zDepth), "blobzs");
-    setName("FireBlob");
-    addType("FireBlob");
-    life = maxLife = 3;
-    attackPower = 2;
+    setName(kind.name);
+    addType(kind.name);
+    life = maxLife = kind.life;
+    attackPower = kind.attack;
     dropChance = 40;
     deathEffectSize = 2;
     invulnerabilityDuration = 0.5f;
@@ -89,9 +99,10 @@ bool FireBlob::init() {
         b->frozen = false;
         setRigidBody(b);
     }
-    Collider* main = Collider::create(22, 20, "FireBlob", "FireBlob", this);
+    Collider* main = Collider::create(22, 20, kind.name, kind.name, this);
     main->setOffset(0, -2);
-    main->ignoreList = {"Player", "Ennemi", "NPC", "Collectible", "Projectile"};
+    main->ignoreList = {"Player", "Ennemi", "NPC", "Collectible"};
+    if (kind.burning) main->ignoreList.push_back("Projectile");
     setCollider(main);
     Collider* hitBox = Collider::create(22, 10, "HitBox", "HitBox", this);
     hitBox->setOffset(0, -7);
@@ -106,19 +117,21 @@ bool FireBlob::init() {
         Collider* sensor = Collider::create(16, 22, sensorNames[i], "EnnemiIA", this);
         sensor->setOffset(sensorOffsets[i].x, sensorOffsets[i].y);
         sensor->trigger = true;
-        sensor->ignoreList = {"Ennemi", "Player", "EnnemiIA", "Projectile", "SoulProjectile", "NPC"};
+        sensor->ignoreList = {"Ennemi", "Player", "EnnemiIA", "NPC"};
+        if (kind.burning) sensor->ignoreList.insert(sensor->ignoreList.begin() + 3, {"Projectile", "SoulProjectile"});
         sensor->retain();
         sensor->setPosition(getPosition());
         sensors[i] = sensor;
     }
 
-    setSprite(Sprite::createWithSpriteFrameName(animationNames[AnimStand] + "_0000.png"));
-    for (const std::string& name : animationNames)
+    const std::array<std::string, 5>& names = *kind.names;
+    setSprite(Sprite::createWithSpriteFrameName(names[AnimStand] + "_0000.png"));
+    for (const std::string& name : names)
         addAnimation(buildAnimation(name, "blobzs"), name);
-    playNamedAnimation(animationNames[AnimStand], 1.0f / kAnimationFps[AnimStand], true);
+    playNamedAnimation(names[AnimStand], 1.0f / kAnimationFps[AnimStand], true);
     moveChecks.fill(false);
 
-    glow.light(lighting, kLightColour, "FireBlob", 0.4f);
+    glow.light(lighting, kind.lightColour, kind.name, 0.4f);
     refreshLight();
     return true;
 }
@@ -139,15 +152,15 @@ void FireBlob::updateBehaviour(float dt) {
     Ennemi::updateBehaviour(dt);
     if (touchBox) touchBox->setPosition(getPosition());
     // The remembered spot starts at the origin, so the first frame always leaves an ember.
-    if (lastEmberPosition.distance(getPosition()) > kEmberStep) {
+    if (kind.burning && lastEmberPosition.distance(getPosition()) > kEmberStep) {
         lastEmberPosition = getPosition();
         dropEmber();
     }
     if (knockedBack) {
         hopRequested = landing = walking = airborne = false;
-        counterHop = true;
+        counterHop = kind.burning;
     }
-    BlobSenses::steer(this, actionKind == Hop, !actionFinished && !landing && !hopRequested, kHopDrift);
+    BlobSenses::steer(this, actionKind == Hop, !actionFinished && !landing && !hopRequested, kind.hopDrift);
     refreshLight();
 }
 
@@ -169,7 +182,7 @@ void FireBlob::updateAI(float dt) {
         break;
     case Turn: actionFinished = true; break;
     case Hop:
-        if (BlobSenses::stepHop(this, kHopHeight, moveTarget.x, kNoTarget, hopRequested, airborne, landing))
+        if (BlobSenses::stepHop(this, kind.hopHeight, moveTarget.x, kNoTarget, hopRequested, airborne, landing))
             actionFinished = true;
         break;
     default: break;
@@ -203,7 +216,7 @@ void FireBlob::onActionFinished() {
         direction = moveDirection = h && h->getPositionX() > x ? 1 : -1;
         canHop(direction);
         if (moveChecks[CanHopForward]) {
-            moveTarget = Vec2(x + direction * kHopReach, kNoTarget);
+            moveTarget = Vec2(x + direction * kind.hopReach, kNoTarget);
         } else if (moveChecks[CanHopUp]) {
             moveTarget = Vec2(kNoTarget, kNoTarget); // it drifts toward her while in the air
         } else {
@@ -213,13 +226,13 @@ void FireBlob::onActionFinished() {
         return;
     }
 
-    const int chosen = BlobSenses::drawTired(kBaseWeights, actionWeights.data(), 4, Stand);
+    const int chosen = BlobSenses::drawTired(kind.baseWeights.data(), actionWeights.data(), 4, Stand);
     actionKind = chosen;
     actionFinished = false;
     switch (chosen) {
     case Stand:
         moveDirection = 0;
-        actionDuration = static_cast<float>(GameRandom::next() % 4) * 0.5f + 1.5f;
+        actionDuration = kind.standDuration();
         actionElapsed = 0;
         moveTarget = Vec2(kNoTarget, kNoTarget);
         break;
@@ -247,10 +260,10 @@ void FireBlob::onActionFinished() {
         hopRequested = true;
         actionDuration = -1;
         actionElapsed = 0;
-        const bool forward = GameRandom::next() % 3 < 2;
+        const bool forward = kind.hopsForward();
         canHop(forward ? -direction : 0);
         if (forward && moveChecks[CanHopForward]) {
-            moveTarget = Vec2(x + direction * kHopReach, kNoTarget);
+            moveTarget = Vec2(x + direction * kind.hopReach, kNoTarget);
         } else if (moveChecks[CanHopUp]) {
             moveTarget = Vec2(kNoTarget, kNoTarget);
         } else {
@@ -268,7 +281,7 @@ void FireBlob::wallStop(ContactInfo& contact) {
 }
 
 void FireBlob::stopCurrentAction() {
-    playNamedAnimation(animationNames[AnimStand], 1.0f / kAnimationFps[AnimStand], true);
+    playNamedAnimation((*kind.names)[AnimStand], 1.0f / kAnimationFps[AnimStand], true);
     hopRequested = landing = walking = airborne = false;
     moveDirection = 0;
     moveChecks.fill(false);
@@ -292,7 +305,7 @@ void FireBlob::applyFacing() {
     else if (walking)
         index = AnimWalk;
     // An animation already playing is not restarted.
-    playNamedAnimation(animationNames[index], 1.0f / kAnimationFps[index], kAnimationLoops[index]);
+    playNamedAnimation((*kind.names)[index], 1.0f / kAnimationFps[index], kAnimationLoops[index]);
     NonPlayable::applyFacing();
 }
 
@@ -364,6 +377,10 @@ void FireBlob::vanish() {
 }
 
 void FireBlob::startDeath() {
+    if (!kind.burning) {
+        Ennemi::startDeath();
+        return;
+    }
     // Once: the base asks again every frame while the dead blob is still trembling.
     if (aiStopped) return;
     if (!isRunning()) onEnter();

@@ -14,8 +14,25 @@ class LightingShader;
 class PlayerObject;
 class SoulProjectile;
 
-class FireBlob final : public Ennemi {
+class FireBlob : public Ennemi {
 public:
+    // What a variety of wandering blob changes: its names and numbers, its hop, and whether it leaves
+    // embers, hops back at the heroine after a hit and bursts at its death (the golden blob does
+    // none of these).
+    struct Variety {
+        const char* name; // its object name and type, its body box's name and its light's label
+        const std::array<std::string, 5>* names;
+        int life;
+        int attack;
+        std::array<float, 4> baseWeights;
+        float (*standDuration)();
+        bool (*hopsForward)();
+        float hopReach;  // a forward hop lands this far ahead
+        float hopHeight; // and rises about this high
+        float hopDrift;  // drifting this far across while it rises
+        bool burning;    // embers, the counter-hop and the death burst; shots pass through it
+        cocos2d::Color3B lightColour;
+    };
     enum Kind { Stand = 0, Walk = 1, Turn = 2, Hop = 3 };
     enum Check { CanWalk = 0, CanHopUp = 1, CanHopForward = 2 };
     static const std::array<std::string, 5> animationNames;
@@ -67,9 +84,14 @@ public:
     LightingShader* lighting = nullptr; // held by `glow`
     EnemyGlow glow;
 
-private:
-    FireBlob() = default;
+protected:
+    explicit FireBlob(const Variety& kind) : kind(kind) {}
     using Ennemi::initWithData;
+
+private:
+    FireBlob();
+
+    const Variety& kind;
 
     void wallStop(ContactInfo& contact);
     void resetWeights();

@@ -17,6 +17,13 @@ USING_NS_CC;
 
 const std::string Fishkid::animationNames[3] = {"fishkid_stand", "fishkid_walk", "fishkid_attack"};
 
+namespace {
+const Fishkid::Kind kKidKind{"fishkids", "Fishkid", Fishkid::animationNames, 3,          1, false, Vec2::ZERO,
+                             Size(20, 32), "Fishkid", Size(20, 36),          Vec2(20, 0)};
+} // namespace
+
+Fishkid::Fishkid() : Fishkid(kKidKind) {}
+
 Fishkid* Fishkid::create(ValueMap& data) {
     auto* kid = new Fishkid();
     if (!kid->initWithData(data)) {
@@ -35,10 +42,11 @@ bool Fishkid::initWithData(ValueMap& data) {
 }
 
 bool Fishkid::init() {
-    setSpriteSheet(true, "fishkids" + std::to_string(zDepth), "fishkids");
-    setSprite(Sprite::createWithSpriteFrameName(animationNames[0] + "_0000.png"));
-    for (const std::string& name : animationNames)
-        addAnimation(buildAnimation(name, "fishkids"), name);
+    const std::string sheet = kind.sheet;
+    setSpriteSheet(true, sheet + std::to_string(zDepth), sheet);
+    setSprite(Sprite::createWithSpriteFrameName(kind.names[0] + "_0000.png"));
+    for (int i = 0; i < 3; ++i)
+        addAnimation(buildAnimation(kind.names[i], sheet), kind.names[i]);
 
     RigidBody* b = RigidBody::create();
     b->gravity = true;
@@ -52,10 +60,14 @@ bool Fishkid::init() {
     b->copyToAirParameters();
     setRigidBody(b);
 
-    Collider* main = Collider::create(20, 36, "Fishkid", "Fishkid", this);
+    Collider* main = Collider::create(20, 36, kind.name, kind.name, this);
+    main->setOffset(kind.bodyOffset.x, kind.bodyOffset.y);
     main->ignoreList = {"Player", "Ennemi", "NPC", "Collectible"};
     setCollider(main);
-    setTriggerCollider(Collider::create(20, 32, "Fishkid", "Fishkid", this));
+    Collider* trigger =
+        Collider::create(kind.triggerSize.width, kind.triggerSize.height, kind.triggerName, kind.name, this);
+    trigger->setOffset(kind.bodyOffset.x, kind.bodyOffset.y);
+    setTriggerCollider(trigger);
     listedTypes = {"DeadZone", "HitZone"};
 
     addRecord(new ActionStand(1.0f, 2.0f));
@@ -63,24 +75,26 @@ bool Fishkid::init() {
     addRecord(new ActionAttack());
     sequences = {{records[0], records[1]}, {records[1]}, {records[2]}};
 
-    life = maxLife = 3;
-    attackPower = 1;
+    life = maxLife = kind.life;
+    attackPower = kind.attack;
     defence = 0;
     dropChance = 40;
     deathEffectSize = 1;
     richLoot = true;
-    setName("Fishkid");
-    addType("Fishkid");
+    pushesOnTouch = kind.knocksHeroBack;
+    setName(kind.name);
+    addType(kind.name);
 
     const std::vector<std::string> others = {"Ennemi", "NPC", "Collectible"};
     area = Collider::create(120, 36, "FishKidArea", "FishKidArea", this);
+    area->setOffset(kind.bodyOffset.x, kind.bodyOffset.y);
     area->trigger = true;
     area->ignoreList = others;
     area->retain();
     area->setPosition(getPosition());
-    Collider* weapon = Collider::create(20, 36, "Weapon", "Weapon", this);
+    Collider* weapon = Collider::create(kind.weaponSize.width, kind.weaponSize.height, "Weapon", "Weapon", this);
     weapon->addTag("Ennemi");
-    weapon->setOffset(20, 0);
+    weapon->setOffset(kind.weaponOffset.x, kind.weaponOffset.y);
     weapon->trigger = true;
     weapon->ignoreList = others;
     extraCollider = extras.add(weapon);
@@ -136,10 +150,10 @@ void Fishkid::updateBehaviour(float dt) {
     }
     NeoEnnemi::updateBehaviour(dt);
     if (!knockedBack && body) {
-        if (isShowingAnimation(animationNames[1])) {
+        if (isShowingAnimation(kind.names[1])) {
             body->setDirectionX(walkDirection * kWalkSpeed);
             body->setMaxVelocityX(kWalkSpeed);
-        } else if (isShowingAnimation(animationNames[0])) {
+        } else if (isShowingAnimation(kind.names[0])) {
             stopWalkMotion();
         }
     }
@@ -168,7 +182,7 @@ void Fishkid::think() {
         if (auto* stand = dynamic_cast<ActionStand*>(record)) {
             const float wait = stand->drawDuration();
             actions.pushBack(motion(0, 0, kWalkSpeed));
-            actions.pushBack(call([this] { playNamedAnimation(animationNames[0], 0.1f, true); }));
+            actions.pushBack(call([this] { playNamedAnimation(kind.names[0], 0.1f, true); }));
             actions.pushBack(DelayTime::create(wait));
         } else if (dynamic_cast<ActionWalk*>(record)) {
             // A walk cut short by an obstacle has already turned the next walk around.
@@ -180,7 +194,7 @@ void Fishkid::think() {
             }
             const int s = walkDirection;
             actions.pushBack(call([this, s] { setFacing(s); }));
-            actions.pushBack(call([this] { playNamedAnimation(animationNames[1], 0.035f, true); }));
+            actions.pushBack(call([this] { playNamedAnimation(kind.names[1], 0.035f, true); }));
             actions.pushBack(motion(s * kWalkSpeed, s * kWalkSpeed, kWalkSpeed));
             actions.pushBack(DelayTime::create(3.0f));
             actions.pushBack(motion(0, 0, 0));
@@ -188,13 +202,13 @@ void Fishkid::think() {
             walkDirection = hero && hero->getPositionX() > x ? 1 : -1;
             const int s = walkDirection;
             const float lunge = static_cast<float>(direction) * kLungeSpeed;
-            const int frames = Leap::frameCount(this, animationNames[2]);
+            const int frames = Leap::frameCount(this, kind.names[2]);
             actions.pushBack(call([this] { setKnockbackAllowed(false); }));
             actions.pushBack(call([this, s] { setFacing(s); }));
             actions.pushBack(call([b] {
                 if (b) b->setDirectionX(0);
             }));
-            actions.pushBack(call([this] { playNamedAnimation(animationNames[2], 0.05f, false); }));
+            actions.pushBack(call([this] { playNamedAnimation(kind.names[2], 0.05f, false); }));
             actions.pushBack(DelayTime::create(0.5f));
             actions.pushBack(call([this] { setWeaponActive(true); }));
             actions.pushBack(call([b, lunge] {

@@ -10,8 +10,23 @@
 
 #include <string>
 
-class Fishkid final : public NeoEnnemi {
+class Fishkid : public NeoEnnemi {
 public:
+    // What a kind of lunging walker changes: its sheet and names, its strength, and where its boxes
+    // sit (its body box, the trigger her sword strikes and the attack area share one offset).
+    struct Kind {
+        const char* sheet;
+        const char* name;         // its object name and type, and its body box's name and tag
+        const std::string* names; // stand, walk, attack
+        int life;
+        int attack;
+        bool knocksHeroBack;
+        cocos2d::Vec2 bodyOffset;
+        cocos2d::Size triggerSize;
+        const char* triggerName;
+        cocos2d::Size weaponSize;
+        cocos2d::Vec2 weaponOffset;
+    };
     enum Sequence { NoSequence = -1, StandWalk = 0, Walk = 1, Attack = 2 };
     static constexpr float kAttackCooldown = 3.0f;
     // The walk speed and the lunge's, in px per 1/60 s.
@@ -45,12 +60,18 @@ public:
     int currentSequence = NoSequence;
     float attackCooldown = kAttackCooldown;
 
-private:
-    Fishkid() = default;
+    static const std::string animationNames[3];
+
+protected:
+    explicit Fishkid(const Kind& kind) : kind(kind) {}
     using NeoEnnemi::initWithData;
 
-    static const std::string animationNames[3];
+    ExtraColliders extras;
+
+private:
+    Fishkid();
+
+    const Kind& kind;
     void stopWalkMotion();
     ForwardProbe probe{this, BlueKnight::kProbe};
-    ExtraColliders extras;
 };

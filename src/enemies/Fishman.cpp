@@ -147,13 +147,7 @@ void Fishman::stopCurrentAction() {
 
 void Fishman::overheadDefence() {
     PlayerObject* hero = ShieldWalker::hero();
-    if (!hero || !hero->body || !hero->collider || !collider) return;
-    const Vec2 h = hero->getPosition();
-    const float x = getPositionX();
-    const float input = hero->body->direction.x;
-    const bool toward = (input > 0 && x > h.x) || (input < 0 && x < h.x);
-    const bool above = hero->collider->getRect().getMinY() - 10 > collider->getRect().getMaxY();
-    if (!(h.distance(getPosition()) < 90 && above && (std::fabs(h.x - x) < 24 || toward))) return;
+    if (!ShieldWalker::heroComingDown(this, hero)) return;
     const bool falling = !hero->body->grounded && hero->body->velocity.y < 0;
     if (falling && !heroFalling) {
         stopCurrentAction();

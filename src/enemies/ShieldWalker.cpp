@@ -100,6 +100,16 @@ bool heroInReach(const NeoEnnemi* self, const PlayerObject* hero) {
            (x < h.x && self->direction == 1 && hero->facing == -1);
 }
 
+bool heroComingDown(const NeoEnnemi* self, const PlayerObject* hero) {
+    if (!hero || !hero->body || !hero->collider || !self->collider) return false;
+    const Vec2 h = hero->getPosition();
+    const float x = self->getPositionX();
+    const float input = hero->body->direction.x;
+    const bool toward = (input > 0 && x > h.x) || (input < 0 && x < h.x);
+    const bool above = hero->collider->getRect().getMinY() - 10 > self->collider->getRect().getMaxY();
+    return h.distance(self->getPosition()) < 90 && above && (std::fabs(h.x - x) < 24 || toward);
+}
+
 bool heroBehind(const NeoEnnemi* self, const Vec2& p) {
     const float x = self->getPositionX();
     return p.distance(self->getPosition()) < 240 &&

@@ -39,6 +39,9 @@ void driveWeapon(NeoEnnemi* self, Collider* box, bool attacking, int firstLive, 
 PlayerObject* hero();
 // Close (under 120 across, 100 up or down, not far below) and face to face.
 bool heroInReach(const NeoEnnemi* self, const PlayerObject* hero);
+// She comes down on the walker: within 90 px, her feet more than 10 px over the top of its body,
+// and above it (under 24 px across) or heading its way.
+bool heroComingDown(const NeoEnnemi* self, const PlayerObject* hero);
 // Within 240 px and on the side the walker turns its back to.
 bool heroBehind(const NeoEnnemi* self, const cocos2d::Vec2& heroPosition);
 // The length of the next walk, at least 24 px, pulled toward home half the time, and kept within

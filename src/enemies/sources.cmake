@@ -51,4 +51,11 @@ target_sources(game PRIVATE
   enemies/Wizard.cpp
   enemies/WizardFire.cpp
   enemies/WaterLeap.cpp
+  enemies/IceBlob.cpp
+  enemies/Knight.cpp
+  enemies/KnightFire.cpp
+  enemies/Lizard.cpp
+  enemies/LizardFire.cpp
+  enemies/RedKnight.cpp
+  enemies/SmallBlob.cpp
 )

@@ -41,6 +41,13 @@
 #include "enemies/Spider.h"
 #include "enemies/WaterSnake.h"
 #include "enemies/WizardFire.h"
+// the knights, the lizards, the ice and golden blobs, the red knight
+#include "enemies/IceBlob.h"
+#include "enemies/KnightFire.h"
+#include "enemies/Lizard.h"
+#include "enemies/LizardFire.h"
+#include "enemies/RedKnight.h"
+#include "enemies/SmallBlob.h"
 #include "events/CristalEgg.h"
 #include "events/ChooseBookLauncher.h"
 #include "events/StartingGame.h"
@@ -264,6 +271,13 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"WaterSnake", plain<WaterSnake>()},
         {"Wizard", plain<Wizard>()},
         {"WizardFire", plain<WizardFire>()},
+        {"IceBlob", lit<IceBlob>()},
+        {"Knight", plain<Knight>()},
+        {"KnightFire", plain<KnightFire>()},
+        {"Lizard", plain<Lizard>()},
+        {"LizardFire", plain<LizardFire>()},
+        {"RedKnight", plain<RedKnight>()},
+        {"SmallBlob", lit<SmallBlob>()},
         {"ColorLight", lit<ColorLight>()},
         {"DiagoObject", plain<DiagoObject>()},
         {"DropImpact", plain<DropImpact>()},

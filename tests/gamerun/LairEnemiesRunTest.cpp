@@ -17,8 +17,13 @@
 #include "enemies/FireSnake.h"
 #include "enemies/Fishkid.h"
 #include "enemies/Gargole.h"
-#include "enemies/RisingSnake.h"
+#include "enemies/IceBlob.h"
+#include "enemies/KnightFire.h"
+#include "enemies/LizardFire.h"
 #include "enemies/Projectile.h"
+#include "enemies/RedKnight.h"
+#include "enemies/RisingSnake.h"
+#include "enemies/SmallBlob.h"
 #include "enemies/Spider.h"
 #include "enemies/Wizard.h"
 #include "physics/Collider.h"
@@ -110,6 +115,9 @@ Vec2 onHighFloor(const std::string& editorName, float x) {
         return {x, kHighFloor + (editorName == "spider" ? 12 : 24)};
     if (editorName == "icetower") return {x, kHighFloor + 42};
     if (editorName == "lighthead") return {x, kHighFloor + 6}; // on the floor, told so by its map keys
+    if (editorName.rfind("knight", 0) == 0 || editorName.rfind("lizard", 0) == 0) return {x, kHighFloor + 24};
+    if (editorName == "redknight") return {x, kHighFloor + 36};
+    if (editorName == "iceblob" || editorName == "goldenblob") return {x, kHighFloor + 12};
     return {x, kHighFloor - 40}; // the snakes lie in the floor
 }
 
@@ -238,6 +246,11 @@ TEST_F(LairEnemiesRunTest, SwordBlowsUntilDeathLeaveLootAndHarmlessBoxes) {
         {"icetower", 50, true, true},
         {"lighthead", 50, false, false, {{"WallDirection", Value(2)}}},
         {"watersnake", 6, false, true},
+        {"knight1", 6, true, true},
+        {"knight2", 12, true, true},
+        {"lizard1", 5, true, true},
+        {"lizard2", 6, true, true},
+        {"redknight", 3, true, true},
     };
     // The loot is read from the record of what was asked for.
     const EnemyStandIns::MarbleMaker maker = EnemyStandIns::marbleMaker;
@@ -253,6 +266,12 @@ TEST_F(LairEnemiesRunTest, SwordBlowsUntilDeathLeaveLootAndHarmlessBoxes) {
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->life, row.life);
         hold(e);
+        if (e->guard.guardUp) {
+            // A shield bearer turns its back to her, or its guard would take the blows.
+            e->aiEnabled = false;
+            e->setDirection(-1);
+            step();
+        }
         e->dropChance = 101; // the loot roll always gives a marble
         EnemyStandIns::reset();
         ContactInfo blow = sword(e);
@@ -274,6 +293,10 @@ TEST_F(LairEnemiesRunTest, SwordBlowsUntilDeathLeaveLootAndHarmlessBoxes) {
         EXPECT_FALSE(e->triggerCollider->enabled);
         if (e->extraCollider) {
             EXPECT_FALSE(e->extraCollider->enabled);
+        }
+        if (auto* red = dynamic_cast<RedKnight*>(e)) {
+            EXPECT_FALSE(red->frontTouchBox->enabled);
+            EXPECT_FALSE(red->bodyTouchBox->enabled);
         }
         if (auto* snake = dynamic_cast<RisingSnake*>(e)) {
             EXPECT_FALSE(snake->hitTouchBox->enabled);
@@ -540,8 +563,9 @@ TEST_F(LairEnemiesRunTest, ShortOrMissingAnimationsNeitherStallNorCrash) {
     f->animations["fieldfrogus_jump"] = jump;
 }
 
-// The first group's name tables: the bat and the crobz keep their animations under the prefixed
-// names only, the others under their entries, all built from their sheets.
+// The name tables: the bat and the crobz keep their animations under the prefixed names only, the
+// others (the knights, lizards and blobs of the second group among them) under their entries, all
+// built from their sheets.
 TEST_F(LairEnemiesRunTest, NameTablesGiveEachFirstGroupEnemyItsAnimations) {
     struct Row {
         const char* editorName;
@@ -571,6 +595,14 @@ TEST_F(LairEnemiesRunTest, NameTablesGiveEachFirstGroupEnemyItsAnimations) {
         {"smallfish", "SmallFish", {"smallfish"}},
         {"watersnake", "WaterSnake", {"watersnake"}},
         {"firesnake", "FireSnake", {"firesnake"}},
+        {"knight1", "Knight", {"knight1_stand", "knight1_walk", "knight1_crouch", "knight1_standup", "knight1_attack"}},
+        {"lizard1", "Lizard",
+         {"lizard1_stand", "lizard1_walk", "lizard1_crouch", "lizard1_standup", "lizard1_attack", "lizard1_defense"}},
+        {"redknight", "RedKnight", {"redknight_stand", "redknight_walk", "redknight_attack"}},
+        {"iceblob", "IceBlob",
+         {"iceblob_stand", "iceblob_walk", "iceblob_prejump", "iceblob_jump", "iceblob_fallimpact", "iceblob_defense"}},
+        {"goldenblob", "SmallBlob",
+         {"goldenblob_stand", "goldenblob_walk", "goldenblob_prejump", "goldenblob_jump", "goldenblob_fallimpact"}},
     };
     std::vector<Placed> placed;
     for (size_t i = 0; i < rows.size(); ++i)
@@ -661,6 +693,390 @@ TEST_F(LairEnemiesRunTest, ARoomOfEachRunsForAMinute) {
                 ASSERT_GT(e->getPositionY(), 0); // none through a floor
             }
             ASSERT_LT(shots().size(), 40u);
+        }
+    }
+}
+
+// The knights, the lizards, the ice and golden blobs and the red knight.
+
+// Each kind of the knight family keeps its own sheet's animations and its own numbers, and swings
+// under its own names; a swing its sheet lacks plays nothing and never arms the sword.
+TEST_F(LairEnemiesRunTest, KnightKindsSwingUnderTheirOwnNamesWithTheirNumbers) {
+    struct Row {
+        const char* editorName;
+        const char* type;
+        int life, attack;
+        bool knocksBack;
+        float weaponWidth;
+        size_t animations;
+    };
+    const Row rows[] = {
+        {"knight1", "Knight", 6, 1, false, 20, 5},
+        {"knight2", "Knight", 12, 2, true, 20, 6},
+        {"lizard1", "Lizard", 5, 1, false, 22, 6},
+        {"lizard2", "Lizard", 6, 2, false, 22, 7},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.editorName);
+        ASSERT_TRUE(openLair({{row.editorName, onHighFloor(row.editorName, 150)}}));
+        auto* k = one<Knight>();
+        ASSERT_NE(k, nullptr);
+        EXPECT_EQ(k->getName(), row.type);
+        EXPECT_TRUE(k->isType(row.type));
+        EXPECT_EQ(k->life, row.life);
+        EXPECT_EQ(k->attackPower, row.attack);
+        EXPECT_EQ(k->pushesOnTouch, row.knocksBack);
+        EXPECT_FLOAT_EQ(k->weaponBox->getRect().size.width, row.weaponWidth);
+        const std::string prefix = std::string(row.editorName) + "_";
+        EXPECT_EQ(k->animations.size(), row.animations);
+        for (const auto& [name, animation] : k->animations)
+            EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
+
+        // She stands close in front: the stand-and-swing plan (a draw of 2), its stand 1 s long.
+        placeHero({180, kHighFloor + kHeroStands});
+        k->aiEnabled = false;
+        hold(k);
+        k->setDirection(1);
+        GameRandom::script({2, 0});
+        k->think();
+        step(64);
+        EXPECT_TRUE(k->isShowingAnimation(prefix + "attack"));
+        EXPECT_TRUE(stepUntil([&] { return k->weaponBox->enabled; }, 40));
+
+        // The same plan with the swing missing from its sheet.
+        hold(k);
+        step();
+        Animation* swing = k->animations[prefix + "attack"];
+        k->animations.erase(prefix + "attack");
+        GameRandom::script({2, 0});
+        k->think();
+        bool armed = false;
+        for (int i = 0; i < 120; ++i) {
+            step();
+            armed = armed || k->weaponBox->enabled;
+        }
+        EXPECT_FALSE(armed);
+        k->animations[prefix + "attack"] = swing;
+    }
+}
+
+// Its guard stops a blow of up to 10 on the side it faces (a 16 px push, no loss) and not one from
+// behind. After a blow its guard stops, a crouched fire knight counters on two even draws: it rises
+// with its normal body box, swings, and takes its held crouch with the normal box still on. An odd
+// first draw gives no counter; a blow on the shield held overhead is stopped from either side.
+TEST_F(LairEnemiesRunTest, KnightGuardAndTheCrouchedCounterThatRestoresItsBox) {
+    ASSERT_TRUE(openLair({{"knight1", onHighFloor("knight1", 150)}}));
+    auto* k = one<Knight>();
+    k->aiEnabled = false;
+    hold(k);
+    k->setDirection(1);
+    step();
+    placeHero({180, kHighFloor + kHeroStands});
+    Collider* s = hero()->swordCollider;
+    s->setPosition(k->guard.guardCentre + Vec2(6, 0));
+    ContactInfo front(s, k->triggerCollider);
+    const float x = k->getPositionX();
+    EXPECT_EQ(k->onWeaponHit(front, 10), NeoEnnemi::HitGuarded);
+    EXPECT_EQ(k->life, 6);
+    step(20);
+    EXPECT_LT(k->getPositionX(), x - 2) << "pushed back";
+    k->setDirection(-1);
+    step();
+    EXPECT_EQ(k->onWeaponHit(front, 1), NeoEnnemi::HitTaken);
+    EXPECT_EQ(k->life, 5);
+
+    ASSERT_TRUE(openLair({{"knight2", onHighFloor("knight2", 150)}}));
+    auto* f = one<KnightFire>();
+    f->aiEnabled = false;
+    hold(f);
+    f->setDirection(1);
+    f->useAltHitbox();
+    step();
+    placeHero({180, kHighFloor + kHeroStands});
+    s = hero()->swordCollider;
+    s->setPosition(f->guard.guardCentre + Vec2(6, 0));
+    ContactInfo low(s, f->triggerCollider);
+    GameRandom::script({0, 0});
+    EXPECT_EQ(f->onWeaponHit(low, 1), NeoEnnemi::HitGuarded);
+    ASSERT_NE(f->currentAction, nullptr);
+    EXPECT_TRUE(f->reacting);
+    EXPECT_TRUE(f->altHitbox()); // the framework's stop keeps both as they were
+    step(static_cast<int>((0.25f + 8 * 0.08f) * 60) + 2);
+    EXPECT_FALSE(f->altHitbox());
+    EXPECT_TRUE(f->isShowingAnimation("knight2_attack"));
+    EXPECT_TRUE(stepUntil([&] { return f->weaponBox->enabled; }, 60));
+    ASSERT_TRUE(stepUntil([&] { return f->isShowingAnimation("knight2_crouch"); }, 60));
+    EXPECT_EQ(f->getCurrentFrameIndex(), 7);
+    EXPECT_FALSE(f->altHitbox());
+    step(40); // the counter's last wait
+
+    f->stopCurrentAction();
+    f->invulnerabilityTimer = 0;
+    f->knockedBack = false;
+    step();
+    s->setPosition(f->guard.guardCentre + Vec2(6, 0));
+    const Action* plan = f->currentAction;
+    GameRandom::script({1});
+    EXPECT_EQ(f->onWeaponHit(low, 1), NeoEnnemi::HitGuarded);
+    EXPECT_EQ(f->currentAction, plan);
+    EXPECT_FALSE(f->reacting);
+
+    // The shield overhead: from behind, no loss and no push.
+    f->knockedBack = false;
+    f->setDirection(-1);
+    step();
+    f->playNamedAnimation("knight2_defense", 0.04f, false);
+    EXPECT_EQ(f->onWeaponHit(low, 1), NeoEnnemi::HitGuarded);
+    EXPECT_FALSE(f->knockedBack);
+    EXPECT_EQ(f->life, 12);
+}
+
+// Her low swing in reach, face to face, makes the knight duck; while she stays crouched it holds
+// the crouch, and when she rises it stands up with its normal box.
+TEST_F(LairEnemiesRunTest, KnightDucksHerLowSwingAndRisesWithHer) {
+    ASSERT_TRUE(openLair({{"knight1", onHighFloor("knight1", 150)}}));
+    auto* k = one<Knight>();
+    k->aiEnabled = false;
+    hold(k);
+    k->setDirection(1);
+    placeHero({200, kHighFloor + kHeroStands});
+    hero()->facing = -1;
+    hero()->crouching = hero()->attacking = true;
+    hero()->attackKind = AttackCrouch;
+    k->onActionFinished();
+    EXPECT_TRUE(k->reacting);
+    step(50);
+    EXPECT_TRUE(k->altHitbox());
+    EXPECT_TRUE(k->isShowingAnimation("knight1_crouch"));
+    EXPECT_EQ(k->getCurrentFrameIndex(), 7);
+
+    hero()->facing = -1;
+    hero()->crouching = true;
+    hero()->attacking = false;
+    k->onActionFinished(); // the hold
+    EXPECT_TRUE(k->reacting);
+    EXPECT_TRUE(k->altHitbox());
+
+    hero()->crouching = false;
+    k->onActionFinished(); // she rose: it stands up
+    EXPECT_TRUE(k->reacting);
+    step(20);
+    EXPECT_TRUE(k->isShowingAnimation("knight1_standup"));
+    step(static_cast<int>(8 * 0.08f * 60) - 20 + 2);
+    EXPECT_FALSE(k->altHitbox());
+}
+
+// The sword box is off on frames 0 to 9 of the swing and on from frame 10. A knight killed in those
+// late frames arms its box again the next frame, and keeps hurting until it vanishes.
+TEST_F(LairEnemiesRunTest, KnightSwordLiveFromFrameTenAndRearmedWhenKilledLate) {
+    ASSERT_TRUE(openLair({{"knight1", onHighFloor("knight1", 150)}}));
+    auto* k = one<Knight>();
+    k->aiEnabled = false;
+    hold(k);
+    k->setDirection(-1);
+    step(3); // the plan made on the way has shown its stand
+    k->playNamedAnimation("knight1_attack", 0.06f, true);
+    ASSERT_TRUE(stepUntil([&] { return k->getCurrentFrameIndex() == 9; }, 60));
+    EXPECT_FALSE(k->weaponBox->enabled);
+    ASSERT_TRUE(stepUntil([&] { return k->getCurrentFrameIndex() == 10; }, 10));
+    EXPECT_TRUE(k->weaponBox->enabled);
+
+    ContactInfo blow = sword(k);
+    EXPECT_EQ(k->onWeaponHit(blow, k->life), NeoEnnemi::HitTaken);
+    EXPECT_TRUE(k->disabled);
+    EXPECT_FALSE(k->weaponBox->enabled);
+    step();
+    EXPECT_TRUE(k->weaponBox->enabled);
+    step(60);
+    EXPECT_FALSE(k->sprite->isVisible());
+}
+
+// The fire lizard with her behind it, near: one draw in three it shoots away from her without
+// turning. Its charge flashes the sprite, and a stop during the charge leaves it white; the ball
+// leaves 6 px ahead and flies 3 px a frame the way it faces.
+TEST_F(LairEnemiesRunTest, FireLizardShootsAwayFromHerAndAStopLeavesItWhite) {
+    ASSERT_TRUE(openLair({{"lizard2", onHighFloor("lizard2", 150), true}}));
+    auto* z = one<LizardFire>();
+    z->aiEnabled = false;
+    hold(z);
+    z->setDirection(-1);
+    step();
+    placeHero({230, kHighFloor + kHeroStands});
+    GameRandom::script({0, 0, 0});
+    z->think();
+    step(30 + 12 + 6);
+    EXPECT_NE(z->sprite->getActionByTag(Knight::kChargeFlashTag), nullptr);
+    z->stopCurrentAction();
+    EXPECT_EQ(z->sprite->getActionByTag(Knight::kChargeFlashTag), nullptr);
+    EXPECT_EQ(z->sprite->getColor(), Color3B::WHITE);
+    EXPECT_EQ(z->direction, -1);
+
+    const std::set<int> before = shots();
+    GameRandom::script({0, 0, 0});
+    z->think();
+    ASSERT_TRUE(stepUntil([&] { return shots() != before; }, 90));
+    EXPECT_EQ(z->sprite->getColor(), Color3B::WHITE);
+    for (GameObject* o : GameObject::allObjects)
+        if (dynamic_cast<Projectile*>(o) && !before.count(o->id)) {
+            EXPECT_LT(o->getPositionX(), z->getPositionX() - 4);
+            EXPECT_FLOAT_EQ(o->body->direction.x, -3.0f);
+            EXPECT_FALSE(static_cast<Projectile*>(o)->guardable);
+        }
+}
+
+// The golden blob falls to one blow and leaves its loot. The ice blob's drawn defence lasts 2.1 to
+// 4.5 s (a real tenth per step of the draw), flashes for 0.6 s before its box rises, and her sword
+// does nothing to it while the box is up.
+TEST_F(LairEnemiesRunTest, GoldenBlobFallsToOneBlowAndTheIceBlobDefends) {
+    ASSERT_TRUE(openLair({{"goldenblob", onHighFloor("goldenblob", 80)}, {"iceblob", onHighFloor("iceblob", 220)}}));
+    auto* g = one<SmallBlob>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->life, 1);
+    EXPECT_EQ(g->attackPower, 1);
+    g->dropChance = 101;
+    const EnemyStandIns::MarbleMaker maker = EnemyStandIns::marbleMaker;
+    EnemyStandIns::marbleMaker = nullptr;
+    EnemyStandIns::reset();
+    ContactInfo blow = sword(g);
+    EXPECT_EQ(g->onWeaponHit(blow, 1), 0);
+    EXPECT_TRUE(g->disabled);
+    step(60);
+    EXPECT_FALSE(g->sprite->isVisible());
+    EXPECT_EQ(marbles(), 1);
+    EnemyStandIns::marbleMaker = maker;
+
+    auto* ice = one<IceBlob>();
+    ASSERT_NE(ice, nullptr);
+    for (int last : {24, 0}) {
+        SCOPED_TRACE(last);
+        ice->stopCurrentAction();
+        ice->fatigue[IceBlob::Guard] = 0; // rested enough to be drawn
+        GameRandom::script({95, last});
+        ice->onActionFinished();
+        EXPECT_EQ(ice->state, IceBlob::Guard);
+        EXPECT_FLOAT_EQ(ice->stateDuration, last / 10.0f + 2.1f);
+    }
+    step(30);
+    EXPECT_FALSE(ice->bigTouchBox->enabled);
+    EXPECT_NE(ice->sprite->getActionByTag(IceBlob::kBlinkTag), nullptr);
+    step(10);
+    EXPECT_TRUE(ice->bigTouchBox->enabled);
+    ContactInfo strike = sword(ice);
+    EXPECT_EQ(ice->onWeaponHit(strike, 1), 3);
+    EXPECT_EQ(ice->life, 3);
+}
+
+// The red knight strikes for 2 and its sword throws her back; facing left its sword box lies 24 px
+// left of it and 4 below, its front box 16 left and 4 above. Its touch boxes through a stop, a
+// reset, a death and a reset after it: the body box never comes back once the knight has died.
+TEST_F(LairEnemiesRunTest, RedKnightBoxesMirrorAndLeaveWithItsDeath) {
+    ASSERT_TRUE(openLair({{"redknight", onHighFloor("redknight", 150), true}}));
+    auto* r = one<RedKnight>();
+    ASSERT_NE(r, nullptr);
+    r->aiEnabled = false;
+    hold(r);
+    step();
+    EXPECT_EQ(r->attackPower, 2);
+    EXPECT_TRUE(r->pushesOnTouch);
+    const Vec2 p = r->getPosition();
+    EXPECT_NEAR(r->extraCollider->getPosition().x, p.x - 24, 0.5f);
+    EXPECT_NEAR(r->extraCollider->getPosition().y, p.y - 4, 0.5f);
+    EXPECT_NEAR(r->frontTouchBox->getPosition().x, p.x - 16, 0.5f);
+    EXPECT_NEAR(r->frontTouchBox->getPosition().y, p.y + 4, 0.5f);
+
+    // A three-frame swing: the wait the lunge keeps its blade out, worked out below zero, waits
+    // nothing, so the lunge lasts its wind-up and its rest alone.
+    Animation* shortSwing = Animation::create();
+    for (int i = 0; i < 3; ++i)
+        shortSwing->addSpriteFrame(r->sprite->getSpriteFrame());
+    shortSwing->retain();
+    std::swap(r->animations["redknight_attack"], shortSwing);
+    placeHero({120, kHighFloor + kHeroStands});
+    step();
+    hold(r);
+    r->attackCooldown = -1;
+    GameRandom::script({0});
+    r->think();
+    ASSERT_EQ(r->currentSequence, Fishkid::Attack);
+    EXPECT_NEAR(static_cast<ActionInterval*>(r->currentAction)->getDuration(), 0.5f + 1.82f, 1e-4f);
+    hold(r);
+    std::swap(r->animations["redknight_attack"], shortSwing);
+    shortSwing->release();
+
+    struct Row {
+        const char* what;
+        std::function<void()> act;
+        bool front, body;
+    };
+    const Row rows[] = {
+        {"made", [] {}, true, true},
+        {"stopped", [&] { r->deactivate(); }, false, true},
+        {"reset", [&] { r->reset(); }, true, true},
+        {"dead", [&] { r->die(); }, false, false},
+        {"reset after death", [&] { r->reset(); }, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.act();
+        EXPECT_EQ(r->frontTouchBox->enabled, row.front);
+        EXPECT_EQ(r->bodyTouchBox->enabled, row.body);
+    }
+}
+
+// A lair of every kind, a ball in the air, a knight dying mid-knock-back, left for another map:
+// every one of them is destroyed, out of the registry, and held by nothing but the test.
+TEST_F(LairEnemiesRunTest, NothingOfTheKnightsAndBlobsOutlivesTheLair) {
+    std::vector<Placed> placed;
+    float x = 30;
+    for (const char* name : {"knight1", "knight2", "lizard1", "lizard2", "redknight", "iceblob", "goldenblob"}) {
+        placed.push_back({name, onHighFloor(name, x)});
+        x += 36;
+    }
+    ASSERT_TRUE(openLair(placed));
+    placeHero({200, kHighFloor + kHeroStands});
+    step(120);
+    one<LizardFire>()->fireLazerball();
+    auto* k = one<KnightFire>();
+    k->setDirection(1);
+    ContactInfo blow = sword(k);
+    k->onWeaponHit(blow, k->life);
+    std::vector<GameObject*> kept;
+    for (GameObject* o : GameObject::allObjects)
+        if (o->isType("Ennemi") || dynamic_cast<Projectile*>(o)) {
+            o->retain();
+            kept.push_back(o);
+        }
+    ASSERT_GE(kept.size(), 8u);
+    step(5);
+    run->unloadMap();
+    run->loadMap("QuickTest.plist");
+    run->map->enterRoom(0);
+    step(3);
+    for (GameObject* o : kept) {
+        EXPECT_TRUE(o->destroyed);
+        EXPECT_EQ(std::count(GameObject::allObjects.begin(), GameObject::allObjects.end(), o), 0);
+        EXPECT_EQ(o->getReferenceCount(), 1u);
+        o->release();
+    }
+    EXPECT_EQ(GameObject::allObjects.size(), plainMapObjects);
+}
+
+// The catacombs zone, entered from the level selection: each room holds its kinds, made by the
+// room from the map, and the doors lead on from the start.
+TEST_F(LairEnemiesRunTest, TheCatacombsHoldEachKindRoomByRoom) {
+    run = startZone("catacombs");
+    ASSERT_NE(run, nullptr);
+    const std::vector<std::vector<const char*>> rooms = {
+        {"Knight"}, {"IceBlob", "SmallBlob", "Lizard"}, {"Knight", "Lizard", "RedKnight"}};
+    for (size_t room = 0; room < rooms.size(); ++room) {
+        SCOPED_TRACE(room);
+        if (room > 0) run->map->enterRoom(static_cast<int>(room));
+        step(2);
+        for (const char* type : rooms[room]) {
+            bool found = false;
+            for (GameObject* o : GameObject::allObjects)
+                found = found || (o->isType(type) && o->sprite && o->sprite->isVisible() && !o->disabled && !o->paused);
+            EXPECT_TRUE(found) << type;
         }
     }
 }
