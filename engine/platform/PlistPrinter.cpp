@@ -57,9 +57,9 @@ template <class T> std::string_view shortest(char (&buffer)[64], T number) {
 
 } // namespace
 
-void PlistPrinter::beginDocument(size_t expectedSize) {
+void PlistPrinter::beginDocument(std::string buffer) {
+    _out = std::move(buffer);
     _out.clear();
-    _out.reserve(expectedSize);
     _out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
             "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"

@@ -16,9 +16,9 @@ namespace cocos2d {
 
 class PlistPrinter final {
 public:
-    // The declaration, the document type and the opening <plist>. `expectedSize` only sizes the
-    // buffer up front, so a large list is not copied while it grows.
-    void beginDocument(size_t expectedSize = 0);
+    // The declaration, the document type and the opening <plist>, written into `buffer` (its text
+    // is dropped, its room kept, so a caller that writes again and again can hand it back).
+    void beginDocument(std::string buffer = {});
     // The closing </plist>, then the whole text.
     std::string endDocument();
 

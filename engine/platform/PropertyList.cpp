@@ -246,15 +246,21 @@ ValueVector PropertyList::readVector(const char* data, size_t size, const std::s
 }
 
 std::string PropertyList::write(const ValueMap& dict) {
-    // Saves of one run are about the same size each time: start from the last one's, so the text
-    // is not copied over and over while it grows.
+    // Lists of one run are often about the same size: start from the last one's, so the text is
+    // not copied over and over while it grows.
     static thread_local size_t lastSize = 0;
-    PlistPrinter out;
-    out.beginDocument(lastSize + lastSize / 8);
-    writeDict(out, dict);
-    std::string text = out.endDocument();
+    std::string text;
+    text.reserve(lastSize + lastSize / 8);
+    write(dict, text);
     lastSize = text.size();
     return text;
+}
+
+void PropertyList::write(const ValueMap& dict, std::string& into) {
+    PlistPrinter out;
+    out.beginDocument(std::move(into));
+    writeDict(out, dict);
+    into = out.endDocument();
 }
 
 } // namespace cocos2d

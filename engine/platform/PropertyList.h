@@ -27,6 +27,8 @@ public:
     static ValueVector readVector(const char* data, size_t size, const std::string& source);
     // The whole document: XML declaration, document type, one top-level dict.
     static std::string write(const ValueMap& dict);
+    // The same text, written into `into` in place of what it held, reusing its room.
+    static void write(const ValueMap& dict, std::string& into);
 };
 
 } // namespace cocos2d

@@ -113,11 +113,14 @@ bool writeSaveSlotVerified(int slot, const ValueMap& state) {
     FileUtils* files = FileUtils::getInstance();
     const std::string tmp = saveSlotTempPath(slot);
     const std::string bin = saveSlotPath(slot);
-    const std::string xml = PropertyList::write(state);
+    // Kept from one save to the next: a slot is written again and again at about the same size,
+    // and fresh buffers that large would pay for their memory's first touch every time.
+    static std::string xml, text;
+    PropertyList::write(state, xml);
     // A slot read back must hold at least one entry. The writer leaves out the values it has no
     // form for, so the written dictionary has an entry exactly when the XML names a key.
     const bool holdsAnEntry = xml.find("<key>") != std::string::npos;
-    const std::string text = base64Text(xml);
+    base64Encode(reinterpret_cast<const unsigned char*>(xml.data()), xml.size(), text);
     for (int attempt = 0; attempt < kVerifiedWriteTries; ++attempt) {
         // The ".tmp" file is read back before it may replace the old one.
         if (holdsAnEntry && !text.empty() && files->writeFileSynced(tmp, text.data(), text.size()) &&
