@@ -369,14 +369,16 @@ TEST_F(RaizaraRunTest, BlocksAndSoulsFallAsTheirRulesSay) {
     placeHeroine(Vec2(540, 40));
     step(90);
     clearShots();
+    // Each soul counted is held, so a soul made after another went cannot reuse its address.
     std::set<SoulProjectile*> made;
     boss->strongSoulAttack();
     for (int i = 0; i < 100; ++i) {
         for (SoulProjectile* soul : souls())
-            made.insert(soul);
+            if (made.insert(soul).second) soul->retain();
         step();
     }
     EXPECT_EQ(made.size(), 66u);
+    for (SoulProjectile* soul : made) soul->release();
 }
 
 // Map mistakes: two points with one x (the arena has no width) or a missing key leave the boss out
