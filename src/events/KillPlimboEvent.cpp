@@ -4,7 +4,7 @@
 #include "audio/SoundEngine.h"
 #include "core/ItemKinds.h"
 #include "effects/SmoothyMove.h"
-#include "events/SharedSheets.h"
+#include "core/SharedSheets.h"
 #include "physics/Collider.h"
 #include "player/PlayerObject.h"
 #include "player/Plimbo.h"

@@ -17,7 +17,6 @@ target_sources(game PRIVATE
   events/FirstBookCS.cpp
   events/KillEnnemiesEvent.cpp
   events/KillPlimboEvent.cpp
-  events/SharedSheets.cpp
   events/PlimboEden.cpp
   events/PopEvent.cpp
   events/RoomContinue.cpp

@@ -4,6 +4,8 @@
 
 #include "actors/Boss.h"
 #include "bosses/Abyssiar.h"
+#include "bosses/Anguis.h"
+#include "bosses/AnguisStartLolEvent.h"
 #include "bosses/BossRoomEvent.h"
 #include "enemies/AcidBlob.h"
 #include "enemies/BigEarth.h"
@@ -184,6 +186,8 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         // the boss arenas and their bosses
         {"BossRoomEvent", plain<BossRoomEvent>()},
         {"Abyssiar", plain<Abyssiar>()},
+        {"Anguis", plain<Anguis>()},
+        {"AnguisStartLolEvent", plain<AnguisStartLolEvent>()},
         {"KillPlimboEvent", plain<KillPlimboEvent>()},
         {"PlimboEden", plain<PlimboEden>()},
         {"PopEvent", plain<PopEvent>()},

@@ -11,7 +11,7 @@
 #include "events/FirstBookCS.h"
 #include "events/KillPlimboEvent.h"
 #include "events/PlimboEden.h"
-#include "events/SharedSheets.h"
+#include "core/SharedSheets.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
 #include "player/Plimbo.h"

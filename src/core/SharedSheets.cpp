@@ -1,5 +1,5 @@
 // The users of each shared sheet.
-#include "events/SharedSheets.h"
+#include "core/SharedSheets.h"
 
 #include "core/ResourceArchives.h"
 
