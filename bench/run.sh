@@ -36,6 +36,7 @@ log "B4b map change";      "$bin/map_change_bench" 2>/dev/null | grep '^ROW' >>"
 log "B5 save write";       "$bin/save_write_bench" | grep '^ROW' >>"$rows" || true
 log "B9 hall enemies";     "$bin/volcano_enemies_bench" 2>/dev/null | grep '^ROW' >>"$rows" || true
 log "B10 boss bolt storm";  "$bin/abyssiar_bench" 2>/dev/null | grep '^ROW' >>"$rows" || true
+log "B10b/c Anguis patterns"; "$bin/anguis_bench" 2>/dev/null | grep '^ROW' >>"$rows" || true
 log "B9b palace enemies"; "$bin/lair_enemies_bench" 2>/dev/null | grep '^ROW' >>"$rows" || true
 log "input polling";       "$bin/input_poll_bench" | grep '^ROW' >>"$rows" || true
 log "property list";       "$bin/bench_property_list" --benchmark_format=json >"$work/plist.json" 2>/dev/null || true

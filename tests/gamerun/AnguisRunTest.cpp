@@ -420,5 +420,3 @@ TEST_F(AnguisRunTest, EveryPatternEndsInTheSmallestArena) {
 }
 
 } // namespace
-
-
