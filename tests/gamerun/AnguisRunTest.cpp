@@ -105,6 +105,9 @@ TEST_F(AnguisRunTest, TheOpeningSceneWaitsWithTheMusicFadedAndHerTurnedRight) {
     run->goToMap("", 0, 5);
     ASSERT_TRUE(stepUntil([&] { return settled() && run->map->currentRoom->roomId == 0; }, 900));
     ASSERT_NE(scene->sprite, nullptr);
+    // The arena's Anguis gave its sheets back on leaving; the figure's frames stay while it holds them.
+    EXPECT_GT(SharedSheets::users("anguis_1"), 0);
+    EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("anguis_stand_0000.png"), nullptr);
     EXPECT_EQ(scene->sprite->isFlippedX(), flipped);
     EXPECT_EQ(scene->triggerCollider->getRect().origin, area.origin);
     scene->setFlipX(true);
