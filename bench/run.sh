@@ -40,6 +40,7 @@ log "B11 serpent crawl";    "$bin/harao_bench" 2>/dev/null | grep '^ROW' >>"$row
 log "B10r Raizara's blocks"; "$bin/raizara_bench" 2>/dev/null | grep '^ROW' >>"$rows" || true
 log "B10t Tara's showers";  "$bin/tara_bench" 2>/dev/null | grep '^ROW' >>"$rows" || true
 log "B12 final boss";     "$bin/anguis_final_bench" 2>/dev/null | grep '^ROW' >>"$rows" || true
+log "B10b/c Anguis patterns"; "$bin/anguis_bench" 2>/dev/null | grep '^ROW' >>"$rows" || true
 log "B9b palace enemies"; "$bin/lair_enemies_bench" 2>/dev/null | grep '^ROW' >>"$rows" || true
 log "input polling";       "$bin/input_poll_bench" | grep '^ROW' >>"$rows" || true
 log "property list";       "$bin/bench_property_list" --benchmark_format=json >"$work/plist.json" 2>/dev/null || true

@@ -3,6 +3,9 @@ target_sources(game PRIVATE
   bosses/Abyssiar.cpp
   bosses/AbyssiarDeath.cpp
   bosses/AbyssiarPatterns.cpp
+  bosses/Anguis.cpp
+  bosses/AnguisPatterns.cpp
+  bosses/AnguisStartLolEvent.cpp
   bosses/AbyBolt.cpp
   bosses/AbyWater.cpp
   bosses/AnguisFinal.cpp

@@ -4,6 +4,7 @@ target_sources(game PRIVATE
   core/LanguageCodes.cpp
   core/ResourceArchives.cpp
   core/AnimationBuilder.cpp
+  core/SharedSheets.cpp
   core/Settings.cpp
   core/SaveSlots.cpp
   core/SteamManager.cpp

@@ -1185,10 +1185,11 @@ void PlayerObject::touchDoor(ContactInfo& c) {
 
 bool PlayerObject::startZoneEvent(ContactInfo& c) {
     GameObject* owner = static_cast<GameObject*>(c.colliderB->owner);
-    // The arena and the capture are zones of their own (StandingTrigger); the others still record.
+    // The arena, the first meeting with Anguis and the capture are zones of their own
+    // (StandingTrigger); the others still record.
     static const char* const events[][2] = {{"BossRoomEvent", nullptr},
                                             {"KillEnnemiesEvent", "KillEnnemiesEvent::start"},
-                                            {"AnguisStartLol", "AnguisStartLolEvent::startEvent"},
+                                            {"AnguisStartLol", nullptr},
                                             {"KillPlimbo", "KillPlimboEvent::trigger"}};
     for (const auto& event : events) {
         if (!owner->isType(event[0])) continue;

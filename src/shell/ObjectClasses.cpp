@@ -7,6 +7,8 @@
 #include "bosses/Harao.h"
 #include "bosses/AnguisFinal.h"
 #include "bosses/EndingRun.h"
+#include "bosses/Anguis.h"
+#include "bosses/AnguisStartLolEvent.h"
 #include "bosses/BossRoomEvent.h"
 #include "bosses/Raizara.h"
 #include "bosses/Tara.h"
@@ -218,6 +220,8 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"Raizara", plain<Raizara>()},
         {"Tara", plain<Tara>()},
         {"AnguisFinal", plain<AnguisFinal>()},
+        {"Anguis", plain<Anguis>()},
+        {"AnguisStartLolEvent", plain<AnguisStartLolEvent>()},
         {"KillPlimboEvent", plain<KillPlimboEvent>()},
         {"PlimboEden", plain<PlimboEden>()},
         {"PopEvent", plain<PopEvent>()},
