@@ -10,5 +10,4 @@ target_sources(game PRIVATE
   core/SteamManager.cpp
   core/CSteamAchievements.cpp
   core/GameWindow.cpp
-  core/SharedSheets.cpp
 )
