@@ -117,9 +117,16 @@ void Brambleway::respawnPlayer() {
         GameObject* target = map ? ObjectRegistry::findObjectById(objectId) : nullptr;
         if (target) {
             player->stop();
-            const float hh = player->objectSize.height / 2;
-            const float th = target->objectSize.height / 2;
-            player->setObjectPosition(target->getPosition() + Vec2(0, hh - th + 0.001f));
+            if (target == ObjectRegistry::findObjectByName("StartingGame")) {
+                // The start point hangs at the top of its beam, whose box reaches below the floor:
+                // feet at the box's bottom would be inside the ground, so she stands on the floor
+                // under it, as she does when a map is entered there.
+                map->standUnderStart(target);
+            } else {
+                const float hh = player->objectSize.height / 2;
+                const float th = target->objectSize.height / 2;
+                player->setObjectPosition(target->getPosition() + Vec2(0, hh - th + 0.001f));
+            }
             player->playAnimation("player_stand", 20, true, false);
             // Until she stands on safe ground again, a hazard puts her back here.
             player->respawnPoint = player->getPosition();

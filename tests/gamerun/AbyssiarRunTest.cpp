@@ -325,8 +325,8 @@ TEST_F(AbyssiarRunTest, TheDeathShowEndsWithTheRewardAndTheWinIsKept) {
     EXPECT_TRUE(ObjectRegistry::findObjectsByType("IcedObject").empty());
 }
 
-// She dies in the fight and continues: back at the map's start, the arena is built again, open and
-// armed, its boss whole; stepping in starts a fresh fight.
+// She dies in the fight and continues: back at the map's start, on its floor, the arena is built
+// again, open and armed, its boss whole; stepping in starts a fresh fight.
 TEST_F(AbyssiarRunTest, HerDeathMidFightAndContinueRestartTheFight) {
     startFight();
     boss->life = 12;
@@ -335,6 +335,11 @@ TEST_F(AbyssiarRunTest, HerDeathMidFightAndContinueRestartTheFight) {
     step(120);
     run->continueAfterDeath();
     ASSERT_TRUE(stepUntil([&] { return Interface::life > 0 && settled(); }, 1200));
+    // Back at the start point she stands on the floor under its beam, and stays there.
+    const float standing = run->player->getPosition().y;
+    step(60);
+    EXPECT_TRUE(run->player->body->grounded);
+    EXPECT_NEAR(run->player->getPosition().y, standing, 1.0f);
     run->goToMap("", 1, 6);
     ASSERT_TRUE(stepUntil([&] { return settled() && run->map->currentRoom->roomId == 1; }, 900));
     findArena();
