@@ -3,6 +3,7 @@
 // quake's white screen with its 80 explosions. The time of one frame, the median over each pattern;
 // the worst frame is printed beside it. Run from the folder that holds the Resources tree.
 // Goal: under 4 ms a frame.
+#include "ArenaRun.h"
 #include "BenchRow.h"
 
 #include "bosses/AnguisFinal.h"
@@ -23,23 +24,10 @@
 #include <functional>
 
 USING_NS_CC;
+using bench::kFrame;
+using bench::stepUntil;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
-
-bool stepUntil(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-        if (done()) return true;
-        Director::getInstance()->mainLoop(kFrame);
-    }
-    return done();
-}
-
-bool settled(Brambleway* run) {
-    return run && run->map && run->map->currentRoom && !run->mapTransition && run->player &&
-           run->player->controllable && !run->player->inCutscene;
-}
 
 // One pattern from its start, `frames` frames of it timed; the heroine kept alive.
 void timePattern(AnguisFinal* boss, const std::function<void()>& pattern, int frames, const char* id,
@@ -68,17 +56,8 @@ void timePattern(AnguisFinal* boss, const std::function<void()>& pattern, int fr
 } // namespace
 
 int main() {
-    FileUtils::getInstance()->setSearchResolutionsOrder(AppDelegate::resourceFolders());
-    PhysicEngine::getInstance()->init();
-    Director* director = Director::getInstance();
-    director->runWithScene(Game::createScene("darkpalace"));
-    if (!stepUntil([] { return settled(Brambleway::current); }, 3000)) {
-        std::fprintf(stderr, "the run never entered its first map (no Resources here?)\n");
-        return 1;
-    }
-    Brambleway* run = Brambleway::current;
-    run->goToMap("", 1, 6);
-    if (!stepUntil([run] { return settled(run) && run->map->currentRoom->roomId == 1; }, 1200)) return 1;
+    Brambleway* run = bench::openArena("darkpalace", 1, 6);
+    if (!run) return 1;
     GameRoom* room = run->map->currentRoom;
     auto* event = dynamic_cast<BossRoomEvent*>(room->findObjectByName("BossRoomEvent"));
     auto* boss = dynamic_cast<AnguisFinal*>(room->findObjectByName("Anguis"));

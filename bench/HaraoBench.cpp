@@ -4,6 +4,7 @@
 // median over 12 s of crawling; the worst frame is printed beside it. Run from the folder that holds
 // the Resources tree.
 // Goal: under 4 ms a frame.
+#include "ArenaRun.h"
 #include "BenchRow.h"
 
 #include "bosses/BossRoomEvent.h"
@@ -24,38 +25,13 @@
 #include <cstdio>
 
 USING_NS_CC;
-
-namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
-
-bool stepUntil(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-        if (done()) return true;
-        Director::getInstance()->mainLoop(kFrame);
-    }
-    return done();
-}
-
-bool settled(Brambleway* run) {
-    return run && run->map && run->map->currentRoom && !run->mapTransition && run->player &&
-           run->player->controllable && !run->player->inCutscene;
-}
-
-} // namespace
+using bench::kFrame;
+using bench::stepUntil;
 
 int main() {
-    FileUtils::getInstance()->setSearchResolutionsOrder(AppDelegate::resourceFolders());
-    PhysicEngine::getInstance()->init();
+    Brambleway* run = bench::openArena("earthpalace", 1, 3);
+    if (!run) return 1;
     Director* director = Director::getInstance();
-    director->runWithScene(Game::createScene("earthpalace"));
-    if (!stepUntil([] { return settled(Brambleway::current); }, 3000)) {
-        std::fprintf(stderr, "the run never entered its first map (no Resources here?)\n");
-        return 1;
-    }
-    Brambleway* run = Brambleway::current;
-    run->goToMap("", 1, 3);
-    if (!stepUntil([run] { return settled(run) && run->map->currentRoom->roomId == 1; }, 1200)) return 1;
     GameRoom* room = run->map->currentRoom;
     auto* event = dynamic_cast<BossRoomEvent*>(room->findObjectByName("BossRoomEvent"));
     auto* boss = dynamic_cast<Harao*>(room->findObjectByName("Harao"));
