@@ -1,0 +1,213 @@
+// The main path of the demo world played headless, the way a player plays it: a new game in a slot,
+// the game's own keys, the game's own doors, chests, characters, enigmas, bosses and story scenes.
+// `MainPathTest` is the fixture; each book's part of the path is a function of its own
+// (MainPathBooks.h) so that the whole game can be played in one test and each book on its own.
+#pragma once
+
+#include "gamerun/GameRunFixture.h"
+
+#include "core/ItemKinds.h"
+#include "core/SaveSlots.h"
+#include "player/PlayerObject.h"
+#include "support/TempFolder.h"
+#include "ui/Interface.h"
+#include "ui/MenuPause.h"
+#include "world/GameRoom.h"
+#include "world/MapTP.h"
+#include "world/ObjectRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+class MainPathTest : public KeyboardRunTest {
+public:
+    // The default keyboard layout.
+    static constexpr int kOk = 11;        // L: jump, confirm
+    static constexpr int kAttack = 15;    // P: sword, save in the pause menu
+    static constexpr int kMusicom = 30;   // A: the rune board
+    static constexpr int kEscape = 36;    // pause, back
+    static constexpr int kLeft = 71, kRight = 72, kUp = 73, kDown = 74;
+    static constexpr int kSlot = 0;
+
+    using KeyboardRunTest::hold;
+    using KeyboardRunTest::release;
+    using KeyboardRunTest::releaseAll;
+    using KeyboardRunTest::seconds;
+    using KeyboardRunTest::step;
+    using KeyboardRunTest::stepUntil;
+    using KeyboardRunTest::waitForControl;
+
+    // A key down for two frames, then up for one.
+    void press(int key) { KeyboardRunTest::press(key, 2); }
+    // A key held for `s` seconds, then let go.
+    void holdFor(int key, float s) {
+        hold(key);
+        seconds(s);
+        release(key);
+        step();
+    }
+
+    Brambleway* game() const { return run; }
+    PlayerObject* her() const { return run ? run->player : nullptr; }
+    static MapTP* door(int id) { return dynamic_cast<MapTP*>(ObjectRegistry::findObjectById(id)); }
+    static GameObject* object(int id) { return ObjectRegistry::findObjectById(id); }
+    int roomNow() const { return run && run->map && run->map->currentRoom ? run->map->currentRoom->roomId : -1; }
+    // The current map's file name, "forest.plist".
+    std::string mapNow() const { return run && run->map ? run->map->getFileName() : std::string(); }
+    // No map change under way, and she is in control outside any scene.
+    bool settled() const { return run && !run->mapTransition && her()->controllable && !her()->inCutscene; }
+
+    // Steps until she stands in `room` of `map` ("forest.plist"), settled; at most `frames` frames.
+    ::testing::AssertionResult reaches(const std::string& map, int room, int frames) {
+        if (stepUntil([&] { return mapNow() == map && roomNow() == room && settled(); }, frames))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "in " << mapNow() << " room " << roomNow() << " at "
+                                             << her()->getPositionX() << "," << her()->getPositionY()
+                                             << " control " << her()->controllable << " scene "
+                                             << her()->inCutscene;
+    }
+    // Where a room's platforming is not what is tested: she is put at `x` on her present floor
+    // height plus `dy`, and left ten frames to land.
+    void putAt(float x, float dy = 0.0f) {
+        her()->setObjectPosition(cocos2d::Vec2(x, her()->getPositionY() + dy));
+        step(10);
+    }
+    // She is put in front of a door of this room and presses Up: the door's own way through.
+    ::testing::AssertionResult upAtDoor(int id) {
+        MapTP* target = door(id);
+        if (!target) return ::testing::AssertionFailure() << "no door " << id << " in " << mapNow() << " room " << roomNow();
+        her()->setObjectPosition(cocos2d::Vec2(target->getPositionX(), target->getPositionY()));
+        step(10);
+        if (her()->touchedDoor != target) return ::testing::AssertionFailure() << "not at door " << id;
+        press(kUp);
+        return ::testing::AssertionSuccess();
+    }
+
+    // Saves through the pause menu (Escape, save, yes) and whether the slot says so.
+    ::testing::AssertionResult saveFromPause() {
+        press(kEscape);
+        MenuPause* menu = childOf<MenuPause>(director()->getRunningScene());
+        if (!menu) return ::testing::AssertionFailure() << "no pause menu";
+        if (!menu->isSaveAllowed()) return ::testing::AssertionFailure() << "no save offered here";
+        press(kAttack);
+        step(30); // the answer is read 0.4 s after the panel opens
+        press(kOk);
+        step(45); // written 0.6 s after the answer
+        stepUntil([&] { return menu->isActive(); }, 200);
+        press(kEscape);
+        step(2);
+        if (!cocos2d::FileUtils::getInstance()->isFileExist(saveSlotPath(kSlot)))
+            return ::testing::AssertionFailure() << "the slot was not written";
+        return ::testing::AssertionSuccess();
+    }
+    // Another process: nothing of this run but its save files; then the slot continued, as the slot
+    // screen continues it, until she is in control.
+    ::testing::AssertionResult continueSlot() {
+        director()->reset();
+        destroyListedObjects();
+        resetRunState();
+        GameMap::applyMapStartData = true;
+        PhysicEngine::getInstance()->init();
+        run = startZone("continue" + std::to_string(kSlot));
+        if (!run) return ::testing::AssertionFailure() << "the continue did not start";
+        if (!stepUntil([&] { return settled(); }, 40 * 60)) return ::testing::AssertionFailure() << "no control after the continue";
+        return ::testing::AssertionSuccess();
+    }
+    // Saved from the pause menu, then continued: what she owned is still hers.
+    ::testing::AssertionResult saveQuitAndContinue();
+
+    // In the library, at the book stand: Up held opens the choice, Right steps to the book of
+    // `index` (0 forest, 1 swamp, 2 snow, 3 volcano), Ok picks it and Ok again launches it; whether
+    // she then stands in that book's world, in control.
+    ::testing::AssertionResult chooseBook(int index);
+
+    // The library as the level selection opens it, with what the books before this one have left
+    // her given by `give` (Interface::setItemCount and the like), until she is in control there.
+    ::testing::AssertionResult startInLibraryWith(const std::function<void()>& give) {
+        run = startZone("biblioin");
+        if (!run) return ::testing::AssertionFailure() << "no library";
+        give();
+        if (!stepUntil([&] { return settled(); }, 40 * 60)) return ::testing::AssertionFailure() << "no control in the library";
+        step(30);
+        return ::testing::AssertionSuccess();
+    }
+
+    // A new game in the slot, its story skipped, until she wakes up in control in the house.
+    ::testing::AssertionResult newGame() {
+        cocos2d::FileUtils::getInstance()->removeFile(saveSlotPath(kSlot));
+        run = startNewGame(kSlot);
+        if (!run) return ::testing::AssertionFailure() << "no new game";
+        seconds(7.0f);
+        holdFor(kMusicom, 0.2f);
+        if (!stepUntil([&] { return settled(); }, 40 * 60)) return ::testing::AssertionFailure() << "no control in the house";
+        return ::testing::AssertionSuccess();
+    }
+
+protected:
+    void SetUp() override {
+        KeyboardRunTest::SetUp();
+        cocos2d::FileUtils::getInstance()->setWritablePath(folder.path());
+        // The stories and the credits draw through the window's screen settings.
+        director()->setAnimationInterval(1.0 / 60);
+        director()->setOpenGLView(cocos2d::GLView::createHeadless(cocos2d::Size(960, 540)));
+        director()->getOpenGLView()->setDesignResolutionSize(480, 270, cocos2d::ResolutionPolicy::SHOW_ALL);
+        currentSaveSlot = kSlot;
+    }
+    void TearDown() override {
+        KeyboardRunTest::TearDown();
+        director()->setOpenGLView(nullptr);
+    }
+
+    TempFolder folder;
+};
+
+// What she owns that a save must keep: counts of every inventory item, her life and her runes.
+struct Belongings {
+    std::vector<int> counts;
+    int life = 0;
+    int heartContainers = 0;
+    bool operator==(const Belongings& other) const {
+        return counts == other.counts && life == other.life && heartContainers == other.heartContainers;
+    }
+    static Belongings now() {
+        Belongings b;
+        for (int category = 0; category < 17; ++category)
+            for (int index = 0; index < 16; ++index) b.counts.push_back(Interface::itemCount(category, index));
+        b.life = Interface::life;
+        b.heartContainers = Interface::heartContainers;
+        return b;
+    }
+};
+
+inline ::testing::AssertionResult MainPathTest::saveQuitAndContinue() {
+    const Belongings before = Belongings::now();
+    if (auto saved = saveFromPause(); !saved) return saved;
+    if (auto continued = continueSlot(); !continued) return continued;
+    if (!(Belongings::now() == before)) return ::testing::AssertionFailure() << "her belongings changed across the save";
+    return ::testing::AssertionSuccess();
+}
+
+#include "events/ChooseBook.h"
+#include "events/ChooseBookLauncher.h"
+
+inline ::testing::AssertionResult MainPathTest::chooseBook(int index) {
+    static const char* const worlds[] = {"forest.plist", "swamp.plist", "snow.plist", "volcano.plist"};
+    static const int rooms[] = {1, 0, 0, 0};
+    auto* launcher = dynamic_cast<ChooseBookLauncher*>(ObjectRegistry::findObjectByName("ChooseBookLauncher"));
+    if (!launcher) return ::testing::AssertionFailure() << "no book stand in " << mapNow() << " room " << roomNow();
+    ChooseBook* books = launcher->getBook();
+    her()->setObjectPosition(cocos2d::Vec2(launcher->getPositionX(), her()->getPositionY()));
+    seconds(1.0f);
+    holdFor(kUp, 0.7f);
+    if (!books->isOpened()) return ::testing::AssertionFailure() << "the choice did not open";
+    seconds(0.6f);
+    for (int tries = 0; tries < 4 && books->getSelectedIndex() != index; ++tries) press(kRight);
+    if (books->getSelectedIndex() != index) return ::testing::AssertionFailure() << "book " << index << " is not owned";
+    press(kOk);
+    seconds(0.9f);
+    press(kOk);
+    if (!books->isLaunching()) return ::testing::AssertionFailure() << "the book did not launch";
+    return reaches(worlds[index], rooms[index], 20 * 60);
+}
