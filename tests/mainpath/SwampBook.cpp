@@ -33,6 +33,8 @@ constexpr int kYardToGate = 5, kSealedGate = 7, kStairsToPalace = 14;
 constexpr int kEtaChest = 40, kToArena = 5, kArenaToEggHall = 13, kSnowBookChest = 17, kEgg = 19;
 // The west face of the low step between the snow book's chest and the egg.
 constexpr float kEggHallStep = 240;
+// The pools of the grotto and of the palace's hall: the banks' edges and the ledge over the water.
+constexpr float kPoolWest = 168, kPoolEast = 312, kLedgeWest = 216, kLedgeEast = 264;
 
 template <class T> T* byId(int id) { return dynamic_cast<T*>(ObjectRegistry::findObjectById(id)); }
 
@@ -94,6 +96,42 @@ void standAt(MainPathTest& path, float x, float dy = 0.0f) {
         return ::testing::AssertionFailure() << "not at door " << door << ", at " << her->getPositionX() << "," << her->getPositionY();
     path.press(MainPathTest::kUp);
     return path.reaches(map, room, 20 * 60);
+}
+
+// A jump with her keys, the jump key held for a full one, while she keeps walking.
+void jump(MainPathTest& path) {
+    path.hold(MainPathTest::kOk);
+    path.step(20);
+    path.release(MainPathTest::kOk);
+}
+
+// She crosses the pool with her keys, walking toward `direction` (-1 west, 1 east): a jump from
+// the bank's edge onto the ledge over the water, and one from the ledge to the far bank, dry.
+::testing::AssertionResult crossThePool(MainPathTest& path, int direction) {
+    PlayerObject* her = path.her();
+    const float from = direction < 0 ? kPoolEast : kPoolWest;
+    const float ledgeFar = direction < 0 ? kLedgeWest : kLedgeEast;
+    const float to = direction < 0 ? kPoolWest : kPoolEast;
+    const int life = Interface::life;
+    auto past = [&](float x) { return (her->getPositionX() - x) * float(direction) > 0; };
+    auto grounded = [&] { return her->body->grounded; };
+    const int key = direction < 0 ? MainPathTest::kLeft : MainPathTest::kRight;
+
+    path.hold(key);
+    bool ok = path.stepUntil([&] { return past(from - float(direction) * 6); }, 10 * 60);
+    if (ok) jump(path);
+    ok = ok && path.stepUntil(grounded, 3 * 60) && !past(ledgeFar);
+    const float onLedge = her->getPositionY();
+    if (ok) ok = path.stepUntil([&] { return past(ledgeFar - float(direction) * 6); }, 5 * 60);
+    if (ok) jump(path);
+    ok = ok && path.stepUntil(grounded, 3 * 60) && past(to);
+    path.release(key);
+    path.step(10);
+    if (!ok || Interface::life != life)
+        return ::testing::AssertionFailure() << "she did not cross dry: at " << her->getPositionX() << ","
+                                             << her->getPositionY() << " (on the ledge at " << onLedge << "), life "
+                                             << Interface::life << " of " << life;
+    return ::testing::AssertionSuccess();
 }
 
 // The guardian's enigma: she walks right until it speaks, then answers on the board; whether it
@@ -216,6 +254,7 @@ void playSwampBook(MainPathTest& path) {
     ASSERT_TRUE(sayOnTheBoard(path, "eta"));
     ASSERT_TRUE(path.stepUntil([&] { return runeChest->opened && path.settled(); }, 20 * 60));
     EXPECT_EQ(Interface::heartContainers, containers + 1);
+    ASSERT_TRUE(crossThePool(path, -1));
 
     // Saved from the pause menu and continued: she wakes at the palace's start, the runes kept.
     ASSERT_TRUE(path.saveQuitAndContinue());
