@@ -265,6 +265,13 @@ void playSwampBook(MainPathTest& path) {
     ASSERT_TRUE(through(path, kToArena, "waterpalace.plist", 1));
     fightAbyssiar(path);
     if (::testing::Test::HasFatalFailure()) return;
+    // The barriers are open again: she walks out east to the egg hall's door.
+    MapTP* out = MainPathTest::door(kArenaToEggHall);
+    ASSERT_NE(out, nullptr);
+    path.hold(MainPathTest::kRight);
+    EXPECT_TRUE(path.stepUntil([&] { return path.her()->touchedDoor == out; }, 20 * 60))
+        << "she did not reach the way out; she is at " << path.her()->getPositionX();
+    path.release(MainPathTest::kRight);
     ASSERT_TRUE(through(path, kArenaToEggHall, "waterpalace.plist", 2));
 
     // The egg hall: the snow book's chest, then the green egg, whose show ends in the library.
