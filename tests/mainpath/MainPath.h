@@ -11,9 +11,11 @@
 #include "player/PlayerObject.h"
 #include "support/TempFolder.h"
 #include "ui/Interface.h"
+#include "ui/Inventory.h"
 #include "ui/MenuPause.h"
 #include "world/GameRoom.h"
 #include "world/MapTP.h"
+#include "physics/RigidBody.h"
 #include "world/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +28,8 @@ public:
     // The default keyboard layout.
     static constexpr int kOk = 11;        // L: jump, confirm
     static constexpr int kAttack = 15;    // P: sword, save in the pause menu
-    static constexpr int kMusicom = 30;   // A: the rune board
+    static constexpr int kMusicom = 14;   // O: the rune board
+    static constexpr int kAnyKey = 30;    // A: skips the story
     static constexpr int kEscape = 36;    // pause, back
     static constexpr int kLeft = 71, kRight = 72, kUp = 73, kDown = 74;
     static constexpr int kSlot = 0;
@@ -74,13 +77,19 @@ public:
         her()->setObjectPosition(cocos2d::Vec2(x, her()->getPositionY() + dy));
         step(10);
     }
-    // She is put in front of a door of this room and presses Up: the door's own way through.
+    // She is put in front of a door of this room, her feet level with its foot, and presses Up: the
+    // door's own way through.
     ::testing::AssertionResult upAtDoor(int id) {
         MapTP* target = door(id);
         if (!target) return ::testing::AssertionFailure() << "no door " << id << " in " << mapNow() << " room " << roomNow();
-        her()->setObjectPosition(cocos2d::Vec2(target->getPositionX(), target->getPositionY()));
-        step(10);
-        if (her()->touchedDoor != target) return ::testing::AssertionFailure() << "not at door " << id;
+        const float floorY = target->getPositionY() - target->objectSize.height / 2;
+        her()->setObjectPosition(cocos2d::Vec2(target->getPositionX(), floorY + her()->objectSize.height / 2 + 1));
+        her()->body->velocity = cocos2d::Vec2::ZERO;
+        her()->syncPosition();
+        step(20);
+        if (her()->touchedDoor != target)
+            return ::testing::AssertionFailure() << "not at door " << id << ", at " << her()->getPositionX() << ","
+                                                 << her()->getPositionY();
         press(kUp);
         return ::testing::AssertionSuccess();
     }
@@ -140,7 +149,7 @@ public:
         run = startNewGame(kSlot);
         if (!run) return ::testing::AssertionFailure() << "no new game";
         seconds(7.0f);
-        holdFor(kMusicom, 0.2f);
+        holdFor(kAnyKey, 0.2f);
         if (!stepUntil([&] { return settled(); }, 40 * 60)) return ::testing::AssertionFailure() << "no control in the house";
         return ::testing::AssertionSuccess();
     }
@@ -173,8 +182,9 @@ struct Belongings {
     }
     static Belongings now() {
         Belongings b;
-        for (int category = 0; category < 17; ++category)
-            for (int index = 0; index < 16; ++index) b.counts.push_back(Interface::itemCount(category, index));
+        for (size_t category = 0; category < stackableItemNames.size(); ++category)
+            for (size_t index = 0; index < stackableItemNames[category].size(); ++index)
+                b.counts.push_back(Interface::itemCount(int(category), int(index)));
         b.life = Interface::life;
         b.heartContainers = Interface::heartContainers;
         return b;
