@@ -79,13 +79,13 @@ void heal() { Interface::life = Interface::heartContainers * 2; }
     return path.reaches(map, room, 20 * 60);
 }
 
-// She walks right, jumping whenever a step stops her, until she stands on the floor past `x`.
-bool walkAndClimb(MainPathTest& path, float x) {
+// She walks right, jumping whenever a step stops her, until `there` holds.
+template <class There> bool walkAndClimb(MainPathTest& path, There there) {
     PlayerObject* her = path.her();
     path.hold(MainPathTest::kRight);
     float lastX = her->getPositionX();
     int stuck = 0;
-    const bool there = path.stepUntil(
+    const bool done = path.stepUntil(
         [&] {
             stuck = her->body->grounded && her->getPositionX() - lastX < 0.1f ? stuck + 1 : 0;
             lastX = her->getPositionX();
@@ -95,12 +95,12 @@ bool walkAndClimb(MainPathTest& path, float x) {
                 path.release(MainPathTest::kOk);
                 stuck = 0;
             }
-            return her->getPositionX() > x && her->body->grounded;
+            return there();
         },
         10 * 60);
     path.release(MainPathTest::kRight);
     path.step();
-    return there;
+    return done;
 }
 
 // The rune board opened on the floor, the word typed rune by rune with the arrows and confirmed.
@@ -283,7 +283,8 @@ void playSnowBook(MainPathTest& path) {
     path.release(MainPathTest::kRight);
     ASSERT_TRUE(path.stepUntil([&] { return !guardian->crossing && path.settled(); }, 20 * 60));
     // Off its back, up the pillar onto the east shore.
-    ASSERT_TRUE(walkAndClimb(path, guardian->eastCoast.x + 20)) << her->getPositionX() << "," << her->getPositionY();
+    ASSERT_TRUE(walkAndClimb(path, [&] { return her->getPositionX() > guardian->eastCoast.x + 20 && her->body->grounded; }))
+        << her->getPositionX() << "," << her->getPositionY();
 
     // The glass palace: Raizara behind its west door, then the frost gallery down to the shrine.
     ASSERT_TRUE(through(path, 305, "icepalace.plist", 0));
@@ -307,10 +308,8 @@ void playSnowBook(MainPathTest& path) {
     ASSERT_TRUE(through(path, 22, "eggs.plist", 2));
     auto* egg = dynamic_cast<CristalEgg*>(path.game()->map->currentRoom->findObjectByName("CristalEgg"));
     ASSERT_NE(egg, nullptr);
-    path.hold(MainPathTest::kRight);
-    const bool shown = path.stepUntil([&] { return her->inCutscene; }, 8 * 60);
-    path.release(MainPathTest::kRight);
-    ASSERT_TRUE(shown) << her->getPositionX();
+    // Up onto its dais: the show starts as she comes within its reach.
+    ASSERT_TRUE(walkAndClimb(path, [&] { return her->inCutscene; })) << her->getPositionX();
     ASSERT_TRUE(path.reaches("biblioin.plist", 8, 60 * 60));
     EXPECT_EQ(Interface::itemCount(ItemEgg, kYellowEgg), 1);
 }
