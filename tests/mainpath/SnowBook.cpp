@@ -118,18 +118,26 @@ void typeWord(MainPathTest& path, std::initializer_list<int> runes) {
     }
 }
 
-// A blow of her blade on one of the boss's zones, through the boss's own contact handling.
-template <class B> void blow(MainPathTest& path, B* boss, Collider* zone) {
-    ContactInfo contact(zone, path.her()->swordCollider);
-    boss->onTriggerEnter(contact);
-    for (int i = 0; i < 42; ++i) {
+// She stands on the arena's floor just left of the zone, turns to it and swings her sword, then
+// waits out the boss's flash.
+void swingAt(MainPathTest& path, Collider* zone) {
+    PlayerObject* her = path.her();
+    her->setObjectPosition(Vec2(zone->getPosition().x - 24, 48));
+    her->body->velocity = Vec2::ZERO;
+    path.stepUntil([&] { return her->body->grounded && her->controllable; }, 60);
+    path.hold(MainPathTest::kRight);
+    path.step(2);
+    path.release(MainPathTest::kRight);
+    path.press(MainPathTest::kAttack);
+    for (int i = 0; i < 40; ++i) {
         heal();
         path.step();
     }
 }
 
-// Tara: each of its three stages opens the gem on its own timeline; four blows there, four on the
-// tail it lies down with, the word "iza" on the board for the eye, four blows on the eye.
+// Tara: each of its three stages opens the gem on its own timeline; her sword on the gem until it
+// lies down, on the tail until it asks for its word, "iza" on the board for the eye, and her sword on
+// the eye until the stage ends.
 void fightTara(MainPathTest& path) {
     GameRoom* room = path.game()->map->currentRoom;
     auto* event = dynamic_cast<BossRoomEvent*>(room->findObjectByName("BossRoomEvent"));
@@ -150,19 +158,22 @@ void fightTara(MainPathTest& path) {
     for (int stage = 0; stage < Tara::kStages; ++stage) {
         SCOPED_TRACE(stage);
         ASSERT_TRUE(keepUntil([&] { return Tara::zoneOpen(tara->gemZone); }, 30 * 60));
-        for (int i = 0; i < Tara::kHitsNeeded; ++i)
-            blow(path, tara, tara->gemZone);
+        // A swing can come while it is still flashing from the last one: she swings until it lies down.
+        for (int i = 0; i < 3 * Tara::kHitsNeeded && !tara->tailZone->enabled; ++i)
+            swingAt(path, tara->gemZone);
         ASSERT_TRUE(keepUntil([&] { return tara->tailZone->enabled; }, 120));
-        for (int i = 0; i < Tara::kHitsNeeded; ++i)
-            blow(path, tara, tara->tailZone);
+        for (int i = 0; i < 3 * Tara::kHitsNeeded && !Musicom::isEnigmaRegistered(tara->id); ++i)
+            swingAt(path, tara->tailZone);
         ASSERT_TRUE(keepUntil([&] { return Musicom::isEnigmaRegistered(tara->id); }, 120));
         ASSERT_TRUE(keepUntil([&] { return her->body->grounded && her->controllable; }, 300));
         typeWord(path, {I, ZA});
         if (::testing::Test::HasFatalFailure()) return;
         ASSERT_TRUE(keepUntil([&] { return Tara::zoneOpen(tara->eyeZone); }, 300));
         ASSERT_TRUE(keepUntil([&] { return !Musicom::isOpen(); }, 300));
-        for (int i = 0; i < Tara::kHitsNeeded; ++i)
-            blow(path, tara, tara->eyeZone);
+        const int stageNow = tara->stage;
+        for (int i = 0; i < 3 * Tara::kHitsNeeded && tara->stage == stageNow; ++i)
+            swingAt(path, tara->eyeZone);
+        ASSERT_EQ(tara->stage, stage + 1);
     }
     ASSERT_TRUE(keepUntil([&] { return event->done; }, 20 * 60));
     EXPECT_TRUE(tara->bossDead);
