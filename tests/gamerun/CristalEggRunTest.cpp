@@ -18,6 +18,9 @@ USING_NS_CC;
 
 namespace {
 
+constexpr int kEggRoom = 2, kEggDoor = 30, kEggId = 31;
+constexpr int kYellow = 2;
+
 class CristalEggRunTest : public GameRunTest {
 protected:
     void SetUp() override {
@@ -25,6 +28,9 @@ protected:
         run = startZone("eggs");
         ASSERT_NE(run, nullptr);
         ASSERT_TRUE(stepUntil([&] { return settled(); }, 900));
+        // The shrine's alcove, where the yellow egg waits.
+        run->goToMap("", kEggRoom, kEggDoor);
+        ASSERT_TRUE(stepUntil([&] { return settled() && run->map->currentRoom->roomId == kEggRoom; }, 900));
         egg = egg_();
         ASSERT_NE(egg, nullptr);
     }
@@ -53,8 +59,9 @@ protected:
 };
 
 TEST_F(CristalEggRunTest, TheShowStartsOnlyOnTheGroundWithinReach) {
-    ASSERT_EQ(CristalEgg::eggIndex(egg->data["EditorName"].asString()), 0);
+    ASSERT_EQ(CristalEgg::eggIndex(egg->data["EditorName"].asString()), kYellow);
     // Only the exact names own an item; a longer name is an egg that gives nothing.
+    EXPECT_EQ(CristalEgg::eggIndex("egg_blue"), 0);
     EXPECT_EQ(CristalEgg::eggIndex("egg_red"), 3);
     EXPECT_EQ(CristalEgg::eggIndex("egg_blue_shard"), -1);
     const float halfWidth = run->player->triggerCollider->getRect().size.width / 2;
@@ -84,18 +91,18 @@ TEST_F(CristalEggRunTest, ATakenEggIsOwnedAndStaysTakenAfterSaveAndContinue) {
     const int slot = 1;
     FileUtils::getInstance()->removeFile(saveSlotPath(slot));
     currentSaveSlot = slot;
-    Interface::setItemCount(ItemEgg, 0, 0);
+    Interface::setItemCount(ItemEgg, kYellow, 0);
     placeBy(10, 0);
     ASSERT_TRUE(stepUntil([&] { return showStarted(); }, 30));
     // The whole show, up to the white cover.
     ASSERT_TRUE(stepUntil([&] { return egg->done; }, 1500));
-    EXPECT_EQ(Interface::itemCount(ItemEgg, 0), 1);
+    EXPECT_EQ(Interface::itemCount(ItemEgg, kYellow), 1);
     EXPECT_EQ(egg->sprite, nullptr);
-    // Saved here, under the white cover: a continue comes back to this room.
+    // Saved here, under the white cover: a continue comes back to the shrine.
     run->storeProgress();
     ASSERT_TRUE(run->saveGame());
-    ValueMap& room = run->progress["eggs.plist"].asValueMap()["Room_0"].asValueMap();
-    EXPECT_TRUE(room["Object_2"].asValueMap()["Done"].asBool());
+    ValueMap& room = run->progress["eggs.plist"].asValueMap()["Room_" + std::to_string(kEggRoom)].asValueMap();
+    EXPECT_TRUE(room["Object_" + std::to_string(kEggId)].asValueMap()["Done"].asBool());
     // Then on to the library, where she takes back control.
     ASSERT_TRUE(stepUntil([&] { return mapNow() == "biblioin.plist"; }, 300));
     ASSERT_TRUE(stepUntil([&] { return settled(); }, 1200));
@@ -105,11 +112,13 @@ TEST_F(CristalEggRunTest, ATakenEggIsOwnedAndStaysTakenAfterSaveAndContinue) {
     ASSERT_NE(run, nullptr);
     ASSERT_EQ(mapNow(), "eggs.plist");
     ASSERT_TRUE(stepUntil([&] { return settled(); }, 900));
+    run->goToMap("", kEggRoom, kEggDoor);
+    ASSERT_TRUE(stepUntil([&] { return settled() && run->map->currentRoom->roomId == kEggRoom; }, 900));
     CristalEgg* taken = egg_();
     ASSERT_NE(taken, nullptr);
     EXPECT_TRUE(taken->done);
     EXPECT_EQ(taken->sprite, nullptr);
-    EXPECT_EQ(Interface::itemCount(ItemEgg, 0), 1);
+    EXPECT_EQ(Interface::itemCount(ItemEgg, kYellow), 1);
     egg = taken;
     placeBy(0, 0);
     step(30);
@@ -117,7 +126,7 @@ TEST_F(CristalEggRunTest, ATakenEggIsOwnedAndStaysTakenAfterSaveAndContinue) {
 }
 
 TEST_F(CristalEggRunTest, TakingAnEggSetsTheCountAndStopsWhatRanOnItsSprite) {
-    Interface::setItemCount(ItemEgg, 0, 1);
+    Interface::setItemCount(ItemEgg, kYellow, 1);
     placeBy(0, 0);
     ASSERT_TRUE(stepUntil([&] { return showStarted() && !run->player->walkingTo; }, 120));
     step(30); // the rise and the sparkles are running on it
@@ -131,7 +140,7 @@ TEST_F(CristalEggRunTest, TakingAnEggSetsTheCountAndStopsWhatRanOnItsSprite) {
     EXPECT_EQ(body->getNumberOfRunningActions(), 0);
     body->release();
     // Set, not added to.
-    EXPECT_EQ(Interface::itemCount(ItemEgg, 0), 1);
+    EXPECT_EQ(Interface::itemCount(ItemEgg, kYellow), 1);
 }
 
 } // namespace
