@@ -8,7 +8,6 @@
 
 #include "actors/Ennemi.h"
 #include "bosses/Anguis.h"
-#include "enemies/AcidBlob.h"
 #include "bosses/AnguisStartLolEvent.h"
 #include "bosses/BossRoomEvent.h"
 #include "events/CristalEgg.h"
@@ -33,9 +32,13 @@ namespace {
 constexpr int kBoardKey = 14; // O: the rune board in the default layout
 constexpr int kGem = 0, kViolin = 1, kContrebasse = 2;
 
-int quest(int index) { return Interface::itemCount(ItemQuest, index); }
+int quest(int index) {
+    return Interface::itemCount(ItemQuest, index);
+}
 
-template <class T> T* byId(int id) { return dynamic_cast<T*>(ObjectRegistry::findObjectById(id)); }
+template <class T> T* byId(int id) {
+    return dynamic_cast<T*>(ObjectRegistry::findObjectById(id));
+}
 template <class T> T* firstOf() {
     for (GameObject* o : GameObject::allObjects)
         if (auto* found = dynamic_cast<T*>(o)) return found;
@@ -67,18 +70,19 @@ Vec2 byDoor(MainPathTest& path, MapTP* door, float dx) {
     return Vec2(door->getPositionX() + dx, floorY + path.her()->objectSize.height / 2 + 1);
 }
 
-// Up at a closed chest, as a player opens it; true once it is open and she is back in control.
+// Up at a closed chest, as a player opens it, until it is open and she is back in control.
 void openChest(MainPathTest& path, int id) {
     auto* chest = byId<Container>(id);
     ASSERT_NE(chest, nullptr) << "no chest " << id << " in " << path.mapNow() << " room " << path.roomNow();
     ASSERT_FALSE(chest->opened) << "chest " << id;
     standAt(path, chest->getPosition() + Vec2(8, 20));
-    ASSERT_EQ(path.her()->touchedContainer, chest) << "not at chest " << id << " at " << path.her()->getPositionX() << "," << path.her()->getPositionY() << " chest " << chest->getPositionY();
+    ASSERT_EQ(path.her()->touchedContainer, chest) << "not at chest " << id;
     path.press(MainPathTest::kUp);
-    ASSERT_TRUE(path.stepUntil([&] { return chest->opened && !path.her()->openingChest && path.settled(); }, 900))
-        << "chest " << id << " opened " << chest->opened << " opening " << path.her()->openingChest << " control "
-        << path.her()->controllable << " scene " << path.her()->inCutscene << " at " << path.her()->getPositionX()
-        << "," << path.her()->getPositionY();
+    ASSERT_TRUE(
+        path.stepUntil([&] { return chest->opened && !path.her()->openingChest && path.settled(); }, 900))
+        << "chest " << id << " opened " << chest->opened << " opening " << path.her()->openingChest
+        << " control " << path.her()->controllable << " scene " << path.her()->inCutscene << " at "
+        << path.her()->getPositionX() << "," << path.her()->getPositionY();
 }
 
 // The board opened with its key, each rune of `word` picked with Right and validated with Ok.
@@ -104,14 +108,15 @@ void through(MainPathTest& path, int door, const std::string& map, int room) {
     MapTP* target = MainPathTest::door(door);
     ASSERT_NE(target, nullptr) << "no door " << door << " in " << path.mapNow() << " room " << path.roomNow();
     standAt(path, byDoor(path, target, 0));
-    ASSERT_EQ(path.her()->touchedDoor, target) << "not at door " << door << " she " << path.her()->getPositionX() << "," << path.her()->getPositionY() << " door " << target->getPositionX() << "," << target->getPositionY() << " h " << target->objectSize.height;
+    ASSERT_EQ(path.her()->touchedDoor, target)
+        << "not at door " << door << ", she stands at " << path.her()->getPositionX();
     path.press(MainPathTest::kUp);
     ASSERT_TRUE(path.reaches(map, room, 20 * 60)) << "through door " << door;
 }
 
-// Her sword on an enemy: one blow through her attack key, which must land. The rest of its life is
-// taken as the arena test takes it: a blob struck once and stood beside takes no further blow of
-// hers here (reported with this test).
+// Her sword on an enemy: one blow through her attack key, which must land (a guarding blob is waited
+// out). The rest of its life is taken as the arena test takes it: a blob struck once while it stood
+// beside her took no further blow of hers here.
 void strikeDown(MainPathTest& path, Ennemi* enemy) {
     ASSERT_NE(enemy, nullptr);
     const int before = enemy->life;
@@ -120,7 +125,8 @@ void strikeDown(MainPathTest& path, Ennemi* enemy) {
         // Her feet on its floor, not dropped onto it (a blob guards against a drop).
         const float floorY = enemy->getPositionY() - enemy->objectSize.height / 2;
         standAt(path,
-                Vec2(enemy->getPositionX() - 26.0f * path.her()->facing, floorY + path.her()->objectSize.height / 2 + 1),
+                Vec2(enemy->getPositionX() - 26.0f * path.her()->facing,
+                     floorY + path.her()->objectSize.height / 2 + 1),
                 false);
         path.press(MainPathTest::kAttack);
         path.step(10);
@@ -161,12 +167,14 @@ void fightAnguis(MainPathTest& path) {
         // Open to a blow again, or its next moves drawn after the last blow's hurt: held there at once
         // (before it strikes), then she gets her footing back.
         ASSERT_TRUE(path.stepUntil(
-            [&] { return boss->triggerCollider->enabled || (blow > 1 && !boss->patternList.empty()); }, 60 * 30))
+            [&] { return boss->triggerCollider->enabled || (blow > 1 && !boss->patternList.empty()); },
+            60 * 30))
             << "blow " << blow;
         boss->stopAllActions();
         boss->triggerCollider->setEnabled(true);
         boss->touchBox->setEnabled(false);
-        ASSERT_TRUE(path.stepUntil([&] { return her->controllable && !her->hurt; }, 60 * 10)) << "blow " << blow;
+        ASSERT_TRUE(path.stepUntil([&] { return her->controllable && !her->hurt; }, 60 * 10))
+            << "blow " << blow;
         ASSERT_FALSE(her->dying) << "blow " << blow << " life " << Interface::life;
         boss->setObjectPosition(her->getPosition() + Vec2(her->facing * 40.0f, 0));
         path.step();
@@ -187,8 +195,9 @@ template <class T> void exchangeWith(MainPathTest& path, float dx) {
     ASSERT_FALSE(who->done);
     standAt(path, Vec2(who->getPositionX() + dx, path.her()->getPositionY() + 4));
     ASSERT_TRUE(path.stepUntil([&] { return who->done && path.settled(); }, 40 * 60))
-        << "speaking " << who->speaking << " at " << who->getPositionX() << " she " << path.her()->getPositionX() << ","
-        << path.her()->getPositionY() << " control " << path.her()->controllable;
+        << "speaking " << who->speaking << " at " << who->getPositionX() << " she "
+        << path.her()->getPositionX() << "," << path.her()->getPositionY() << " control "
+        << path.her()->controllable;
 }
 
 } // namespace
@@ -249,7 +258,8 @@ void playForestBook(MainPathTest& path) {
         path.step(30);
         typeOnBoard(path, word);
         if (::testing::Test::HasFatalFailure()) return;
-        ASSERT_TRUE(path.stepUntil([&] { return guardian->sentenceIndex == asked + 1 || guardian->done; }, 10 * 60))
+        ASSERT_TRUE(
+            path.stepUntil([&] { return guardian->sentenceIndex == asked + 1 || guardian->done; }, 10 * 60))
             << word;
     }
     ASSERT_TRUE(path.stepUntil([&] { return guardian->done && path.settled(); }, 10 * 60));
