@@ -145,6 +145,9 @@ bool TalkingCharacter::playerCanTalk() const {
 }
 
 bool TalkingCharacter::startSpeech(const std::string& sentence) {
+    // A line past the end of a short list is empty: nothing to say, so no empty bubble that would
+    // hold the character in its talk.
+    if (sentence.find_first_not_of(' ') == std::string::npos) return false;
     if (!Musicom::showSpeech(sentence, bubblePosition(), [this] { onSpeechShown(); })) return false;
     Musicom::showSubtitles(sentence);
     stopCurrentAction();

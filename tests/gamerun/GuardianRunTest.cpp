@@ -96,7 +96,7 @@ TEST_F(GuardianRunTest, TheForestGuardianAsksItsEnigmasInTurnAndStepsAsideForGoo
         SCOPED_TRACE(visit);
         putHerAt(talkPoint.x - 40, 80);
         ASSERT_TRUE(stepUntil([&] { return guardian->speaking; }, 60));
-        EXPECT_EQ(subtitle(), "Hello forest");
+        EXPECT_EQ(subtitle(), "Hello water");
         EXPECT_TRUE(heroine->controllable);
         putHerAt(talkPoint.x - 160, 80);
         step(60);
@@ -118,7 +118,7 @@ TEST_F(GuardianRunTest, TheForestGuardianAsksItsEnigmasInTurnAndStepsAsideForGoo
     answer(true);
     ASSERT_TRUE(stepUntil([&] { return guardian->sentenceIndex == 1; }, 300));
     ASSERT_TRUE(stepUntil([&] { return guardian->speaking; }, 60));
-    EXPECT_EQ(subtitle(), "Hello light");
+    EXPECT_EQ(subtitle(), "Hello token");
     answer(true);
     ASSERT_TRUE(stepUntil([&] { return guardian->done; }, 400));
     EXPECT_FALSE(guardian->collider->enabled);
@@ -172,7 +172,7 @@ TEST_F(GuardianRunTest, AGuardianMissingItsTalkPointOrAnswersStaysSilent) {
     ASSERT_NE(guardian, nullptr);
     const Vec2 talkPoint = guardian->talkPoint;
 
-    guardian->answers = {"ohaza"};
+    guardian->answers = {"dau"};
     guardian->sentenceIndex = 1;
     putHerAt(talkPoint.x - 40, 80);
     step(60);

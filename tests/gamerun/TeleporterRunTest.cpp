@@ -188,8 +188,8 @@ TEST_F(TeleporterRunTest, GoToEdenArrivesAtItsStartPointAndLeavesTheProgressAsIt
 }
 
 TEST_F(TeleporterRunTest, TeleportingFromARoomWithoutAPadLandsHerAtTheLibraryStart) {
-    run->goToMap("", 1, 2);
-    ASSERT_TRUE(stepUntil([&] { return roomNow() == 1 && settled(); }, 900));
+    run->goToMap("", 2, 10);
+    ASSERT_TRUE(stepUntil([&] { return roomNow() == 2 && settled(); }, 900));
     ASSERT_EQ(run->map->currentRoom->findObjectByName("Teleporter"), nullptr);
     run->teleportToLibrary();
     ASSERT_TRUE(stepUntil([&] { return mapNow() == "biblioin.plist"; }, 600));
