@@ -78,7 +78,10 @@ public:
     ::testing::AssertionResult upAtDoor(int id) {
         MapTP* target = door(id);
         if (!target) return ::testing::AssertionFailure() << "no door " << id << " in " << mapNow() << " room " << roomNow();
-        her()->setObjectPosition(cocos2d::Vec2(target->getPositionX(), target->getPositionY()));
+        // Standing on the door's floor, as the game puts her when she comes out of one: her centre
+        // at the door's would sink her into the floor when she is the taller.
+        her()->setObjectPosition(target->getPosition() +
+                                 cocos2d::Vec2(0, her()->objectSize.height / 2 - target->objectSize.height / 2 + 0.001f));
         step(10);
         if (her()->touchedDoor != target) return ::testing::AssertionFailure() << "not at door " << id;
         press(kUp);
@@ -133,6 +136,24 @@ public:
         step(30);
         return ::testing::AssertionSuccess();
     }
+
+    // The first child of the running scene of class T, or null.
+    template <class T> T* onScreen() {
+        cocos2d::Scene* scene = director()->getRunningScene();
+        return scene ? childOf<T>(scene) : nullptr;
+    }
+    // The run that the slot screen's launch started, once its first map is entered; null when no
+    // game scene runs. The run ended before (the end scene hands over to the start-up) is let go.
+    Brambleway* runLaunched() {
+        run = nullptr;
+        cocos2d::Scene* scene = director()->getRunningScene();
+        if (!scene || scene->getChildren().empty() || !gameOf(scene)) return nullptr;
+        GameRandom::seed(kSeed);
+        run = runUntilMapEntered(gameOf(scene));
+        return run;
+    }
+    // The run is over (the game went back to the start-up or the title): nothing of it is read.
+    void runEnded() { run = nullptr; }
 
     // A new game in the slot, its story skipped, until she wakes up in control in the house.
     ::testing::AssertionResult newGame() {
