@@ -16,6 +16,7 @@
 #include "events/PlimboEden.h"
 #include "events/RoomContinue.h"
 #include "objects/DoorEggs.h"
+#include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "shell/StartUp.h"
 #include "ui/DialBox.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int kOk = MainPathTest::kOk, kBack = 10, kQuit = 14, kAttack = MainPathTest::kAttack;
+constexpr int kOk = MainPathTest::kOk, kQuit = 14, kAttack = MainPathTest::kAttack;
 constexpr int kLeft = MainPathTest::kLeft, kRight = MainPathTest::kRight, kUp = MainPathTest::kUp;
 constexpr int kAnyKey = 57; // Space
 constexpr int kDifficulty = 3;
@@ -60,8 +61,10 @@ public:
         const float flat = boss->rightHandHome.x;
         // Too far to get there in time: this one is waited out.
         if (herX() < flat - 330 || herX() > flat - 160) return;
-        waitUntil(118);
+        waitUntil(118); // the flat hand has come down
         goTo(flat + 70, true, 200);
+        // She runs off 5.5 s in: the fist, 48 px behind a running heroine, stops over the flat hand
+        // at 7 s and falls half a second later, when she is past its reach.
         waitUntil(330);
         path.press(kLeft);
         path.hold(kLeft);
@@ -77,6 +80,41 @@ public:
             path.press(kAttack);
             path.step(18);
         }
+    }
+    // The quake: the hands stand up as two walls beside the body; she climbs between them from
+    // wall to wall and strikes the head before the white screen comes.
+    void climbTheWalls() {
+        const float mid = boss->getInitialPosition().x;
+        if (std::fabs(herX() - mid) > 60) return;
+        goTo(mid, false, 40, 3);
+        waitUntil(66); // the walls stand
+        const int lifeBefore = boss->life;
+        int toward = kLeft;
+        while (now() < 11 * 60 && boss->life == lifeBefore && !over()) {
+            PlayerObject* h = path.her();
+            // The sword held up under the head's zone.
+            const float zoneBottom = boss->triggerCollider->getRect().getMinY();
+            if (h->getPositionY() > zoneBottom - 34 && h->getPositionY() < zoneBottom + 10 && !h->attacking &&
+                !h->wallClinging && !h->body->grounded) {
+                path.hold(kUp);
+                path.press(kAttack);
+                path.release(kUp);
+                continue;
+            }
+            if (h->body->grounded || h->wallClinging) {
+                if (h->wallClinging) toward = h->wallJumpDirection == 1 ? kRight : kLeft;
+                path.releaseAll();
+                path.step(2);
+                path.hold(toward);
+                path.hold(MainPathTest::kOk);
+                path.step(16);
+                path.release(MainPathTest::kOk);
+                continue;
+            }
+            path.step();
+        }
+        path.releaseAll();
+        path.step();
     }
     // Any other pattern: she waits beside the body and runs from a hand that blinks red over her,
     // or whose blow is under way, until the next pattern.
@@ -117,7 +155,7 @@ public:
         path.step();
     }
     // Where she waits: right of the body, left of where the right hand drops flat.
-    float home() const { return boss->getInitialPosition().x + 60; }
+    float home() const { return boss->getInitialPosition().x + 40; }
 
     // Fights until the boss's last strike or until she has no life left; whether he fell.
     bool fight(int limitFrames) {
@@ -128,6 +166,7 @@ public:
                 seen = boss->lastPattern;
                 start = frameNow();
                 if (seen == 0) baitTheFist();
+                else if (seen == 5) climbTheWalls();
                 else waitOut(seen);
                 continue;
             }
@@ -298,17 +337,17 @@ void playFinale(MainPathTest& path) {
 
 TEST_F(MainPathTest, TheFinaleFromTheFourEggsToANewGamePlus) {
     ASSERT_TRUE(startInLibraryWith([] {
-        // What the four books leave her: the books, the rune board, the eggs, the hearts and the
-        // crystal found on the way and the tunic of the hamlet's shop.
+        // What the four books leave her: the books, the rune board, the eggs, the wall jump, the
+        // hearts found on the way and the hamlet shop's second tunic.
         for (int i = 0; i < 4; ++i) {
             Interface::setItemCount(ItemBook, i, 1);
             Interface::setItemCount(ItemEgg, i, 1);
         }
         Interface::setItemCount(ItemMusicom, 0, 1);
-        Interface::setItemCount(ItemTunic, 3, 1);
-        Interface::setHeartContainers(20);
-        Interface::life = 40;
-        Interface::setItemCount(ItemCrystal, 0, 2);
+        Interface::setItemCount(ItemSkill, SkillWallJump, 1);
+        Interface::setItemCount(ItemTunic, 2, 1);
+        Interface::setHeartContainers(10);
+        Interface::life = 20;
     }));
     playFinale(*this);
 }
