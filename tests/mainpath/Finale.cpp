@@ -302,8 +302,14 @@ void playFinale(MainPathTest& path) {
     EXPECT_NEAR(path.her()->getPositionX(), entry->getPositionX(), 2);
     EXPECT_TRUE(path.her()->body->grounded);
     EXPECT_EQ(Interface::life, 2 * Interface::heartContainers);
-    // Out through the hall's door to the hub, then quit from the pause menu to the title.
-    ASSERT_TRUE(path.upAtDoor(20));
+    // She walks across the hall to its door and out to the hub, then quits from the pause menu to
+    // the title.
+    path.hold(kRight);
+    ASSERT_TRUE(path.stepUntil([&] { return path.her()->touchedDoor == MainPathTest::door(20); }, 10 * 60))
+        << "the way to the hall's door is blocked at " << path.her()->getPositionX();
+    path.releaseAll();
+    path.step(10);
+    path.press(kUp);
     ASSERT_TRUE(path.reaches("biblioin.plist", 8, 900));
     path.press(MainPathTest::kEscape);
     path.press(kQuit);
