@@ -143,6 +143,24 @@ public:
         return ::testing::AssertionSuccess();
     }
 
+    // The first child of the running scene of class T, or null.
+    template <class T> T* onScreen() {
+        cocos2d::Scene* scene = director()->getRunningScene();
+        return scene ? childOf<T>(scene) : nullptr;
+    }
+    // The run that the slot screen's launch started, once its first map is entered; null when no
+    // game scene runs. The run ended before (the end scene hands over to the start-up) is let go.
+    Brambleway* runLaunched() {
+        run = nullptr;
+        cocos2d::Scene* scene = director()->getRunningScene();
+        if (!scene || scene->getChildren().empty() || !gameOf(scene)) return nullptr;
+        GameRandom::seed(kSeed);
+        run = runUntilMapEntered(gameOf(scene));
+        return run;
+    }
+    // The run is over (the game went back to the start-up or the title): nothing of it is read.
+    void runEnded() { run = nullptr; }
+
     // A new game in the slot, its story skipped, until she wakes up in control in the house.
     ::testing::AssertionResult newGame() {
         cocos2d::FileUtils::getInstance()->removeFile(saveSlotPath(kSlot));
