@@ -8,6 +8,7 @@
 
 #include "core/ItemKinds.h"
 #include "core/SaveSlots.h"
+#include "physics/Collider.h"
 #include "player/PlayerObject.h"
 #include "support/TempFolder.h"
 #include "ui/Interface.h"
@@ -78,9 +79,14 @@ public:
     ::testing::AssertionResult upAtDoor(int id) {
         MapTP* target = door(id);
         if (!target) return ::testing::AssertionFailure() << "no door " << id << " in " << mapNow() << " room " << roomNow();
-        her()->setObjectPosition(cocos2d::Vec2(target->getPositionX(), target->getPositionY()));
+        // Her feet on the door's floor: the door's centre lies 18 px over it, hers higher still.
+        const float feet = her()->getPositionY() - her()->collider->getRect().getMinY();
+        const float floor = target->triggerCollider ? target->triggerCollider->getRect().getMinY() : target->getPositionY() - 18;
+        her()->setObjectPosition(cocos2d::Vec2(target->getPositionX(), floor + feet + 1));
         step(10);
         if (her()->touchedDoor != target) return ::testing::AssertionFailure() << "not at door " << id;
+        // A landing from a drop takes her controls for a moment: Up counts once they are back.
+        if (!stepUntil([&] { return settled(); }, 2 * 60)) return ::testing::AssertionFailure() << "no control at door " << id;
         press(kUp);
         return ::testing::AssertionSuccess();
     }
