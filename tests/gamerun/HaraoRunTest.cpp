@@ -201,6 +201,19 @@ TEST_F(HaraoRunTest, TheEntranceGoesAroundHerAndThroughHerWhenSheCutsTheStub) {
     expectAt(boss->segments[0], boss->path.back());
 }
 
+// The door to the crystal chamber waits in a niche at the foot of the bottom stub, beside the
+// cell left of the opening: standing there starts the fight, so the rope down from the middle
+// corridor does not lead past it.
+TEST_F(HaraoRunTest, TheNicheOfTheWayOnLiesInsideTheArena) {
+    GameObject* door = ObjectRegistry::findObjectById(13);
+    ASSERT_NE(door, nullptr);
+    EXPECT_LT(door->getPosition().distance(boss->cellPosition({5, 0})), 30.0f);
+    ASSERT_TRUE(event->armed);
+    putHeroineAt({5, 0});
+    ASSERT_TRUE(stepUntil([&] { return !event->armed; }, 120));
+    EXPECT_TRUE(stepUntil([&] { return boss->sprite && boss->sprite->isVisible(); }, 600));
+}
+
 // A roaming crawl: the element drawn, every flower turned to it, a route between two distinct
 // openings walked at 0.5 s a step, the segments 0.6 s apart; 8 s after the end, the next crawl.
 TEST_F(HaraoRunTest, RoamingCrawlsOnAScriptedTimeline) {

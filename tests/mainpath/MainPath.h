@@ -8,6 +8,7 @@
 
 #include "core/ItemKinds.h"
 #include "core/SaveSlots.h"
+#include "physics/Collider.h"
 #include "player/PlayerObject.h"
 #include "support/TempFolder.h"
 #include "ui/Interface.h"
@@ -82,14 +83,16 @@ public:
     ::testing::AssertionResult upAtDoor(int id) {
         MapTP* target = door(id);
         if (!target) return ::testing::AssertionFailure() << "no door " << id << " in " << mapNow() << " room " << roomNow();
-        const float floorY = target->getPositionY() - target->objectSize.height / 2;
-        her()->setObjectPosition(cocos2d::Vec2(target->getPositionX(), floorY + her()->objectSize.height / 2 + 1));
-        her()->body->velocity = cocos2d::Vec2::ZERO;
-        her()->syncPosition();
-        step(20);
+        // Standing on the door's floor, as the game puts her when she comes out of one: her centre
+        // at the door's would sink her into the floor when she is the taller.
+        her()->setObjectPosition(target->getPosition() +
+                                 cocos2d::Vec2(0, her()->objectSize.height / 2 - target->objectSize.height / 2 + 0.001f));
+        step(10);
         if (her()->touchedDoor != target)
             return ::testing::AssertionFailure() << "not at door " << id << ", at " << her()->getPositionX() << ","
                                                  << her()->getPositionY();
+        // A landing from a drop takes her controls for a moment: Up counts once they are back.
+        if (!stepUntil([&] { return settled(); }, 2 * 60)) return ::testing::AssertionFailure() << "no control at door " << id;
         press(kUp);
         return ::testing::AssertionSuccess();
     }

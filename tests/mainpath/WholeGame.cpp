@@ -3,7 +3,7 @@
 #include "mainpath/MainPath.h"
 #include "mainpath/MainPathBooks.h"
 
-TEST_F(MainPathTest, DISABLED_TheWholeGameFromANewGameToANewGamePlus) {
+TEST_F(MainPathTest, TheWholeGameFromANewGameToANewGamePlus) {
     for (void (*part)(MainPathTest&) : {playOpening, playForestBook, playSwampBook, playSnowBook, playVolcanoBook, playFinale}) {
         part(*this);
         ASSERT_FALSE(HasFailure());
