@@ -11,6 +11,7 @@
 #include "core/ResourceArchives.h"
 #include "enemies/DarkBlob.h"
 #include "enemies/Knight.h"
+#include "events/CristalEgg.h"
 #include "ui/Interface.h"
 #include "ui/RuneLanguage.h"
 #include "world/GameMap.h"
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 USING_NS_CC;
 
@@ -85,19 +87,21 @@ protected:
         WorldTest::TearDown();
     }
 
-    // Builds the given map sources with the resource builder; the folder of the built maps, or ""
-    // when the build fails.
-    std::string buildMaps(const std::vector<std::pair<std::string, std::string>>& maps) {
+    // Builds the given map sources with the resource builder, in the subfolder `under` of the test's
+    // folder; the folder of the built maps, or "" when the build fails.
+    std::string buildMaps(const std::vector<std::pair<std::string, std::string>>& maps,
+                          const std::string& under = "") {
+        const std::string root = folder.path() + under;
         std::string manifest;
         for (const auto& [name, text] : maps) {
-            folder.write("in/maps/" + name + ".map", text);
+            folder.write(under + "in/maps/" + name + ".map", text);
             manifest += "maps/" + name + ".map\n";
         }
-        folder.write("in/manifest.txt", manifest);
-        const std::string cmd = std::string("\"") + BW_RESBUILD + "\" \"" + folder.path() + "in\" \"" +
-                                folder.path() + "out\" > \"" + folder.path() + "build.txt\" 2>&1";
+        folder.write(under + "in/manifest.txt", manifest);
+        const std::string cmd = std::string("\"") + BW_RESBUILD + "\" \"" + root + "in\" \"" + root +
+                                "out\" > \"" + root + "build.txt\" 2>&1";
         if (std::system(cmd.c_str()) != 0) return "";
-        return folder.path() + "out/Resources/Maps";
+        return root + "out/Resources/Maps";
     }
 
     TempFolder folder;
@@ -266,6 +270,64 @@ object MapTP start_game 1 pos=30,120
                   "map forest room 5 object 19: the boss arena is not reached from the library",
                   "map swamp: no way leads here from the library",
               }));
+}
+
+TEST_F(MapCheckTest, TheEggsLeadBackToTheLibraryAndTheEggDoorOpensOnlyWithAllFour) {
+    // The forest, entered from the book stand, has no start point: its eggs are the way back. The
+    // library's egg door leads to the dark palace, whose final form leads to Eden, and Eden home.
+    struct Case {
+        const char* name;
+        const char* eggs;
+        std::vector<std::string> findings;
+    };
+    const Case cases[] = {
+        {"four", "egg_blue egg_green egg_yellow egg_red", {}},
+        {"three",
+         "egg_blue egg_green egg_yellow",
+         {"map biblioin room 8 object 6: the way to map darkpalace room 0 stays shut: it needs 1 " +
+              Interface::itemName(ItemEgg, CristalEgg::eggIndex("egg_red")) + " (she has 0)",
+          "map darkpalace room 0 object 4: the boss arena is not reached from the library",
+          "map darkpalace: no way leads here from the library",
+          "map eden: no way leads here from the library", "map maison2: no way leads here from the library"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string forest = "map forest\nroom 1\n";
+        std::istringstream eggs(c.eggs);
+        int id = 1;
+        for (std::string egg; eggs >> egg; ++id)
+            forest += "object Common " + egg + " " + std::to_string(id) + " pos=" + std::to_string(60 * id) +
+                      ",32\n";
+        const std::string maps = buildMaps(
+            {{"maison", "map maison\nroom 0\nobject MapTP start_game 1 pos=30,120\n"
+                        "object Common coffre_big 2 pos=60,18 Contain=forestbook\n"},
+             {"biblioin", R"(map biblioin
+room 8
+object MapTP start_game 1 pos=120,120
+object Common choose_book 4 pos=200,42 BooksPositionID=i:5
+object Common point_light 5 pos=250,120 LightRadius=r:70
+object MapTP door_big1 6 pos=300,30 LinkedMap=darkpalace LinkedRoom=0 LinkedDoor=2 LockerName=s: EggDoor=true
+)"},
+             {"forest", forest},
+             {"darkpalace", R"(map darkpalace
+room 0
+object MapTP door_basic 2 pos=30,18 LinkedMap=biblioin LinkedRoom=8 LinkedDoor=6 LockerName=s:
+object Scalable BossRoomEvent 4 pos=300,100 SpriteSize=s:{400,200}
+object Ennemi anguis_final 3 pos=300,60 Phase=3
+)"},
+             {"eden", "map eden\nroom 0\nobject MapTP start_game 1 pos=120,120\nobject Common plimbo_eden 4 "
+                      "pos=400,60\n"},
+             {"maison2",
+              "map maison2\nroom 0\nobject MapTP door_opened 1 pos=30,18 LinkedMap=s: LinkedRoom=-1 "
+              "LinkedDoor=-1 LockerName=s:\nobject Common room_continue 2 pos=240,135\n"}},
+            std::string(c.name) + "/");
+        ASSERT_FALSE(maps.empty());
+        std::vector<std::string> expected = c.findings;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(
+            texts(mapcheck::checkMapFolder(maps, std::vector<std::string>{"darkpalace", "eden", "maison2"})),
+            expected);
+    }
 }
 
 TEST_F(MapCheckTest, AnAnimationShorterThanTheFrameItsClassActsOnIsNamed) {
