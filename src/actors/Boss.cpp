@@ -18,11 +18,6 @@ const Vec2 Boss::kNoPoint(-99999, -99999);
 Boss::RewardMaker Boss::rewardMaker = nullptr;
 Boss::RewardTaken Boss::rewardTaken = nullptr;
 
-namespace {
-// The heart container's item kind.
-constexpr int kLifeUpContent = 20;
-} // namespace
-
 Boss::~Boss() {
     if (reward) reward->release();
 }
@@ -125,7 +120,7 @@ Vec2 Boss::getPoint(const std::string& name) const {
 
 void Boss::spawnReward() {
     if (!rewardMaker) return;
-    GameObject* made = rewardMaker(kLifeUpContent);
+    GameObject* made = rewardMaker(kRewardContent);
     if (!made) return;
     if (reward) reward->release();
     reward = made;

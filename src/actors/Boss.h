@@ -57,6 +57,8 @@ public:
     // The reward lives above the actors; the object table installs the maker at start-up. It makes
     // the frozen item of that kind, ready to be taken, or null.
     using RewardMaker = GameObject* (*)(int content);
+    // What a beaten boss leaves: the heart container's content kind.
+    static constexpr int kRewardContent = 20;
     static RewardMaker rewardMaker;
     // Whether the heroine has taken a reward made by rewardMaker.
     using RewardTaken = bool (*)(GameObject* reward);

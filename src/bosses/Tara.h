@@ -41,6 +41,8 @@ public:
     static constexpr int reactionActionTag = 313;
     // Blows that complete a zone, and stages that end the fight.
     static constexpr int kHitsNeeded = 4;
+    // The rune word that opens its eye.
+    static constexpr const char* kAnswer = "iza";
     static constexpr int kStages = 3;
     // How long each window (collapse, enigma, open eye) stays open.
     static constexpr float kWindow = 15.0f;

@@ -28,7 +28,6 @@ constexpr int kHurtSound = 82;          // "vivazed_hurt"
 constexpr float kFxFrame = 1.0f / 32;
 constexpr int kFxLayer = 100;
 constexpr int kSporeShowers = 10;
-const char* const kAnswer = "iza";
 
 void playSound(int id) {
     if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);

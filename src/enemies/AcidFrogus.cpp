@@ -171,7 +171,8 @@ void AcidFrogus::think() {
             actions.pushBack(call([this] { spit(); }));
             actions.pushBack(DelayTime::create(0.24f));
             actions.pushBack(call([this] { setWeaponBoxEnabled(false); }));
-            actions.pushBack(DelayTime::create((frameCount(animationNames[1]) - 15) * kAttackFrame));
+            actions.pushBack(
+                DelayTime::create((frameCount(animationNames[1]) - kAttackFrames) * kAttackFrame));
             actions.pushBack(call([this] { playNamedAnimation(animationNames[0], kFrame, true); }));
             actions.pushBack(DelayTime::create(1));
         }

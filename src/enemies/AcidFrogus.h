@@ -8,6 +8,11 @@
 
 class AcidFrogus final : public NeoEnnemi {
 public:
+    // The names of its animations, in the order its behaviour knows them by.
+    static const std::string animationNames[5];
+    // The attack's timed steps span this many frames of its animation (entry 1); the wait for the
+    // animation's end covers the rest.
+    static constexpr int kAttackFrames = 15;
     enum Sequence { StandSequence = 0, JumpSequence = 1, AttackSequence = 2 };
 
     static AcidFrogus* create(cocos2d::ValueMap& data);
@@ -34,8 +39,6 @@ public:
     float groundY = 0;
 
 private:
-    // The names of its animations, in the order its behaviour knows them by.
-    static const std::string animationNames[5];
     AcidFrogus() = default;
     using NeoEnnemi::initWithData;
 

@@ -13,6 +13,8 @@ public:
     enum State { Stand = 0, Shoot = 1, Hop = 2 };
     // The frame of the shoot animation that lets the shot go.
     static constexpr int kShotFrame = 8;
+    // The names of its animations, in the order its behaviour knows them by (the shoot one last).
+    static const std::string animationNames[5];
     // Shared by every dark blob; each one writes (30, 30, 30) into it when it is made.
     static std::array<float, 3> baseWeights;
 
@@ -49,8 +51,6 @@ public:
     Collider* touchBox = nullptr; // kept by `extras`
 
 private:
-    // The names of its animations, in the order its behaviour knows them by.
-    static const std::string animationNames[5];
     DarkBlob() = default;
 
     // g, the gravity pull per frame, and u, the base of a 12 px hop's take-off speed.

@@ -110,7 +110,7 @@ void FieldFrogg::think() {
             actions.pushBack(DelayTime::create(0.44f));
             actions.pushBack(CallFunc::create([this] { setWeaponActive(false); }));
             // The next step comes when the lash animation ends.
-            actions.pushBack(Leap::waitFrames(static_cast<float>(Leap::frameCount(this, animationNames[1]) - 15), kAttackFrame));
+            actions.pushBack(Leap::waitFrames(static_cast<float>(Leap::frameCount(this, animationNames[1]) - kAttackFrames), kAttackFrame));
             actions.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[0], kFrame, true); }));
             actions.pushBack(DelayTime::create(1.0f));
         }

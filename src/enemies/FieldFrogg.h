@@ -11,6 +11,11 @@
 
 class FieldFrogg final : public NeoEnnemi {
 public:
+    // The names of its animations, in the order its behaviour knows them by.
+    static const std::string animationNames[5];
+    // The attack's timed steps span this many frames of its animation (entry 1); the wait for the
+    // animation's end covers the rest.
+    static constexpr int kAttackFrames = 15;
     enum Sequence { NoSequence = -1, SitSequence = 0, JumpSequence = 1, AttackSequence = 2 };
 
     static FieldFrogg* create(cocos2d::ValueMap& data);
@@ -40,7 +45,6 @@ private:
     FieldFrogg() = default;
     using NeoEnnemi::initWithData;
 
-    static const std::string animationNames[5];
     Leap::Names hopNames() const;
     ExtraColliders extras;
 };

@@ -188,7 +188,7 @@ void Fishman::extraUpdate() {
     const bool stab = high || showing(HitDown);
     const Vec2 offset(weaponOffset.x, altHitbox() ? crouchedWeaponOffset.y : weaponOffset.y);
     // A fish man killed in the late frames of a stab keeps its box live until it vanishes.
-    ShieldWalker::driveWeapon(this, weaponBox, stab, high ? 14 : 2, offset);
+    ShieldWalker::driveWeapon(this, weaponBox, stab, high ? kHighStabLiveFrame : kLowStabLiveFrame, offset);
 }
 
 void Fishman::onActionFinished() {

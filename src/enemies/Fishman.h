@@ -18,6 +18,9 @@ public:
     static const std::array<std::string, 8> animationNames;
     // The band walked on each side of the starting point.
     static constexpr float kBand = 72;
+    // The weapon box is live from these frames of the high and the low stab on.
+    static constexpr int kHighStabLiveFrame = 14;
+    static constexpr int kLowStabLiveFrame = 2;
     static constexpr ForwardProbe::Settings kProbe{0, false, true};
 
     static Fishman* create(cocos2d::ValueMap& data);

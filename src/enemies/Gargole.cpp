@@ -105,7 +105,7 @@ void Gargole::think() {
             actions.pushBack(DelayTime::create(0.16f));
             actions.pushBack(CallFunc::create([this] { shoot(); }));
             actions.pushBack(DelayTime::create(0.44f));
-            actions.pushBack(Leap::waitFrames(static_cast<float>(Leap::frameCount(this, animationNames[1]) - 15), kShootFrame));
+            actions.pushBack(Leap::waitFrames(static_cast<float>(Leap::frameCount(this, animationNames[1]) - kAttackFrames), kShootFrame));
             actions.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[0], kFrame, true); }));
             actions.pushBack(DelayTime::create(1.0f));
         }

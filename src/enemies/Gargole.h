@@ -11,6 +11,11 @@
 
 class Gargole final : public NeoEnnemi {
 public:
+    // The names of its animations, in the order its behaviour knows them by.
+    static const std::string animationNames[5];
+    // The attack's timed steps span this many frames of its animation (entry 1); the wait for the
+    // animation's end covers the rest.
+    static constexpr int kAttackFrames = 15;
     enum Behaviour { NoBehaviour = -1, StandBehaviour = 0, JumpBehaviour = 1, AttackBehaviour = 2 };
 
     static Gargole* create(cocos2d::ValueMap& data);
@@ -41,6 +46,5 @@ private:
     Gargole() = default;
     using NeoEnnemi::initWithData;
 
-    static const std::string animationNames[5];
     Leap::Names hopNames() const;
 };

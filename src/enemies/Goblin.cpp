@@ -148,7 +148,7 @@ void Goblin::updateBehaviour(float dt) {
 
 void Goblin::extraUpdate() {
     // A goblin killed in the late frames of a swing keeps its box live until it vanishes.
-    ShieldWalker::driveWeapon(this, weaponBox, showing(Attack), 6, weaponOffset);
+    ShieldWalker::driveWeapon(this, weaponBox, showing(Attack), kFirstLiveFrame, weaponOffset);
 }
 
 void Goblin::onActionFinished() {

@@ -16,6 +16,8 @@ public:
     enum Anim { Stand, Walk, Guard, Attack };
     static const std::array<std::string, 4> animationNames;
     static constexpr float kBand = 72;
+    // The weapon box is live from this frame of the attack on.
+    static constexpr int kFirstLiveFrame = 6;
     static constexpr ForwardProbe::Settings kProbe{0, false, true};
 
     // What a kind of goblin changes: its sheet, its animations and its shield's height.

@@ -36,7 +36,6 @@ template <class T> T* made(T* shell, ValueMap& data) {
 }
 constexpr float kFrameDelay = 0.04f;
 // The straight shot leaves on this frame of the attack.
-constexpr int kShotFrame = 13;
 } // namespace
 
 SkullShell* SkullShell::create(ValueMap& data) { return made(new SkullShell(kSkullShell), data); }

@@ -12,6 +12,8 @@ class Projectile;
 
 class SkullShell : public NeoEnnemi {
 public:
+    // The shot leaves at this frame of the shooting animation.
+    static constexpr int kShotFrame = 13;
     // The sequences `think` chooses from.
     enum Plan { StandThenWalk = 0, Walk = 1, TurnThenWalk = 2, TurnThenShoot = 3, Stand = 4 };
 

@@ -47,7 +47,7 @@ void DoorSpiked::update(float dt) {
     if (!ground || !ground->collider) return;
     if (std::fabs(ground->collider->getRect().getMaxY() - triggerCollider->getRect().getMinY()) >= 1) return;
     if (locked && getPosition().distance(player->getPosition()) < 120)
-        Musicom::registerEnigma(id, [this] { onRuneSolved(); }, nullptr, true, false, false, "iza");
+        Musicom::registerEnigma(id, [this] { onRuneSolved(); }, nullptr, true, false, false, kWord);
     else
         Musicom::unregisterEnigma(id);
 }

@@ -6,6 +6,8 @@
 
 class DoorSpiked final : public DoorLockBase {
 public:
+    // The rune word that retracts the spikes.
+    static constexpr const char* kWord = "iza";
     static DoorSpiked* create(cocos2d::ValueMap& data);
 
     bool init() override;

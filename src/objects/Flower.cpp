@@ -106,7 +106,7 @@ void Flower::placeGlow() {
 void Flower::update(float dt) {
     GameObject::update(dt);
     if (player && player->getPosition().distance(getPosition()) < kWordReach)
-        Musicom::registerEnigma(id, [this] { wordSolved(); }, nullptr, false, true, true, "tafa");
+        Musicom::registerEnigma(id, [this] { wordSolved(); }, nullptr, false, true, true, kWord);
     else if (Musicom::isEnigmaRegistered(id))
         Musicom::unregisterEnigma(id);
     if (light) placeGlow();

@@ -13,6 +13,8 @@ class Flower final : public GameObject, public IceMelter {
 public:
     // The flower hears its word within this distance of her.
     static constexpr float kWordReach = 120.0f;
+    // The rune word that turns it to the other element.
+    static constexpr const char* kWord = "tafa";
 
     static Flower* create(cocos2d::ValueMap& data, LightingShader* lighting);
     ~Flower() override;

@@ -76,7 +76,7 @@ void SpikedPF::showSpikesOut() {
 void SpikedPF::update(float dt) {
     GameObject::update(dt);
     if (player && getPosition().distance(player->getPosition()) < kWordReach)
-        Musicom::registerEnigma(id, [this] { onRuneSolved(); }, nullptr, false, true, true, "iza");
+        Musicom::registerEnigma(id, [this] { onRuneSolved(); }, nullptr, false, true, true, kWord);
     else if (Musicom::isEnigmaRegistered(id))
         Musicom::unregisterEnigma(id);
 }

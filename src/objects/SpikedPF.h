@@ -8,6 +8,8 @@
 class SpikedPF final : public OnewayBloc {
 public:
     static constexpr float kWordReach = 120.0f;
+    // The rune word that retracts the spikes.
+    static constexpr const char* kWord = "iza";
     static constexpr float kFrameDelay = 0.15f;
     static constexpr float kRetractDelay = 0.05f;
     static constexpr float kSafeTime = 7.0f;

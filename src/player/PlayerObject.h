@@ -176,6 +176,16 @@ public:
     void stepScriptedWalk();
     // A fresh Up on the ground at the door she touches: the lock checked and its items spent.
     void useTouchedDoor();
+    // The items a lock of an item kind asks for: category, index, amount held at least, amount spent.
+    struct LockItem {
+        int lockKind;
+        int category;
+        int index;
+        int needed;
+        int spent;
+    };
+    // The row of a lock opened by items; null for runes, seals, eggs and no lock.
+    static const LockItem* lockItemFor(int lockKind);
     // Whether the items held open a lock of that kind; the ones it uses up are taken.
     static bool takeLockItems(int lockKind);
     // Going out through the touched door: the walk to it, its opening, her entering animation, the hook.

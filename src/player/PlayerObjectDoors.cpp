@@ -24,14 +24,7 @@ namespace {
 
 constexpr float kDoorSideStep = 24.0f;
 
-// The items a lock asks for: category, index, amount held at least, amount spent.
-struct LockItem {
-    int lockKind;
-    int category;
-    int index;
-    int needed;
-    int spent;
-};
+using LockItem = PlayerObject::LockItem;
 // In the order the heroine tries them.
 const LockItem kLockItems[] = {
     {KeyLock, ItemKey, 0, 1, 1},         {LavaKeyLock, ItemQuest, 7, 1, 1},   {TokenLock, ItemCollection, 4, 5, 5},
@@ -98,15 +91,19 @@ void PlayerObject::useTouchedDoor() {
     if (takeLockItems(door->lockKind)) enterDoor();
 }
 
+const PlayerObject::LockItem* PlayerObject::lockItemFor(int lockKind) {
+    for (const LockItem& lock : kLockItems)
+        if (lock.lockKind == lockKind) return &lock;
+    return nullptr;
+}
+
 bool PlayerObject::takeLockItems(int lockKind) {
-    for (const LockItem& lock : kLockItems) {
-        if (lock.lockKind != lockKind) continue;
-        if (Interface::itemCount(lock.category, lock.index) < lock.needed) return false;
-        if (lock.spent > 0) Interface::removeItem(lock.category, lock.index, lock.spent);
-        return true;
-    }
+    const LockItem* lock = lockItemFor(lockKind);
     // Runes, seals and eggs open by other means.
-    return false;
+    if (!lock) return false;
+    if (Interface::itemCount(lock->category, lock->index) < lock->needed) return false;
+    if (lock->spent > 0) Interface::removeItem(lock->category, lock->index, lock->spent);
+    return true;
 }
 
 void PlayerObject::enterDoor() {

@@ -130,6 +130,9 @@ public:
 
     static constexpr const char* kLibraryMap = "biblioin.plist";
     static constexpr int kLibraryRoom = 8;
+    // Where the last fight's ending leads, and the house she comes home to at the very end.
+    static constexpr const char* kEdenMap = "eden.plist";
+    static constexpr const char* kHomeMap = "maison2.plist";
 
     // Bare, with nothing built: create() is the way in; tests use it to stand for a run.
     Brambleway() = default;

@@ -30,8 +30,6 @@ namespace {
 constexpr float kCoverFade = 1.5f;
 const Color3B kCoverTint(177, 177, 177);
 const Vec2 kCompanionBeside(16, -22);
-constexpr const char* kEdenMap = "eden.plist";
-constexpr const char* kHomeMap = "maison2.plist";
 
 void fadeInMasterNow(float duration) {
     if (SoundEngine* sound = SoundEngine::getInstance()) sound->fadeInMaster(duration);

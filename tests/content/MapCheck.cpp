@@ -1,13 +1,23 @@
 // The content check of the built maps (see MapCheck.h).
 #include "MapCheck.h"
+#include "WorldWalk.h"
 
 #include "core/AnimationBuilder.h"
 #include "core/ResourceArchives.h"
+#include "enemies/AcidFrogus.h"
+#include "enemies/DarkBlob.h"
+#include "enemies/FieldFrogg.h"
+#include "enemies/Fishman.h"
+#include "enemies/Gargole.h"
+#include "enemies/Goblin.h"
+#include "enemies/Knight.h"
+#include "enemies/SkullShell.h"
 #include "objects/CollectibleFunctions.h"
 #include "objects/DoorObject.h"
 #include "player/PlayerObject.h"
 #include "shell/LoadingScreen.h"
 #include "shell/Preloading.h"
+#include "ui/LevelSelection.h"
 #include "world/GameMap.h"
 #include "world/ObjectFactory.h"
 
@@ -46,15 +56,6 @@ struct Door {
     int toRoom = 0, toObject = 0;
 };
 
-// A door as the map places it, to be built by its class.
-struct Placed {
-    std::string map;
-    int room = 0;
-    long long id = 0;
-    std::string className;
-    ValueMap data;
-};
-
 // A link id as the door reads it: missing reads 0, a text that is no number leads nowhere (-1).
 int linkId(const ValueMap& data, const char* key) {
     auto found = data.find(key);
@@ -81,15 +82,52 @@ void preloadAsAGameRun() {
                 loadSpriteSheetFromArchive(archive, sheet);
                 break;
             }
-    for (const std::string& name : Preloading::animationNames()) LoadingScreen::buildNumberedAnimation(name);
+    for (const std::string& name : Preloading::animationNames())
+        LoadingScreen::buildNumberedAnimation(name);
 }
 
 // Logged lines, the first of them, for a finding.
-std::string firstLine(const std::string& log) { return log.substr(0, log.find('\n')); }
+std::string firstLine(const std::string& log) {
+    return log.substr(0, log.find('\n'));
+}
+
+// The animations a class acts on at a frame index (a weapon box live from a frame on, a shot at a
+// frame, timed steps spanning frames), each with the frames it needs at least. A shorter sheet
+// loads clean and the object still plays, but the box is never live or the shot never leaves.
+std::vector<std::pair<std::string, int>> framesNeeded(GameObject* object) {
+    if (auto* knight = dynamic_cast<Knight*>(object))
+        return {{knight->nameOf(Knight::Attack), Knight::kFirstLiveFrame + 1}};
+    if (auto* goblin = dynamic_cast<Goblin*>(object))
+        return {{goblin->nameOf(Goblin::Attack), Goblin::kFirstLiveFrame + 1}};
+    if (auto* fishman = dynamic_cast<Fishman*>(object))
+        return {{fishman->nameOf(Fishman::HitUp), Fishman::kHighStabLiveFrame + 1},
+                {fishman->nameOf(Fishman::HitDown), Fishman::kLowStabLiveFrame + 1}};
+    if (dynamic_cast<DarkBlob*>(object)) return {{DarkBlob::animationNames[4], DarkBlob::kShotFrame + 1}};
+    if (auto* shell = dynamic_cast<SkullShell*>(object))
+        return {{shell->animationName(2), SkullShell::kShotFrame + 1}};
+    if (dynamic_cast<Gargole*>(object)) return {{Gargole::animationNames[1], Gargole::kAttackFrames}};
+    if (dynamic_cast<FieldFrogg*>(object))
+        return {{FieldFrogg::animationNames[1], FieldFrogg::kAttackFrames}};
+    if (dynamic_cast<AcidFrogus*>(object))
+        return {{AcidFrogus::animationNames[1], AcidFrogus::kAttackFrames}};
+    return {};
+}
 
 } // namespace
 
+std::vector<std::string> levelSelectionZones() {
+    std::vector<std::string> zones;
+    for (const std::string& zone : LevelSelection::zoneNameList())
+        if (zone != "QuickTest") zones.push_back(zone);
+    return zones;
+}
+
 std::vector<Finding> checkMapFolder(const std::string& folder) {
+    return checkMapFolder(folder, levelSelectionZones());
+}
+
+std::vector<Finding> checkMapFolder(const std::string& folder,
+                                    const std::optional<std::vector<std::string>>& zones) {
     std::vector<Finding> out;
     std::vector<std::string> files;
     std::error_code ec;
@@ -97,9 +135,9 @@ std::vector<Finding> checkMapFolder(const std::string& folder) {
         if (e.path().extension() == ".plist") files.push_back(e.path().stem().string());
     std::sort(files.begin(), files.end());
 
-    std::map<std::string, std::map<int, std::set<long long>>> objects;  // map -> room -> object ids
+    std::map<std::string, std::map<int, std::set<long long>>> objects; // map -> room -> object ids
     std::vector<Door> doors;
-    std::vector<Placed> placed;
+    std::vector<BuiltObject> placed;
     const auto& creators = ObjectFactory::creators();
     for (const std::string& name : files) {
         // The map is read as a game run reads it; anything it logs is a data error.
@@ -131,13 +169,17 @@ std::vector<Finding> checkMapFolder(const std::string& folder) {
                     continue;
                 }
                 if (choice.result == ObjectFactory::Result::Object && !creators.count(choice.className))
-                    out.push_back({name, roomId, id, type + " \"" + editor + "\" needs class " + choice.className +
-                                                         ", which the game does not build"});
+                    out.push_back({name, roomId, id,
+                                   type + " \"" + editor + "\" needs class " + choice.className +
+                                       ", which the game does not build"});
                 const std::string content = textOf(data, "Contain");
                 if (!content.empty() && CollectibleFunctions::objectFromName(content) < 0)
-                    out.push_back({name, roomId, id, "contains \"" + content + "\", which is no content kind"});
-                if (choice.result == ObjectFactory::Result::Object) placed.push_back({name, roomId, id, choice.className, data});
-                if (type == "MapTP" && choice.result == ObjectFactory::Result::Object && !kNotDoors.count(choice.className)) {
+                    out.push_back(
+                        {name, roomId, id, "contains \"" + content + "\", which is no content kind"});
+                if (choice.result == ObjectFactory::Result::Object)
+                    placed.push_back({name, roomId, id, choice.className, data, nullptr});
+                if (type == "MapTP" && choice.result == ObjectFactory::Result::Object &&
+                    !kNotDoors.count(choice.className)) {
                     const int toRoom = linkId(data, "LinkedRoom"), toObject = linkId(data, "LinkedDoor");
                     // A link of -1 is a door she only arrives through: the game does not let her use
                     // it. A link that is no number reads so too, and the door's class logs it when built.
@@ -159,45 +201,78 @@ std::vector<Finding> checkMapFolder(const std::string& folder) {
         }
         auto toRoom = toMap->second.find(d.toRoom);
         if (toRoom == toMap->second.end()) {
-            out.push_back({d.map, d.room, d.id, "leads to room " + std::to_string(d.toRoom) + " of " + d.toMap +
-                                                    ", which does not exist"});
+            out.push_back(
+                {d.map, d.room, d.id,
+                 "leads to room " + std::to_string(d.toRoom) + " of " + d.toMap + ", which does not exist"});
             continue;
         }
         if (!toRoom->second.count(d.toObject)) {
-            out.push_back({d.map, d.room, d.id, "leads to object " + std::to_string(d.toObject) + " of room " +
-                                                    std::to_string(d.toRoom) + " of " + d.toMap +
-                                                    ", which does not exist"});
+            out.push_back({d.map, d.room, d.id,
+                           "leads to object " + std::to_string(d.toObject) + " of room " +
+                               std::to_string(d.toRoom) + " of " + d.toMap + ", which does not exist"});
             continue;
         }
         const bool back = std::any_of(doors.begin(), doors.end(), [&d](const Door& o) {
             return o.map == d.toMap && o.room == d.toRoom && o.toMap == d.map && o.toRoom == d.room;
         });
         if (!back)
-            out.push_back({d.map, d.room, d.id, "no door of room " + std::to_string(d.toRoom) + " of " + d.toMap +
-                                                    " leads back to room " + std::to_string(d.room)});
+            out.push_back({d.map, d.room, d.id,
+                           "no door of room " + std::to_string(d.toRoom) + " of " + d.toMap +
+                               " leads back to room " + std::to_string(d.room)});
     }
 
     // Each object built by its own class, as a game run builds it: after the run's preload and with
     // the heroine made. A frame or animation the class needs and does not find is logged; a door's
-    // leaf opens from its first frame to its last, so it needs two.
+    // leaf opens from its first frame to its last, so it needs two; an animation a class acts on at
+    // a frame index needs that frame.
     preloadAsAGameRun();
     PlayerObject::create(Vec2(0, 0));
-    for (Placed& p : placed) {
+    for (BuiltObject& p : placed) {
         auto creator = creators.find(p.className);
         if (creator == creators.end()) continue;
         testing::internal::CaptureStderr();
         GameObject* object = creator->second(p.data, nullptr);
         const std::string logged = testing::internal::GetCapturedStderr();
         if (!object) out.push_back({p.map, p.room, p.id, p.className + " refuses the object's data"});
-        if (!logged.empty()) out.push_back({p.map, p.room, p.id, "building it logs \"" + firstLine(logged) + "\""});
+        if (!logged.empty())
+            out.push_back({p.map, p.room, p.id, "building it logs \"" + firstLine(logged) + "\""});
+        if (!object) continue;
+        // Kept for the walk through the world below.
+        object->retain();
+        p.object = object;
         if (dynamic_cast<DoorObject*>(object)) {
             const std::string editor = textOf(p.data, "EditorName");
             const size_t frames = buildAnimation(editor, "materialsSpriteSheet")->getFrames().size();
             if (frames < 2)
-                out.push_back({p.map, p.room, p.id, "the door's animation " + editor + " has " + std::to_string(frames) +
-                                                        " frame(s); it opens from the first to the last"});
+                out.push_back({p.map, p.room, p.id,
+                               "the door's animation " + editor + " has " + std::to_string(frames) +
+                                   " frame(s); it opens from the first to the last"});
+        }
+        for (const auto& [animation, needed] : framesNeeded(object)) {
+            if (animation.empty()) continue;
+            auto found = object->animations.find(animation);
+            const int frames = found != object->animations.end() && found->second
+                                   ? int(found->second->getFrames().size())
+                                   : 0;
+            if (frames < needed)
+                out.push_back({p.map, p.room, p.id,
+                               "the animation " + animation + " has " + std::to_string(frames) +
+                                   " frame(s); " + p.className + " acts on its frame " +
+                                   std::to_string(needed - 1) + ", so it needs " + std::to_string(needed)});
         }
     }
+
+    std::vector<MapRooms> maps;
+    for (const auto& [name, rooms] : objects) {
+        maps.push_back({name, {}});
+        for (const auto& room : rooms)
+            maps.back().rooms.push_back(room.first);
+    }
+    if (zones)
+        for (Finding& f : walkTheWorld(maps, placed, *zones))
+            out.push_back(std::move(f));
+    for (BuiltObject& p : placed)
+        if (p.object) p.object->release();
     return out;
 }
 

@@ -1,9 +1,13 @@
 // The content check of the built maps: each map read through the game's own map loading, then its
 // doors followed to their targets and back, its objects matched to classes the factory knows and
 // built by them after a game run's preload (a missing frame or animation is logged, a door's leaf
-// needs two frames), and the contents its chests and blocks name matched to the game's content kinds.
+// needs two frames, an animation a class acts on at a frame index needs that frame), and the contents
+// its chests and blocks name matched to the game's content kinds. Then the world is walked from a new
+// game (WorldWalk.h): the zones and boss arenas she cannot reach, the ways that stay shut before them,
+// and the quest items and rune words asked before she can have them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +25,15 @@ struct Finding {
 };
 
 // Checks every "<name>.plist" of the folder (the game's map folder or a test's own). The game's
-// resource lookup must already be set up: a map's rooms are read as the game reads them.
+// resource lookup must already be set up: a map's rooms are read as the game reads them. The walk
+// asks that every zone of the level selection but "QuickTest" be reached.
 std::vector<Finding> checkMapFolder(const std::string& folder);
+// The same, the walk asking for the given zones; without zones (nullopt) nothing is walked, for a
+// folder of loose maps that make no world.
+std::vector<Finding> checkMapFolder(const std::string& folder,
+                                    const std::optional<std::vector<std::string>>& zones);
+
+// The zones of the level selection but "QuickTest".
+std::vector<std::string> levelSelectionZones();
 
 } // namespace mapcheck

@@ -1,11 +1,17 @@
-// The content check on the built demo maps, its own findings on small broken maps, and the start
-// block's quest items and groups read back through the game's map loading.
+// The content check on the built demo maps (each map clean, its doors, objects and frames, and the
+// world walked from a new game), its own findings on small broken maps, and the start block's quest
+// items and groups read back through the game's map loading.
 #include "MapCheck.h"
 
 #include "support/TempFolder.h"
 #include "world/WorldFixtures.h"
 
+#include "core/AnimationBuilder.h"
 #include "core/ItemKinds.h"
+#include "core/ResourceArchives.h"
+#include "enemies/DarkBlob.h"
+#include "enemies/Knight.h"
+#include "events/CristalEgg.h"
 #include "ui/Interface.h"
 #include "ui/RuneLanguage.h"
 #include "world/GameMap.h"
@@ -16,14 +22,56 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 USING_NS_CC;
 
 namespace {
 
 // Faults of the built maps that their owners are still mending. Each line is a finding's text as
-// the check prints it; the lead empties this list as the maps are fixed.
+// the check prints it; the lead empties this list as the maps are fixed. The whole list of the tree's
+// findings: tests/content/map-findings.sh.
 const std::set<std::string> kKnownMapFaults = {
+    "map biblioin room 8 object 4: the way to map snow room 0 stays shut: it needs 1 snowbook (she has 0)",
+    "map biblioin room 8 object 4: the way to map swamp room 0 stays shut: it needs 1 swampbook (she has 0)",
+    "map biblioin room 8 object 4: the way to map volcano room 0 stays shut: it needs 1 lavabook (she has 0)",
+    "map catacombs: no way leads here from the library",
+    "map cave: no way leads here from the library",
+    "map cimetiere: no way leads here from the library",
+    "map darkpalace room 1 object 10: the boss arena is not reached from the library",
+    "map darkpalace: no way leads here from the library",
+    "map earthpalace room 1 object 4: the boss arena is not reached from the library",
+    "map earthpalace: no way leads here from the library",
+    "map eggs: no way leads here from the library",
+    "map forest room 0 object 22: asks the word \"kaou rahan\", but she never gets the rune board, ka, o, u, "
+    "ra, ha, n",
+    "map forest room 1 object 33: asks the word \"tafa\", but she never gets the rune board, ta, fa",
+    "map forest room 1 object 34: asks the word \"iza\", but she never gets the rune board, i, za",
+    "map forest room 1 object 35: asks the word \"tafa\", but she never gets the rune board, ta, fa",
+    "map forest room 3 object 303: asks the word \"fae\", but she never gets the rune board, fa, e",
+    "map forest room 3 object 303: asks the word \"ohaza\", but she never gets the rune board, o, ha, za",
+    "map forest room 3 object 303: the way to map forest room 3 stays shut: it needs the word \"ohaza\" "
+    "(never: the rune board, o, ha, za), the word \"fae\" (never: the rune board, fa, e)",
+    "map forestcave room 0 object 41: asks the word \"daka\", but she never gets the rune board, da, ka",
+    "map forestcave room 0 object 44: asks the word \"tafa\", but she never gets the rune board, ta, fa",
+    "map forestcave room 0 object 45: asks the word \"tafa\", but she never gets the rune board, ta, fa",
+    "map icepalace room 1 object 23: the boss arena is not reached from the library",
+    "map icepalace: no way leads here from the library",
+    "map jardin: no way leads here from the library",
+    "map nutcity: no way leads here from the library",
+    "map snow: no way leads here from the library",
+    "map snowcave room 2 object 15: the boss arena is not reached from the library",
+    "map snowcave: no way leads here from the library",
+    "map starroad: no way leads here from the library",
+    "map swamp: no way leads here from the library",
+    "map swampcave: no way leads here from the library",
+    "map tutocave room 1 object 15: the boss arena is not reached from the library",
+    "map tutocave room 2 object 25: the boss arena is not reached from the library",
+    "map tutocave room 3 object 35: the boss arena is not reached from the library",
+    "map tutocave: no way leads here from the library",
+    "map volcano: no way leads here from the library",
+    "map waterpalace room 1 object 10: the boss arena is not reached from the library",
+    "map waterpalace: no way leads here from the library",
 };
 
 class MapCheckTest : public world_test::WorldTest {
@@ -39,19 +87,21 @@ protected:
         WorldTest::TearDown();
     }
 
-    // Builds the given map sources with the resource builder; the folder of the built maps, or ""
-    // when the build fails.
-    std::string buildMaps(const std::vector<std::pair<std::string, std::string>>& maps) {
+    // Builds the given map sources with the resource builder, in the subfolder `under` of the test's
+    // folder; the folder of the built maps, or "" when the build fails.
+    std::string buildMaps(const std::vector<std::pair<std::string, std::string>>& maps,
+                          const std::string& under = "") {
+        const std::string root = folder.path() + under;
         std::string manifest;
         for (const auto& [name, text] : maps) {
-            folder.write("in/maps/" + name + ".map", text);
+            folder.write(under + "in/maps/" + name + ".map", text);
             manifest += "maps/" + name + ".map\n";
         }
-        folder.write("in/manifest.txt", manifest);
-        const std::string cmd = std::string("\"") + BW_RESBUILD + "\" \"" + folder.path() + "in\" \"" + folder.path() +
-                                "out\" > \"" + folder.path() + "build.txt\" 2>&1";
+        folder.write(under + "in/manifest.txt", manifest);
+        const std::string cmd = std::string("\"") + BW_RESBUILD + "\" \"" + root + "in\" \"" + root +
+                                "out\" > \"" + root + "build.txt\" 2>&1";
         if (std::system(cmd.c_str()) != 0) return "";
-        return folder.path() + "out/Resources/Maps";
+        return root + "out/Resources/Maps";
     }
 
     TempFolder folder;
@@ -59,14 +109,15 @@ protected:
 
 std::vector<std::string> texts(const std::vector<mapcheck::Finding>& findings) {
     std::vector<std::string> out;
-    for (const auto& f : findings) out.push_back(f.text());
+    for (const auto& f : findings)
+        out.push_back(f.text());
     std::sort(out.begin(), out.end());
     return out;
 }
 
 } // namespace
 
-TEST_F(MapCheckTest, EveryDemoMapLoadsAndBuildsCleanAndEveryDoorLeadsToAPlaceWithAWayBack) {
+TEST_F(MapCheckTest, TheDemoWorldIsCleanAndWalkableFromANewGame) {
     const std::string maps = std::filesystem::absolute("Resources/Maps").string();
     ASSERT_TRUE(std::filesystem::exists(maps + "/maison.plist"));
     std::set<std::string> seen;
@@ -104,14 +155,15 @@ room 2
 object MapTP start_game 7 pos=30,18
 )"}});
     ASSERT_FALSE(maps.empty());
-    EXPECT_EQ(texts(mapcheck::checkMapFolder(maps)),
+    EXPECT_EQ(texts(mapcheck::checkMapFolder(maps, std::nullopt)),
               (std::vector<std::string>{
                   "map broken room 0 object 3: leads to room 5 of broken, which does not exist",
                   "map broken room 0 object 4: leads to object 99 of room 1 of broken, which does not exist",
                   "map broken room 0 object 5: leads to map elsewhere, which does not exist",
                   "map broken room 0 object 6: no door of room 2 of broken leads back to room 0",
                   "map broken room 0 object 8: contains \"gemm\", which is no content kind",
-                  "map broken room 1 object 11: building it logs \"door 11: LinkedRoom is not a number; the door leads nowhere\"",
+                  "map broken room 1 object 11: building it logs \"door 11: LinkedRoom is not a number; the "
+                  "door leads nowhere\"",
               }));
 }
 
@@ -135,14 +187,174 @@ object MapTP door_basic 1 pos=30,18 LinkedMap=a LinkedRoom=0 LinkedDoor=1 Locker
 object MapTP offscreen_exit 2 pos=30,-80 TriggerArea={{0,0},{24,24}} OutDirection=Down LinkedMap=a LinkedRoom=1 LinkedDoor=2
 )"}});
     ASSERT_FALSE(maps.empty());
-    EXPECT_EQ(texts(mapcheck::checkMapFolder(maps)),
+    EXPECT_EQ(texts(mapcheck::checkMapFolder(maps, std::nullopt)),
               (std::vector<std::string>{
                   "map a room 1 object 3: the factory knows no Common \"no_such_thing\"",
                   "map a room 1 object 4: building it logs \"door: no frame door_missing_0000.png\"",
-                  "map a room 1 object 4: the door's animation door_missing has 0 frame(s); it opens from the first to the last",
+                  "map a room 1 object 4: the door's animation door_missing has 0 frame(s); it opens from "
+                  "the first to the last",
                   "map a room 1 object 5: building it logs \"door 5: no lock frame door_lock_nothing.png\"",
-                  "map a room 1 object 6: the door's animation door_lock_ice has 1 frame(s); it opens from the first to the last",
+                  "map a room 1 object 6: the door's animation door_lock_ice has 1 frame(s); it opens from "
+                  "the first to the last",
                   "map b room 3 object 2: no door of room 1 of a leads back to room 3",
+              }));
+}
+
+TEST_F(MapCheckTest, TheWalkFromANewGameNamesWhatSheCannotReachAndWhatIsAskedBeforeSheCanHaveIt) {
+    // A new game's house gives the forest book and leads to the library, whose book stand opens the
+    // forest. The board and a key lie at the forest's start; the key opens room 2, which holds the
+    // violin and the rune ra. Asked at the start already: the gem (nowhere), the violin and the word
+    // "ra" of the door to room 3. Room 3's door asks "n", a rune that lies nowhere, before the arena
+    // of room 4; room 2's guardian asks "ha" (nowhere) before the door on its far side to room 5's
+    // arena. No book leads to the swamp.
+    const std::string maps = buildMaps({{"maison", R"(map maison
+room 0
+object MapTP start_game 1 pos=30,18
+object Common coffre_big 2 pos=60,18 Contain=forestbook
+)"},
+                                        {"biblioin", R"(map biblioin
+room 8
+object MapTP start_game 1 pos=120,120
+object Common choose_book 4 pos=200,42 BooksPositionID=i:5
+object Common point_light 5 pos=250,120 LightRadius=r:70
+)"},
+                                        {"forest", R"(map forest
+room 1
+object MapTP start_game 1 pos=30,120
+object Common coffre_small 2 pos=60,18 Contain=musicom
+object Common key 3 pos=90,18
+object Ennemi nutyh 4 pos=120,38 Sentences="a:tadai tafa zaika|iza zaika|datan tafa|tadai tafa" Answers=a:ui_gem|ui_gem
+object Ennemi frogviolin 5 pos=150,36 Sentences="a:zan ohaza|iza kada|datan tafa|tadai tafa" Answers=a:ui_violin|ui_violin
+object MapTP door_basic 6 pos=180,18 LinkedMap=s: LinkedRoom=2 LinkedDoor=7 LockerName=door_lock_key
+object MapTP door_wood 8 pos=210,18 LinkedMap=s: LinkedRoom=3 LinkedDoor=9 LockerName=door_lock_red RuneToUnlock=ra
+room 2
+object MapTP door_basic 7 pos=30,18 LinkedMap=s: LinkedRoom=1 LinkedDoor=6 LockerName=s:
+object Common coffre_small 10 pos=60,18 Contain=violin
+object Common coffre_small 11 pos=90,18 Contain=runera
+object MapTP repop_area 15 pos=150,18
+object Ennemi forest_guardian 16 pos=200,198 GuardianMusicom=15 Sentences="a:tadai ohaza|" Answers=a:ha
+object MapTP door_basic 17 pos=300,18 LinkedMap=s: LinkedRoom=5 LinkedDoor=18 LockerName=s:
+room 3
+object MapTP door_wood 9 pos=30,18 LinkedMap=s: LinkedRoom=1 LinkedDoor=8 LockerName=s:
+object MapTP door_wood 12 pos=60,18 LinkedMap=s: LinkedRoom=4 LinkedDoor=13 LockerName=door_lock_red RuneToUnlock=n
+room 4
+object MapTP door_wood 13 pos=30,18 LinkedMap=s: LinkedRoom=3 LinkedDoor=12 LockerName=s:
+object Scalable BossRoomEvent 14 pos=200,100 SpriteSize=s:{300,200}
+room 5
+object MapTP door_basic 18 pos=30,18 LinkedMap=s: LinkedRoom=2 LinkedDoor=17 LockerName=s:
+object Scalable BossRoomEvent 19 pos=200,100 SpriteSize=s:{300,200}
+)"},
+                                        {"swamp", R"(map swamp
+room 0
+object MapTP start_game 1 pos=30,120
+)"}});
+    ASSERT_FALSE(maps.empty());
+    EXPECT_EQ(texts(mapcheck::checkMapFolder(maps, std::vector<std::string>{"forest", "swamp"})),
+              (std::vector<std::string>{
+                  "map biblioin room 8 object 4: the way to map swamp room 0 stays shut: it needs 1 "
+                  "swampbook (she has 0)",
+                  "map forest room 1 object 4: asks for gem, which she never obtains",
+                  "map forest room 1 object 5: asks for violin before she can have it: it comes later, from "
+                  "map forest "
+                  "room 2 object 10",
+                  "map forest room 1 object 8: asks the word \"ra\" before she can compose it: ra (from map "
+                  "forest room 2 "
+                  "object 11) come later",
+                  "map forest room 2 object 16: asks the word \"ha\", but she never gets ha",
+                  "map forest room 2 object 16: the way to map forest room 2 stays shut: it needs the word "
+                  "\"ha\" (never: ha)",
+                  "map forest room 3 object 12: asks the word \"n\", but she never gets n",
+                  "map forest room 3 object 12: the way to map forest room 4 stays shut: it needs the word "
+                  "\"n\" (never: n)",
+                  "map forest room 4 object 14: the boss arena is not reached from the library",
+                  "map forest room 5 object 19: the boss arena is not reached from the library",
+                  "map swamp: no way leads here from the library",
+              }));
+}
+
+TEST_F(MapCheckTest, TheEggsLeadBackToTheLibraryAndTheEggDoorOpensOnlyWithAllFour) {
+    // The forest, entered from the book stand, has no start point: its eggs are the way back. The
+    // library's egg door leads to the dark palace, whose final form leads to Eden, and Eden home.
+    struct Case {
+        const char* name;
+        const char* eggs;
+        std::vector<std::string> findings;
+    };
+    const Case cases[] = {
+        {"four", "egg_blue egg_green egg_yellow egg_red", {}},
+        {"three",
+         "egg_blue egg_green egg_yellow",
+         {"map biblioin room 8 object 6: the way to map darkpalace room 0 stays shut: it needs 1 " +
+              Interface::itemName(ItemEgg, CristalEgg::eggIndex("egg_red")) + " (she has 0)",
+          "map darkpalace room 0 object 4: the boss arena is not reached from the library",
+          "map darkpalace: no way leads here from the library",
+          "map eden: no way leads here from the library", "map maison2: no way leads here from the library"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string forest = "map forest\nroom 1\n";
+        std::istringstream eggs(c.eggs);
+        int id = 1;
+        for (std::string egg; eggs >> egg; ++id)
+            forest += "object Common " + egg + " " + std::to_string(id) + " pos=" + std::to_string(60 * id) +
+                      ",32\n";
+        const std::string maps = buildMaps(
+            {{"maison", "map maison\nroom 0\nobject MapTP start_game 1 pos=30,120\n"
+                        "object Common coffre_big 2 pos=60,18 Contain=forestbook\n"},
+             {"biblioin", R"(map biblioin
+room 8
+object MapTP start_game 1 pos=120,120
+object Common choose_book 4 pos=200,42 BooksPositionID=i:5
+object Common point_light 5 pos=250,120 LightRadius=r:70
+object MapTP door_big1 6 pos=300,30 LinkedMap=darkpalace LinkedRoom=0 LinkedDoor=2 LockerName=s: EggDoor=true
+)"},
+             {"forest", forest},
+             {"darkpalace", R"(map darkpalace
+room 0
+object MapTP door_basic 2 pos=30,18 LinkedMap=biblioin LinkedRoom=8 LinkedDoor=6 LockerName=s:
+object Scalable BossRoomEvent 4 pos=300,100 SpriteSize=s:{400,200}
+object Ennemi anguis_final 3 pos=300,60 Phase=3
+)"},
+             {"eden", "map eden\nroom 0\nobject MapTP start_game 1 pos=120,120\nobject Common plimbo_eden 4 "
+                      "pos=400,60\n"},
+             {"maison2",
+              "map maison2\nroom 0\nobject MapTP door_opened 1 pos=30,18 LinkedMap=s: LinkedRoom=-1 "
+              "LinkedDoor=-1 LockerName=s:\nobject Common room_continue 2 pos=240,135\n"}},
+            std::string(c.name) + "/");
+        ASSERT_FALSE(maps.empty());
+        std::vector<std::string> expected = c.findings;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(
+            texts(mapcheck::checkMapFolder(maps, std::vector<std::string>{"darkpalace", "eden", "maison2"})),
+            expected);
+    }
+}
+
+TEST_F(MapCheckTest, AnAnimationShorterThanTheFrameItsClassActsOnIsNamed) {
+    // The cache holds a three-frame animation under the name of the dark blob's shot (the shot
+    // leaves at its kShotFrame) and of the knight's swing (its box is live from kFirstLiveFrame).
+    const std::string maps = buildMaps({{"short", R"(map short
+room 0
+object Ennemi darkblob 1 pos=30,18
+object Ennemi knight1 2 pos=90,18
+)"}});
+    ASSERT_FALSE(maps.empty());
+    loadSpriteSheetFromArchive("materials.dat", "materialsSpriteSheet");
+    Vector<SpriteFrame*> frames;
+    for (int i = 0; i < 3; ++i)
+        frames.pushBack(SpriteFrameCache::getInstance()->getSpriteFrameByName(
+            animationFrameStem("door_basic", i) + ".png"));
+    const std::string shot = DarkBlob::animationNames[4], swing = Knight::animationNames[Knight::Attack];
+    for (const std::string& name : {shot, swing})
+        AnimationCache::getInstance()->addAnimation(Animation::createWithSpriteFrames(frames, 0.1f), name);
+    EXPECT_EQ(texts(mapcheck::checkMapFolder(maps, std::nullopt)),
+              (std::vector<std::string>{
+                  "map short room 0 object 1: the animation " + shot +
+                      " has 3 frame(s); DarkBlob acts on its frame " + std::to_string(DarkBlob::kShotFrame) +
+                      ", so it needs " + std::to_string(DarkBlob::kShotFrame + 1),
+                  "map short room 0 object 2: the animation " + swing +
+                      " has 3 frame(s); Knight acts on its frame " + std::to_string(Knight::kFirstLiveFrame) +
+                      ", so it needs " + std::to_string(Knight::kFirstLiveFrame + 1),
               }));
 }
 
@@ -161,6 +373,8 @@ object MapTP start_game 1 pos=30,18
     ASSERT_NE(map, nullptr);
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(Interface::itemCount(ItemQuest, i), (i == 0 || i == 7 || i == 11) ? 1 : 0) << i;
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Interface::itemCount(ItemOrb, i), i == 1 ? 1 : 0) << i;
-    for (int i = 0; i < RuneLetterCount; ++i) EXPECT_EQ(runeAvailable[size_t(i)], i == 0 || i == 11) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Interface::itemCount(ItemOrb, i), i == 1 ? 1 : 0) << i;
+    for (int i = 0; i < RuneLetterCount; ++i)
+        EXPECT_EQ(runeAvailable[size_t(i)], i == 0 || i == 11) << i;
 }
