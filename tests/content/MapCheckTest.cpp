@@ -28,50 +28,22 @@ USING_NS_CC;
 
 namespace {
 
-// Faults of the built maps that their owners are still mending. Each line is a finding's text as
-// the check prints it; the lead empties this list as the maps are fixed. The whole list of the tree's
+// Faults of the built maps still to mend. Each line is a finding's text as the check prints it.
+// Left: side rooms of the forest whose flowers and firefly ask words of runes found in later books,
+// the town's second smith, who asks for the volcano's lava key pieces, and the snow guardian, met
+// before the fir tree's fish can be had. The whole list of the tree's
 // findings: tests/content/map-findings.sh.
 const std::set<std::string> kKnownMapFaults = {
-    "map biblioin room 8 object 4: the way to map snow room 0 stays shut: it needs 1 snowbook (she has 0)",
-    "map biblioin room 8 object 4: the way to map swamp room 0 stays shut: it needs 1 swampbook (she has 0)",
-    "map biblioin room 8 object 4: the way to map volcano room 0 stays shut: it needs 1 lavabook (she has 0)",
-    "map catacombs: no way leads here from the library",
-    "map cave: no way leads here from the library",
-    "map cimetiere: no way leads here from the library",
-    "map darkpalace room 1 object 10: the boss arena is not reached from the library",
-    "map darkpalace: no way leads here from the library",
-    "map earthpalace room 1 object 4: the boss arena is not reached from the library",
-    "map earthpalace: no way leads here from the library",
-    "map eggs: no way leads here from the library",
-    "map forest room 0 object 22: asks the word \"kaou rahan\", but she never gets the rune board, ka, o, u, "
-    "ra, ha, n",
-    "map forest room 1 object 33: asks the word \"tafa\", but she never gets the rune board, ta, fa",
-    "map forest room 1 object 34: asks the word \"iza\", but she never gets the rune board, i, za",
-    "map forest room 1 object 35: asks the word \"tafa\", but she never gets the rune board, ta, fa",
-    "map forest room 3 object 303: asks the word \"fae\", but she never gets the rune board, fa, e",
-    "map forest room 3 object 303: asks the word \"ohaza\", but she never gets the rune board, o, ha, za",
-    "map forest room 3 object 303: the way to map forest room 3 stays shut: it needs the word \"ohaza\" "
-    "(never: the rune board, o, ha, za), the word \"fae\" (never: the rune board, fa, e)",
-    "map forestcave room 0 object 41: asks the word \"daka\", but she never gets the rune board, da, ka",
-    "map forestcave room 0 object 44: asks the word \"tafa\", but she never gets the rune board, ta, fa",
-    "map forestcave room 0 object 45: asks the word \"tafa\", but she never gets the rune board, ta, fa",
-    "map icepalace room 1 object 23: the boss arena is not reached from the library",
-    "map icepalace: no way leads here from the library",
-    "map jardin: no way leads here from the library",
-    "map nutcity: no way leads here from the library",
-    "map snow: no way leads here from the library",
-    "map snowcave room 2 object 15: the boss arena is not reached from the library",
-    "map snowcave: no way leads here from the library",
-    "map starroad: no way leads here from the library",
-    "map swamp: no way leads here from the library",
-    "map swampcave: no way leads here from the library",
-    "map tutocave room 1 object 15: the boss arena is not reached from the library",
-    "map tutocave room 2 object 25: the boss arena is not reached from the library",
-    "map tutocave room 3 object 35: the boss arena is not reached from the library",
-    "map tutocave: no way leads here from the library",
-    "map volcano: no way leads here from the library",
-    "map waterpalace room 1 object 10: the boss arena is not reached from the library",
-    "map waterpalace: no way leads here from the library",
+    "map forest room 1 object 34: asks the word \"iza\" before she can compose it: i (from map snowcave room 1 object 9), za (from map snowcave room 1 object 10) come later",
+    "map forest room 1 object 33: asks the word \"tafa\" before she can compose it: ta (from map swampcave room 1 object 10), fa (from map swampcave room 2 object 13) come later",
+    "map forest room 1 object 35: asks the word \"tafa\" before she can compose it: ta (from map swampcave room 1 object 10), fa (from map swampcave room 2 object 13) come later",
+    "map forestcave room 0 object 44: asks the word \"tafa\" before she can compose it: ta (from map swampcave room 1 object 10), fa (from map swampcave room 2 object 13) come later",
+    "map forestcave room 0 object 45: asks the word \"tafa\" before she can compose it: ta (from map swampcave room 1 object 10), fa (from map swampcave room 2 object 13) come later",
+    "map nutcity room 0 object 22: asks for lavakey before she can have it: it comes later, from map volcano room 2 object 54",
+    "map nutcity room 0 object 22: asks for lavastone1 before she can have it: it comes later, from map cave room 2 object 324",
+    "map nutcity room 0 object 22: asks for lavastone2 before she can have it: it comes later, from map catacombs room 1 object 324",
+    "map nutcity room 0 object 22: asks for lavastone3 before she can have it: it comes later, from map catacombs room 2 object 343",
+    "map snow room 1 object 303: asks for fish before she can have it: it comes later, from map snow room 0 object 50",
 };
 
 class MapCheckTest : public world_test::WorldTest {
