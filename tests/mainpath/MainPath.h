@@ -14,6 +14,7 @@
 #include "ui/Interface.h"
 #include "ui/Inventory.h"
 #include "ui/MenuPause.h"
+#include "objects/Container.h"
 #include "world/GameRoom.h"
 #include "world/MapTP.h"
 #include "physics/RigidBody.h"
@@ -94,6 +95,22 @@ public:
         // A landing from a drop takes her controls for a moment: Up counts once they are back.
         if (!stepUntil([&] { return settled(); }, 2 * 60)) return ::testing::AssertionFailure() << "no control at door " << id;
         press(kUp);
+        return ::testing::AssertionSuccess();
+    }
+
+    // She is put beside a chest of this room, her feet on its floor, and presses Up: the chest's own
+    // opening and hand-over, until she is in control again.
+    ::testing::AssertionResult openChest(int id) {
+        auto* chest = dynamic_cast<Container*>(object(id));
+        if (!chest) return ::testing::AssertionFailure() << "no chest " << id << " in " << mapNow() << " room " << roomNow();
+        her()->setObjectPosition(chest->getPosition() +
+                                 cocos2d::Vec2(8, her()->objectSize.height / 2 - chest->objectSize.height / 2 + 0.001f));
+        step(10);
+        if (!stepUntil([&] { return settled(); }, 2 * 60)) return ::testing::AssertionFailure() << "no control at chest " << id;
+        if (her()->touchedContainer != chest) return ::testing::AssertionFailure() << "not at chest " << id;
+        press(kUp);
+        if (!stepUntil([&] { return chest->opened && settled(); }, 15 * 60))
+            return ::testing::AssertionFailure() << "chest " << id << " did not open";
         return ::testing::AssertionSuccess();
     }
 
