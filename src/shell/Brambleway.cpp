@@ -34,8 +34,10 @@
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
 #include "world/MapTP.h"
-#include "world/WorldServices.h"
 #include "effects/LayersGesture.h"
+#include "effects/LightingShader.h"
+#include "ui/Lexicom.h"
+#include "ui/RuneLanguage.h"
 
 #include <cmath>
 #include <ctime>
@@ -54,7 +56,9 @@ void resetRunState() {
     Interface::panelsShown = false;
     currentSaveSlot = 4;
     difficultyBonus = 0;
-    WorldServices::clear();
+    LightingShader::resetPass();
+    runeAvailable.fill(false);
+    Lexicom::destroyInstance();
     musicomOpen = false;
 }
 

@@ -21,7 +21,6 @@
 #include "ui/Lexicom.h"
 #include "ui/MenuPause.h"
 #include "ui/Musicom.h"
-#include "ui/RunStandIns.h"
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
 #include "world/GameRoom.h"

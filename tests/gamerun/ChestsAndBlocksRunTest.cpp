@@ -5,7 +5,6 @@
 // debris and rolls its loot by its own chance.
 #include "GameRunFixture.h"
 
-#include "actors/EnemyStandIns.h"
 #include "effects/SpriteBatchShader.h"
 #include "effects/ParticlesFX.h"
 #include "effects/LayersGesture.h"
@@ -41,7 +40,6 @@ class ChestsAndBlocksRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
         KeyboardRunTest::SetUp();
-        EnemyStandIns::reset();
     }
     bool settled() const { return !run->mapTransition && run->player->controllable && !run->player->inCutscene; }
     // The forest run, then through the hollow's door into the cave.

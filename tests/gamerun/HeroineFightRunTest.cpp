@@ -4,7 +4,6 @@
 // she dies once and the death menu opens.
 #include "GameRunFixture.h"
 
-#include "actors/EnemyStandIns.h"
 #include "core/GameRandom.h"
 #include "effects/LayersGesture.h"
 #include "effects/SpriteBatchShader.h"
@@ -19,7 +18,6 @@
 #include "player/PlayerObject.h"
 #include "ui/DeathMenu.h"
 #include "player/Plimbo.h"
-#include "ui/RunStandIns.h"
 #include "world/MapTP.h"
 #include "world/ObjectRegistry.h"
 
@@ -37,7 +35,6 @@ class HeroineFightRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
         KeyboardRunTest::SetUp();
-        EnemyStandIns::reset();
         GameRandom::seed(7);
     }
     // The forest with her landed and in control, and its blobs held still.

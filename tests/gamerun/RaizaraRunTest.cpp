@@ -4,7 +4,6 @@
 // show to the reward with "Done" kept through a save and continue; a retry after the heroine's death.
 #include "GameRunFixture.h"
 
-#include "actors/EnemyStandIns.h"
 #include "bosses/BossRoomEvent.h"
 #include "bosses/Raizara.h"
 #include "core/GameGlobals.h"
@@ -33,7 +32,6 @@ class RaizaraRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
         KeyboardRunTest::SetUp();
-        EnemyStandIns::reset();
         difficultyBonus = 0;
         enterArena();
     }

@@ -5,7 +5,6 @@
 // the death show to the reward with "Done" kept over a save and continue; a retry after her death.
 #include "GameRunFixture.h"
 
-#include "actors/EnemyStandIns.h"
 #include "bosses/BossRoomEvent.h"
 #include "bosses/Tara.h"
 #include "core/SaveSlots.h"
@@ -38,7 +37,6 @@ class TaraRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
         KeyboardRunTest::SetUp();
-        EnemyStandIns::reset();
         run = startZone("snowcave");
         ASSERT_NE(run, nullptr);
         ASSERT_TRUE(stepUntil([&] { return settled(); }, 900));
