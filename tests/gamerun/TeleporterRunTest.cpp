@@ -59,7 +59,7 @@ TEST_F(TeleporterRunTest, AWorldPadLeadsToTheLibraryPadWhichThenLeadsBack) {
     EXPECT_FALSE(forestPad->isLibrary);
     standOn(forestPad);
     // The prompt comes with the first touch, before Up is held.
-    EXPECT_TRUE(forestPad->promptShown);
+    EXPECT_TRUE(forestPad->prompt.isShown());
     // A short press is not enough.
     hold(kUpArrow);
     step(20);
@@ -131,7 +131,7 @@ TEST_F(TeleporterRunTest, TheLibraryPadSleepsUntilLinked) {
     standOn(libraryPad);
     hold(kUpArrow);
     step(60);
-    EXPECT_FALSE(libraryPad->promptShown);
+    EXPECT_FALSE(libraryPad->prompt.isShown());
     EXPECT_TRUE(run->player->controllable);
 }
 
