@@ -64,7 +64,7 @@ bool StartingGame::init() {
     arrived = false;
     GameObject* found = ObjectRegistry::findObjectByName("Player");
     player = found ? found->toPlayerObject() : nullptr;
-    controller = player ? player->controller : nullptr;
+    controller = player ? player->getController() : nullptr;
     setName("StartingGame");
     addType("StartingGame");
     buildGlow();
@@ -101,7 +101,7 @@ void StartingGame::playPlayerArrival() {
         player->body->gravity = true;
         player->body->setMaxVelocity(player->body->getMaxVelocity().x, kSinkSpeed);
         // Her own movement caps the fall every frame with this: it holds the slow sink too.
-        player->maxFallSpeed = kSinkSpeed;
+        player->setMaxFallSpeed(kSinkSpeed);
     }
     playSound(AudioStrut::teleport_in);
 }
@@ -121,7 +121,7 @@ void StartingGame::land() {
     if (!canGoBiblio && glow) glow->runAction(SmoothFadeOut::create(kGlowFade, glow->getOpacity(), 0));
     arrived = true;
     player->body->setMaxVelocity(player->body->getMaxVelocity().x, kFallSpeed);
-    player->maxFallSpeed = kFallSpeed;
+    player->setMaxFallSpeed(kFallSpeed);
     player->setHardLanding(true);
     Animation* fallHard = buildAnimation("player_fallhard", "playerSpriteSheet");
     heroineAnimation(player, "player_fallhard", 50.0f / 3, false);

@@ -72,7 +72,7 @@ bool Teleporter::init() {
 
     GameObject* found = ObjectRegistry::findObjectByName("Player");
     player = found ? found->toPlayerObject() : nullptr;
-    controller = player ? player->controller : nullptr;
+    controller = player ? player->getController() : nullptr;
     setName("Teleporter");
     addType("Teleporter");
 
@@ -172,7 +172,7 @@ void Teleporter::land() {
         lightColumn->runAction(fade);
     }
     player->body->setMaxVelocityY(kFallSpeed);
-    player->maxFallSpeed = kFallSpeed;
+    player->setMaxFallSpeed(kFallSpeed);
     player->setHardLanding(true);
     player->playAnimationNamed("player_fallhard", 1.0f / kLandingFrameTime, false);
     if (!player->sprite) return;
@@ -211,7 +211,7 @@ void Teleporter::startTeleport() {
         body->setMaxVelocityY(kFloatSpeed);
     }
     // Her own movement caps the fall with this every frame: it holds the slow sink too.
-    player->maxFallSpeed = kFloatSpeed;
+    player->setMaxFallSpeed(kFloatSpeed);
     if (player->collider) player->collider->setEnabled(false);
     playSound(AudioStrut::teleport_in);
     arrived = false;

@@ -158,8 +158,8 @@ void Brambleway::createWorld() {
     controller = GameController::create();
     attachHud();
 
-    player->camera = camera;
-    player->controller = controller;
+    player->setCamera(camera);
+    player->setController(controller);
     camera->setTarget(player);
 }
 
@@ -167,7 +167,7 @@ void Brambleway::createPlayer() {
     player = PlayerObject::create(Vec2(0, 0));
     player->roomId = -1;
     // Her death shows the death menu; the pause key opens the pause menu.
-    player->onDied = [this] { onPlayerDied(); };
+    player->setDeathHook([this] { onPlayerDied(); });
     PlayerObject::openPauseMenu = [](GameController* c, Sprite*, bool canSave) { openPauseMenu(c, canSave); };
     player->onDoorTouched = [this](MapTP* door) { onPlayerTouchedMapTP(door); };
     // The map keeps the heroine's batch node across map changes.

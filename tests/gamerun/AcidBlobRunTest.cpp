@@ -68,7 +68,7 @@ protected:
         return n;
     }
     ContactInfo sword(AcidBlob* blob) {
-        Collider* s = run->player->swordCollider;
+        Collider* s = run->player->getSwordCollider();
         ContactInfo contact(s, blob->triggerCollider);
         contact.positionA = s->getPosition();
         contact.positionB = blob->getPosition();

@@ -106,7 +106,7 @@ protected:
         return o;
     }
     ContactInfo sword(GameObject* e) {
-        Collider* s = run->player->swordCollider;
+        Collider* s = run->player->getSwordCollider();
         ContactInfo contact(s, e->triggerCollider);
         contact.positionA = s->getPosition();
         contact.positionB = e->getPosition();

@@ -65,7 +65,7 @@ protected:
         hero()->body->direction.x = input;
     }
     ContactInfo sword(GameObject* enemy) {
-        Collider* s = hero()->swordCollider;
+        Collider* s = hero()->getSwordCollider();
         ContactInfo contact(s, enemy->triggerCollider);
         contact.positionA = s->getPosition();
         contact.positionB = enemy->getPosition();

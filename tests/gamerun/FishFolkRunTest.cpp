@@ -82,7 +82,7 @@ protected:
         her->GameObject::update(0);
     }
     ContactInfo sword(GameObject* enemy) {
-        Collider* s = run->player->swordCollider;
+        Collider* s = run->player->getSwordCollider();
         s->setPosition(run->player->getPosition());
         ContactInfo contact(s, enemy->triggerCollider);
         contact.positionA = s->getPosition();
@@ -359,7 +359,7 @@ TEST_F(FishFolkRunTest, ShieldsBlockBlowsFromTheFront) {
     step(1);
     const float x = fishman->getPositionX();
     placeHeroine(fishman->getPosition() + Vec2(24, 0), -1);
-    Collider* s = run->player->swordCollider;
+    Collider* s = run->player->getSwordCollider();
     s->setPosition(fishman->guard.guardCentre + Vec2(6, 0));
     ContactInfo front(s, fishman->triggerCollider);
     EXPECT_EQ(fishman->onWeaponHit(front, 1), NeoEnnemi::HitGuarded);
@@ -377,7 +377,7 @@ TEST_F(FishFolkRunTest, ShieldsBlockBlowsFromTheFront) {
     goblin->setDirection(1);
     step(1);
     placeHeroine(goblin->getPosition() + Vec2(24, 0), -1);
-    s = run->player->swordCollider;
+    s = run->player->getSwordCollider();
     s->setPosition(goblin->guard.guardCentre + Vec2(6, 0));
     ContactInfo shieldDown(s, goblin->triggerCollider);
     EXPECT_FALSE(goblin->guard.guardUp);

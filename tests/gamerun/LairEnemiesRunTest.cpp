@@ -202,7 +202,7 @@ protected:
         return ids;
     }
     ContactInfo sword(GameObject* e, Collider* target = nullptr) {
-        Collider* s = hero()->swordCollider;
+        Collider* s = hero()->getSwordCollider();
         ContactInfo contact(s, target ? target : e->triggerCollider);
         contact.positionA = s->getPosition();
         contact.positionB = e->getPosition();
@@ -767,7 +767,7 @@ TEST_F(LairEnemiesRunTest, KnightGuardAndTheCrouchedCounterThatRestoresItsBox) {
     k->setDirection(1);
     step();
     placeHero({180, kHighFloor + kHeroStands});
-    Collider* s = hero()->swordCollider;
+    Collider* s = hero()->getSwordCollider();
     s->setPosition(k->guard.guardCentre + Vec2(6, 0));
     ContactInfo front(s, k->triggerCollider);
     const float x = k->getPositionX();
@@ -788,7 +788,7 @@ TEST_F(LairEnemiesRunTest, KnightGuardAndTheCrouchedCounterThatRestoresItsBox) {
     f->useAltHitbox();
     step();
     placeHero({180, kHighFloor + kHeroStands});
-    s = hero()->swordCollider;
+    s = hero()->getSwordCollider();
     s->setPosition(f->guard.guardCentre + Vec2(6, 0));
     ContactInfo low(s, f->triggerCollider);
     GameRandom::script({0, 0});

@@ -78,7 +78,7 @@ protected:
         return kept;
     }
     ContactInfo sword(GameObject* enemy) {
-        Collider* s = run->player->swordCollider;
+        Collider* s = run->player->getSwordCollider();
         ContactInfo contact(s, enemy->triggerCollider);
         contact.positionA = s->getPosition();
         contact.positionB = enemy->getPosition();

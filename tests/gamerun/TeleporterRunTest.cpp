@@ -89,7 +89,7 @@ TEST_F(TeleporterRunTest, AWorldPadLeadsToTheLibraryPadWhichThenLeadsBack) {
     EXPECT_TRUE(libraryPad->arrived);
     EXPECT_FLOAT_EQ(run->player->getPosition().x, libraryPad->getPosition().x);
     EXPECT_TRUE(run->player->body->grounded);
-    EXPECT_FLOAT_EQ(run->player->maxFallSpeed, 6.0f);
+    EXPECT_FLOAT_EQ(run->player->getMaxFallSpeed(), 6.0f);
 
     // A saved link that says "not activated" never puts a linked pad back to sleep.
     ValueMap stale;

@@ -121,7 +121,7 @@ protected:
         return list;
     }
     ContactInfo sword(NeoEnnemi* enemy) {
-        Collider* s = run->player->swordCollider;
+        Collider* s = run->player->getSwordCollider();
         ContactInfo contact(s, enemy->triggerCollider);
         contact.positionA = s->getPosition();
         contact.positionB = enemy->getPosition();
@@ -227,7 +227,7 @@ TEST_F(VolcanoEnemiesRunTest, StruckUntilDeadEachLeavesLootAndStops) {
         // A skull shell is hurt only through its tail: the blade is brought onto it.
         auto strike = [&](int damage) {
             if (auto* armoured = dynamic_cast<SkullShell*>(e))
-                run->player->swordCollider->setPosition(armoured->tailBox->getPosition());
+                run->player->getSwordCollider()->setPosition(armoured->tailBox->getPosition());
             ContactInfo contact = sword(e);
             return e->onWeaponHit(contact, damage);
         };
@@ -650,7 +650,7 @@ TEST_F(VolcanoEnemiesRunTest, SkullShellIsHurtOnlyThroughItsTail) {
     SkullShell* s = shell();
     ASSERT_NE(s, nullptr);
     holdRoomBut(2, nullptr);
-    Collider* blade = run->player->swordCollider;
+    Collider* blade = run->player->getSwordCollider();
     struct Case {
         const char* what;
         Vec2 heroAt;
