@@ -10,7 +10,6 @@
 #include "shell/Brambleway.h"
 #include "shell/Game.h"
 #include "world/GameMap.h"
-#include "world/WorldServices.h"
 
 #include "cocos2d.h"
 

@@ -8,7 +8,7 @@
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
 #include "effects/LayersGesture.h"
-#include "world/WorldServices.h"
+#include "shell/Brambleway.h"
 
 #include <vector>
 
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzz_files::writeInput(data, size, "fuzz.plist");
     Director::getInstance()->reset();
     PhysicEngine::getInstance()->init();
-    WorldServices::clear();
+    resetRunState();
     GameMap::applyMapStartData = true;
     if (GameMap* map = GameMap::create(path)) {
         map->retain();

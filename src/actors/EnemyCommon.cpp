@@ -2,7 +2,6 @@
 #include "actors/EnemyCommon.h"
 
 #include "actors/ArenaLock.h"
-#include "actors/EnemyStandIns.h"
 #include "actors/GameObject.h"
 #include "actors/Hittable.h"
 #include "audio/SoundEngine.h"
@@ -110,17 +109,29 @@ void endKnockbackMotion(RigidBody* body) {
     body->velocity.x = 0;
 }
 
-RigidBody* walkerBody() {
+namespace {
+// A body falling under gravity with `pull` per frame, its moves capped by `limits`, the air set
+// a copy of the ground set.
+RigidBody* groundBody(float pull, cocos2d::Vec2 limits) {
     RigidBody* b = RigidBody::create();
-    b->direction = cocos2d::Vec2(0, 1.5f);
+    b->direction = cocos2d::Vec2(0, pull);
     b->auxVector1 = cocos2d::Vec2(1, 2);
     b->velocity = cocos2d::Vec2::ZERO;
-    b->maxVelocity = b->acceleration = b->auxVector2 = b->deceleration = cocos2d::Vec2(1, 5);
+    b->maxVelocity = b->acceleration = b->auxVector2 = b->deceleration = limits;
     b->auxVector3 = cocos2d::Vec2::ZERO;
     b->copyToAirParameters();
     b->gravity = true;
     b->wholeMove = b->frozen = false;
     return b;
+}
+} // namespace
+
+RigidBody* walkerBody() {
+    return groundBody(1.5f, cocos2d::Vec2(1, 5));
+}
+
+RigidBody* blobBody() {
+    return groundBody(0.5f, cocos2d::Vec2(1, 4));
 }
 
 void hide(GameObject* self) {

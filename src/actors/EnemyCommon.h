@@ -43,6 +43,8 @@ void endKnockbackMotion(RigidBody* body);
 // The body of the small walkers (crobz, spider, wizards, ice tower): falling under gravity, 1 px a
 // frame across at most, the air set a copy of the ground set; their walks are moves of the node.
 RigidBody* walkerBody();
+// The body of the blobs: the same, but pulled a third as hard and up to 4 px a frame across.
+RigidBody* blobBody();
 // Out of sight and without a per-frame update (the death effect plays on).
 void hide(GameObject* self);
 

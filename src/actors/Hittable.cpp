@@ -1,7 +1,7 @@
 // Life clamping, the default death and the loot roll.
 #include "actors/Hittable.h"
 
-#include "actors/EnemyStandIns.h"
+#include "actors/LootMakers.h"
 #include "actors/GameObject.h"
 #include "core/GameRandom.h"
 #include "ui/Interface.h"
@@ -54,10 +54,10 @@ void Hittable::dropLoot(Vec2 position) {
     bonusChance = lifeOrbBonus(Interface::life, Interface::heartContainers);
     const int r = GameRandom::next() % 101;
     if (r < dropChance) {
-        EnemyStandIns::createMarble(position, 5, 5);
+        LootMakers::dropMarble(position, 5, 5);
     } else if (bonusChance > 0 && r <= dropChance + bonusChance) {
         // With no bonus (full life) the bound itself drops nothing: no orb at full life.
-        EnemyStandIns::createLifeOrb(position, drawBigLifeOrb());
+        LootMakers::dropLifeOrb(position, drawBigLifeOrb());
     }
 }
 

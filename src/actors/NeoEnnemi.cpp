@@ -2,7 +2,7 @@
 #include "actors/NeoEnnemi.h"
 
 #include "actors/EnemyCommon.h"
-#include "actors/EnemyStandIns.h"
+#include "actors/LootMakers.h"
 #include "audio/SoundEngine.h"
 #include "core/GameRandom.h"
 #include "core/GameRun.h"
@@ -179,7 +179,7 @@ void NeoEnnemi::deathSequence() {
 void NeoEnnemi::dropDeathLoot(Vec2 position) {
     playFx("death_small", position, 8, 0.03125f);
     if (GameRandom::next() % 4 == 0) dropLoot(position);
-    EnemyStandIns::createMarble(position, 5, 5);
+    LootMakers::dropMarble(position, 5, 5);
 }
 
 void NeoEnnemi::dropRichLoot() {

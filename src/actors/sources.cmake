@@ -1,7 +1,7 @@
 target_sources(game PRIVATE
   actors/Boss.cpp
   actors/EnemyCommon.cpp
-  actors/EnemyStandIns.cpp
+  actors/LootMakers.cpp
   actors/Ennemi.cpp
   actors/GameObject.cpp
   actors/Hittable.cpp

@@ -1,4 +1,5 @@
-// The few mixer calls the desktop sound engine makes, behind an interface so tests can record them.
+// The few mixer calls the desktop sound engine makes, behind an interface so tests can put a fake
+// in its place.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 // The desktop sound engine: one streamed music and 64 effect channels through a mixer (SDL2_mixer
-// in the game, a recorder in tests).
+// in the game, a fake in tests).
 #pragma once
 
 #include "audio/AudioMixer.h"

@@ -21,7 +21,6 @@
 #include "world/Camera2D.h"
 #include "world/GameRoom.h"
 #include "world/ObjectRegistry.h"
-#include "world/WorldServices.h"
 
 #include <algorithm>
 
@@ -183,7 +182,7 @@ void Abyssiar::updateShade() {
     const auto& frames = currentAnimation->getFrames();
     const int index = getCurrentFrameIndex();
     if (index >= static_cast<int>(frames.size())) return;
-    if (WorldServices::lightingEnabled && eggLight && eggLight->enabled) {
+    if (LightingShader::passEnabled && eggLight && eggLight->enabled) {
         shadeSprite->setSpriteFrame(frames.at(static_cast<size_t>(index))->getSpriteFrame());
         shadeSprite->setFlippedX(sprite->isFlippedX());
         const Size size = sprite->getContentSize();
@@ -391,7 +390,7 @@ void Abyssiar::setDead(bool) {
         eggLight->enabled = false;
         if (lightingShader) lightingShader->removeLight(eggLight);
     }
-    WorldServices::lightingEnabled = true;
+    LightingShader::passEnabled = true;
 }
 
 void Abyssiar::removeBody() {

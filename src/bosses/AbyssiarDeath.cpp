@@ -13,7 +13,7 @@
 #include "physics/PhysicEngine.h"
 #include "world/Camera2D.h"
 #include "world/GameRoom.h"
-#include "world/WorldServices.h"
+#include "effects/LightingShader.h"
 
 USING_NS_CC;
 
@@ -25,10 +25,10 @@ constexpr int kMarblesPerExplosion = 5;
 void fadeVeil(float from, float to) {
     SoundEngine* sound = SoundEngine::getInstance();
     if (!sound) {
-        WorldServices::lightingFadeFactor = to;
+        LightingShader::fadeFactor = to;
         return;
     }
-    FadeInValue* fade = FadeInValue::create(sound, &WorldServices::lightingFadeFactor, 1.0f, from, to);
+    FadeInValue* fade = FadeInValue::create(sound, &LightingShader::fadeFactor, 1.0f, from, to);
     if (!fade) return;
     // The scheduler keeps it stepping; it is let go once it has reached its end.
     Director::getInstance()->getScheduler()->schedule(

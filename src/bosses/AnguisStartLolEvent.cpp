@@ -158,7 +158,7 @@ void AnguisStartLolEvent::startEvent() {
         if (player->triggerCollider) player->triggerCollider->setEnabled(false);
         player->controllable = false;
         player->inCutscene = true;
-        player->walkingTo = false;
+        player->cancelWalkTo();
         player->playAnimationNamed("player_marche", 20, true);
         PlayerObject* heroine = player;
         player->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(3.0f, Vec2(100, 0)),

@@ -19,6 +19,14 @@ Mat4 fromScreenCentre() {
 
 } // namespace
 
+bool LightingShader::passEnabled = false;
+float LightingShader::fadeFactor = 1.0f;
+
+void LightingShader::resetPass() {
+    passEnabled = false;
+    fadeFactor = 1.0f;
+}
+
 LightingShader* LightingShader::create() {
     auto* shader = new (std::nothrow) LightingShader();
     if (shader && shader->init()) {

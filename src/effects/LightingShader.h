@@ -34,6 +34,14 @@ public:
     // lays it over what was drawn before; `factor` (0..1) fades the darkening out.
     void drawPass(cocos2d::Renderer* renderer, cocos2d::Sprite* ambient, float factor);
 
+    // Whether the room on screen is drawn through its lighting pass: set as each room is entered,
+    // from the room's own switch; a boss's death lights its dark arena for good.
+    static bool passEnabled;
+    // 0..1, normally 1: scripted scenes fade the darkening of a lit room with it.
+    static float fadeFactor;
+    // Back to an unlit room and a full veil, as a new run starts.
+    static void resetPass();
+
     std::vector<LightSource*> lights; // not owned
     float intensity = 1.0f;           // 1 fully lit .. 0 black
     cocos2d::Color3B color = cocos2d::Color3B::WHITE;

@@ -88,17 +88,7 @@ bool AcidBlob::initWithData(ValueMap& data, LightingShader* shader) {
         sensors[i] = sensor;
     }
 
-    RigidBody* b = RigidBody::create();
-    b->gravity = true;
-    b->wholeMove = false;
-    b->frozen = false;
-    b->direction = Vec2(0, 0.5f);
-    b->auxVector1 = Vec2(1, 2);
-    b->velocity = Vec2::ZERO;
-    b->maxVelocity = b->acceleration = b->auxVector2 = b->deceleration = Vec2(1, 4);
-    b->auxVector3 = Vec2::ZERO;
-    b->copyToAirParameters();
-    setRigidBody(b);
+    setRigidBody(EnemyCommon::blobBody());
 
     setSpriteSheet(true, "blobzs" + std::to_string(zDepth), "blobzs");
     setSprite(Sprite::createWithSpriteFrameName(kind.names[0] + "_0000.png"));

@@ -70,17 +70,7 @@ bool BigCrystal::init() {
 }
 
 void BigCrystal::setUpCrystalBody(NeoEnnemi* enemy, const std::string& name) {
-    RigidBody* b = RigidBody::create();
-    b->direction = Vec2(0, 1.5f);
-    b->auxVector1 = Vec2(1, 2);
-    b->velocity = Vec2::ZERO;
-    b->maxVelocity = b->acceleration = b->auxVector2 = b->deceleration = Vec2(1, 5);
-    b->auxVector3 = Vec2::ZERO;
-    b->copyToAirParameters();
-    b->wholeMove = false;
-    b->frozen = false;
-    b->gravity = true;
-    enemy->setRigidBody(b);
+    enemy->setRigidBody(EnemyCommon::walkerBody());
 
     Collider* main = Collider::create(26, 34, name, name, enemy);
     main->setOffset(0, -1);

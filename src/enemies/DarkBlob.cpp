@@ -73,17 +73,7 @@ bool DarkBlob::initWithData(ValueMap& data) {
     top->setPosition(getPosition());
     sensors[0] = top;
 
-    RigidBody* b = RigidBody::create();
-    b->gravity = true;
-    b->wholeMove = false;
-    b->frozen = false;
-    b->direction = Vec2(0, 0.5f);
-    b->auxVector1 = Vec2(1, 2);
-    b->velocity = Vec2::ZERO;
-    b->maxVelocity = b->acceleration = b->auxVector2 = b->deceleration = Vec2(1, 4);
-    b->auxVector3 = Vec2::ZERO;
-    b->copyToAirParameters();
-    setRigidBody(b);
+    setRigidBody(EnemyCommon::blobBody());
 
     setSpriteSheet(true, "blobzs" + std::to_string(zDepth), "blobzs");
     setSprite(Sprite::createWithSpriteFrameName("darkblob_stand_0000.png"));

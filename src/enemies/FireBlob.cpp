@@ -86,19 +86,7 @@ bool FireBlob::init() {
     moveTarget = Vec2(kNoTarget, kNoTarget);
     aiStopped = false;
 
-    if (!body) {
-        RigidBody* b = RigidBody::create();
-        b->direction = Vec2(0, 0.5f);
-        b->auxVector1 = Vec2(1, 2);
-        b->velocity = Vec2::ZERO;
-        b->maxVelocity = b->acceleration = b->auxVector2 = b->deceleration = Vec2(1, 4);
-        b->auxVector3 = Vec2::ZERO;
-        b->copyToAirParameters();
-        b->gravity = true;
-        b->wholeMove = false;
-        b->frozen = false;
-        setRigidBody(b);
-    }
+    if (!body) setRigidBody(EnemyCommon::blobBody());
     Collider* main = Collider::create(22, 20, kind.name, kind.name, this);
     main->setOffset(0, -2);
     main->ignoreList = {"Player", "Ennemi", "NPC", "Collectible"};

@@ -3,6 +3,7 @@
 
 #include "enemies/ShieldWalker.h"
 
+#include "actors/EnemyCommon.h"
 #include "core/GameRandom.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
@@ -47,7 +48,7 @@ bool Fishman::init() {
     setSpriteSheet(true, sheet + std::to_string(zDepth), sheet);
     setSprite(Sprite::createWithSpriteFrameName(names[Stand] + "_0000.png"));
     ShieldWalker::addAnimations(this, {names.begin(), names.end()}, sheet);
-    if (!body) setRigidBody(ShieldWalker::makeBody());
+    if (!body) setRigidBody(EnemyCommon::walkerBody());
 
     hitBoxes.normalSize = Size(24, 32);
     hitBoxes.normalOffset = Vec2(0, -2);

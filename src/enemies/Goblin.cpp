@@ -3,6 +3,7 @@
 
 #include "enemies/ShieldWalker.h"
 
+#include "actors/EnemyCommon.h"
 #include "core/GameRandom.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
@@ -46,7 +47,7 @@ bool Goblin::init() {
     setSpriteSheet(true, sheet + std::to_string(zDepth), sheet);
     setSprite(Sprite::createWithSpriteFrameName(names[Stand] + "_0000.png"));
     ShieldWalker::addAnimations(this, {names.begin(), names.end()}, sheet);
-    if (!body) setRigidBody(ShieldWalker::makeBody());
+    if (!body) setRigidBody(EnemyCommon::walkerBody());
 
     bodyRect = Rect(0, -2, 24, 32); // origin: the offset
     Collider* main = Collider::create(24, 32, "Goblin", "Goblin", this);

@@ -4,6 +4,7 @@
 #include "enemies/Projectile.h"
 #include "enemies/ShieldWalker.h"
 
+#include "actors/EnemyCommon.h"
 #include "audio/SoundEngine.h"
 #include "core/GameRandom.h"
 #include "physics/Collider.h"
@@ -50,7 +51,7 @@ bool Knight::init() {
     for (const std::string& name : *kind.names)
         if (!name.empty()) names.push_back(name);
     ShieldWalker::addAnimations(this, names, sheet);
-    if (!body) setRigidBody(ShieldWalker::makeBody());
+    if (!body) setRigidBody(EnemyCommon::walkerBody());
 
     // Crouched, the body box loses 6 px at the top and keeps its bottom.
     hitBoxes.normalSize = Size(24, 28);

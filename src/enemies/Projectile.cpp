@@ -1,7 +1,7 @@
 // The common enemy shot's flight, bursts and removal.
 #include "enemies/Projectile.h"
 
-#include "actors/EnemyStandIns.h"
+#include "actors/LootMakers.h"
 #include "actors/Hittable.h"
 #include "audio/SoundEngine.h"
 #include "core/AnimationBuilder.h"
@@ -160,7 +160,7 @@ void Projectile::maybeDropLifeOrb() {
             ++near;
     if (near > 5) return;
     // The same big-orb rule as every other life orb: by the heroine's life.
-    EnemyStandIns::createLifeOrb(getPosition(), Hittable::drawBigLifeOrb());
+    LootMakers::dropLifeOrb(getPosition(), Hittable::drawBigLifeOrb());
 }
 
 void Projectile::explode() {

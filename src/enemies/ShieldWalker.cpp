@@ -41,20 +41,6 @@ float draw(float shortest, float longest) {
     return shortest + (longest - shortest) * static_cast<float>(GameRandom::next()) / GameRandom::kMax;
 }
 
-RigidBody* makeBody() {
-    RigidBody* b = RigidBody::create();
-    b->gravity = true;
-    b->wholeMove = false;
-    b->frozen = false;
-    b->direction = Vec2(0, 1.5f);
-    b->auxVector1 = Vec2(1, 2);
-    b->velocity = Vec2::ZERO;
-    b->maxVelocity = b->acceleration = b->auxVector2 = b->deceleration = Vec2(1, 5);
-    b->auxVector3 = Vec2::ZERO;
-    b->copyToAirParameters();
-    return b;
-}
-
 Collider* makeWeaponBox(GameObject* owner, float width, float height, Vec2 offset) {
     Collider* box = Collider::create(width, height, "Weapon", "Weapon", owner);
     box->trigger = true;

@@ -27,8 +27,6 @@ cocos2d::DelayTime* wait(float seconds);
 // shortest + (longest - shortest) x draw / 32767.
 float draw(float shortest, float longest);
 
-// The body of the walkers: gravity and falls only, walking is done by moves.
-RigidBody* makeBody();
 // The weapon box: a trigger tagged "Weapon" and "Ennemi", off until its live frames.
 Collider* makeWeaponBox(GameObject* owner, float width, float height, cocos2d::Vec2 offset);
 // While an attack animation shows, the box sits at `offset` and is live from frame `firstLive`

@@ -55,18 +55,7 @@ bool SkullShell::init() {
     for (int e = 0; e < 3; ++e)
         addAnimation(buildAnimation(animationName(e), kind.sheet), animationName(e));
 
-    if (!body) {
-        RigidBody* b = RigidBody::create();
-        b->gravity = true;
-        b->wholeMove = b->frozen = false;
-        b->direction = Vec2(0, 1.5f);
-        b->auxVector1 = Vec2(1, 2);
-        b->velocity = Vec2::ZERO;
-        b->maxVelocity = b->acceleration = b->auxVector2 = b->deceleration = Vec2(1, 5);
-        b->auxVector3 = Vec2::ZERO;
-        b->copyToAirParameters();
-        setRigidBody(b);
-    }
+    if (!body) setRigidBody(EnemyCommon::walkerBody());
     Collider* main = Collider::create(40, 24, kind.mainName, kind.mainName, this);
     main->setOffset(0, -12);
     main->ignoreList = {"Player", "Ennemi", "NPC", "Collectible"};

@@ -109,7 +109,7 @@ bool ChooseBook::init() {
     promptShown = false;
     GameObject* found = ObjectRegistry::findObjectByName("Player");
     player = found ? found->toPlayerObject() : nullptr;
-    playerController = player ? player->controller : nullptr;
+    playerController = player ? player->getController() : nullptr;
     scheduleUpdate();
     return true;
 }

@@ -181,7 +181,7 @@ void FallInDarkness::endFall() {
             body->grounded = false;
             body->gravity = true;
             // The descent held her vertical speed at 0: she must be able to fall again.
-            body->setMaxVelocityY(player->maxFallSpeed);
+            body->setMaxVelocityY(player->getMaxFallSpeed());
         }
         player->controllable = false;
         if (player->body) {

@@ -64,7 +64,7 @@ bool IntroHouseCS::init() {
     GameObject* found = ObjectRegistry::findObjectByName("Player");
     player = found ? found->toPlayerObject() : nullptr;
     plimbo = dynamic_cast<Plimbo*>(ObjectRegistry::findObjectByName("Plimbo"));
-    controller = player ? player->controller : nullptr;
+    controller = player ? player->getController() : nullptr;
     pad = createSpriteFromArchive("intro.dat", "player_pad.png");
     if (pad && LayersGesture::current) LayersGesture::current->addChild(pad, 4);
     setName("IntroHouseCS");

@@ -198,7 +198,7 @@ void RoomContinue::askSave() {
     DialBox* question = DialBox::createQuestion(
         "Save the game ?", "Yes", [this] { onSaveYes(); }, "No", [this] { onSaveNo(); });
     if (!question) return;
-    if (player) question->setController(player->controller);
+    if (player) question->setController(player->getController());
     question->setPosition(kScreenCentre);
     question->setTag(kDialogTag);
     scene->addChild(question, 1002);

@@ -5,18 +5,14 @@
 
 #include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
-#include "effects/ActionPrompts.h"
 #include "effects/SmoothFadeIn.h"
 #include "effects/SmoothFadeOut.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
-#include "input/GameController.h"
-#include "input/InputBinding.h"
 #include "core/AnimationBuilder.h"
 #include "core/GameRun.h"
 #include "core/ResourceArchives.h"
-#include "ui/GameHUD.h"
 #include "effects/LayersGesture.h"
 #include "world/ObjectRegistry.h"
 
@@ -64,15 +60,11 @@ bool StartingGame::init() {
     Collider* column = Collider::create(kColumnWidth, kColumnHeight, "StartingGame", "StartingGame", this);
     column->setOffset(0, -kColumnHeight / 2);
     setTriggerCollider(column);
-    promptShown = false;
-    if (canGoBiblio) {
-        prompt = createActionPrompt(InputAction::Up, "Hold Up");
-        if (prompt) prompt->retain();
-    }
+    if (canGoBiblio) prompt.build();
     arrived = false;
     GameObject* found = ObjectRegistry::findObjectByName("Player");
     player = found ? found->toPlayerObject() : nullptr;
-    controller = player ? player->controller : nullptr;
+    controller = player ? player->getController() : nullptr;
     setName("StartingGame");
     addType("StartingGame");
     buildGlow();
@@ -109,7 +101,7 @@ void StartingGame::playPlayerArrival() {
         player->body->gravity = true;
         player->body->setMaxVelocity(player->body->getMaxVelocity().x, kSinkSpeed);
         // Her own movement caps the fall every frame with this: it holds the slow sink too.
-        player->maxFallSpeed = kSinkSpeed;
+        player->setMaxFallSpeed(kSinkSpeed);
     }
     playSound(AudioStrut::teleport_in);
 }
@@ -117,13 +109,6 @@ void StartingGame::playPlayerArrival() {
 void StartingGame::setArrived() {
     arrived = true;
     if (canGoBiblio && glow) glow->runAction(SmoothFadeIn::create(kGlowFade, 0, kGlowOpacity));
-}
-
-StartingGame::~StartingGame() {
-    if (prompt) {
-        prompt->removeFromParent();
-        prompt->release();
-    }
 }
 
 void StartingGame::update(float dt) {
@@ -136,7 +121,7 @@ void StartingGame::land() {
     if (!canGoBiblio && glow) glow->runAction(SmoothFadeOut::create(kGlowFade, glow->getOpacity(), 0));
     arrived = true;
     player->body->setMaxVelocity(player->body->getMaxVelocity().x, kFallSpeed);
-    player->maxFallSpeed = kFallSpeed;
+    player->setMaxFallSpeed(kFallSpeed);
     player->setHardLanding(true);
     Animation* fallHard = buildAnimation("player_fallhard", "playerSpriteSheet");
     heroineAnimation(player, "player_fallhard", 50.0f / 3, false);
@@ -164,22 +149,11 @@ void StartingGame::updateLibraryPrompt() {
     const bool inside = arrived && player->body && player->body->grounded && player->triggerCollider &&
                         triggerCollider &&
                         player->triggerCollider->getRect().intersectsRect(triggerCollider->getRect());
-    if (inside) {
-        if (!promptShown) {
-            promptShown = true;
-            GameHUD::getInstance()->showFading(prompt, Vec2(-16, -115), 0.5f, -1);
-        }
-        if (controller && controller->isActionActive(InputAction::Up) && controller->heldTime[InputAction::Up] > 0.5f)
-            leaveForLibrary();
-    } else if (promptShown) {
-        promptShown = false;
-        GameHUD::fadeOutAndRemove(0.5f, prompt);
-    }
+    if (prompt.update(inside, !inside, controller)) leaveForLibrary();
 }
 
 void StartingGame::leaveForLibrary() {
-    GameHUD::fadeOutAndRemove(0.5f, prompt);
-    promptShown = false;
+    prompt.dismiss();
     player->lockControls();
     heroineAnimation(player, "player_doublejumpfall", 12.5f, true);
     if (player->body) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "actors/GameObject.h"
+#include "events/HoldUpPrompt.h"
 #include "world/StartPoint.h"
 
 class GameController;
@@ -16,8 +17,6 @@ public:
     static constexpr float kFallSpeed = 6.0f;
 
     static StartingGame* create(cocos2d::ValueMap& data);
-
-    ~StartingGame() override;
 
     bool init() override;
     bool initWithData(cocos2d::ValueMap& data) override;
@@ -34,8 +33,8 @@ public:
     bool arrived = false;
     PlayerObject* player = nullptr;
     GameController* controller = nullptr;
-    cocos2d::Node* prompt = nullptr;
-    bool promptShown = false;
+    // The way back to the library, while she stands in the beam.
+    HoldUpPrompt prompt;
     bool canGoBiblio = true;
     cocos2d::Sprite* glow = nullptr;
 

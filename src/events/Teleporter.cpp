@@ -7,16 +7,12 @@
 #include "core/AnimationBuilder.h"
 #include "core/GameRandom.h"
 #include "core/GameRun.h"
-#include "effects/ActionPrompts.h"
 #include "effects/SmoothFadeIn.h"
 #include "effects/SmoothFadeOut.h"
 #include "events/LightColumn.h"
-#include "input/GameController.h"
-#include "input/InputBinding.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
-#include "ui/GameHUD.h"
 #include "world/ObjectRegistry.h"
 
 USING_NS_CC;
@@ -53,13 +49,6 @@ Teleporter* Teleporter::create(ValueMap& data) {
     return pad;
 }
 
-Teleporter::~Teleporter() {
-    if (prompt) {
-        prompt->removeFromParent();
-        prompt->release();
-    }
-}
-
 bool Teleporter::initWithData(ValueMap& data) {
     if (!GameObject::initWithData(data)) return false;
     return init();
@@ -77,15 +66,13 @@ bool Teleporter::init() {
     column->setOffset(0, -kTriggerHeight / 2);
     setTriggerCollider(column);
 
-    prompt = createActionPrompt(InputAction::Up, "Hold Up");
-    if (prompt) prompt->retain();
+    prompt.build();
     arrived = true;
     activated = false;
-    promptShown = false;
 
     GameObject* found = ObjectRegistry::findObjectByName("Player");
     player = found ? found->toPlayerObject() : nullptr;
-    controller = player ? player->controller : nullptr;
+    controller = player ? player->getController() : nullptr;
     setName("Teleporter");
     addType("Teleporter");
 
@@ -130,24 +117,12 @@ bool Teleporter::heroineOnPad() const {
 
 void Teleporter::updatePrompt() {
     const bool touching = heroineOnPad();
-    if (player->body && player->body->grounded && touching) {
-        if (!promptShown) {
-            promptShown = true;
-            if (GameHUD* hud = GameHUD::getInstance()) hud->showFading(prompt, Vec2(-16, -115), 0.5f, -1);
-        }
-        if (controller && controller->isActionActive(InputAction::Up) &&
-            controller->heldTime[InputAction::Up] > kHoldUpTime)
-            depart();
-    } else if (promptShown && !touching) {
-        // A jump over the pad keeps the prompt; only stepping off it takes the prompt away.
-        promptShown = false;
-        GameHUD::fadeOutAndRemove(0.5f, prompt);
-    }
+    // A jump over the pad keeps the prompt; only stepping off it takes the prompt away.
+    if (prompt.update(player->body && player->body->grounded && touching, !touching, controller)) depart();
 }
 
 void Teleporter::depart() {
-    GameHUD::fadeOutAndRemove(0.5f, prompt);
-    promptShown = false;
+    prompt.dismiss();
     player->lockControls();
     if (player->collider) player->collider->setEnabled(false);
     player->playAnimationNamed("player_doublejumpfall", 12.5f, true);
@@ -197,7 +172,7 @@ void Teleporter::land() {
         lightColumn->runAction(fade);
     }
     player->body->setMaxVelocityY(kFallSpeed);
-    player->maxFallSpeed = kFallSpeed;
+    player->setMaxFallSpeed(kFallSpeed);
     player->setHardLanding(true);
     player->playAnimationNamed("player_fallhard", 1.0f / kLandingFrameTime, false);
     if (!player->sprite) return;
@@ -236,7 +211,7 @@ void Teleporter::startTeleport() {
         body->setMaxVelocityY(kFloatSpeed);
     }
     // Her own movement caps the fall with this every frame: it holds the slow sink too.
-    player->maxFallSpeed = kFloatSpeed;
+    player->setMaxFallSpeed(kFloatSpeed);
     if (player->collider) player->collider->setEnabled(false);
     playSound(AudioStrut::teleport_in);
     arrived = false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "actors/GameObject.h"
+#include "events/HoldUpPrompt.h"
 
 #include <string>
 
@@ -15,7 +16,6 @@ public:
     static constexpr int kShimmerTag = 333;
     static constexpr int kColumnFadeTag = 36;
     static constexpr float kColumnOpacity = 76.5f;
-    static constexpr float kHoldUpTime = 0.5f;
     // She is put this high over the pad and sinks at this speed, a pixel every two frames.
     static constexpr float kArrivalHeight = 240.0f;
     static constexpr float kFloatSpeed = 0.5f;
@@ -23,7 +23,6 @@ public:
     static constexpr float kLandingReach = 34.0f;
 
     static Teleporter* create(cocos2d::ValueMap& data);
-    ~Teleporter() override;
 
     bool initWithData(cocos2d::ValueMap& data) override;
     bool init() override;
@@ -39,8 +38,7 @@ public:
     bool arrived = true;
     PlayerObject* player = nullptr;
     GameController* controller = nullptr;
-    cocos2d::Node* prompt = nullptr; // retained
-    bool promptShown = false;
+    HoldUpPrompt prompt;
     cocos2d::Sprite* lightColumn = nullptr; // owned by its layer
     bool isLibrary = false;
     bool activated = false;

@@ -3,6 +3,7 @@ target_sources(game PRIVATE
   # crystal eggs and teleporters
   events/CristalEgg.cpp
   events/Teleporter.cpp
+  events/HoldUpPrompt.cpp
   events/LightColumn.cpp
   events/ChooseBook.cpp
   events/ChooseBookLauncher.cpp

@@ -199,8 +199,8 @@ void BoutiqueItem::update(float dt) {
     }
 
     const bool paying = given < price() && !player->inCutscene && player->controllable && player->body &&
-                        player->body->grounded && player->controller &&
-                        player->controller->isActionActive(kUpAction) &&
+                        player->body->grounded && player->getController() &&
+                        player->getController()->isActionActive(kUpAction) &&
                         std::fabs(player->getPositionX() - getPositionX()) < 20;
     if (!paying) {
         holdTime = payTimer = 0;

@@ -80,7 +80,7 @@ ItemRef objectToItem(int kind);
 // What receiving the kind does: inventory, purse, life, containers, the next gear level, skills, orbs,
 // runes, the rune board. Nothing for -1 or a kind that the giver hands out itself.
 void giveObject(int kind);
-// The item's picture (frame "<name>.png"), autoreleased; a marked stand-in picture, logged, when the
+// The item's picture (frame "<name>.png"), autoreleased; a marked placeholder picture, logged, when the
 // item or its frame is missing, so a bad name never leaves a hole or a null.
 cocos2d::Sprite* createItemSprite(StackableItem category, int index);
 // The next level of a levelled gear item for what is owned: the tunic's, ring's or sword's index.

@@ -24,13 +24,11 @@
 #include "ui/Interface.h"
 #include "world/MapTP.h"
 #include "ui/Lexicom.h"
-#include "ui/RunStandIns.h"
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
 #include "effects/LayersGesture.h"
 #include "world/ObjectRegistry.h"
-#include "world/WorldServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1185,21 +1183,13 @@ void PlayerObject::touchDoor(ContactInfo& c) {
 
 bool PlayerObject::startZoneEvent(ContactInfo& c) {
     GameObject* owner = static_cast<GameObject*>(c.colliderB->owner);
-    // The arena, the first meeting with Anguis and the capture are zones of their own
-    // (StandingTrigger); the others still record.
-    static const char* const events[][2] = {{"BossRoomEvent", nullptr},
-                                            {"KillEnnemiesEvent", "KillEnnemiesEvent::start"},
-                                            {"AnguisStartLol", nullptr},
-                                            {"KillPlimbo", "KillPlimboEvent::trigger"}};
-    for (const auto& event : events) {
-        if (!owner->isType(event[0])) continue;
-        // Only standing on the ground inside the zone.
-        if (c.colliderA->getRect().getMinY() + 1 >= c.colliderB->getRect().getMinY() && grounded()) {
-            if (auto* zone = dynamic_cast<StandingTrigger*>(owner))
-                zone->heroineStands();
-            else if (event[1])
-                RunStandIns::record(event[1]);
-        }
+    // The arena, the enemies' ambush, the first meeting with Anguis and the companion's capture
+    // start when she stands on the ground inside their zone (StandingTrigger).
+    static const char* const zones[] = {"BossRoomEvent", "KillEnnemiesEvent", "AnguisStartLol", "KillPlimbo"};
+    for (const char* zone : zones) {
+        if (!owner->isType(zone)) continue;
+        if (c.colliderA->getRect().getMinY() + 1 >= c.colliderB->getRect().getMinY() && grounded())
+            if (auto* trigger = dynamic_cast<StandingTrigger*>(owner)) trigger->heroineStands();
         return true;
     }
     return false;

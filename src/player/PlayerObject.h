@@ -211,21 +211,133 @@ public:
     void advanceChestOpening();
     void watchChestOpening();
     void showItemObtained(cocos2d::Node* icon, int contentId);
+
+    // Derived jump values for a height and gravity scale: launch speed and rising frames.
+    static void jumpParameters(float gravityAmount, float gravityScale, float height, float& velocity, int& frames);
+
+    // --- what the run, the scripted scenes and the other actors read of her, and the links they set ---
+    bool isUnlockOnLanding() const { return unlockOnLanding; }
+    bool isWalkingTo() const { return walkingTo; }
+    const cocos2d::Vec2& getWalkTarget() const { return walkTarget; }
+    bool isOpeningChest() const { return openingChest; }
+    bool isClimbingOut() const { return climbingOut; }
+    bool isDoorTouched() const { return doorTouched; }
+    GameObject* getTouchedContainer() const { return touchedContainer; }
+    const cocos2d::Vec2& getRespawnPoint() const { return respawnPoint; }
+    void setRespawnPoint(const cocos2d::Vec2& value) { respawnPoint = value; }
+    GameObject* getRespawnAnchor() const { return respawnAnchor; }
+    void setRespawnAnchor(GameObject* value) { respawnAnchor = value; }
+    Camera2D* getCamera() const { return camera; }
+    void setCamera(Camera2D* value) { camera = value; }
+    const std::function<void()>& getDeathHook() const { return onDied; }
+    void setDeathHook(const std::function<void()>& value) { onDied = value; }
+    GameController* getController() const { return controller; }
+    void setController(GameController* value) { controller = value; }
+    float getWalkSpeed() const { return walkSpeed; }
+    float getMaxFallSpeed() const { return maxFallSpeed; }
+    void setMaxFallSpeed(float value) { maxFallSpeed = value; }
+    float getJumpVelocity() const { return jumpVelocity; }
+    int getWallJumpAnimFrames() const { return wallJumpAnimFrames; }
+    float getRunJumpVelocity() const { return runJumpVelocity; }
+    int getRunJumpAnimFrames() const { return runJumpAnimFrames; }
+    float getFloatJumpVelocity() const { return floatJumpVelocity; }
+    int getFloatJumpAnimFrames() const { return floatJumpAnimFrames; }
+    float getDoubleJumpVelocity() const { return doubleJumpVelocity; }
+    int getDoubleJumpAnimFrames() const { return doubleJumpAnimFrames; }
+    int getJumpAnimFrames() const { return jumpAnimFrames; }
+    float getJumpCutGravityScale() const { return jumpCutGravityScale; }
+    float getDoubleJumpGravityScale() const { return doubleJumpGravityScale; }
+    bool isRunByButton() const { return runByButton; }
+    Collider* getUncrouchProbe() const { return uncrouchProbe; }
+    Collider* getOneWayBlock() const { return oneWayBlock; }
+    bool isDoubleJumpReady() const { return doubleJumpReady; }
+    int getBounceCount() const { return bounceCount; }
+    bool hasSwingStruck() const { return swingStruck; }
+    Collider* getSwordCollider() const { return swordCollider; }
+    float getHudIdleTimer() const { return hudIdleTimer; }
+    bool isInWaterArea() const { return inWaterArea; }
+    cocos2d::Sprite* getBuoySprite() const { return buoySprite; }
+    bool isFloatJump() const { return floatJump; }
+    bool hasJumpedOffRope() const { return jumpedOffRope; }
+    int getWallJumpDirection() const { return wallJumpDirection; }
+    Collider* getClingWall() const { return clingWall; }
+    bool hasWallJumped() const { return wallJumped; }
+    Collider* getPushedCollider() const { return pushedCollider; }
+    int getPushFacing() const { return pushFacing; }
+    Collider* getRopeInReach() const { return ropeInReach; }
+    Collider* getRopeCollider() const { return ropeCollider; }
+    // Ends a scripted walk without its arrival (a scene that takes her over).
+    void cancelWalkTo() { walkingTo = false; }
+
+    // Fields: the states the scripted scenes and the other actors still read or set directly are
+    // public; the rest of each group is private, below, and read through the methods above.
+
+    // --- links and scripted control ---
+    bool controllable = true;
+    bool inCutscene = false;
+    MapTP* touchedDoor = nullptr;
+    std::function<void(MapTP*)> onDoorTouched;
+
+    // --- posture, jumps, falls and stomps ---
+    int facing = 1;
+    bool running = false;
+    bool turning = false;
+    bool skidding = false;
+    bool crouching = false;
+    bool crouchPending = false;
+    int uncrouchBlockers = 0;
+    bool jumping = false;
+    bool doubleJumping = false;
+    bool doubleJumpFalling = false;
+    bool hardLanding = false;
+    bool rodeo = false;
+    bool rodeoStarting = false;
+    bool rodeoLanded = false;
+    float stompHoldTime = 0;
+    float stompVelocity = 0;
+    int characterStomps = 0;
+    int objectStomps = 0;
+
+    // --- sword and swing ---
+    bool attacking = false;
+    AttackKind attackKind = AttackGround;
+    // Her guard starts up, absorbing 10, 12 x 10, facing right.
+    MotionState guard{true, 10, cocos2d::Vec2(12, 10), cocos2d::Vec2(), 1};
+    int comboStep = 0;
+    bool vigorAttack = false;
+    bool downStrikeLanded = false;
+
+    // --- timers and feedback: hurt, blink, death, glow, HUD, idle look, sounds ---
+    bool hurt = false;
+    bool hurtRecoilDone = false;
+    float hurtClock = 0;
+    bool flashing = false;
+    float flashClock = 0;
+    bool dying = false;
+    bool idleLook = false;
+
+    // --- water ---
+    bool floating = false;
+    float floatY = 0;
+
+    // --- rope ---
+    bool onRope = false;
+
+    // --- wall ---
+    bool wallClinging = false;
+
+    // --- push ---
+    bool pushing = false;
+
+private:
+    // --- doors and scripted walks ---
     // Up was pressed this frame after being let go.
     bool upPressedFresh = false;
     // The pose frame the chest sequence last acted on: each frame acts once.
     int chestWatchedFrame = -1;
 
-    // Derived jump values for a height and gravity scale: launch speed and rising frames.
-    static void jumpParameters(float gravityAmount, float gravityScale, float height, float& velocity, int& frames);
-
-    // Fields: what the run, the scripted scenes, the other actors and the tests read or set are
-    // public; the rest of each group is private, below.
-
     // --- links and scripted control ---
     GameController* controller = nullptr;
-    bool controllable = true;
-    bool inCutscene = false;
     bool unlockOnLanding = false;
     bool walkingTo = false;
     cocos2d::Vec2 walkTarget;
@@ -233,15 +345,18 @@ public:
     int chestStep = 0;
     bool openingChest = false;
     bool climbingOut = false;
-    MapTP* touchedDoor = nullptr;
     bool doorTouched = false;
-    std::function<void(MapTP*)> onDoorTouched;
     GameObject* touchedContainer = nullptr;
     bool containerTouched = false;
     cocos2d::Vec2 respawnPoint;
     GameObject* respawnAnchor = nullptr;
     Camera2D* camera = nullptr;
     std::function<void()> onDied;
+
+    // --- wall ---
+    int wallJumpDirection = 0;
+    Collider* clingWall = nullptr;
+    bool wallJumped = false;
 
     // --- movement tuning: speeds, heights, gravity, derived jump values, limits, shapes ---
     float walkSpeed = 1.4f;
@@ -257,82 +372,6 @@ public:
     int jumpAnimFrames = 0;
     float jumpCutGravityScale = 12.0f;
     float doubleJumpGravityScale = 3.0f;
-
-    // --- posture, jumps, falls and stomps ---
-    int facing = 1;
-    bool running = false;
-    bool runByButton = false;
-    bool turning = false;
-    bool skidding = false;
-    bool crouching = false;
-    bool crouchPending = false;
-    Collider* uncrouchProbe = nullptr; // owning reference
-    int uncrouchBlockers = 0;
-    Collider* oneWayBlock = nullptr;
-    bool jumping = false;
-    float jumpStartY = 0;
-    bool doubleJumpReady = true;
-    bool doubleJumping = false;
-    bool doubleJumpFalling = false;
-    bool airborne = false;
-    bool hardLanding = false;
-    int bounceCount = 0;
-    bool rodeo = false;
-    bool rodeoStarting = false;
-    bool rodeoLanded = false;
-    float stompHoldTime = 0;
-    float stompVelocity = 0;
-    int characterStomps = 0;
-    int objectStomps = 0;
-
-    // --- sword and swing ---
-    bool attacking = false;
-    AttackKind attackKind = AttackGround;
-    Collider* swordCollider = nullptr; // owning reference
-    Collider* shieldCollider = nullptr; // owning reference, never registered: only queried
-    // Her guard starts up, absorbing 10, 12 x 10, facing right.
-    MotionState guard{true, 10, cocos2d::Vec2(12, 10), cocos2d::Vec2(), 1};
-    int comboStep = 0;
-    bool vigorAttack = false;
-    bool downStrikeLanded = false;
-    bool swingStruck = false;
-
-    // --- timers and feedback: hurt, blink, death, glow, HUD, idle look, sounds ---
-    bool hurt = false;
-    bool hurtRecoilDone = false;
-    float hurtClock = 0;
-    bool flashing = false;
-    float flashClock = 0;
-    bool dying = false;
-    float hudIdleTimer = 5.0f;
-    bool idleLook = false;
-
-    // --- water ---
-    bool floating = false;
-    bool inWaterArea = false;
-    cocos2d::Sprite* buoySprite = nullptr;
-    bool floatJump = false;
-    float floatY = 0;
-
-    // --- rope ---
-    bool onRope = false;
-    Collider* ropeInReach = nullptr;
-    Collider* ropeCollider = nullptr;
-    bool jumpedOffRope = false;
-
-    // --- wall ---
-    bool wallClinging = false;
-    int wallJumpDirection = 0;
-    Collider* clingWall = nullptr;
-    bool wallJumped = false;
-
-    // --- push ---
-    bool pushing = false;
-    Collider* pushedCollider = nullptr;
-    int pushFacing = 0;
-
-private:
-    // --- movement tuning: speeds, heights, gravity, derived jump values, limits, shapes ---
     float runSpeed = 2.4f;
     float crouchWalkSpeed = 1.0f;
     float climbSpeed = 1.0f;
@@ -358,6 +397,13 @@ private:
     cocos2d::Rect standBodyRect;
 
     // --- posture, jumps, falls and stomps ---
+    bool runByButton = false;
+    Collider* uncrouchProbe = nullptr; // owning reference
+    Collider* oneWayBlock = nullptr;
+    float jumpStartY = 0;
+    bool doubleJumpReady = true;
+    bool airborne = false;
+    int bounceCount = 0;
     bool fromStandstill = true;
     std::vector<int> uncrouchBlockerIds;
     bool jumpCutPending = true;
@@ -369,6 +415,9 @@ private:
     float lastCharacterStompY = -99999;
 
     // --- sword and swing ---
+    Collider* swordCollider = nullptr; // owning reference
+    Collider* shieldCollider = nullptr; // owning reference, never registered: only queried
+    bool swingStruck = false;
     float timeSinceAttack = 999;
     bool dashDustReady = true;
     bool airStrikeReady = true;
@@ -383,6 +432,7 @@ private:
     cocos2d::Rect swordRectFinisher;
 
     // --- timers and feedback: hurt, blink, death, glow, HUD, idle look, sounds ---
+    float hudIdleTimer = 5.0f;
     cocos2d::Sprite* glowSprite = nullptr;
     float sparkleTimer = 0;
     float idleClock = 0;
@@ -409,14 +459,22 @@ private:
     float lookUpTime = 0;
 
     // --- water ---
+    bool inWaterArea = false;
+    cocos2d::Sprite* buoySprite = nullptr;
+    bool floatJump = false;
     bool canSplash = true;
     bool fellInHazard = false;
     bool buoyAllowed = true;
 
     // --- rope ---
+    Collider* ropeInReach = nullptr;
+    Collider* ropeCollider = nullptr;
+    bool jumpedOffRope = false;
     float timeSinceRope = 1.0f;
 
     // --- push ---
+    Collider* pushedCollider = nullptr;
+    int pushFacing = 0;
     float pushClock = 0;
 
     PlayerObject() = default;

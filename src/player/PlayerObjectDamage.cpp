@@ -18,7 +18,6 @@
 #include "player/RuneWheelState.h"
 #include "ui/Interface.h"
 #include "ui/Inventory.h"
-#include "ui/RunStandIns.h"
 #include "world/ObjectRegistry.h"
 
 #include <algorithm>

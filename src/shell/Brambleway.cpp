@@ -34,8 +34,10 @@
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
 #include "world/MapTP.h"
-#include "world/WorldServices.h"
 #include "effects/LayersGesture.h"
+#include "effects/LightingShader.h"
+#include "ui/Lexicom.h"
+#include "ui/RuneLanguage.h"
 
 #include <cmath>
 #include <ctime>
@@ -54,7 +56,9 @@ void resetRunState() {
     Interface::panelsShown = false;
     currentSaveSlot = 4;
     difficultyBonus = 0;
-    WorldServices::clear();
+    LightingShader::resetPass();
+    runeAvailable.fill(false);
+    Lexicom::destroyInstance();
     musicomOpen = false;
 }
 
@@ -154,8 +158,8 @@ void Brambleway::createWorld() {
     controller = GameController::create();
     attachHud();
 
-    player->camera = camera;
-    player->controller = controller;
+    player->setCamera(camera);
+    player->setController(controller);
     camera->setTarget(player);
 }
 
@@ -163,7 +167,7 @@ void Brambleway::createPlayer() {
     player = PlayerObject::create(Vec2(0, 0));
     player->roomId = -1;
     // Her death shows the death menu; the pause key opens the pause menu.
-    player->onDied = [this] { onPlayerDied(); };
+    player->setDeathHook([this] { onPlayerDied(); });
     PlayerObject::openPauseMenu = [](GameController* c, Sprite*, bool canSave) { openPauseMenu(c, canSave); };
     player->onDoorTouched = [this](MapTP* door) { onPlayerTouchedMapTP(door); };
     // The map keeps the heroine's batch node across map changes.

@@ -21,7 +21,6 @@
 #include "ui/Lexicom.h"
 #include "ui/MenuPause.h"
 #include "ui/Musicom.h"
-#include "ui/RunStandIns.h"
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
@@ -104,8 +103,8 @@ void Brambleway::respawnPlayer() {
     bool atMarker = false;
     if (room != -1 && objectId != -1) {
         // Her respawn anchor is an object of the map about to go: it is found again by its id.
-        const int anchorId = player->respawnAnchor ? player->respawnAnchor->id : -1;
-        player->respawnAnchor = nullptr;
+        const int anchorId = player->getRespawnAnchor() ? player->getRespawnAnchor()->id : -1;
+        player->setRespawnAnchor(nullptr);
         releaseMap();
         PhysicEngine::getInstance()->removeAllExcept("Player");
         loadMap(mapName + ".plist");
@@ -129,13 +128,13 @@ void Brambleway::respawnPlayer() {
             }
             player->playAnimation("player_stand", 20, true, false);
             // Until she stands on safe ground again, a hazard puts her back here.
-            player->respawnPoint = player->getPosition();
+            player->setRespawnPoint(player->getPosition());
             atMarker = true;
         } else {
             // A marker id that names no object (a damaged map): her own respawn point, when its
             // ground is in the reloaded map; else she stays where she fell.
-            player->respawnAnchor = anchorId >= 0 && map ? ObjectRegistry::findObjectById(anchorId) : nullptr;
-            if (!player->respawnAnchor) player->respawnPoint = player->getPosition();
+            player->setRespawnAnchor(anchorId >= 0 && map ? ObjectRegistry::findObjectById(anchorId) : nullptr);
+            if (!player->getRespawnAnchor()) player->setRespawnPoint(player->getPosition());
             player->respawn();
         }
     } else {

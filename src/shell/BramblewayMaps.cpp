@@ -17,7 +17,6 @@
 #include "player/PlayerObject.h"
 #include "player/Plimbo.h"
 #include "ui/Musicom.h"
-#include "ui/RunStandIns.h"
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
 #include "world/GameRoom.h"

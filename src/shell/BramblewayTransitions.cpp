@@ -190,7 +190,7 @@ void Brambleway::enterHome() {
         player->controllable = false;
         if (player->triggerCollider) player->triggerCollider->setEnabled(false);
         player->inCutscene = true;
-        player->walkingTo = false;
+        player->cancelWalkTo();
     }
     unloadMap();
     loadMap(kHomeMap);

@@ -63,7 +63,7 @@
 #include "events/RoomContinue.h"
 #include "events/StoryRun.h"
 #include "shell/Brambleway.h"
-#include "actors/EnemyStandIns.h"
+#include "actors/LootMakers.h"
 #include "objects/Bille.h"
 #include "objects/CollectiblePickups.h"
 #include "objects/Coffre.h"
@@ -147,10 +147,10 @@ template <class T> ObjectFactory::Creator lit() {
 // The enemies' loot, below the pick-ups in the layers, makes real marbles and life orbs through
 // these; the table is linked wherever rooms are built.
 const bool kLootMakersInstalled = [] {
-    EnemyStandIns::marbleMaker = [](Vec2 position, int bigChance, int zDepth) {
+    LootMakers::marbleMaker = [](Vec2 position, int bigChance, int zDepth) {
         Bille::createAt(bigChance, zDepth, position);
     };
-    EnemyStandIns::lifeOrbMaker = [](Vec2 position, bool big) { LifeOrb::createAt(big, position); };
+    LootMakers::lifeOrbMaker = [](Vec2 position, bool big) { LifeOrb::createAt(big, position); };
     return true;
 }();
 

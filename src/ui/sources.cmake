@@ -3,7 +3,6 @@ target_sources(game PRIVATE
   ui/LevelSelection.cpp
   ui/Interface.cpp
   ui/GameHUD.cpp
-  ui/RunStandIns.cpp
   ui/DeathMenu.cpp
   ui/DialBox.cpp
   ui/MenuInput.cpp

@@ -20,7 +20,6 @@
 #include "world/Snow.h"
 #include "world/SpriteBackgrounds.h"
 #include "world/StartPoint.h"
-#include "world/WorldServices.h"
 
 #include <algorithm>
 
@@ -490,8 +489,8 @@ void GameMap::setSnowActive(bool on) {
 void GameMap::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!isVisible()) return;
     Layer::visit(renderer, parentTransform, parentFlags);
-    if (WorldServices::lightingEnabled && currentRoom && currentRoom->lighting)
-        currentRoom->lighting->drawPass(renderer, lightBackground, WorldServices::lightingFadeFactor);
+    if (LightingShader::passEnabled && currentRoom && currentRoom->lighting)
+        currentRoom->lighting->drawPass(renderer, lightBackground, LightingShader::fadeFactor);
 }
 
 void GameMap::update(float) {

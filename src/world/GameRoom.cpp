@@ -13,7 +13,6 @@
 #include "world/Camera2D.h"
 #include "world/ObjectFactory.h"
 #include "world/ObjectRegistry.h"
-#include "world/WorldServices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -142,7 +141,7 @@ void GameRoom::enter() {
         buildRoom();
     }
 
-    WorldServices::setLighting(lightingOn, globalLightColor, globalLightIntensity);
+    LightingShader::passEnabled = lightingOn;
     if (lighting) {
         lighting->color = globalLightColor;
         lighting->intensity = globalLightIntensity;

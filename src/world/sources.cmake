@@ -10,7 +10,6 @@ target_sources(game PRIVATE
   world/SpriteBackgrounds.cpp
   world/TiledSprite.cpp
   world/TiledStandardSprite.cpp
-  world/WorldServices.cpp
   world/MapTP.cpp
   world/Rain.cpp
   world/RainImpacts.cpp

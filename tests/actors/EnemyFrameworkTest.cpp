@@ -1,10 +1,10 @@
 // Life and loot, behaviour planning, and the enemy base's hits, knock-back and death, on small
 // enemies of the test's own in a running scene.
 #include "ActorFixture.h"
+#include "support/LootLog.h"
 
 #include "actors/ArenaLock.h"
 #include "actors/Boss.h"
-#include "actors/EnemyStandIns.h"
 #include "actors/NeoEnnemi.h"
 #include "core/GameRandom.h"
 #include "physics/Collider.h"
@@ -59,9 +59,9 @@ private:
 
 class EnemyFrameworkTest : public ActorFixture {
 protected:
+    LootLog loot; // what the enemies drop, in order
     void SetUp() override {
         ActorFixture::SetUp();
-        EnemyStandIns::reset();
         GameRandom::clearScript();
         Interface::heartContainers = 5;
         Interface::life = 10;
@@ -153,13 +153,13 @@ TEST_F(EnemyFrameworkTest, LootRollFollowsTheHeroinesLife) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("life " + std::to_string(c.life) + " r " + std::to_string(c.r));
-        EnemyStandIns::reset();
+        LootLog::calls().clear();
         Interface::life = c.life;
         Jar jar;
         jar.dropChance = 20;
         GameRandom::script({c.r, c.sizeDraw});
         jar.dropLoot(Vec2(4, 8));
-        EXPECT_EQ(EnemyStandIns::calls, c.drop.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.drop});
+        EXPECT_EQ(LootLog::calls(), c.drop.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.drop});
     }
 }
 
@@ -196,7 +196,7 @@ TEST_F(EnemyFrameworkTest, SwordKillKnocksBackThenDiesWithLootAndKill) {
     EXPECT_FALSE(walker->sprite->isVisible());
     step(0.2f);
     EXPECT_EQ(walker->plans, plans); // no more planning once dead
-    EXPECT_EQ(EnemyStandIns::calls, std::vector<std::string>{"Bille::createAt 100 0 5 5"});
+    EXPECT_EQ(LootLog::calls(), std::vector<std::string>{"Bille::createAt 100 0 5 5"});
 }
 
 // An arena in the room: counts the kills reported to it.
@@ -220,7 +220,7 @@ TEST_F(EnemyFrameworkTest, DeathWithoutKnockbackStillEndsAndCounts) {
     CountingArena* arena = CountingArena::create();
     for (bool head : {false, true}) {
         SCOPED_TRACE(head ? "head" : "plain");
-        EnemyStandIns::reset();
+        LootLog::calls().clear();
         arena->kills = 0;
         Walker* walker = walkerAt(100);
         if (head) walker->addType("DarkHead");

@@ -5,7 +5,6 @@
 // in the fight and a clean restart.
 #include "GameRunFixture.h"
 
-#include "actors/EnemyStandIns.h"
 #include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "bosses/AbyBall.h"
@@ -20,7 +19,7 @@
 #include "player/PlayerObject.h"
 #include "world/GameRoom.h"
 #include "world/ObjectRegistry.h"
-#include "world/WorldServices.h"
+#include "effects/LightingShader.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +35,6 @@ class AbyssiarRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
         KeyboardRunTest::SetUp();
-        EnemyStandIns::reset();
         AbyBolt::resetSpawnCountForTests();
         enterArena();
     }
@@ -263,7 +261,7 @@ TEST_F(AbyssiarRunTest, TheDeathShowEndsWithTheRewardAndTheWinIsKept) {
     bool veilLifted = false;
     ASSERT_TRUE(stepUntil(
         [&] {
-            veilLifted = veilLifted || WorldServices::lightingFadeFactor == 0.0f;
+            veilLifted = veilLifted || LightingShader::fadeFactor == 0.0f;
             return event->done;
         },
         1500));
@@ -277,7 +275,7 @@ TEST_F(AbyssiarRunTest, TheDeathShowEndsWithTheRewardAndTheWinIsKept) {
     EXPECT_TRUE(entry.at("Done").asBool());
     EXPECT_FALSE(entry.at("LifePicked").asBool());
     step(120);
-    EXPECT_EQ(WorldServices::lightingFadeFactor, 1.0f);
+    EXPECT_EQ(LightingShader::fadeFactor, 1.0f);
 
     currentSaveSlot = slot;
     run->storeProgress();

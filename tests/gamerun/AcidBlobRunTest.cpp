@@ -3,8 +3,8 @@
 // burst and loot, and leave nothing behind when the map goes. The strikes hand the blob her sword's
 // contact directly, so each lands on the frame chosen.
 #include "GameRunFixture.h"
+#include "support/LootLog.h"
 
-#include "actors/EnemyStandIns.h"
 #include "core/GameRandom.h"
 #include "effects/SpriteBatchShader.h"
 #include "enemies/AcidBlob.h"
@@ -29,9 +29,9 @@ namespace {
 
 class AcidBlobRunTest : public GameRunTest {
 protected:
+    LootLog loot; // what the enemies drop, in order
     void SetUp() override {
         GameRunTest::SetUp();
-        EnemyStandIns::reset();
         GameRandom::clearScript();
         GameRandom::seed(7);
     }
@@ -68,7 +68,7 @@ protected:
         return n;
     }
     ContactInfo sword(AcidBlob* blob) {
-        Collider* s = run->player->swordCollider;
+        Collider* s = run->player->getSwordCollider();
         ContactInfo contact(s, blob->triggerCollider);
         contact.positionA = s->getPosition();
         contact.positionB = blob->getPosition();
@@ -209,8 +209,8 @@ TEST_F(AcidBlobRunTest, StruckBySwordItIsKnockedBackDiesBurstsAndDropsLoot) {
     EXPECT_EQ(countListed<AcidProjectile>(), 8);
     EXPECT_FALSE(blob->sprite->isVisible());
     step(10);
-    EXPECT_EQ(EnemyStandIns::calls.size(), 1u);
-    EXPECT_EQ(EnemyStandIns::calls[0].rfind("Bille::createAt", 0), 0u);
+    EXPECT_EQ(LootLog::calls().size(), 1u);
+    EXPECT_EQ(LootLog::calls()[0].rfind("Bille::createAt", 0), 0u);
     // A real marble lies where the blob died.
     const std::vector<GameObject*> marbles = ObjectRegistry::findObjectsByType("Bille");
     ASSERT_EQ(marbles.size(), 1u);

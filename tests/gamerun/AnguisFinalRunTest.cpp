@@ -254,7 +254,7 @@ TEST_F(AnguisFinalRunTest, TheChooserNeverRepeatsAndWaitsWhileSheIsDead) {
 TEST_F(AnguisFinalRunTest, StrikesCountOnlyFromHerSwordOncePerSecond) {
     startFight();
     PlayerObject* heroine = run->player;
-    Collider* sword = heroine->swordCollider;
+    Collider* sword = heroine->getSwordCollider();
     ASSERT_NE(sword, nullptr);
     Collider* stranger = Collider::create(10, 10, "Sword", "Sword", boss->head);
     stranger->retain();
@@ -327,7 +327,7 @@ TEST_F(AnguisFinalRunTest, AStrikeMidQuakeTakesTheWhiteScreenAway) {
     boss->chooseNextPattern();
     GameRandom::clearScript();
     ASSERT_TRUE(stepUntil([&] { return boss->whiteScreenShown(); }, 60 * 12));
-    touchHeadZone(run->player->swordCollider);
+    touchHeadZone(run->player->getSwordCollider());
     EXPECT_EQ(boss->life, 5);
     step(70);
     EXPECT_EQ(LayersGesture::getLayer("WhiteBackground16", 16)->getChildrenCount(), 0);
@@ -417,7 +417,7 @@ TEST_F(AnguisFinalRunTest, TheDeathShowEndsInEden) {
     startFight();
     holdBoss();
     boss->life = 1;
-    touchHeadZone(run->player->swordCollider);
+    touchHeadZone(run->player->getSwordCollider());
     EXPECT_EQ(boss->life, 0);
     const float hurt = boss->duration(AnguisFaceHurt);
     EXPECT_NEAR(hurt, 10 * 0.04f, 1e-4f);

@@ -3,8 +3,8 @@
 // and splashes, the spider's rush and spit, the ice tower's reward, its melt and what a save keeps
 // of them, and that nothing of them outlives the cave.
 #include "GameRunFixture.h"
+#include "support/LootLog.h"
 
-#include "actors/EnemyStandIns.h"
 #include "audio/RecordingSoundEngine.h"
 #include "core/SaveSlots.h"
 #include "effects/LightSource.h"
@@ -49,9 +49,9 @@ constexpr float kHeroStands = 25;
 
 class CaveEnemiesRunTest : public KeyboardRunTest {
 protected:
+    LootLog loot; // what the enemies drop, in order
     void SetUp() override {
         KeyboardRunTest::SetUp();
-        EnemyStandIns::reset();
         GameRandom::clearScript();
     }
     void TearDown() override {
@@ -106,14 +106,14 @@ protected:
         return o;
     }
     ContactInfo sword(GameObject* e) {
-        Collider* s = run->player->swordCollider;
+        Collider* s = run->player->getSwordCollider();
         ContactInfo contact(s, e->triggerCollider);
         contact.positionA = s->getPosition();
         contact.positionB = e->getPosition();
         return contact;
     }
     static int marbles() {
-        return static_cast<int>(std::count_if(EnemyStandIns::calls.begin(), EnemyStandIns::calls.end(),
+        return static_cast<int>(std::count_if(LootLog::calls().begin(), LootLog::calls().end(),
                                               [](const std::string& c) { return c.rfind("Bille::createAt", 0) == 0; }));
     }
     RecordingSoundEngine* recordSounds() {
@@ -236,7 +236,7 @@ TEST_F(CaveEnemiesRunTest, LightHeadWallDirectionLootAndLight) {
     EXPECT_TRUE(light->enabled);
     // She is unhurt: no life-orb bonus; a loot draw of 0 gives a marble only with a drop chance.
     Interface::life = Interface::heartContainers * 2;
-    EnemyStandIns::reset();
+    LootLog::calls().clear();
     ContactInfo blow = sword(head);
     GameRandom::script({0, 0, 0, 0});
     EXPECT_EQ(head->onWeaponHit(blow, head->life), NeoEnnemi::HitTaken);

@@ -5,7 +5,6 @@
 // debris and rolls its loot by its own chance.
 #include "GameRunFixture.h"
 
-#include "actors/EnemyStandIns.h"
 #include "effects/SpriteBatchShader.h"
 #include "effects/ParticlesFX.h"
 #include "effects/LayersGesture.h"
@@ -41,7 +40,6 @@ class ChestsAndBlocksRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
         KeyboardRunTest::SetUp();
-        EnemyStandIns::reset();
     }
     bool settled() const { return !run->mapTransition && run->player->controllable && !run->player->inCutscene; }
     // The forest run, then through the hollow's door into the cave.
@@ -91,10 +89,10 @@ TEST_F(ChestsAndBlocksRunTest, UpOpensTheChestOnceAndItStaysOpenAfterSavingAndCo
     const int counted = Container::openedCount();
 
     placeAt(chest->getPositionX() + 8);
-    ASSERT_EQ(heroine->touchedContainer, chest);
+    ASSERT_EQ(heroine->getTouchedContainer(), chest);
     press(Key::UpArrow);
-    ASSERT_TRUE(heroine->openingChest);
-    ASSERT_TRUE(stepUntil([&] { return !heroine->openingChest; }, 900));
+    ASSERT_TRUE(heroine->isOpeningChest());
+    ASSERT_TRUE(stepUntil([&] { return !heroine->isOpeningChest(); }, 900));
     EXPECT_TRUE(chest->opened);
     EXPECT_TRUE(chest->openedSprite->isVisible());
     EXPECT_EQ(Interface::itemCount(ItemQuest, 0), gems + 1);
@@ -103,7 +101,7 @@ TEST_F(ChestsAndBlocksRunTest, UpOpensTheChestOnceAndItStaysOpenAfterSavingAndCo
     // Up again at the open chest: nothing more.
     placeAt(chest->getPositionX() + 8);
     press(Key::UpArrow);
-    EXPECT_FALSE(heroine->openingChest);
+    EXPECT_FALSE(heroine->isOpeningChest());
 
     currentSaveSlot = slot;
     run->storeProgress();
@@ -121,7 +119,7 @@ TEST_F(ChestsAndBlocksRunTest, UpOpensTheChestOnceAndItStaysOpenAfterSavingAndCo
     EXPECT_EQ(Container::openedCount(), counted + 1);
     placeAt(chest->getPositionX() + 8);
     press(Key::UpArrow);
-    EXPECT_FALSE(run->player->openingChest);
+    EXPECT_FALSE(run->player->isOpeningChest());
     EXPECT_EQ(Interface::itemCount(ItemQuest, 0), gems + 1) << "given once";
 }
 
@@ -134,7 +132,7 @@ TEST_F(ChestsAndBlocksRunTest, TheRuneChestListensNearItAndOpensToItsWord) {
     // Up does not open it.
     placeAt(chest->getPositionX() + 4);
     press(Key::UpArrow);
-    EXPECT_FALSE(heroine->openingChest);
+    EXPECT_FALSE(heroine->isOpeningChest());
     // 60 px away the word is not listened for; 59 px away it is.
     placeAt(chest->getPositionX() + 60);
     EXPECT_FALSE(Musicom::isEnigmaRegistered(chest->id));

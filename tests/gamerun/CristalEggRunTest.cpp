@@ -83,7 +83,7 @@ TEST_F(CristalEggRunTest, TheShowStartsOnlyOnTheGroundWithinReach) {
         EXPECT_EQ(showStarted(), c.starts);
     }
     // She walks up to it.
-    ASSERT_TRUE(stepUntil([&] { return !run->player->walkingTo; }, 300));
+    ASSERT_TRUE(stepUntil([&] { return !run->player->isWalkingTo(); }, 300));
     EXPECT_FLOAT_EQ(run->player->getPosition().x, egg->getPosition().x);
 }
 
@@ -128,7 +128,7 @@ TEST_F(CristalEggRunTest, ATakenEggIsOwnedAndStaysTakenAfterSaveAndContinue) {
 TEST_F(CristalEggRunTest, TakingAnEggSetsTheCountAndStopsWhatRanOnItsSprite) {
     Interface::setItemCount(ItemEgg, kYellow, 1);
     placeBy(0, 0);
-    ASSERT_TRUE(stepUntil([&] { return showStarted() && !run->player->walkingTo; }, 120));
+    ASSERT_TRUE(stepUntil([&] { return showStarted() && !run->player->isWalkingTo(); }, 120));
     step(30); // the rise and the sparkles are running on it
     Sprite* body = egg->sprite;
     ASSERT_NE(body, nullptr);

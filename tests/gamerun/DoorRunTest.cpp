@@ -57,7 +57,7 @@ protected:
     void travel(const std::string& map, int room, int object) {
         run->goToMap(map, room, object);
         ASSERT_TRUE(stepUntil([&] { return settled(); }, 900))
-            << run->mapTransition << run->player->controllable << run->player->inCutscene << run->player->walkingTo
+            << run->mapTransition << run->player->controllable << run->player->inCutscene << run->player->isWalkingTo()
             << " at " << run->player->getPosition().x << "," << run->player->getPosition().y << " hurt "
             << run->player->hurt << " hard " << run->player->hardLanding << " dying " << run->player->dying
             << " body " << run->player->body->active << " grounded " << run->player->body->grounded << " room "
@@ -281,8 +281,8 @@ TEST_F(DoorRunTest, AnExitIsTakenOnContactWithoutUp) {
     release(kRightArrow);
     // Her next frame takes it: she walks on to 24 px past the exit, and leaves.
     step();
-    EXPECT_TRUE(heroine->walkingTo);
-    EXPECT_FLOAT_EQ(heroine->walkTarget.x, exit->getPosition().x + 24);
+    EXPECT_TRUE(heroine->isWalkingTo());
+    EXPECT_FLOAT_EQ(heroine->getWalkTarget().x, exit->getPosition().x + 24);
     EXPECT_TRUE(stepUntil([&] { return roomNow() == 1; }, 600));
 }
 

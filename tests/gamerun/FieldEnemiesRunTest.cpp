@@ -4,8 +4,8 @@
 // of them outlives the map. The heroine's own side of the sword contact is not in the game yet, so
 // the strikes hand the enemy her sword's contact directly.
 #include "GameRunFixture.h"
+#include "support/LootLog.h"
 
-#include "actors/EnemyStandIns.h"
 #include "core/GameRandom.h"
 #include "enemies/BigCrystal.h"
 #include "enemies/BigEarth.h"
@@ -32,9 +32,9 @@ namespace {
 
 class FieldEnemiesRunTest : public GameRunTest {
 protected:
+    LootLog loot; // what the enemies drop, in order
     void SetUp() override {
         GameRunTest::SetUp();
-        EnemyStandIns::reset();
         GameRandom::clearScript();
         GameRandom::seed(11);
     }
@@ -65,7 +65,7 @@ protected:
         hero()->body->direction.x = input;
     }
     ContactInfo sword(GameObject* enemy) {
-        Collider* s = hero()->swordCollider;
+        Collider* s = hero()->getSwordCollider();
         ContactInfo contact(s, enemy->triggerCollider);
         contact.positionA = s->getPosition();
         contact.positionB = enemy->getPosition();
@@ -131,7 +131,7 @@ TEST_F(FieldEnemiesRunTest, EachIsMadeFromTheMapAndDiesToTheSwordWithItsLoot) {
         EXPECT_EQ(enemy->getName(), c.type);
         EXPECT_TRUE(enemy->isType("Ennemi"));
         enemy->dropChance = 101; // every loot roll gives a marble
-        EnemyStandIns::reset();
+        LootLog::calls().clear();
         // The camera over the death: a rich death shakes it by (1, 2) for 0.3 s.
         Camera2D* camera = Camera2D::current;
         ASSERT_NE(camera, nullptr);
@@ -163,7 +163,7 @@ TEST_F(FieldEnemiesRunTest, EachIsMadeFromTheMapAndDiesToTheSwordWithItsLoot) {
         } else {
             EXPECT_EQ(shakingFrames, 0);
         }
-        const bool marble = std::any_of(EnemyStandIns::calls.begin(), EnemyStandIns::calls.end(), [](const std::string& s) {
+        const bool marble = std::any_of(LootLog::calls().begin(), LootLog::calls().end(), [](const std::string& s) {
             return s.rfind("Bille::createAt", 0) == 0;
         });
         EXPECT_TRUE(marble);

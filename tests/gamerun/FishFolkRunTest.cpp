@@ -4,8 +4,8 @@
 // shot, box or light) outlives the map. Blows hand the enemy her sword's contact directly, so each
 // lands on the frame chosen.
 #include "GameRunFixture.h"
+#include "support/LootLog.h"
 
-#include "actors/EnemyStandIns.h"
 #include "core/GameRandom.h"
 #include "effects/LightSource.h"
 #include "effects/LightingShader.h"
@@ -38,9 +38,9 @@ namespace {
 
 class FishFolkRunTest : public GameRunTest {
 protected:
+    LootLog loot; // what the enemies drop, in order
     void SetUp() override {
         GameRunTest::SetUp();
-        EnemyStandIns::reset();
         GameRandom::clearScript();
     }
     void TearDown() override {
@@ -82,7 +82,7 @@ protected:
         her->GameObject::update(0);
     }
     ContactInfo sword(GameObject* enemy) {
-        Collider* s = run->player->swordCollider;
+        Collider* s = run->player->getSwordCollider();
         s->setPosition(run->player->getPosition());
         ContactInfo contact(s, enemy->triggerCollider);
         contact.positionA = s->getPosition();
@@ -91,7 +91,7 @@ protected:
     }
     int marbles() const {
         int n = 0;
-        for (const std::string& call : EnemyStandIns::calls)
+        for (const std::string& call : LootLog::calls())
             n += call.rfind("Bille::createAt", 0) == 0;
         return n;
     }
@@ -100,7 +100,7 @@ protected:
         if (run) {
             GameRunTest::TearDown();
             GameRunTest::SetUp();
-            EnemyStandIns::reset();
+            LootLog::calls().clear();
         }
         run = startZone(zone);
         return run != nullptr;
@@ -291,7 +291,7 @@ TEST_F(FishFolkRunTest, SwordBlowsFromBehindKillEachAndItDropsLoot) {
         GameObject* e = row.find();
         ASSERT_NE(e, nullptr);
         SCOPED_TRACE(std::string(row.zone) + " " + e->getName());
-        EnemyStandIns::reset();
+        LootLog::calls().clear();
         auto* neo = dynamic_cast<NeoEnnemi*>(e);
         auto* blob = dynamic_cast<FireBlob*>(e);
         ASSERT_TRUE(neo || blob);
@@ -359,7 +359,7 @@ TEST_F(FishFolkRunTest, ShieldsBlockBlowsFromTheFront) {
     step(1);
     const float x = fishman->getPositionX();
     placeHeroine(fishman->getPosition() + Vec2(24, 0), -1);
-    Collider* s = run->player->swordCollider;
+    Collider* s = run->player->getSwordCollider();
     s->setPosition(fishman->guard.guardCentre + Vec2(6, 0));
     ContactInfo front(s, fishman->triggerCollider);
     EXPECT_EQ(fishman->onWeaponHit(front, 1), NeoEnnemi::HitGuarded);
@@ -377,7 +377,7 @@ TEST_F(FishFolkRunTest, ShieldsBlockBlowsFromTheFront) {
     goblin->setDirection(1);
     step(1);
     placeHeroine(goblin->getPosition() + Vec2(24, 0), -1);
-    s = run->player->swordCollider;
+    s = run->player->getSwordCollider();
     s->setPosition(goblin->guard.guardCentre + Vec2(6, 0));
     ContactInfo shieldDown(s, goblin->triggerCollider);
     EXPECT_FALSE(goblin->guard.guardUp);

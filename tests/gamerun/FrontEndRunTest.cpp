@@ -130,7 +130,7 @@ TEST_F(FrontEndRunTest, ANewGameInAnEmptySlotStartsInTheHouseAndContinuesFromThe
     EXPECT_EQ(Inventory::getItemCount(ItemPurse, 0), 0);
     // The title's screens let go of their own controllers only: hers still reads the keys.
     const auto& listed = GameController::controllers;
-    EXPECT_NE(std::find(listed.begin(), listed.end(), run->player->controller), listed.end());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), run->player->getController()), listed.end());
 
     // She finds marbles, saves and goes back to the title; the same slot now continues her game.
     Inventory::setItemCount(ItemPurse, 0, 77);

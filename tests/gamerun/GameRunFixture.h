@@ -12,14 +12,12 @@
 #include "shell/AppDelegate.h"
 #include "shell/Brambleway.h"
 #include "shell/Game.h"
-#include "ui/RunStandIns.h"
 #include "ui/Interface.h"
 #include "player/PlayerObject.h"
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
 #include "effects/LayersGesture.h"
 #include "effects/ParticlesFX.h"
-#include "world/WorldServices.h"
 
 #include "cocos2d.h"
 
@@ -35,7 +33,6 @@ protected:
         cocos2d::AnimationCache::destroyInstance();
         PhysicEngine::getInstance()->init();
         resetRunState();
-        RunStandIns::reset();
         GameMap::applyMapStartData = true;
     }
     void TearDown() override {

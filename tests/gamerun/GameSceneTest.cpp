@@ -188,9 +188,9 @@ TEST_F(GameSceneTest, HoldingUpInTheBeamLiftsHerBackToTheLibrary) {
     ASSERT_TRUE(heroine->controllable);
 
     // Standing in the beam shows the prompt on the HUD.
-    EXPECT_TRUE(start->promptShown);
-    ASSERT_NE(start->prompt, nullptr);
-    EXPECT_EQ(start->prompt->getParent(), run->hud);
+    EXPECT_TRUE(start->prompt.isShown());
+    ASSERT_NE(start->prompt.node(), nullptr);
+    EXPECT_EQ(start->prompt.node()->getParent(), run->hud);
 
     // Up held half a second or less does nothing; a little longer lifts her.
     device.keysDown.insert(kUpArrow);
@@ -200,7 +200,7 @@ TEST_F(GameSceneTest, HoldingUpInTheBeamLiftsHerBackToTheLibrary) {
     device.keysDown.clear();
     EXPECT_FALSE(heroine->controllable);
     EXPECT_TRUE(heroine->inCutscene);
-    EXPECT_FALSE(start->promptShown);
+    EXPECT_FALSE(start->prompt.isShown());
     const float y = heroine->getPosition().y;
     step(60);
     EXPECT_NEAR(heroine->getPosition().y - y, 30, 1); // half a pixel a frame

@@ -384,7 +384,7 @@ TEST_F(HaraoRunTest, TheFourthBlowRetreatsAroundHerOrThroughHerWhenSheShutsItIn)
     putHeroineAt({6, 2});
     step();
     const std::vector<unsigned char> maze(std::begin(Harao::grid), std::end(Harao::grid));
-    ContactInfo blow(boss->hitBox, run->player->swordCollider);
+    ContactInfo blow(boss->hitBox, run->player->getSwordCollider());
     for (int i = 1; i <= 4; ++i) {
         boss->invulnerabilityTimer = 0;
         boss->onTriggerEnter(blow);
@@ -463,7 +463,7 @@ TEST_F(HaraoRunTest, TheDownwardStrikeEndsTheFightAndTheWinIsKept) {
     ASSERT_EQ(boss->phase, 3);
     ASSERT_TRUE(stepUntil([&] { return boss->hitBox->enabled; }, 200));
     PlayerObject* heroine = run->player;
-    ContactInfo strike(boss->hitBox, heroine->swordCollider);
+    ContactInfo strike(boss->hitBox, heroine->getSwordCollider());
     heroine->attacking = true;
     heroine->attackKind = AttackGround;
     boss->onTriggerEnter(strike);

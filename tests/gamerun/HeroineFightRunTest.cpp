@@ -4,7 +4,6 @@
 // she dies once and the death menu opens.
 #include "GameRunFixture.h"
 
-#include "actors/EnemyStandIns.h"
 #include "core/GameRandom.h"
 #include "effects/LayersGesture.h"
 #include "effects/SpriteBatchShader.h"
@@ -19,7 +18,6 @@
 #include "player/PlayerObject.h"
 #include "ui/DeathMenu.h"
 #include "player/Plimbo.h"
-#include "ui/RunStandIns.h"
 #include "world/MapTP.h"
 #include "world/ObjectRegistry.h"
 
@@ -37,7 +35,6 @@ class HeroineFightRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
         KeyboardRunTest::SetUp();
-        EnemyStandIns::reset();
         GameRandom::seed(7);
     }
     // The forest with her landed and in control, and its blobs held still.
@@ -159,11 +156,11 @@ TEST_F(HeroineFightRunTest, HerSwordCutsABlobOnlyWhileTheBladeIsOut) {
     release(kKeyP);
     bool cut = false;
     for (int i = 0; i < 40 && !cut; ++i) {
-        const bool bladeOut = heroine->swordCollider->enabled;
+        const bool bladeOut = heroine->getSwordCollider()->enabled;
         step();
         if (blob->life < life) {
             cut = true;
-            EXPECT_TRUE(bladeOut || heroine->swordCollider->enabled) << "cut before the blade was out";
+            EXPECT_TRUE(bladeOut || heroine->getSwordCollider()->enabled) << "cut before the blade was out";
         }
     }
     EXPECT_TRUE(cut);
@@ -192,7 +189,7 @@ TEST_F(HeroineFightRunTest, HerBladeCutsACommonShotButNotAcid) {
         for (GameObject* shot : std::initializer_list<GameObject*>{common, acid})
             if (!shot->markedForRemoval) shot->setObjectPosition(blade);
         step();
-        bladeOut = bladeOut || heroine->swordCollider->enabled;
+        bladeOut = bladeOut || heroine->getSwordCollider()->enabled;
     }
     EXPECT_TRUE(bladeOut);
     EXPECT_TRUE(common->markedForRemoval);
@@ -236,7 +233,7 @@ TEST_F(HeroineFightRunTest, HerGuardStopsABlowFromTheFrontOnly) {
     PhysicEngine::getInstance()->addCollider(weapon);
     step();
     PhysicEngine::getInstance()->removeCollider(weapon);
-    EXPECT_TRUE(heroine->swingStruck);
+    EXPECT_TRUE(heroine->hasSwingStruck());
     weapon->release();
 }
 
@@ -244,11 +241,11 @@ TEST_F(HeroineFightRunTest, AtLifeZeroSheDiesOnceAndTheDeathMenuOpens) {
     PlayerObject* heroine = forestHeroine();
     ASSERT_NE(heroine, nullptr);
     int deaths = 0;
-    auto showMenu = heroine->onDied;
-    heroine->onDied = [&] {
+    auto showMenu = heroine->getDeathHook();
+    heroine->setDeathHook([&] {
         ++deaths;
         showMenu();
-    };
+    });
     Interface::life = 2;
     blobAhead(8);
     EXPECT_EQ(Interface::life, 0);
@@ -338,8 +335,8 @@ TEST_F(HeroineFightRunTest, AnItemHeldUpShinesAboveHerAndTheGiverGoesOnAtTwoAndA
 TEST_F(HeroineFightRunTest, ADeadZoneCostsOneAndPutsHerBackOnTheLastSafeGround) {
     PlayerObject* heroine = forestHeroine();
     ASSERT_NE(heroine, nullptr);
-    ASSERT_NE(heroine->respawnAnchor, nullptr);
-    const Vec2 safe = heroine->respawnAnchor->getPosition() + heroine->respawnPoint + Vec2(0, 1);
+    ASSERT_NE(heroine->getRespawnAnchor(), nullptr);
+    const Vec2 safe = heroine->getRespawnAnchor()->getPosition() + heroine->getRespawnPoint() + Vec2(0, 1);
     // She is carried off the safe ground (in the air nothing is recorded) into a pit's dead zone.
     heroine->setObjectPosition(safe + Vec2(200, 300));
     heroine->body->grounded = false;
@@ -381,16 +378,16 @@ TEST_F(HeroineFightRunTest, ADoorStaysHersWhileSheStandsInItsOtherBox) {
     }
     step(2);
     EXPECT_EQ(heroine->touchedDoor, door);
-    EXPECT_TRUE(heroine->doorTouched);
+    EXPECT_TRUE(heroine->isDoorTouched());
     const Vec2 away(-5000, -5000);
     boxes[0]->setPosition(away);
     step(2);
     EXPECT_EQ(heroine->touchedDoor, door);
-    EXPECT_TRUE(heroine->doorTouched);
+    EXPECT_TRUE(heroine->isDoorTouched());
     boxes[1]->setPosition(away);
     step(2);
     EXPECT_EQ(heroine->touchedDoor, nullptr);
-    EXPECT_FALSE(heroine->doorTouched);
+    EXPECT_FALSE(heroine->isDoorTouched());
     for (Collider* box : boxes) {
         PhysicEngine::getInstance()->removeCollider(box);
         box->release();
@@ -454,7 +451,7 @@ TEST_F(HeroineFightRunTest, ASwingPressedWhileSheCrouchesDownIsACrouchedSwing) {
         for (int i = 0; i < 60 && heroine->attacking; ++i) {
             step();
             crouchedSwing = crouchedSwing || heroine->currentAnimation == crouchedSwingPose;
-            bladeOut = bladeOut || heroine->swordCollider->enabled;
+            bladeOut = bladeOut || heroine->getSwordCollider()->enabled;
         }
         EXPECT_TRUE(crouchedSwing);
         EXPECT_TRUE(bladeOut);
@@ -559,7 +556,7 @@ TEST_F(HeroineFightRunTest, OnHerFloorABlobIsReachedByHerLowSwingsOnly) {
 TEST_F(HeroineFightRunTest, AnUnboundDeathHookIsNotCalled) {
     PlayerObject* heroine = forestHeroine();
     ASSERT_NE(heroine, nullptr);
-    heroine->onDied = nullptr;
+    heroine->setDeathHook(nullptr);
     heroine->die();
     EXPECT_TRUE(heroine->dying);
 }

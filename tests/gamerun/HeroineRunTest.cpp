@@ -89,9 +89,9 @@ protected:
         step(10);
         floor = bottom();
         hold(Key::UpArrow);
-        const bool started = stepUntil([&] { return heroine->climbingOut; }, 600);
+        const bool started = stepUntil([&] { return heroine->isClimbingOut(); }, 600);
         release(Key::UpArrow);
-        return started && stepUntil([&] { return !heroine->climbingOut; }, 120);
+        return started && stepUntil([&] { return !heroine->isClimbingOut(); }, 120);
     }
     PlayerObject* heroine = nullptr;
     GameObject* rope = nullptr;
@@ -117,7 +117,7 @@ TEST_F(ForestRopeTest, DownFromTheLedgeTakesHerBackToTheRopesFoot) {
     step(30);
     hold(Key::DownArrow);
     step(1);
-    EXPECT_TRUE(heroine->climbingOut);
+    EXPECT_TRUE(heroine->isClimbingOut());
     step(15);
     EXPECT_TRUE(heroine->onRope);
     // Held on, Down slides her to the foot of the rope.
@@ -149,7 +149,7 @@ TEST_F(HeroineRunTest, TheForestShaftIsClimbedByWallJumps) {
         stepUntil([&] { return heroine->wallClinging || heroine->body->grounded; }, 60);
         if (!heroine->wallClinging) break;
         // Off the right wall she steers left, over the ledge once she is high enough.
-        const bool offTheRightWall = heroine->wallJumpDirection == -1;
+        const bool offTheRightWall = heroine->getWallJumpDirection() == -1;
         releaseAll();
         hold(Key::L);
         step(1);

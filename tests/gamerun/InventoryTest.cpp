@@ -6,7 +6,6 @@
 #include "ui/Interface.h"
 #include "ui/Lexicom.h"
 #include "ui/RuneLanguage.h"
-#include "world/WorldServices.h"
 
 #include <gtest/gtest.h>
 

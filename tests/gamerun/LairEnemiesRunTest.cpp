@@ -6,10 +6,10 @@
 // sword blow, death with its loot), what each one stresses (the gargoyle's two jump heights, the
 // snake's rise and sink with her distance), and that nothing of them outlives the room.
 #include "GameRunFixture.h"
+#include "support/LootLog.h"
 
 #include "support/TempFolder.h"
 
-#include "actors/EnemyStandIns.h"
 #include "core/GameRandom.h"
 #include "enemies/Bat.h"
 #include "enemies/Crobz.h"
@@ -123,9 +123,9 @@ Vec2 onHighFloor(const std::string& editorName, float x) {
 
 class LairEnemiesRunTest : public GameRunTest {
 protected:
+    LootLog loot; // what the enemies drop, in order
     void SetUp() override {
         GameRunTest::SetUp();
-        EnemyStandIns::reset();
         GameRandom::clearScript();
         FileUtils::getInstance()->addSearchPath(folder.path(), true);
     }
@@ -202,14 +202,14 @@ protected:
         return ids;
     }
     ContactInfo sword(GameObject* e, Collider* target = nullptr) {
-        Collider* s = hero()->swordCollider;
+        Collider* s = hero()->getSwordCollider();
         ContactInfo contact(s, target ? target : e->triggerCollider);
         contact.positionA = s->getPosition();
         contact.positionB = e->getPosition();
         return contact;
     }
     static int marbles() {
-        return static_cast<int>(std::count_if(EnemyStandIns::calls.begin(), EnemyStandIns::calls.end(),
+        return static_cast<int>(std::count_if(LootLog::calls().begin(), LootLog::calls().end(),
                                               [](const std::string& c) { return c.rfind("Bille::createAt", 0) == 0; }));
     }
     // Holds the enemy still and planless until a test hands it a plan.
@@ -253,12 +253,7 @@ TEST_F(LairEnemiesRunTest, SwordBlowsUntilDeathLeaveLootAndHarmlessBoxes) {
         {"redknight", 3, true, true},
     };
     // The loot is read from the record of what was asked for.
-    const EnemyStandIns::MarbleMaker maker = EnemyStandIns::marbleMaker;
-    EnemyStandIns::marbleMaker = nullptr;
-    struct Restore {
-        EnemyStandIns::MarbleMaker maker;
-        ~Restore() { EnemyStandIns::marbleMaker = maker; }
-    } restore{maker};
+    loot.makeRealMarbles(false);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.editorName);
         ASSERT_TRUE(openLair({{row.editorName, onHighFloor(row.editorName, 150), false, row.more}}));
@@ -273,7 +268,7 @@ TEST_F(LairEnemiesRunTest, SwordBlowsUntilDeathLeaveLootAndHarmlessBoxes) {
             step();
         }
         e->dropChance = 101; // the loot roll always gives a marble
-        EnemyStandIns::reset();
+        LootLog::calls().clear();
         ContactInfo blow = sword(e);
         // A blow must pass the defence (the ice tower's 50) to count.
         if (e->defence > 0) {
@@ -772,7 +767,7 @@ TEST_F(LairEnemiesRunTest, KnightGuardAndTheCrouchedCounterThatRestoresItsBox) {
     k->setDirection(1);
     step();
     placeHero({180, kHighFloor + kHeroStands});
-    Collider* s = hero()->swordCollider;
+    Collider* s = hero()->getSwordCollider();
     s->setPosition(k->guard.guardCentre + Vec2(6, 0));
     ContactInfo front(s, k->triggerCollider);
     const float x = k->getPositionX();
@@ -793,7 +788,7 @@ TEST_F(LairEnemiesRunTest, KnightGuardAndTheCrouchedCounterThatRestoresItsBox) {
     f->useAltHitbox();
     step();
     placeHero({180, kHighFloor + kHeroStands});
-    s = hero()->swordCollider;
+    s = hero()->getSwordCollider();
     s->setPosition(f->guard.guardCentre + Vec2(6, 0));
     ContactInfo low(s, f->triggerCollider);
     GameRandom::script({0, 0});
@@ -934,16 +929,15 @@ TEST_F(LairEnemiesRunTest, GoldenBlobFallsToOneBlowAndTheIceBlobDefends) {
     EXPECT_EQ(g->life, 1);
     EXPECT_EQ(g->attackPower, 1);
     g->dropChance = 101;
-    const EnemyStandIns::MarbleMaker maker = EnemyStandIns::marbleMaker;
-    EnemyStandIns::marbleMaker = nullptr;
-    EnemyStandIns::reset();
+    loot.makeRealMarbles(false);
+    LootLog::calls().clear();
     ContactInfo blow = sword(g);
     EXPECT_EQ(g->onWeaponHit(blow, 1), 0);
     EXPECT_TRUE(g->disabled);
     step(60);
     EXPECT_FALSE(g->sprite->isVisible());
     EXPECT_EQ(marbles(), 1);
-    EnemyStandIns::marbleMaker = maker;
+    loot.makeRealMarbles(true);
 
     auto* ice = one<IceBlob>();
     ASSERT_NE(ice, nullptr);

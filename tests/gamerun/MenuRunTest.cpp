@@ -193,18 +193,18 @@ TEST_F(MenuRunTest, ARespawnMarkerThatIsNotThereLeavesHerAtHerOwnRespawnPoint) {
     Brambleway* run = forestRun();
     ASSERT_NE(run, nullptr);
     PlayerObject* heroine = run->player;
-    ASSERT_NE(heroine->respawnAnchor, nullptr); // the ground she landed on
-    const int ground = heroine->respawnAnchor->id;
-    const Vec2 safe = heroine->respawnAnchor->getPosition() + heroine->respawnPoint + Vec2(0, 1);
+    ASSERT_NE(heroine->getRespawnAnchor(), nullptr); // the ground she landed on
+    const int ground = heroine->getRespawnAnchor()->id;
+    const Vec2 safe = heroine->getRespawnAnchor()->getPosition() + heroine->getRespawnPoint() + Vec2(0, 1);
     GameMap* before = run->map;
     run->map->repopObjectId = 987654; // no object of the map has it
     heroine->setObjectPosition(safe + Vec2(200, 120));
     run->respawnPlayer();
     EXPECT_NE(run->map, before); // the respawn map was loaded again
     // Her ground is the reloaded map's object of the same id, not the one that went with the old map.
-    ASSERT_NE(heroine->respawnAnchor, nullptr);
-    EXPECT_EQ(heroine->respawnAnchor->id, ground);
-    EXPECT_NE(std::find(GameObject::allObjects.begin(), GameObject::allObjects.end(), heroine->respawnAnchor),
+    ASSERT_NE(heroine->getRespawnAnchor(), nullptr);
+    EXPECT_EQ(heroine->getRespawnAnchor()->id, ground);
+    EXPECT_NE(std::find(GameObject::allObjects.begin(), GameObject::allObjects.end(), heroine->getRespawnAnchor()),
               GameObject::allObjects.end());
     EXPECT_NEAR(heroine->getPositionX(), safe.x, 1.0f);
     EXPECT_FALSE(heroine->paused);

@@ -5,7 +5,6 @@
 // within reach and turns to fire, melting the iced door beside it.
 #include "GameRunFixture.h"
 
-#include "actors/EnemyStandIns.h"
 #include "core/ItemKinds.h"
 #include "core/SaveSlots.h"
 #include "effects/LightSource.h"

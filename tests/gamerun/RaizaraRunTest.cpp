@@ -4,7 +4,6 @@
 // show to the reward with "Done" kept through a save and continue; a retry after the heroine's death.
 #include "GameRunFixture.h"
 
-#include "actors/EnemyStandIns.h"
 #include "bosses/BossRoomEvent.h"
 #include "bosses/Raizara.h"
 #include "core/GameGlobals.h"
@@ -33,7 +32,6 @@ class RaizaraRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
         KeyboardRunTest::SetUp();
-        EnemyStandIns::reset();
         difficultyBonus = 0;
         enterArena();
     }
@@ -83,7 +81,7 @@ protected:
     }
     // The heroine's blade on one of the boss's zones, as the boss's contact step reports it.
     void strike(Collider* zone) {
-        ContactInfo contact(zone, run->player->swordCollider);
+        ContactInfo contact(zone, run->player->getSwordCollider());
         boss->onTriggerEnter(contact);
     }
     static int countOf(const std::string& type) {
@@ -297,7 +295,7 @@ TEST_F(RaizaraRunTest, HerSwordFlingsTheHeroineByWhereSheStands) {
         step(2);
         EXPECT_EQ(Interface::life, life - boss->attackPower);
         EXPECT_FALSE(heroine->controllable);
-        EXPECT_TRUE(heroine->unlockOnLanding || heroine->inCutscene);
+        EXPECT_TRUE(heroine->isUnlockOnLanding() || heroine->inCutscene);
         boss->swordBox->setEnabled(false);
         // The fling as it is set with her where she stood (the frames since have moved her).
         placeHeroine(Vec2(c.heroX, boss->getPositionY()));

@@ -30,7 +30,7 @@ TEST_F(RoomLightingTest, CatacombsAreDarkAndLitByTorchesAPointLightFirefliesAndH
     step(2);
     GameRoom* room = run->map->currentRoom;
     ASSERT_NE(room->lighting, nullptr);
-    EXPECT_TRUE(WorldServices::lightingEnabled);
+    EXPECT_TRUE(LightingShader::passEnabled);
     EXPECT_FLOAT_EQ(room->lighting->intensity, 0.15f);
     EXPECT_EQ(room->lighting->color, Color3B(70, 70, 110));
     EXPECT_EQ(room->lighting->veilOpacity(1.0f), 216);
@@ -83,7 +83,7 @@ TEST_F(RoomLightingTest, CatacombsAreDarkAndLitByTorchesAPointLightFirefliesAndH
 TEST_F(RoomLightingTest, AFullyLitZoneDrawsNoLightingPass) {
     Brambleway* run = startZone("cave");
     ASSERT_NE(run, nullptr);
-    EXPECT_FALSE(WorldServices::lightingEnabled);
+    EXPECT_FALSE(LightingShader::passEnabled);
     EXPECT_EQ(run->map->currentRoom->lighting->veilOpacity(1.0f), 0);
 }
 

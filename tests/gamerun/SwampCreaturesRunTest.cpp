@@ -2,8 +2,8 @@
 // fish) in a real run, made by the room from the maps. The heroine's own side of the sword contact
 // is not in the game yet, so strikes hand the creature her sword's contact directly.
 #include "GameRunFixture.h"
+#include "support/LootLog.h"
 
-#include "actors/EnemyStandIns.h"
 #include "audio/RecordingSoundEngine.h"
 #include "core/GameRandom.h"
 #include "enemies/AcidFrogus.h"
@@ -30,9 +30,9 @@ namespace {
 
 class SwampCreaturesRunTest : public GameRunTest {
 protected:
+    LootLog loot; // what the enemies drop, in order
     void SetUp() override {
         GameRunTest::SetUp();
-        EnemyStandIns::reset();
         GameRandom::clearScript();
         GameRandom::seed(11);
     }
@@ -78,7 +78,7 @@ protected:
         return kept;
     }
     ContactInfo sword(GameObject* enemy) {
-        Collider* s = run->player->swordCollider;
+        Collider* s = run->player->getSwordCollider();
         ContactInfo contact(s, enemy->triggerCollider);
         contact.positionA = s->getPosition();
         contact.positionB = enemy->getPosition();
@@ -99,7 +99,7 @@ protected:
                           [](GameObject* o) { return dynamic_cast<T*>(o) && !o->markedForRemoval; }));
     }
     static bool hasCall(const std::string& prefix) {
-        return std::any_of(EnemyStandIns::calls.begin(), EnemyStandIns::calls.end(),
+        return std::any_of(LootLog::calls().begin(), LootLog::calls().end(),
                            [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
     }
     RecordingSoundEngine* recordSounds() {
@@ -129,7 +129,7 @@ TEST_F(SwampCreaturesRunTest, EachCreatureDiesToTheSwordAndLeavesLoot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        EnemyStandIns::reset();
+        LootLog::calls().clear();
         auto* enemy = alone<GameObject>(c.zone, c.type);
         ASSERT_NE(enemy, nullptr);
         auto* life = dynamic_cast<Hittable*>(enemy);

@@ -5,7 +5,6 @@
 // the death show to the reward with "Done" kept over a save and continue; a retry after her death.
 #include "GameRunFixture.h"
 
-#include "actors/EnemyStandIns.h"
 #include "bosses/BossRoomEvent.h"
 #include "bosses/Tara.h"
 #include "core/SaveSlots.h"
@@ -38,7 +37,6 @@ class TaraRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
         KeyboardRunTest::SetUp();
-        EnemyStandIns::reset();
         run = startZone("snowcave");
         ASSERT_NE(run, nullptr);
         ASSERT_TRUE(stepUntil([&] { return settled(); }, 900));
@@ -85,7 +83,7 @@ protected:
     }
     // A blow of her blade on one of Tara's colliders, through Tara's own contact handling.
     void blow(Collider* zone) {
-        ContactInfo contact(zone, run->player->swordCollider);
+        ContactInfo contact(zone, run->player->getSwordCollider());
         boss->onTriggerEnter(contact);
     }
     // A blow, then long enough for the flash and the hit reaction to end.
@@ -175,9 +173,9 @@ TEST_F(TaraRunTest, TheWayToTheArenaPassesTheHallsRunes) {
         heroine->body->velocity = Vec2::ZERO;
         heroine->syncPosition();
         step(10);
-        ASSERT_EQ(heroine->touchedContainer, chest);
+        ASSERT_EQ(heroine->getTouchedContainer(), chest);
         press(Key::UpArrow, 2);
-        ASSERT_TRUE(stepUntil([&] { return !heroine->openingChest && chest->opened; }, 900));
+        ASSERT_TRUE(stepUntil([&] { return !heroine->isOpeningChest() && chest->opened; }, 900));
         // Away from it first: leaving one chest in the same step as touching the next forgets both.
         heroine->setObjectPosition(Vec2(240, heroine->getPositionY()));
         heroine->syncPosition();
@@ -316,7 +314,7 @@ TEST_F(TaraRunTest, BlowsAndTheWordLeadThroughTheOrderToTheNextStage) {
     press(Key::P);
     step(10);
     EXPECT_EQ(boss->life, 1000);
-    EXPECT_TRUE(heroine->swingStruck) << "the blade was deflected";
+    EXPECT_TRUE(heroine->hasSwingStruck()) << "the blade was deflected";
 
     boss->setGemOpen(true);
     blow(boss->gemZone);

@@ -59,7 +59,7 @@ TEST_F(TeleporterRunTest, AWorldPadLeadsToTheLibraryPadWhichThenLeadsBack) {
     EXPECT_FALSE(forestPad->isLibrary);
     standOn(forestPad);
     // The prompt comes with the first touch, before Up is held.
-    EXPECT_TRUE(forestPad->promptShown);
+    EXPECT_TRUE(forestPad->prompt.isShown());
     // A short press is not enough.
     hold(kUpArrow);
     step(20);
@@ -89,7 +89,7 @@ TEST_F(TeleporterRunTest, AWorldPadLeadsToTheLibraryPadWhichThenLeadsBack) {
     EXPECT_TRUE(libraryPad->arrived);
     EXPECT_FLOAT_EQ(run->player->getPosition().x, libraryPad->getPosition().x);
     EXPECT_TRUE(run->player->body->grounded);
-    EXPECT_FLOAT_EQ(run->player->maxFallSpeed, 6.0f);
+    EXPECT_FLOAT_EQ(run->player->getMaxFallSpeed(), 6.0f);
 
     // A saved link that says "not activated" never puts a linked pad back to sleep.
     ValueMap stale;
@@ -131,7 +131,7 @@ TEST_F(TeleporterRunTest, TheLibraryPadSleepsUntilLinked) {
     standOn(libraryPad);
     hold(kUpArrow);
     step(60);
-    EXPECT_FALSE(libraryPad->promptShown);
+    EXPECT_FALSE(libraryPad->prompt.isShown());
     EXPECT_TRUE(run->player->controllable);
 }
 

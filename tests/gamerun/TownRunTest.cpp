@@ -287,7 +287,7 @@ TEST_F(TownRunTest, TheSmithTakesOneOfEachPieceAndGivesTheRestoredLavaKey) {
     EXPECT_EQ(subtitle(), "Yes smith");
     step(2);
     EXPECT_FALSE(heroine->controllable);
-    EXPECT_FALSE(heroine->walkingTo);
+    EXPECT_FALSE(heroine->isWalkingTo());
     ASSERT_TRUE(stepUntil([&] { return smith->done; }, 1200));
     EXPECT_EQ(Inventory::getItemCount(ItemQuest, 6), 0);
     EXPECT_EQ(Inventory::getItemCount(ItemQuest, 8), 1) << "one of two stones taken";

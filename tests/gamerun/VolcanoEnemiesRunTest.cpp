@@ -2,8 +2,8 @@
 // den's. The rooms make them from the map, each acts by its own rules, the heroine's blows wear
 // them down, and nothing of them outlives the map.
 #include "GameRunFixture.h"
+#include "support/LootLog.h"
 
-#include "actors/EnemyStandIns.h"
 #include "core/GameRandom.h"
 #include "enemies/BigCrystal.h"
 #include "enemies/BigEarth.h"
@@ -32,9 +32,9 @@ namespace {
 
 class VolcanoEnemiesRunTest : public GameRunTest {
 protected:
+    LootLog loot; // what the enemies drop, in order
     void SetUp() override {
         GameRunTest::SetUp();
-        EnemyStandIns::reset();
         GameRandom::clearScript();
         GameRandom::seed(11);
     }
@@ -121,7 +121,7 @@ protected:
         return list;
     }
     ContactInfo sword(NeoEnnemi* enemy) {
-        Collider* s = run->player->swordCollider;
+        Collider* s = run->player->getSwordCollider();
         ContactInfo contact(s, enemy->triggerCollider);
         contact.positionA = s->getPosition();
         contact.positionB = enemy->getPosition();
@@ -129,7 +129,7 @@ protected:
     }
     int marbles() const {
         int n = 0;
-        for (const std::string& call : EnemyStandIns::calls)
+        for (const std::string& call : LootLog::calls())
             n += call.rfind("Bille::createAt", 0) == 0;
         return n;
     }
@@ -190,12 +190,7 @@ TEST_F(VolcanoEnemiesRunTest, StruckUntilDeadEachLeavesLootAndStops) {
     ASSERT_TRUE(startHall());
     // The loot is read from the record: a real marble at the death spot would burst the double
     // spike's shards that fly into it, and they are counted here.
-    const EnemyStandIns::MarbleMaker maker = EnemyStandIns::marbleMaker;
-    EnemyStandIns::marbleMaker = nullptr;
-    struct Restore {
-        EnemyStandIns::MarbleMaker maker;
-        ~Restore() { EnemyStandIns::marbleMaker = maker; }
-    } restore{maker};
+    loot.makeRealMarbles(false);
     struct Row {
         int room;
         NeoEnnemi* (*find)();
@@ -223,7 +218,7 @@ TEST_F(VolcanoEnemiesRunTest, StruckUntilDeadEachLeavesLootAndStops) {
         SCOPED_TRACE(e->getName());
         // The gallery's and the den's others keep still, so no shot of theirs counts here.
         if (room != 0) holdRoomBut(room, e);
-        EnemyStandIns::reset();
+        LootLog::calls().clear();
         e->setObjectPosition(Vec2(200, e->getPositionY()));
         e->dropChance = 101; // the loot roll always gives a marble
         // A hornet falls to one blow: a second life lets both blows be seen.
@@ -232,7 +227,7 @@ TEST_F(VolcanoEnemiesRunTest, StruckUntilDeadEachLeavesLootAndStops) {
         // A skull shell is hurt only through its tail: the blade is brought onto it.
         auto strike = [&](int damage) {
             if (auto* armoured = dynamic_cast<SkullShell*>(e))
-                run->player->swordCollider->setPosition(armoured->tailBox->getPosition());
+                run->player->getSwordCollider()->setPosition(armoured->tailBox->getPosition());
             ContactInfo contact = sword(e);
             return e->onWeaponHit(contact, damage);
         };
@@ -655,7 +650,7 @@ TEST_F(VolcanoEnemiesRunTest, SkullShellIsHurtOnlyThroughItsTail) {
     SkullShell* s = shell();
     ASSERT_NE(s, nullptr);
     holdRoomBut(2, nullptr);
-    Collider* blade = run->player->swordCollider;
+    Collider* blade = run->player->getSwordCollider();
     struct Case {
         const char* what;
         Vec2 heroAt;

@@ -15,7 +15,7 @@ TEST_F(PlayerConstructionTest, MadeAtAPositionWithHerBodiesAnimationsAndFirstEqu
     Interface::setItemCount(ItemTunic, 0, 2);
     PlayerObject* made = PlayerObject::create(Vec2(100, 50));
 
-    EXPECT_EQ(made->respawnPoint, Vec2(100, 50));
+    EXPECT_EQ(made->getRespawnPoint(), Vec2(100, 50));
     EXPECT_EQ(made->zDepth, 6);
     EXPECT_EQ(made->getName(), "Player");
     EXPECT_TRUE(made->isType("Player"));
@@ -25,10 +25,10 @@ TEST_F(PlayerConstructionTest, MadeAtAPositionWithHerBodiesAnimationsAndFirstEqu
     EXPECT_EQ(Interface::itemCount(ItemTunic, 0), 3);
     EXPECT_EQ(Interface::itemCount(ItemSword, 0), 1);
 
-    EXPECT_FALSE(made->swordCollider->enabled);
-    EXPECT_TRUE(made->swordCollider->trigger);
-    EXPECT_TRUE(made->swordCollider->hasTag("Weapon"));
-    EXPECT_TRUE(made->uncrouchProbe->enabled);
+    EXPECT_FALSE(made->getSwordCollider()->enabled);
+    EXPECT_TRUE(made->getSwordCollider()->trigger);
+    EXPECT_TRUE(made->getSwordCollider()->hasTag("Weapon"));
+    EXPECT_TRUE(made->getUncrouchProbe()->enabled);
     EXPECT_TRUE(sizeIs(made->collider, 14, 32));
     EXPECT_TRUE(sizeIs(made->triggerCollider, 10, 32));
 
@@ -58,18 +58,18 @@ TEST_F(PlayerConstructionTest, JumpTableInSinglePrecision) {
         int expectedFrames;
     };
     const Row rows[] = {
-        {"standing", made->jumpVelocity, made->wallJumpAnimFrames, 3.7097f, 20},
-        {"running", made->runJumpVelocity, made->runJumpAnimFrames, 4.2520f, 23},
-        {"water", made->floatJumpVelocity, made->floatJumpAnimFrames, 3.2883f, 18},
-        {"double", made->doubleJumpVelocity, made->doubleJumpAnimFrames, 2.6232f, 29},
+        {"standing", made->getJumpVelocity(), made->getWallJumpAnimFrames(), 3.7097f, 20},
+        {"running", made->getRunJumpVelocity(), made->getRunJumpAnimFrames(), 4.2520f, 23},
+        {"water", made->getFloatJumpVelocity(), made->getFloatJumpAnimFrames(), 3.2883f, 18},
+        {"double", made->getDoubleJumpVelocity(), made->getDoubleJumpAnimFrames(), 2.6232f, 29},
     };
     for (const Row& row : rows) {
         EXPECT_NEAR(row.velocity, row.expectedVelocity, 5e-5f) << row.what;
         EXPECT_EQ(row.frames, row.expectedFrames) << row.what;
     }
-    EXPECT_EQ(made->jumpAnimFrames, 17);
-    EXPECT_FLOAT_EQ(made->jumpCutGravityScale, 12);
-    EXPECT_FLOAT_EQ(made->doubleJumpGravityScale, 3);
+    EXPECT_EQ(made->getJumpAnimFrames(), 17);
+    EXPECT_FLOAT_EQ(made->getJumpCutGravityScale(), 12);
+    EXPECT_FLOAT_EQ(made->getDoubleJumpGravityScale(), 3);
 
     // A stronger gravity changes every row.
     float velocity = 0;

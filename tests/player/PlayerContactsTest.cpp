@@ -35,7 +35,7 @@ TEST_F(PlayerContactsTest, JumpsUpThroughAOneWayPlatformAndLandsOnIt) {
         EXPECT_TRUE(player->body->grounded) << twoWay;
         EXPECT_FLOAT_EQ(bottom(), 30) << twoWay;
         if (twoWay) {
-            EXPECT_EQ(player->oneWayBlock, player->body->platform->collider);
+            EXPECT_EQ(player->getOneWayBlock(), player->body->platform->collider);
         }
     }
 }
@@ -149,9 +149,9 @@ TEST_F(PlayerContactsTest, WallClingNeedsTheSkillAFallAndASidewaysMove) {
         }
         EXPECT_EQ(clung, skill);
         if (skill) {
-            EXPECT_EQ(player->wallJumpDirection, -1);
+            EXPECT_EQ(player->getWallJumpDirection(), -1);
             EXPECT_LT(vy(), 0);
-            EXPECT_FALSE(player->doubleJumpReady);
+            EXPECT_FALSE(player->isDoubleJumpReady());
         }
         releaseAll();
         frames(90);
@@ -172,7 +172,7 @@ TEST_F(PlayerContactsTest, PushStartsOnlyAgainstALevelPushableBlock) {
         frames(40);
         EXPECT_EQ(player->pushing, c.pushes);
         if (c.pushes) {
-            EXPECT_EQ(player->pushFacing, 1);
+            EXPECT_EQ(player->getPushFacing(), 1);
         }
         releaseAll();
         hold({Key::LeftArrow});
@@ -228,8 +228,8 @@ TEST_F(PlayerContactsTest, TheDiveStompsABigThingOnlyFromAbove) {
         player->rodeoLanded = k.landed;
         player->stompHoldTime = 0;
         player->characterStomps = 0;
-        player->swordCollider->setPosition(Vec2(k.bladeX, k.bladeY));
-        ContactInfo contact(player->swordCollider, thing->collider);
+        player->getSwordCollider()->setPosition(Vec2(k.bladeX, k.bladeY));
+        ContactInfo contact(player->getSwordCollider(), thing->collider);
         contact.positionA = Vec2(k.bladeX, k.bladeYBefore);
         player->onTriggerEnter(contact);
         EXPECT_EQ(thing->life, k.stomped ? 4 : 5) << k.what;

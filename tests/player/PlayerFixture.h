@@ -126,7 +126,7 @@ protected:
     // The floor is the line y = 0; she is made standing on it at x.
     PlayerObject* heroine(float x, float y = 30) {
         player = PlayerObject::create(cocos2d::Vec2(x, y));
-        player->controller = controller;
+        player->setController(controller);
         settle();
         return player;
     }

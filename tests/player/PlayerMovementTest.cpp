@@ -83,7 +83,7 @@ TEST_F(PlayerMovementTest, RunButtonRunsWhileHeldAndSkidsOnTurning) {
     hold({Key::RightArrow, Key::RunKey});
     frames(40);
     EXPECT_TRUE(player->running);
-    EXPECT_TRUE(player->runByButton);
+    EXPECT_TRUE(player->isRunByButton());
     EXPECT_FLOAT_EQ(vx(), 2.4f);
     // Against the run she skids before turning.
     release({Key::RightArrow});
@@ -160,7 +160,7 @@ TEST_F(PlayerMovementTest, DoubleJumpNeedsTheSkillAndComesOncePerFlight) {
         }
         frames(150);
         EXPECT_TRUE(player->body->grounded);
-        EXPECT_TRUE(player->doubleJumpReady);
+        EXPECT_TRUE(player->isDoubleJumpReady());
     }
 }
 
@@ -235,7 +235,7 @@ TEST_F(PlayerMovementTest, AHurtingLandingThatEmptiesLifeKillsWhenThePoseEnds) {
     Interface::life = 1;
     heroine(0);
     int died = 0;
-    player->onDied = [&] { ++died; };
+    player->setDeathHook([&] { ++died; });
     player->setObjectPosition(Vec2(0, y() + 300));
     for (int i = 0; i < 200 && !player->hardLanding; ++i)
         frames(1);
@@ -341,7 +341,7 @@ TEST_F(PlayerMovementTest, LookingUpMovesTheCameraAfterASecond) {
     heroine(0);
     Camera2D* camera = Camera2D::create();
     camera->retain();
-    player->camera = camera;
+    player->setCamera(camera);
     hold({Key::UpArrow});
     frames(55);
     EXPECT_FLOAT_EQ(camera->slideTarget.y, 0);
@@ -350,7 +350,7 @@ TEST_F(PlayerMovementTest, LookingUpMovesTheCameraAfterASecond) {
     releaseAll();
     frames(1);
     EXPECT_EQ(camera->slideTarget, Vec2(0, 0));
-    player->camera = nullptr;
+    player->setCamera(nullptr);
     camera->release();
 }
 
@@ -378,7 +378,7 @@ TEST_F(PlayerMovementTest, AScriptedSceneSkipsSteeringUntilSheLandsWhenAskedTo) 
     heroine(0);
     player->inCutscene = true;
     player->controllable = false;
-    player->unlockOnLanding = true;
+    player->setUnlockOnLanding(true);
     player->setObjectPosition(Vec2(0, y() + 40)); // thrown into the air
     player->body->setPlatform(nullptr);
     hold({Key::RightArrow});
@@ -388,7 +388,7 @@ TEST_F(PlayerMovementTest, AScriptedSceneSkipsSteeringUntilSheLandsWhenAskedTo) 
     frames(40);
     EXPECT_FALSE(player->inCutscene);
     EXPECT_TRUE(player->controllable);
-    EXPECT_FALSE(player->unlockOnLanding);
+    EXPECT_FALSE(player->isUnlockOnLanding());
     frames(30);
     EXPECT_GT(x(), 0);
 }
@@ -401,7 +401,7 @@ TEST_F(PlayerMovementTest, HudPanelsShowAfterFiveIdleSecondsAndHideOnAction) {
     EXPECT_TRUE(Interface::panelsShown);
     press({Key::RightArrow}, 1);
     EXPECT_FALSE(Interface::panelsShown);
-    EXPECT_FLOAT_EQ(player->hudIdleTimer, 5.0f);
+    EXPECT_FLOAT_EQ(player->getHudIdleTimer(), 5.0f);
 }
 
 TEST_F(PlayerMovementTest, IdleLookComesAfterTheDrawnDelay) {

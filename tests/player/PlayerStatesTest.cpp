@@ -79,7 +79,7 @@ protected:
         player->floating = true;
         player->body->velocity.y = 0;
         player->body->maxVelocity.y = 0;
-        player->buoySprite->setVisible(true);
+        player->getBuoySprite()->setVisible(true);
         player->floatY = y();
     }
 };
@@ -106,16 +106,16 @@ TEST_F(PlayerStatesTest, ARopeIsGrabbedOnlyWithUpAndBelowItsTop) {
         heroine(at);
         if (c.up) hold({Key::UpArrow});
         frames(20);
-        EXPECT_EQ(player->ropeInReach, r->triggerCollider) << c.ropeTop;
+        EXPECT_EQ(player->getRopeInReach(), r->triggerCollider) << c.ropeTop;
         EXPECT_EQ(player->onRope, c.grabs) << c.ropeTop << " " << c.up;
         if (c.grabs) {
-            EXPECT_EQ(player->ropeCollider, r->triggerCollider);
+            EXPECT_EQ(player->getRopeCollider(), r->triggerCollider);
             EXPECT_GT(bottom(), 0); // climbing
         }
         releaseAll();
         player->setObjectPosition(Vec2(at + 300, 30)); // off the rope
         frames(30);
-        EXPECT_EQ(player->ropeInReach, nullptr);
+        EXPECT_EQ(player->getRopeInReach(), nullptr);
         EXPECT_FALSE(player->onRope);
     }
 }
@@ -173,9 +173,9 @@ TEST_F(PlayerStatesTest, LeavingARopeRestoresWalkingAndFalling) {
             frames(1);
         }
         EXPECT_FALSE(player->onRope) << c.how;
-        EXPECT_EQ(player->ropeCollider, nullptr);
-        EXPECT_EQ(player->jumpedOffRope, c.jumps);
-        EXPECT_FLOAT_EQ(player->body->maxVelocity.x, player->walkSpeed);
+        EXPECT_EQ(player->getRopeCollider(), nullptr);
+        EXPECT_EQ(player->hasJumpedOffRope(), c.jumps);
+        EXPECT_FLOAT_EQ(player->body->maxVelocity.x, player->getWalkSpeed());
         EXPECT_FLOAT_EQ(player->body->direction.y, 2);
         if (c.jumps) {
             EXPECT_GT(vy(), 3);
@@ -183,7 +183,7 @@ TEST_F(PlayerStatesTest, LeavingARopeRestoresWalkingAndFalling) {
         releaseAll();
         frames(40);
         EXPECT_LT(vy(), 0) << c.how; // falling, with the full cap of a fall
-        EXPECT_FLOAT_EQ(player->body->maxVelocity.y, player->maxFallSpeed);
+        EXPECT_FLOAT_EQ(player->body->maxVelocity.y, player->getMaxFallSpeed());
         EXPECT_FALSE(player->onRope);
     }
 }
@@ -194,31 +194,31 @@ TEST_F(PlayerStatesTest, ClimbsOutOntoTheBlockAtTheTopAndBackDown) {
     Block* block = twoWay(-30, 138, 60, 12);
     heroine(0);
     ASSERT_TRUE(grab());
-    for (int i = 0; i < 300 && !player->climbingOut; ++i)
+    for (int i = 0; i < 300 && !player->isClimbingOut(); ++i)
         frames(1);
-    ASSERT_TRUE(player->climbingOut);
+    ASSERT_TRUE(player->isClimbingOut());
     EXPECT_TRUE(player->inCutscene);
     EXPECT_FALSE(player->controllable);
     EXPECT_GE(player->collider->getRect().getMaxY(), 150 + 7);
     releaseAll();
     frames(15); // four frames of the climb at 0.04 s each
-    EXPECT_FALSE(player->climbingOut);
+    EXPECT_FALSE(player->isClimbingOut());
     EXPECT_FALSE(player->onRope);
     EXPECT_TRUE(player->controllable);
     frames(10);
     EXPECT_FLOAT_EQ(bottom(), 150);
     EXPECT_TRUE(player->body->grounded);
     EXPECT_EQ(player->body->platform, block);
-    EXPECT_EQ(player->ropeInReach, r->triggerCollider);
+    EXPECT_EQ(player->getRopeInReach(), r->triggerCollider);
 
     // Down on the block climbs back down onto the rope, where she hangs.
     hold({Key::DownArrow});
     frames(1);
-    EXPECT_TRUE(player->climbingOut);
+    EXPECT_TRUE(player->isClimbingOut());
     releaseAll();
     frames(15);
     EXPECT_TRUE(player->onRope);
-    EXPECT_EQ(player->ropeCollider, r->triggerCollider);
+    EXPECT_EQ(player->getRopeCollider(), r->triggerCollider);
     EXPECT_NEAR(player->collider->getRect().getMaxY(), 150 + 7.5f, 0.5f);
     const float hanging = y();
     frames(20);
@@ -238,7 +238,7 @@ TEST_F(PlayerStatesTest, APushEndsWhenTheBlockIsNoLongerLevelWithHer) {
         block->setObjectPosition(block->getPosition() + Vec2(0, step));
         frames(2);
         EXPECT_FALSE(player->pushing) << step;
-        EXPECT_EQ(player->pushedCollider, nullptr);
+        EXPECT_EQ(player->getPushedCollider(), nullptr);
         releaseAll();
         frames(10);
     }
@@ -297,7 +297,7 @@ TEST_F(PlayerStatesTest, WallJumpNeedsTheSkillAndLeapsAwayFromTheWall) {
     showClingPose();
     press({Key::L}, 1);
     EXPECT_TRUE(player->wallClinging);
-    EXPECT_FALSE(player->wallJumped);
+    EXPECT_FALSE(player->hasWallJumped());
     EXPECT_LE(vy(), 0);
     frames(1);
 
@@ -306,7 +306,7 @@ TEST_F(PlayerStatesTest, WallJumpNeedsTheSkillAndLeapsAwayFromTheWall) {
     hold({Key::L});
     frames(1);
     EXPECT_FALSE(player->wallClinging);
-    EXPECT_TRUE(player->wallJumped);
+    EXPECT_TRUE(player->hasWallJumped());
     EXPECT_GT(vy(), 3);
     EXPECT_FLOAT_EQ(player->body->direction.x, -2);
     EXPECT_LT(vx(), 0);
@@ -333,7 +333,7 @@ TEST_F(PlayerStatesTest, LetsGoOfTheWallWithDownOrHoldingAwayForMoreThanAThirdOf
         EXPECT_FALSE(player->wallClinging) << c.key;
         frames(10);
         EXPECT_FALSE(player->wallClinging) << c.key;
-        EXPECT_EQ(player->clingWall, nullptr);
+        EXPECT_EQ(player->getClingWall(), nullptr);
         releaseAll();
         frames(120);
     }
@@ -351,7 +351,7 @@ TEST_F(PlayerStatesTest, FloatsAtHalfWalkingSpeedAndJumpsAtTheWaterJumpSpeed) {
     EXPECT_FLOAT_EQ(y(), surface);
     EXPECT_TRUE(player->body->grounded);
     // The buoy bobs with her on the swell.
-    EXPECT_FLOAT_EQ(player->buoySprite->getAnchorPoint().y, 0.25f);
+    EXPECT_FLOAT_EQ(player->getBuoySprite()->getAnchorPoint().y, 0.25f);
     EXPECT_NE(player->spriteOffset.y, 0.0f);
 
     releaseAll();
@@ -359,12 +359,12 @@ TEST_F(PlayerStatesTest, FloatsAtHalfWalkingSpeedAndJumpsAtTheWaterJumpSpeed) {
     hold({Key::L});
     frames(1);
     EXPECT_FALSE(player->floating);
-    EXPECT_TRUE(player->floatJump);
-    EXPECT_FALSE(player->doubleJumpReady);
-    EXPECT_NEAR(player->floatJumpVelocity, 3.2883f, 1e-3f);
-    EXPECT_NEAR(vy(), player->floatJumpVelocity - 0.18f, 0.011f); // after one frame of gravity
+    EXPECT_TRUE(player->isFloatJump());
+    EXPECT_FALSE(player->isDoubleJumpReady());
+    EXPECT_NEAR(player->getFloatJumpVelocity(), 3.2883f, 1e-3f);
+    EXPECT_NEAR(vy(), player->getFloatJumpVelocity() - 0.18f, 0.011f); // after one frame of gravity
     EXPECT_EQ(player->spriteOffset, Vec2::ZERO);
-    EXPECT_FALSE(player->buoySprite->isVisible());
+    EXPECT_FALSE(player->getBuoySprite()->isVisible());
     float peak = y();
     for (int i = 0; i < 40; ++i) {
         frames(1);
@@ -380,13 +380,13 @@ TEST_F(PlayerStatesTest, AWaterAreaIsKnownWhileSheIsInIt) {
     area->syncPosition();
     heroine(0);
     hold({Key::RightArrow});
-    for (int i = 0; i < 120 && !player->inWaterArea; ++i)
+    for (int i = 0; i < 120 && !player->isInWaterArea(); ++i)
         frames(1);
-    EXPECT_TRUE(player->inWaterArea);
+    EXPECT_TRUE(player->isInWaterArea());
     releaseAll();
     hold({Key::LeftArrow});
     frames(90);
-    EXPECT_FALSE(player->inWaterArea);
+    EXPECT_FALSE(player->isInWaterArea());
 }
 
 } // namespace

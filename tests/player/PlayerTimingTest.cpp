@@ -140,7 +140,7 @@ TEST_F(PlayerTimingTest, DownStrikeBouncesAreCappedAndTenInARowEarnTheAchievemen
     struct Speed {
         float before, after;
     };
-    for (Speed s : {Speed{-6.0f, player->jumpVelocity}, Speed{-0.5f, 2.0f}, Speed{-3.0f, 3.0f}}) {
+    for (Speed s : {Speed{-6.0f, player->getJumpVelocity()}, Speed{-0.5f, 2.0f}, Speed{-3.0f, 3.0f}}) {
         lift(100);
         player->body->velocity.y = s.before;
         player->downStrikeLanded = true;
@@ -161,9 +161,9 @@ TEST_F(PlayerTimingTest, DownStrikeBouncesAreCappedAndTenInARowEarnTheAchievemen
     lift(400);
     frames(2);
     bounce(9);
-    EXPECT_EQ(player->bounceCount, 9);
+    EXPECT_EQ(player->getBounceCount(), 9);
     landAndSettle();
-    EXPECT_EQ(player->bounceCount, 0);
+    EXPECT_EQ(player->getBounceCount(), 0);
     lift(400);
     frames(2);
     bounce(1);
@@ -203,7 +203,7 @@ TEST_F(PlayerTimingTest, HurtEndsAfterHalfASecondOrDiesOnceFadedInWithoutLife) {
     for (int life : {6, 0}) {
         fresh(life * 200.0f);
         int died = 0;
-        player->onDied = [&] { ++died; };
+        player->setDeathHook([&] { ++died; });
         Interface::life = life;
         player->hurt = true;
         player->hurtClock = 0;
@@ -231,7 +231,7 @@ TEST_F(PlayerTimingTest, HurtEndsAfterHalfASecondOrDiesOnceFadedInWithoutLife) {
             frames(30);
             EXPECT_EQ(died, 1);
         }
-        player->onDied = nullptr;
+        player->setDeathHook(nullptr);
     }
 }
 
@@ -255,7 +255,7 @@ TEST_F(PlayerTimingTest, RodeoHoversDivesWithAfterImagesSmashesAndEndsCrouched) 
     fresh(0);
     Camera2D* camera = Camera2D::create();
     camera->retain();
-    player->camera = camera;
+    player->setCamera(camera);
     lift(150);
     frames(2);
     player->setRodeo(true);
@@ -284,7 +284,7 @@ TEST_F(PlayerTimingTest, RodeoHoversDivesWithAfterImagesSmashesAndEndsCrouched) 
     EXPECT_FALSE(camera->shaking);
     frames(20);
     EXPECT_EQ(player->sprite->getParent()->getChildrenCount(), 1); // the after-images faded away
-    player->camera = nullptr;
+    player->setCamera(nullptr);
     camera->release();
 }
 
@@ -330,7 +330,7 @@ TEST_F(PlayerTimingTest, KnockBackPushesAtForceOverFifteenUntilTheRecoilEnds) {
     EXPECT_NEAR(x(), startX - 10.0f, 0.05f);
     frames(7);
     EXPECT_TRUE(player->controllable);
-    EXPECT_FALSE(player->swingStruck);
+    EXPECT_FALSE(player->hasSwingStruck());
 }
 
 TEST_F(PlayerTimingTest, DeflectedTwiceInOneSwingSparksOnceAndRecoils) {
@@ -517,18 +517,18 @@ TEST_F(PlayerTimingTest, TheSwordCutsOnlyOnItsSwingFramesAndSoundsOnce) {
             frames(1);
             if (shown() != swing) continue;
             const bool out = frameIndex() >= c.firstCut && frameIndex() <= c.lastCut;
-            EXPECT_EQ(player->swordCollider->enabled, out) << c.what << " index " << frameIndex();
-            if (player->swordCollider->enabled) {
+            EXPECT_EQ(player->getSwordCollider()->enabled, out) << c.what << " index " << frameIndex();
+            if (player->getSwordCollider()->enabled) {
                 cutAt.push_back(frameIndex());
                 // Placed before the frame's move: her side of the blade, not where she went since.
-                EXPECT_EQ(player->swordCollider->getOffset(), Vec2(std::fabs(c.offset.x), c.offset.y))
+                EXPECT_EQ(player->getSwordCollider()->getOffset(), Vec2(std::fabs(c.offset.x), c.offset.y))
                     << c.what;
-                const float side = player->swordCollider->getPosition().x - player->getPosition().x;
+                const float side = player->getSwordCollider()->getPosition().x - player->getPosition().x;
                 EXPECT_EQ(side > 0, c.offset.x > 0) << c.what;
             }
         }
         EXPECT_FALSE(player->attacking) << c.what;
-        EXPECT_FALSE(player->swordCollider->enabled) << c.what;
+        EXPECT_FALSE(player->getSwordCollider()->enabled) << c.what;
         ASSERT_FALSE(cutAt.empty()) << c.what;
         EXPECT_EQ(cutAt.front(), c.firstCut) << c.what;
         EXPECT_EQ(cutAt.back(), c.lastCut) << c.what;
@@ -553,8 +553,8 @@ TEST_F(PlayerTimingTest, UpAndDownStrikesCutAllAlongUntilTheyEnd) {
         int cutting = 0;
         for (int i = 0; i < 10 && player->attacking; ++i) {
             frames(1);
-            EXPECT_TRUE(player->swordCollider->enabled) << c.kind;
-            const Vec2 offset = player->swordCollider->getOffset();
+            EXPECT_TRUE(player->getSwordCollider()->enabled) << c.kind;
+            const Vec2 offset = player->getSwordCollider()->getOffset();
             if (c.kind == AttackUp) {
                 EXPECT_FLOAT_EQ(offset.x, 4);
                 EXPECT_GE(offset.y, 6);
@@ -567,7 +567,7 @@ TEST_F(PlayerTimingTest, UpAndDownStrikesCutAllAlongUntilTheyEnd) {
         releaseAll();
         landAndSettle();
         EXPECT_FALSE(player->attacking) << c.kind;
-        EXPECT_FALSE(player->swordCollider->enabled) << c.kind;
+        EXPECT_FALSE(player->getSwordCollider()->enabled) << c.kind;
     }
 }
 

@@ -9,14 +9,12 @@
 #include "shell/AppDelegate.h"
 #include "shell/Brambleway.h"
 #include "shell/Game.h"
-#include "ui/RunStandIns.h"
 #include "support/WorldReset.h"
 #include "ui/Interface.h"
 #include "ui/LevelSelection.h"
 #include "world/Camera2D.h"
 #include "world/GameMap.h"
 #include "effects/LayersGesture.h"
-#include "world/WorldServices.h"
 
 #include "InputDevice.h"
 #include "cocos2d.h"
@@ -69,8 +67,7 @@ void startFresh() {
     SpriteFrameCache::destroyInstance();
     AnimationCache::destroyInstance();
     PhysicEngine::getInstance()->init();
-    WorldServices::clear();
-    RunStandIns::reset();
+    resetRunState();
     Interface::setHeartContainers(0);
     GameMap::applyMapStartData = true;
 }

@@ -16,7 +16,7 @@
 #include "ui/Lexicom.h"
 #include "ui/Musicom.h"
 #include "ui/MusicomHooks.h"
-#include "world/WorldServices.h"
+#include "shell/Brambleway.h"
 
 #include "cocos2d.h"
 
@@ -57,7 +57,7 @@ protected:
         cocos2d::FileUtils::destroyInstance();
         cocos2d::FileUtils::getInstance()->setSearchResolutionsOrder(AppDelegate::resourceFolders());
         prepareResources();
-        WorldServices::clear();
+        resetRunState();
         Interface::resetInventory();
         MusicomHooks::install(&heroine);
         platform::InputDevice::setCurrent(&device);

@@ -10,6 +10,7 @@
 #include "core/ResourceArchives.h"
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
+#include "effects/LightingShader.h"
 #include "ui/Inventory.h"
 #include "ui/RuneLanguage.h"
 #include "world/ObjectRegistry.h"
@@ -368,7 +369,7 @@ TEST_F(MapRoomTest, WeatherFollowsTheRoom) {
     EXPECT_EQ(map->getScale(), 1.0f);
     EXPECT_EQ(map->snowFront, nullptr);
     EXPECT_EQ(map->snowBack, nullptr);
-    EXPECT_FALSE(WorldServices::lightingEnabled);
+    EXPECT_FALSE(LightingShader::passEnabled);
     EXPECT_EQ(ObjectRegistry::findObjectById(11)->getName(), "RepopArea");
 }
 

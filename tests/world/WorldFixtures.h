@@ -12,7 +12,6 @@
 #include "shell/Brambleway.h"
 #include "shell/AppDelegate.h"
 #include "core/ResourceArchives.h"
-#include "world/WorldServices.h"
 
 #include <string>
 #include <vector>
