@@ -102,7 +102,7 @@ public:
                 continue;
             }
             if (h->body->grounded || h->wallClinging) {
-                if (h->wallClinging) toward = h->wallJumpDirection == 1 ? kRight : kLeft;
+                if (h->wallClinging) toward = h->getWallJumpDirection() == 1 ? kRight : kLeft;
                 path.releaseAll();
                 path.step(2);
                 path.hold(toward);

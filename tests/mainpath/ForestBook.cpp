@@ -76,11 +76,11 @@ void openChest(MainPathTest& path, int id) {
     ASSERT_NE(chest, nullptr) << "no chest " << id << " in " << path.mapNow() << " room " << path.roomNow();
     ASSERT_FALSE(chest->opened) << "chest " << id;
     standAt(path, chest->getPosition() + Vec2(8, 20));
-    ASSERT_EQ(path.her()->touchedContainer, chest) << "not at chest " << id;
+    ASSERT_EQ(path.her()->getTouchedContainer(), chest) << "not at chest " << id;
     path.press(MainPathTest::kUp);
     ASSERT_TRUE(
-        path.stepUntil([&] { return chest->opened && !path.her()->openingChest && path.settled(); }, 900))
-        << "chest " << id << " opened " << chest->opened << " opening " << path.her()->openingChest
+        path.stepUntil([&] { return chest->opened && !path.her()->isOpeningChest() && path.settled(); }, 900))
+        << "chest " << id << " opened " << chest->opened << " opening " << path.her()->isOpeningChest()
         << " control " << path.her()->controllable << " scene " << path.her()->inCutscene << " at "
         << path.her()->getPositionX() << "," << path.her()->getPositionY();
 }

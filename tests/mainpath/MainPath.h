@@ -107,7 +107,7 @@ public:
                                  cocos2d::Vec2(8, her()->objectSize.height / 2 - chest->objectSize.height / 2 + 0.001f));
         step(10);
         if (!stepUntil([&] { return settled(); }, 2 * 60)) return ::testing::AssertionFailure() << "no control at chest " << id;
-        if (her()->touchedContainer != chest) return ::testing::AssertionFailure() << "not at chest " << id;
+        if (her()->getTouchedContainer() != chest) return ::testing::AssertionFailure() << "not at chest " << id;
         press(kUp);
         if (!stepUntil([&] { return chest->opened && settled(); }, 15 * 60))
             return ::testing::AssertionFailure() << "chest " << id << " did not open";

@@ -52,13 +52,13 @@ void heal() { Interface::life = Interface::heartContainers * 2; }
     path.step(5);
     her->setObjectPosition(chest->getPosition() + Vec2(6, 24));
     her->body->velocity = Vec2::ZERO;
-    if (!path.stepUntil([&] { return her->body->grounded && her->touchedContainer == chest; }, 120))
+    if (!path.stepUntil([&] { return her->body->grounded && her->getTouchedContainer() == chest; }, 120))
         return ::testing::AssertionFailure() << "not by chest " << id << " at " << her->getPositionX() << ","
                                              << her->getPositionY() << " chest " << chest->getPositionX() << ","
-                                             << chest->getPositionY() << " touching " << her->touchedContainer;
+                                             << chest->getPositionY() << " touching " << her->getTouchedContainer();
     path.step(5);
     path.press(MainPathTest::kUp);
-    if (!path.stepUntil([&] { return chest->opened && !her->openingChest && path.settled(); }, 900))
+    if (!path.stepUntil([&] { return chest->opened && !her->isOpeningChest() && path.settled(); }, 900))
         return ::testing::AssertionFailure() << "chest " << id << " did not open";
     return ::testing::AssertionSuccess();
 }
@@ -213,7 +213,7 @@ void fightRaizara(MainPathTest& path) {
         her->setObjectPosition(raizara->getPosition() + Vec2(0, 60));
         her->rodeo = true;
         her->setFallPeakY(raizara->fallBlocLeft.y + 30);
-        ContactInfo dive(raizara->rodeoReceiver, her->swordCollider);
+        ContactInfo dive(raizara->rodeoReceiver, her->getSwordCollider());
         raizara->onTriggerEnter(dive);
         ASSERT_EQ(raizara->phase, phase + 1);
         ASSERT_TRUE(path.stepUntil(
@@ -227,7 +227,7 @@ void fightRaizara(MainPathTest& path) {
     raizara->pendingHits = 0;
     raizara->enterFinalWeakness();
     her->setObjectPosition(Vec2(460, 40));
-    ContactInfo last(raizara->hitBox, her->swordCollider);
+    ContactInfo last(raizara->hitBox, her->getSwordCollider());
     raizara->onTriggerEnter(last);
     ASSERT_TRUE(path.stepUntil([&] { return event->done; }, 15 * 60));
     EXPECT_TRUE(raizara->bossDead);

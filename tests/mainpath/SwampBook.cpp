@@ -73,9 +73,9 @@ void standAt(MainPathTest& path, float x, float dy = 0.0f) {
     auto* chest = byId<Coffre>(id);
     if (!chest) return ::testing::AssertionFailure() << "no chest " << id;
     standAt(path, chest->getPositionX() + 8, dy);
-    if (path.her()->touchedContainer != chest) return ::testing::AssertionFailure() << "not at chest " << id;
+    if (path.her()->getTouchedContainer() != chest) return ::testing::AssertionFailure() << "not at chest " << id;
     path.press(MainPathTest::kUp);
-    if (!path.stepUntil([&] { return chest->opened && !path.her()->openingChest && path.settled(); }, 900))
+    if (!path.stepUntil([&] { return chest->opened && !path.her()->isOpeningChest() && path.settled(); }, 900))
         return ::testing::AssertionFailure() << "chest " << id << " did not open";
     return ::testing::AssertionSuccess();
 }

@@ -50,13 +50,13 @@ struct Passage {
     auto* chest = dynamic_cast<Container*>(MainPathTest::object(id));
     if (!chest) return ::testing::AssertionFailure() << "no chest " << id << " in " << path.mapNow();
     path.putAt(chest->getPositionX() + 8, dy);
-    if (path.her()->touchedContainer != MainPathTest::object(id))
+    if (path.her()->getTouchedContainer() != MainPathTest::object(id))
         return ::testing::AssertionFailure() << "not at chest " << id << ", at " << path.her()->getPositionX() << ","
                                              << path.her()->getPositionY();
     path.press(MainPathTest::kUp);
-    if (!path.stepUntil([&] { return !path.her()->openingChest && chest->opened && path.settled(); }, 15 * 60))
+    if (!path.stepUntil([&] { return !path.her()->isOpeningChest() && chest->opened && path.settled(); }, 15 * 60))
         return ::testing::AssertionFailure() << "chest " << id << " did not open: opened " << chest->opened
-                                             << " opening " << path.her()->openingChest << " settled " << path.settled()
+                                             << " opening " << path.her()->isOpeningChest() << " settled " << path.settled()
                                              << " life " << Interface::life;
     return ::testing::AssertionSuccess();
 }
