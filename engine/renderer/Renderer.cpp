@@ -149,7 +149,8 @@ void Renderer::render() {
 // So, for the default program and a blend that leaves the frame alone where the source is clear,
 // each plain quad (upright, its texture not turned) is cut to the part of its texture that is not
 // clear, and the part over the texture's fully opaque rows is drawn without blending, which gives
-// the very same pixels (source times one, plus frame times zero). Both cuts keep a margin of one
+// the very same pixels (source times one, plus frame times zero). Only quads that show a whole
+// picture are cut (backgrounds and single pictures, not frames of sheets). Both cuts keep a margin of one
 // texel, so that no rounding of the texture coordinates can move a pixel across them. The queue
 // itself (getQueuedQuads, the counters) keeps the quads as they were asked for.
 
@@ -232,9 +233,11 @@ struct Cut {
     void addRun(const V2F_C4B_T2F_Quad* runQuads, size_t count, Texture2D* texture, const BlendFunc& blend,
                 GLProgramState* state) {
         runFirstPiece = pieces.size();
-        const TextureCoverage coverage = TextureCoverage::of(texture);
-        const bool cut = coverage.known && (!state || state == GLProgramState::getDefault()) &&
-                         clearSourceKeepsFrame(blend);
+        const bool cut = (!state || state == GLProgramState::getDefault()) && clearSourceKeepsFrame(blend);
+        // Measured only when a quad shows the whole picture (backgrounds, single pictures): sheets,
+        // drawn a frame at a time, would gain little for the time their measuring takes.
+        TextureCoverage coverage;
+        bool measured = false;
         const bool mayReplace = opaqueSourceReplacesFrame(blend);
         const float width = static_cast<float>(texture->getPixelsWide());
         const float height = static_cast<float>(texture->getPixelsHigh());
@@ -246,8 +249,15 @@ struct Cut {
             }
             const Side across{q.bl.x, q.br.x, q.bl.u, q.br.u};
             const Side up{q.bl.y, q.tl.y, q.bl.v, q.tl.v};
-            // Beyond the texture the edge texels repeat: left as it is.
-            if (across.low() < 0.0f || across.high() > 1.0f || up.low() < 0.0f || up.high() > 1.0f) {
+            if (across.low() != 0.0f || across.high() != 1.0f || up.low() != 0.0f || up.high() != 1.0f) {
+                add(q, false);
+                continue;
+            }
+            if (!measured) {
+                coverage = TextureCoverage::of(texture);
+                measured = true;
+            }
+            if (!coverage.known) {
                 add(q, false);
                 continue;
             }
