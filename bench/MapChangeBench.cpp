@@ -12,11 +12,13 @@
 #include "world/GameMap.h"
 
 #include "cocos2d.h"
+#include "platform/PropertyList.h"
 
 #include <tinyxml2.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <unistd.h>
@@ -27,24 +29,28 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The forest map grown to about 1 MB by copies of its rooms under new numbers.
+// The forest map grown to about 1 MB by copies of its rooms under new numbers. Grown and measured in
+// memory and written once, without the syncs of the game's own writer: a bench that waits on the
+// disk measures whatever else writes at the time.
 std::string writeLargeMap(const std::string& folder) {
     ValueMap map = FileUtils::getInstance()->getValueMapFromFile("forest.plist");
     ValueMap& rooms = map["Rooms"].asValueMap();
     const ValueMap original = rooms;
     int next = static_cast<int>(original.size());
-    std::string path = folder + "generated1mb.plist";
-    while (true) {
+    std::string text;
+    while (text.size() < (1u << 20)) {
         for (const auto& room : original) {
             ValueMap copy = room.second.asValueMap();
             copy["RoomID"] = Value(next);
             rooms["Room_" + std::to_string(next)] = Value(copy);
             ++next;
         }
-        FileUtils::getInstance()->writeToFile(map, path);
-        if (FileUtils::getInstance()->getDataFromFile(path).getSize() >= (1 << 20)) break;
+        PropertyList::write(map, text);
     }
-    return "generated1mb.plist";
+    const std::string name = "generated1mb.plist";
+    std::ofstream out(folder + name, std::ios::binary);
+    out << text;
+    return out ? name : std::string();
 }
 
 Brambleway* startRun() {
@@ -89,6 +95,10 @@ int main() {
     FileUtils::getInstance()->setWritablePath(std::string(folder) + "/");
     PhysicEngine::getInstance()->init();
     const std::string large = writeLargeMap(std::string(folder) + "/");
+    if (large.empty()) {
+        std::fprintf(stderr, "cannot write the generated map in %s\n", folder);
+        return 1;
+    }
     FileUtils::getInstance()->addSearchPath(folder);
 
     Brambleway* run = startRun();

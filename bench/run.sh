@@ -3,6 +3,7 @@
 # one table: our figure, the reference measured in the same run, the ratio and the goal.
 #   bench/run.sh                  everything
 #   BENCH_DISPLAY=:93 bench/run.sh  the virtual X server's display number (default: the first free one)
+#   BENCH_ONLY=frames bench/run.sh  only the frame times of the zones (BENCH_ONLY=headless: only the rest)
 # The window benchmarks (start-up, frame times, drawing) run under Xvfb with LP_NUM_THREADS=2; the
 # scripted play of the frame-time run types through xdotool, installed when missing.
 set -euo pipefail
@@ -29,8 +30,13 @@ trap cleanup EXIT
 
 log() { echo "== $*" >&2; }
 
-# --- headless benchmarks ---------------------------------------------------------------------------------
+only="${BENCH_ONLY:-}"
 cd "$run"
+# The figures and their references share the machine with whatever else runs: its load goes with them.
+load_before=$(uptime)
+
+# --- headless benchmarks ---------------------------------------------------------------------------------
+if [ "$only" != frames ]; then
 log "B1 busy room";        "$bin/busy_room_bench" | grep '^ROW' >>"$rows" || true
 log "B4b map change";      "$bin/map_change_bench" 2>/dev/null | grep '^ROW' >>"$rows" || true
 log "B5 save write";       "$bin/save_write_bench" | grep '^ROW' >>"$rows" || true
@@ -46,6 +52,7 @@ log "input polling";       "$bin/input_poll_bench" | grep '^ROW' >>"$rows" || tr
 log "property list";       "$bin/bench_property_list" --benchmark_format=json >"$work/plist.json" 2>/dev/null || true
 log "zip lookup";          "$bin/bench_zip_lookup" --benchmark_format=json >"$work/zip.json" 2>/dev/null || true
 log "physics step";        "$bin/physics_step_bench" --benchmark_format=json >"$work/phys.json" 2>/dev/null || true
+fi
 
 # --- window benchmarks under a virtual X server ------------------------------------------------------------
 display="${BENCH_DISPLAY:-}"
@@ -59,6 +66,7 @@ xvfb_pid=$!
 export DISPLAY="$display"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
+if [ "$only" != frames ]; then
 log "drawing"
 "$bin/draw_bench" --benchmark_format=json >"$work/draw.json" 2>/dev/null || true
 python3 "$measure" gbench "$work/plist.json" "$work/zip.json" "$work/phys.json" "$work/draw.json" >>"$rows"
@@ -67,23 +75,47 @@ log "B6 start to first frame"
 python3 "$measure" startup B6 "start to the first drawn frame" "$work/first.txt" "ratio<=4" \
   -- env BW_FRAME_TIMES="$work/first.txt" ./brambleway2 \
   -- "$bin/minimal_window" 1440 810 0 "$work/first.txt" >>"$rows"
+fi
 
-log "B8 frame times in the forest zone, scripted play"
+if [ "$only" != headless ]; then
+
+log "B8 frame times in every zone of the level selection, scripted play"
+# One run of the game a zone, entered as a player does: the level selection, the arrow key to its
+# thumbnail and Enter. The zones and their order come from the game's own list.
+mapfile -t zones < <("$bin/zone_list")
 frames="$work/game.txt"
-BW_FRAME_TIMES="$frames" ./brambleway2 -test >/dev/null 2>&1 &
-game_pid=$!
 lines() { if [ -f "$frames" ]; then grep -vc '^#' "$frames" || true; else echo 0; fi; }
-for _ in $(seq 300); do [ "$(lines)" -ge 60 ] && break; sleep 0.1; done
-wid=$(xdotool search --sync --limit 1 --name "Brambleway 2" 2>/dev/null || true)
-if [ -n "$wid" ]; then
+for index in "${!zones[@]}"; do
+  zone="${zones[$index]}"
+  log "B8 $zone"
+  rm -f "$frames"
+  BW_FRAME_TIMES="$frames" XDG_DATA_HOME="$work/data" ./brambleway2 -test >/dev/null 2>&1 &
+  game_pid=$!
+  for _ in $(seq 300); do [ "$(lines)" -ge 60 ] && break; sleep 0.1; done
+  wid=$(xdotool search --sync --limit 1 --name "Brambleway 2" 2>/dev/null || true)
+  if [ -z "$wid" ]; then
+    log "the game window never showed"
+    printf 'ROW\tB8\tframe time p99, %s (no game window)\t0\t-\tms\tmax<=16.7\n' "$zone" >>"$rows"
+    kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; game_pid=""
+    continue
+  fi
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" || true
   eval "$(xdotool getwindowgeometry --shell "$wid")"
-  # The level selection: one step right is the forest; Enter starts it. Then the zone loads and
-  # the heroine drops in before control comes back.
-  xdotool key --delay 150 Right Return
+  # The cursor starts on the first thumbnail; Enter starts the zone. Then the zone loads and the
+  # heroine drops in before control comes back.
+  for _ in $(seq "$index"); do xdotool key Right; sleep 0.05; done
+  xdotool key Return
   sleep 9
   mark=$(lines)
-  for _ in 1 2 3 4; do
+  # Walk both ways, jump, strike, open the pause menu and close it again.
+  for _ in 1 2; do
+    xdotool keydown Right; sleep 1.2; xdotool key l; sleep 0.8; xdotool keyup Right
+    xdotool key p; sleep 0.3
+    xdotool keydown Left; sleep 1.2; xdotool key l; sleep 0.8; xdotool keyup Left
+    xdotool key p; sleep 0.3
+  done
+  xdotool key Escape; sleep 1; xdotool key Escape; sleep 0.5
+  for _ in 1 2; do
     xdotool keydown Right; sleep 1.2; xdotool key l; sleep 0.8; xdotool keyup Right
     xdotool key p; sleep 0.3
     xdotool keydown Left; sleep 1.2; xdotool key l; sleep 0.8; xdotool keyup Left
@@ -92,13 +124,12 @@ if [ -n "$wid" ]; then
   read -r p50 p99 count < <(python3 "$measure" frames "$frames" "$mark")
   kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; game_pid=""
 
-  "$bin/minimal_window" "${WIDTH:-1440}" "${HEIGHT:-810}" "$count" "$work/empty.txt" >/dev/null 2>&1 || true
+  # The reference right after, under the same load: an empty window of the same size.
+  "$bin/minimal_window" "${WIDTH:-1440}" "${HEIGHT:-810}" 360 "$work/empty.txt" >/dev/null 2>&1 || true
   read -r e50 e99 _ < <(python3 "$measure" frames "$work/empty.txt" 60)
-  printf 'ROW\tB8\tframe time p50, forest, %s frames\t%s\t%s\tms\tnone\n' "$count" "$p50" "$e50" >>"$rows"
-  printf 'ROW\tB8\tframe time p99, forest, %s frames\t%s\t%s\tms\tmax<=16.7\n' "$count" "$p99" "$e99" >>"$rows"
-else
-  log "the game window never showed"
-  printf 'ROW\tB8\tframe time p99 (no game window)\t0\t-\tms\tmax<=16.7\n' >>"$rows"
+  printf 'ROW\tB8\tframe time p50, %s, %s frames\t%s\t%s\tms\tnone\n' "$zone" "$count" "$p50" "$e50" >>"$rows"
+  printf 'ROW\tB8\tframe time p99, %s, %s frames\t%s\t%s\tms\tmax<=16.7\n' "$zone" "$count" "$p99" "$e99" >>"$rows"
+done
 fi
 if command -v supertux2 >/dev/null; then
   # Installed: it writes no frame times we could read, so only its presence is noted.
@@ -109,3 +140,6 @@ fi
 
 echo
 python3 "$measure" table <"$rows"
+echo
+echo "load before: $load_before"
+echo "load after:  $(uptime)"

@@ -8,6 +8,7 @@
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
 #include "renderer/Renderer.h"
+#include "renderer/TextureCoverage.h"
 
 #include <cstring>
 #include <memory>
@@ -73,6 +74,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
     const std::vector<unsigned char> clear(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     _texture = new Texture2D();
     _texture->initWithData(clear.data(), width, height);
+    TextureCoverage::markDrawnByGL(_texture);
     setSprite(Sprite::createWithTexture(_texture));
     setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
     return _sprite != nullptr;

@@ -8,9 +8,11 @@
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCoverage.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace cocos2d {
 
@@ -140,6 +142,158 @@ void Renderer::render() {
         callback();
 }
 
+// --- what GL draws of the queued quads ---------------------------------------------------------------------
+//
+// The software rasterizer spends nearly all of a frame on pixels, most of them on the parallax
+// backgrounds: pictures as large as the screen, mostly clear at the top and opaque at the bottom.
+// So, for the default program and a blend that leaves the frame alone where the source is clear,
+// each plain quad (upright, its texture not turned) is cut to the part of its texture that is not
+// clear, and the part over the texture's fully opaque rows is drawn without blending, which gives
+// the very same pixels (source times one, plus frame times zero). Only quads that show a whole
+// picture are cut (backgrounds and single pictures, not frames of sheets). Both cuts keep a margin of one
+// texel, so that no rounding of the texture coordinates can move a pixel across them. The queue
+// itself (getQueuedQuads, the counters) keeps the quads as they were asked for.
+
+namespace {
+
+bool sameColour(const Color4B& a, const Color4B& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Upright, texture not turned, one colour: what the cuts below may change.
+bool isPlainQuad(const V2F_C4B_T2F_Quad& q) {
+    return q.bl.x == q.tl.x && q.br.x == q.tr.x && q.bl.y == q.br.y && q.tl.y == q.tr.y && q.bl.u == q.tl.u &&
+           q.br.u == q.tr.u && q.bl.v == q.br.v && q.tl.v == q.tr.v && q.bl.u != q.br.u && q.bl.v != q.tl.v &&
+           sameColour(q.bl.color, q.br.color) && sameColour(q.bl.color, q.tl.color) &&
+           sameColour(q.bl.color, q.tr.color);
+}
+
+// Where a clear source leaves the frame as it was: the destination factor is one then.
+bool clearSourceKeepsFrame(const BlendFunc& blend) {
+    return blend.dst == blend::ONE || blend.dst == blend::ONE_MINUS_SRC_ALPHA || blend.dst == blend::ONE_MINUS_SRC_COLOR;
+}
+
+// Where an opaque source replaces the frame exactly, as drawing without blending does.
+bool opaqueSourceReplacesFrame(const BlendFunc& blend) {
+    return (blend.src == blend::ONE || blend.src == blend::SRC_ALPHA) && blend.dst == blend::ONE_MINUS_SRC_ALPHA;
+}
+
+// One side of a quad: the positions and texture coordinates at its two ends.
+struct Side {
+    float p0, p1, t0, t1;
+    float at(float t) const {
+        if (t == t0) return p0;
+        if (t == t1) return p1;
+        return p0 + (t - t0) * (p1 - p0) / (t1 - t0);
+    }
+    float low() const { return std::min(t0, t1); }
+    float high() const { return std::max(t0, t1); }
+};
+
+// The part of the quad between texture coordinates [u0, u1] and [v0, v1] (each within the quad's).
+V2F_C4B_T2F_Quad part(const V2F_C4B_T2F_Quad& q, const Side& across, const Side& up, float u0, float u1, float v0,
+                      float v1) {
+    // Keep the quad's own direction of the texture.
+    if (across.t0 > across.t1) std::swap(u0, u1);
+    if (up.t0 > up.t1) std::swap(v0, v1);
+    V2F_C4B_T2F_Quad out = q;
+    const float left = across.at(u0), right = across.at(u1), bottom = up.at(v0), top = up.at(v1);
+    out.bl.x = out.tl.x = left;
+    out.br.x = out.tr.x = right;
+    out.bl.y = out.br.y = bottom;
+    out.tl.y = out.tr.y = top;
+    out.bl.u = out.tl.u = u0;
+    out.br.u = out.tr.u = u1;
+    out.bl.v = out.br.v = v0;
+    out.tl.v = out.tr.v = v1;
+    return out;
+}
+
+// What GL draws of the frame: quads with or without blending, in runs (pieces) of one kind.
+struct Piece {
+    size_t firstQuad = 0;
+    size_t quadCount = 0;
+    bool opaque = false;
+};
+
+struct Cut {
+    std::vector<V2F_C4B_T2F_Quad> quads;
+    std::vector<Piece> pieces;
+    size_t runFirstPiece = 0; // a new run never joins the last one's pieces
+
+    void add(const V2F_C4B_T2F_Quad& quad, bool opaque) {
+        if (pieces.size() > runFirstPiece && pieces.back().opaque == opaque)
+            ++pieces.back().quadCount;
+        else
+            pieces.push_back({quads.size(), 1, opaque});
+        quads.push_back(quad);
+    }
+
+    // Adds one run's quads; they become pieces from runFirstPiece on.
+    void addRun(const V2F_C4B_T2F_Quad* runQuads, size_t count, Texture2D* texture, const BlendFunc& blend,
+                GLProgramState* state) {
+        runFirstPiece = pieces.size();
+        const bool cut = (!state || state == GLProgramState::getDefault()) && clearSourceKeepsFrame(blend);
+        // Measured only when a quad shows the whole picture (backgrounds, single pictures): sheets,
+        // drawn a frame at a time, would gain little for the time their measuring takes.
+        TextureCoverage coverage;
+        bool measured = false;
+        const bool mayReplace = opaqueSourceReplacesFrame(blend);
+        const float width = static_cast<float>(texture->getPixelsWide());
+        const float height = static_cast<float>(texture->getPixelsHigh());
+        for (size_t i = 0; i < count; ++i) {
+            const V2F_C4B_T2F_Quad& q = runQuads[i];
+            if (!cut || !isPlainQuad(q)) {
+                add(q, false);
+                continue;
+            }
+            const Side across{q.bl.x, q.br.x, q.bl.u, q.br.u};
+            const Side up{q.bl.y, q.tl.y, q.bl.v, q.tl.v};
+            if (across.low() != 0.0f || across.high() != 1.0f || up.low() != 0.0f || up.high() != 1.0f) {
+                add(q, false);
+                continue;
+            }
+            if (!measured) {
+                coverage = TextureCoverage::of(texture);
+                measured = true;
+            }
+            if (!coverage.known) {
+                add(q, false);
+                continue;
+            }
+            // Row 0 of the pixels is at v = 0.
+            const float u0 = std::max(across.low(), static_cast<float>(coverage.visibleLeft - 1) / width);
+            const float u1 = std::min(across.high(), static_cast<float>(coverage.visibleRight + 1) / width);
+            const float v0 = std::max(up.low(), static_cast<float>(coverage.visibleTop - 1) / height);
+            const float v1 = std::min(up.high(), static_cast<float>(coverage.visibleBottom + 1) / height);
+            if (u0 >= u1 || v0 >= v1) continue; // nothing of it shows
+            const float o0 = static_cast<float>(coverage.opaqueTop + 1) / height;
+            const float o1 = static_cast<float>(coverage.opaqueBottom - 1) / height;
+            if (!mayReplace || q.bl.color.a != 255 || o0 >= o1 || o1 <= v0 || o0 >= v1) {
+                add(part(q, across, up, u0, u1, v0, v1), false);
+                continue;
+            }
+            const float b0 = std::max(v0, o0), b1 = std::min(v1, o1);
+            if (v0 < b0) add(part(q, across, up, u0, u1, v0, b0), false);
+            add(part(q, across, up, u0, u1, b0, b1), true);
+            if (b1 < v1) add(part(q, across, up, u0, u1, b1, v1), false);
+        }
+    }
+};
+
+// Reused from frame to frame; only drawing on the GL thread touches them.
+Cut& frameCut() {
+    static auto* cut = new Cut();
+    return *cut;
+}
+
+std::vector<std::pair<size_t, size_t>>& runPieceRanges() {
+    static auto* ranges = new std::vector<std::pair<size_t, size_t>>();
+    return *ranges;
+}
+
+} // namespace
+
 void Renderer::prepareBuffers() {
     const unsigned int context = GLContext::current();
     if (_contextGeneration != context) {
@@ -151,11 +305,12 @@ void Renderer::prepareBuffers() {
         _indexBuffer = buffers[1];
         _indexCapacity = 0;
     }
+    Cut& cut = frameCut();
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    if (_quads.size() > _indexCapacity) {
+    if (cut.quads.size() > _indexCapacity) {
         size_t capacity = _indexCapacity ? _indexCapacity : 1024;
-        while (capacity < _quads.size())
+        while (capacity < cut.quads.size())
             capacity *= 2;
         std::vector<GLuint> indices(capacity * 6);
         for (size_t i = 0; i < capacity; ++i) {
@@ -173,14 +328,26 @@ void Renderer::prepareBuffers() {
         _indexCapacity = capacity;
     }
     // Orphan last frame's storage, then fill: the driver need not wait for the GPU.
-    const GLsizeiptr bytes = static_cast<GLsizeiptr>(_quads.size() * sizeof(V2F_C4B_T2F_Quad));
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(cut.quads.size() * sizeof(V2F_C4B_T2F_Quad));
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glBufferData(GL_ARRAY_BUFFER, bytes, _quads.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, bytes, cut.quads.data(), GL_STREAM_DRAW);
 }
 
 void Renderer::drawWithGL() {
     if (_commands.empty()) return;
-    if (!_quads.empty()) prepareBuffers();
+    // Each run's pieces: [first, end) in cut.pieces, by the run's place in the queue.
+    Cut& cut = frameCut();
+    cut.quads.clear();
+    cut.pieces.clear();
+    std::vector<std::pair<size_t, size_t>>& runPieces = runPieceRanges();
+    runPieces.assign(_commands.size(), {0, 0});
+    for (size_t c = 0; c < _commands.size(); ++c) {
+        const Command& command = _commands[c];
+        if (command.draw) continue;
+        cut.addRun(&_quads[command.firstQuad], command.quadCount, command.texture, command.blend, command.state);
+        runPieces[c] = {cut.runFirstPiece, cut.pieces.size()};
+    }
+    if (!cut.quads.empty()) prepareBuffers();
     bool attributesBound = false;
     GLProgramState* currentState = nullptr;
     GLuint currentTexture = 0;
@@ -190,7 +357,8 @@ void Renderer::drawWithGL() {
     glDisable(GL_DEPTH_TEST);
     glActiveTexture(GL_TEXTURE0);
 
-    for (Command& command : _commands) {
+    for (size_t c = 0; c < _commands.size(); ++c) {
+        Command& command = _commands[c];
         if (command.draw) {
             command.draw(this);
             // Whatever the command changed, set ours again before the next run.
@@ -234,8 +402,13 @@ void Renderer::drawWithGL() {
             glBlendFunc(command.blend.src, command.blend.dst);
             currentBlend = command.blend;
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.quadCount * 6), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(command.firstQuad * 6 * sizeof(GLuint)));
+        for (size_t p = runPieces[c].first; p < runPieces[c].second; ++p) {
+            const Piece& piece = cut.pieces[p];
+            if (piece.opaque) glDisable(GL_BLEND);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(piece.quadCount * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(piece.firstQuad * 6 * sizeof(GLuint)));
+            if (piece.opaque) glEnable(GL_BLEND);
+        }
     }
 }
 

@@ -4,12 +4,14 @@
 #include "platform/Image.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
+#include "renderer/TextureCoverage.h"
 
 namespace cocos2d {
 
 Texture2D::Texture2D() = default;
 
 Texture2D::~Texture2D() {
+    TextureCoverage::forget(this);
     if (_name != 0 && _contextGeneration == GLContext::current()) {
         GLuint name = _name;
         glDeleteTextures(1, &name);
@@ -35,6 +37,7 @@ bool Texture2D::initWithData(const unsigned char* rgba, int width, int height) {
     }
     _width = width;
     _height = height;
+    TextureCoverage::forget(this);
     // A re-initialised texture uploads again.
     if (_name != 0 && _contextGeneration == GLContext::current()) {
         GLuint name = _name;

@@ -25,8 +25,26 @@ TextureCache::~TextureCache() {
     if (_loader.joinable()) _loader.join();
 }
 
+namespace {
+
+// Whether some key is a path ending in "/name", as a full path of the name would be.
+bool holdsKeyEndingWith(const Map<std::string, Texture2D*>& textures, const std::string& name) {
+    for (const auto& entry : textures) {
+        const std::string& key = entry.first;
+        if (key.size() > name.size() && key[key.size() - name.size() - 1] == '/' &&
+            key.compare(key.size() - name.size(), name.size(), name) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     if (Texture2D* texture = _textures.at(key)) return texture;
+    // A full path ends with "/" and the name: with no such key the search of the disk (a stat for
+    // every search folder, often hundreds a lookup) cannot find anything.
+    if (!holdsKeyEndingWith(_textures, key)) return nullptr;
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(key);
     return fullPath.empty() ? nullptr : _textures.at(fullPath);
 }
@@ -132,7 +150,7 @@ void TextureCache::waitForPendingLoads() {
 
 void TextureCache::removeTextureForKey(const std::string& key) {
     auto it = _textures.find(key);
-    if (it == _textures.end()) {
+    if (it == _textures.end() && holdsKeyEndingWith(_textures, key)) {
         const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(key);
         if (!fullPath.empty()) it = _textures.find(fullPath);
     }

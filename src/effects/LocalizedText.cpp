@@ -5,7 +5,33 @@
 #include "core/GameGlobals.h"
 #include "core/LanguageCodes.h"
 
+#include <sys/stat.h>
+
 USING_NS_CC;
+
+namespace {
+
+// The language file as last read, kept while the file on disk stays the same: a room reads many
+// texts (every prompt and sign), and reading the whole file for each was most of entering it.
+const ValueMap& languageTexts(const std::string& file) {
+    static std::string keptPath;
+    static struct timespec keptTime {};
+    static off_t keptSize = -1;
+    static ValueMap kept;
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    struct stat info {};
+    const bool known = !path.empty() && ::stat(path.c_str(), &info) == 0;
+    if (!known || path != keptPath || info.st_size != keptSize || info.st_mtim.tv_sec != keptTime.tv_sec ||
+        info.st_mtim.tv_nsec != keptTime.tv_nsec) {
+        kept = FileUtils::getInstance()->getValueMapFromFile(file);
+        keptPath = known ? path : std::string();
+        keptTime = info.st_mtim;
+        keptSize = known ? info.st_size : -1;
+    }
+    return kept;
+}
+
+} // namespace
 
 std::string languageTextFile() {
     // An index outside the table reads the reference language rather than past the table.
@@ -15,7 +41,7 @@ std::string languageTextFile() {
 
 ValueMap localizedSection(const std::string& section) {
     const std::string file = languageTextFile();
-    ValueMap texts = FileUtils::getInstance()->getValueMapFromFile(file);
+    const ValueMap& texts = languageTexts(file);
     const auto found = texts.find(section);
     if (found == texts.end() || found->second.getType() != Value::Type::MAP) {
         CCLOG("%s has no section %s", file.c_str(), section.c_str());
@@ -25,7 +51,7 @@ ValueMap localizedSection(const std::string& section) {
 }
 
 std::string localizedText(const std::string& section, const std::string& key) {
-    ValueMap texts = localizedSection(section);
+    const ValueMap texts = localizedSection(section);
     const auto found = texts.find(key);
     if (found == texts.end()) {
         CCLOG("%s: no text \"%s\" in %s", languageTextFile().c_str(), key.c_str(), section.c_str());

@@ -2,6 +2,8 @@
 // landing on exact pixels with nearest filtering, premultiplied opacity.
 #include "RenderFixture.h"
 
+#include <cmath>
+
 USING_NS_CC;
 
 namespace {
@@ -168,6 +170,61 @@ TEST_F(RenderTest, BatchTextureSwitchesEveryChildsPicture) {
     EXPECT_EQ(at(100, 269 - 100), kBlue);
     EXPECT_EQ(at(200, 269 - 100), kBlue);
     EXPECT_EQ(at(150, 269 - 100), kBlack);
+}
+
+// Large pictures are drawn cut to their visible part, their fully opaque rows without blending:
+// every band must still show exactly as blended drawing shows it, also at fractional positions.
+TEST_F(RenderTest, PictureWithClearHalfAndOpaqueRowsShowsEachBandAsBlended) {
+    OPEN_WINDOW_OR_SKIP(1440, 810);
+    // 8 x 8, top to bottom: two clear rows, two half-opaque green rows, four opaque blue rows.
+    unsigned char pixels[8 * 8 * 4];
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            unsigned char* p = pixels + (y * 8 + x) * 4;
+            const bool half = y == 2 || y == 3, opaque = y >= 4;
+            p[0] = 0;
+            p[1] = half ? 255 : 0;
+            p[2] = opaque ? 255 : 0;
+            p[3] = opaque ? 255 : half ? 128 : 0;
+        }
+    Image* image = new Image();
+    image->initWithRawData(pixels, sizeof(pixels), 8, 8);
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(image, "bands.png");
+    image->release();
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(255, 0, 0, 255)));
+    // 80 x 80 design pixels each; the second at half opacity.
+    for (int i = 0; i < 2; ++i) {
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setScale(10);
+        sprite->setAnchorPoint(Vec2::ZERO);
+        sprite->setPosition(100.4f + 200 * i, 50.2f);
+        if (i == 1) sprite->setOpacity(128);
+        scene->addChild(sprite);
+    }
+    drawScene(scene);
+    // Frame rows from the top: design y 50.2 .. 130.2 is frame rows 419 .. 659; each texture row is
+    // 30 frame rows.
+    auto row = [](int textureRow) { return 809 - int((50.2f + 80.0f - 10.0f * (textureRow + 0.5f)) * 3.0f); };
+    const int x0 = int((100.4f + 40.0f) * 3.0f), x1 = int((300.4f + 40.0f) * 3.0f);
+    EXPECT_EQ(at(x0, row(0)), kRed) << "clear rows leave the frame alone";
+    const RGB greenOverRed = at(x0, row(2));
+    EXPECT_NEAR(greenOverRed[0], 127, 2) << "half-opaque rows blend";
+    EXPECT_NEAR(greenOverRed[1], 128, 2);
+    EXPECT_EQ(at(x0, row(3)), greenOverRed);
+    EXPECT_EQ(at(x0, row(4)), kBlue);
+    EXPECT_EQ(at(x0, row(7)), kBlue);
+    // At half opacity the opaque rows blend too.
+    const RGB blueOverRed = at(x1, row(6));
+    EXPECT_NEAR(blueOverRed[0], 127, 2);
+    EXPECT_NEAR(blueOverRed[2], 128, 2);
+    EXPECT_EQ(at(x1, row(0)), kRed);
+    // The edges of the picture, one frame pixel inside and outside.
+    const int left = int(std::ceil(100.4f * 3.0f - 0.5f)), bottom = 809 - int(std::ceil(50.2f * 3.0f - 0.5f));
+    EXPECT_EQ(at(left, row(5)), kBlue);
+    EXPECT_EQ(at(left - 1, row(5)), kRed);
+    EXPECT_EQ(at(x0, bottom), kBlue);
+    EXPECT_EQ(at(x0, bottom + 1), kRed);
 }
 
 TEST_F(RenderTest, FocusCallbackPausesAndResumesTheDirector) {

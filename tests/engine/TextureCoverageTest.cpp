@@ -1,0 +1,75 @@
+// What the drawing may skip of a texture: its visible rectangle and its fully opaque rows, measured
+// from the pixels, measured again when the pixels change, unknown for a render texture's target.
+#include "cocos2d.h"
+#include "renderer/TextureCoverage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+USING_NS_CC;
+
+namespace {
+
+// A texture from rows of alpha digits: '0' clear, '5' half, '9' opaque.
+Texture2D* textureOf(const std::vector<std::string>& rows) {
+    const int width = int(rows[0].size()), height = int(rows.size());
+    std::vector<unsigned char> pixels;
+    for (const std::string& row : rows)
+        for (char c : row) {
+            const unsigned char alpha = c == '9' ? 255 : c == '5' ? 128 : 0;
+            pixels.insert(pixels.end(), {200, 100, 50, alpha});
+        }
+    auto* texture = new Texture2D();
+    texture->initWithData(pixels.data(), width, height);
+    texture->autorelease();
+    return texture;
+}
+
+TEST(TextureCoverageTest, VisibleRectangleAndLongestOpaqueRun) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        int left, top, right, bottom, opaqueTop, opaqueBottom;
+    } cases[] = {
+        {"all clear", {"000", "000"}, 0, 0, 0, 0, 0, 0},
+        {"all opaque", {"999", "999"}, 0, 0, 3, 2, 0, 2},
+        {"clear top, opaque bottom", {"000", "050", "999", "999"}, 0, 1, 3, 4, 2, 4},
+        {"the longer of two opaque runs", {"999", "959", "999", "999", "000"}, 0, 0, 3, 4, 2, 4},
+        {"a clear texel breaks a row", {"909", "999"}, 0, 0, 3, 2, 1, 2},
+        {"one visible texel", {"0000", "0050", "0000"}, 2, 1, 3, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const TextureCoverage coverage = TextureCoverage::of(textureOf(c.rows));
+        EXPECT_TRUE(coverage.known) << c.what;
+        EXPECT_EQ(coverage.visibleLeft, c.left) << c.what;
+        EXPECT_EQ(coverage.visibleTop, c.top) << c.what;
+        EXPECT_EQ(coverage.visibleRight, c.right) << c.what;
+        EXPECT_EQ(coverage.visibleBottom, c.bottom) << c.what;
+        EXPECT_EQ(coverage.opaqueTop, c.opaqueTop) << c.what;
+        EXPECT_EQ(coverage.opaqueBottom, c.opaqueBottom) << c.what;
+    }
+    AutoreleasePool::getInstance()->clear();
+}
+
+TEST(TextureCoverageTest, NewPixelsAreMeasuredAgain) {
+    Texture2D* texture = textureOf({"00", "00"});
+    EXPECT_EQ(TextureCoverage::of(texture).visibleRight, 0);
+    const unsigned char opaque[2 * 2 * 4] = {1, 2, 3, 255, 1, 2, 3, 255, 1, 2, 3, 255, 1, 2, 3, 255};
+    texture->initWithData(opaque, 2, 2);
+    const TextureCoverage again = TextureCoverage::of(texture);
+    EXPECT_EQ(again.visibleRight, 2);
+    EXPECT_EQ(again.opaqueBottom, 2);
+    AutoreleasePool::getInstance()->clear();
+}
+
+TEST(TextureCoverageTest, RenderTextureTargetIsNeverMeasured) {
+    // Its kept pixels are clear, yet OpenGL draws what it shows.
+    RenderTexture* target = RenderTexture::create(4, 4);
+    ASSERT_NE(target, nullptr);
+    EXPECT_FALSE(TextureCoverage::of(target->getSprite()->getTexture()).known);
+    AutoreleasePool::getInstance()->clear();
+}
+
+} // namespace
