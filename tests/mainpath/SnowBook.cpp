@@ -24,7 +24,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kBoardKey = 14; // O: the rune board
 constexpr int kBalls = 3, kGarland = 4, kGlasses = 5, kFish = 11;
 constexpr int kForestBook = 0, kSwampBook = 1, kSnowBook = 2, kLavaBook = 3;
 constexpr int kBlueEgg = 0, kGreenEgg = 1, kYellowEgg = 2;
@@ -103,21 +102,6 @@ template <class There> bool walkAndClimb(MainPathTest& path, There there) {
     return done;
 }
 
-// The rune board opened on the floor, the word typed rune by rune with the arrows and confirmed.
-void typeWord(MainPathTest& path, std::initializer_list<int> runes) {
-    path.press(kBoardKey);
-    ASSERT_TRUE(Musicom::isOpen());
-    path.step(50);
-    Musicom* board = Musicom::getInstance();
-    for (int rune : runes) {
-        for (int i = 0; i < 24 && board->cursorIndex != rune; ++i)
-            path.press(MainPathTest::kRight);
-        ASSERT_EQ(board->cursorIndex, rune);
-        path.press(MainPathTest::kOk);
-        path.step(40);
-    }
-}
-
 // She stands on the arena's floor just left of the zone, turns to it and swings her sword, then
 // waits out the boss's flash.
 void swingAt(MainPathTest& path, Collider* zone) {
@@ -166,8 +150,7 @@ void fightTara(MainPathTest& path) {
             swingAt(path, tara->tailZone);
         ASSERT_TRUE(keepUntil([&] { return Musicom::isEnigmaRegistered(tara->id); }, 120));
         ASSERT_TRUE(keepUntil([&] { return her->body->grounded && her->controllable; }, 300));
-        typeWord(path, {I, ZA});
-        if (::testing::Test::HasFatalFailure()) return;
+        ASSERT_TRUE(path.sayOnBoard("iza"));
         ASSERT_TRUE(keepUntil([&] { return Tara::zoneOpen(tara->eyeZone); }, 300));
         ASSERT_TRUE(keepUntil([&] { return !Musicom::isOpen(); }, 300));
         const int stageNow = tara->stage;
