@@ -42,23 +42,31 @@ int quest(int index) { return Interface::itemCount(ItemQuest, index); }
 void heal() { Interface::life = Interface::heartContainers * 2; }
 
 // She stands by the chest (dropped onto its floor or shelf), presses Up and waits for the opening.
+// A blow that pushes her off it before Up counts puts her back by it for another try.
 ::testing::AssertionResult openChest(MainPathTest& path, int id) {
     auto* chest = dynamic_cast<Coffre*>(MainPathTest::object(id));
     if (!chest) return ::testing::AssertionFailure() << "no chest " << id;
     PlayerObject* her = path.her();
-    // Off the last chest first: leaving one and touching the next in the same step forgets both.
-    her->setObjectPosition(Vec2(chest->getPositionX() - 60, her->getPositionY()));
-    path.step(5);
-    her->setObjectPosition(chest->getPosition() + Vec2(6, 24));
-    her->body->velocity = Vec2::ZERO;
-    if (!path.stepUntil([&] { return her->body->grounded && her->touchedContainer == chest; }, 120))
-        return ::testing::AssertionFailure() << "not by chest " << id << " at " << her->getPositionX() << ","
-                                             << her->getPositionY() << " chest " << chest->getPositionX() << ","
-                                             << chest->getPositionY() << " touching " << her->touchedContainer;
-    path.step(5);
-    path.press(MainPathTest::kUp);
+    for (int tries = 0; tries < 3 && !chest->opened && !her->openingChest; ++tries) {
+        path.stepUntil([&] { return path.settled() && !her->hurt; }, 5 * 60);
+        // Off the last chest first: leaving one and touching the next in the same step forgets both.
+        her->setObjectPosition(Vec2(chest->getPositionX() - 60, her->getPositionY()));
+        path.step(5);
+        her->setObjectPosition(chest->getPosition() + Vec2(6, 24));
+        her->body->velocity = Vec2::ZERO;
+        if (!path.stepUntil([&] { return her->body->grounded && her->touchedContainer == chest; }, 120))
+            return ::testing::AssertionFailure() << "not by chest " << id << " at " << her->getPositionX() << ","
+                                                 << her->getPositionY() << " chest " << chest->getPositionX() << ","
+                                                 << chest->getPositionY() << " touching " << her->touchedContainer;
+        path.step(5);
+        if (!path.settled() || her->hurt || her->touchedContainer != chest) continue;
+        path.press(MainPathTest::kUp);
+        path.stepUntil([&] { return chest->opened || her->openingChest; }, 30);
+    }
     if (!path.stepUntil([&] { return chest->opened && !her->openingChest && path.settled(); }, 900))
-        return ::testing::AssertionFailure() << "chest " << id << " did not open";
+        return ::testing::AssertionFailure() << "chest " << id << " did not open: opening " << her->openingChest
+                                             << " touching " << (her->touchedContainer == chest) << " hurt "
+                                             << her->hurt << " at " << her->getPositionX() << "," << her->getPositionY();
     return ::testing::AssertionSuccess();
 }
 

@@ -98,7 +98,9 @@ void fightTheSerpent(MainPathTest& path) {
     ASSERT_NE(event, nullptr);
     ASSERT_NE(boss, nullptr);
     // Dodging the crawls and the bombs while she waits is not what is tested here: she is given the
-    // life that a player who dodges keeps.
+    // life that a player who dodges keeps, for this fight only (the hearts she owns come back after
+    // it, for the parts that follow in the whole game).
+    const int ownHearts = Interface::heartContainers;
     Interface::heartContainers = std::max(Interface::heartContainers, 20);
     Interface::life = Interface::heartContainers * 2;
     // Walked from the door into the arena's corridor, the fight starts and she is given control
@@ -157,6 +159,8 @@ void fightTheSerpent(MainPathTest& path) {
     path.release(MainPathTest::kDown);
     ASSERT_TRUE(path.stepUntil([&] { return event->done && path.settled(); }, 20 * 60));
     EXPECT_TRUE(boss->bossDead);
+    Interface::heartContainers = ownHearts;
+    Interface::life = std::min(Interface::life, 2 * ownHearts);
 }
 
 } // namespace
