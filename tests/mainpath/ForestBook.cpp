@@ -26,6 +26,8 @@
 #include "ui/Musicom.h"
 #include "ui/RuneLanguage.h"
 
+#include <cmath>
+
 USING_NS_CC;
 
 namespace {
@@ -115,10 +117,15 @@ void strikeDown(MainPathTest& path, Ennemi* enemy) {
                        !(blob && blob->guarding);
             },
             5 * 60);
-        // Her feet on its floor, not dropped onto it, facing it from the side she faces.
+        // Her feet on its floor, not dropped onto it, facing it: from the side she faces, or from
+        // the other where that side has no floor (a ledge's end).
         const float floorY = enemy->collider->getRect().getMinY();
-        standAt(path, Vec2(enemy->getPositionX() - 24.0f * her->facing, floorY + her->objectSize.height / 2 + 1),
-                false);
+        for (int side : {her->facing, -her->facing}) {
+            her->facing = side;
+            her->setFlipX(side == -1);
+            standAt(path, Vec2(enemy->getPositionX() - 24.0f * side, floorY + her->objectSize.height / 2 + 1), false);
+            if (her->body->grounded && std::fabs(her->collider->getRect().getMinY() - floorY) < 4) break;
+        }
         path.hold(MainPathTest::kDown);
         path.stepUntil([&] { return her->crouching && !her->crouchPending; }, 30);
         path.press(MainPathTest::kAttack);
