@@ -94,8 +94,10 @@ public:
         if (her()->touchedDoor != target)
             return ::testing::AssertionFailure() << "not at door " << id << ", at " << her()->getPositionX() << ","
                                                  << her()->getPositionY();
-        // A landing from a drop takes her controls for a moment: Up counts once they are back.
-        if (!stepUntil([&] { return settled(); }, 2 * 60)) return ::testing::AssertionFailure() << "no control at door " << id;
+        // A landing from a drop, or a blow, takes her controls for a moment: Up counts once they
+        // are back.
+        if (!stepUntil([&] { return settled() && !her()->hurt; }, 2 * 60))
+            return ::testing::AssertionFailure() << "no control at door " << id;
         press(kUp);
         return ::testing::AssertionSuccess();
     }

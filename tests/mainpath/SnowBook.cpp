@@ -71,18 +71,25 @@ void heal() { Interface::life = Interface::heartContainers * 2; }
 }
 
 // Through a door of this room into `room` of `map`: she is put on the door's floor in front of it
-// (its foot is 18 px under its middle), lands, and presses Up.
+// (its foot is 18 px under its middle), lands, and presses Up once she stands in control, unhurt.
+// A blow that takes the Up puts her back at the door for another try.
 ::testing::AssertionResult through(MainPathTest& path, int id, const std::string& map, int room) {
-    if (!path.stepUntil([&] { return path.settled(); }, 600)) return ::testing::AssertionFailure() << "not settled";
     MapTP* door = MainPathTest::door(id);
     if (!door) return ::testing::AssertionFailure() << "no door " << id << " in " << path.mapNow() << " room " << path.roomNow();
     PlayerObject* her = path.her();
-    her->setObjectPosition(door->getPosition() + Vec2(0, her->objectSize.height / 2 - 18 + 1));
-    her->body->velocity = Vec2::ZERO;
-    if (!path.stepUntil([&] { return her->body->grounded && her->touchedDoor == door; }, 60))
-        return ::testing::AssertionFailure() << "not at door " << id << " at " << her->getPositionX() << "," << her->getPositionY();
-    path.step(5);
-    path.press(MainPathTest::kUp);
+    for (int tries = 0; tries < 3; ++tries) {
+        if (!path.stepUntil([&] { return path.settled() && !her->hurt; }, 600))
+            return ::testing::AssertionFailure() << "not settled";
+        her->setObjectPosition(door->getPosition() + Vec2(0, her->objectSize.height / 2 - 18 + 1));
+        her->body->velocity = Vec2::ZERO;
+        if (!path.stepUntil([&] { return her->body->grounded && her->touchedDoor == door; }, 60))
+            return ::testing::AssertionFailure() << "not at door " << id << " at " << her->getPositionX() << ","
+                                                 << her->getPositionY();
+        path.step(5);
+        if (!path.settled() || her->hurt) continue;
+        path.press(MainPathTest::kUp);
+        if (path.stepUntil([&] { return path.game()->mapTransition || her->inCutscene; }, 30)) break;
+    }
     return path.reaches(map, room, 20 * 60);
 }
 
