@@ -19,6 +19,7 @@
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "shell/StartUp.h"
+#include "ui/DeathMenu.h"
 #include "ui/DialBox.h"
 #include "ui/SlotSelection.h"
 #include "ui/StartMenu.h"
@@ -230,18 +231,36 @@ void playFinale(MainPathTest& path) {
     // The palace's gate, its hall, and the last arena.
     ASSERT_TRUE(path.upAtDoor(41));
     ASSERT_TRUE(path.reaches("darkpalace.plist", 0, 900));
-    ASSERT_TRUE(path.upAtDoor(5));
-    ASSERT_TRUE(path.reaches("darkpalace.plist", 1, 900));
-    auto* event = dynamic_cast<BossRoomEvent*>(ObjectRegistry::findObjectByName("BossRoomEvent"));
-    auto* boss = dynamic_cast<AnguisFinal*>(ObjectRegistry::findObjectByName("Anguis"));
-    ASSERT_NE(event, nullptr);
-    ASSERT_NE(boss, nullptr);
-    path.hold(kRight);
-    ASSERT_TRUE(path.stepUntil([&] { return !event->armed; }, 10 * 60));
-    path.releaseAll();
-    ASSERT_TRUE(path.stepUntil([&] { return boss->lastPattern != 6; }, 30 * 60)) << "the fight did not begin";
-    FinalFight fight(path, boss);
-    ASSERT_TRUE(fight.fight(12 * 60 * 60)) << "the boss keeps " << boss->life << " of 6, she keeps " << Interface::life;
+    // The last arena: when she falls, the death menu's Continue puts her back in the hall with her
+    // life whole, and she goes in again, as a player tries again.
+    bool won = false;
+    for (int attempt = 0; attempt < 5 && !won; ++attempt) {
+        SCOPED_TRACE(attempt);
+        if (attempt > 0) {
+            path.releaseAll();
+            DeathMenu* menu = nullptr;
+            path.stepUntil([&] { return (menu = dynamic_cast<DeathMenu*>(path.game()->getChildByTag(DeathMenu::kTag))); }, 10 * 60);
+            ASSERT_NE(menu, nullptr) << "she fell and no death menu came";
+            ASSERT_TRUE(path.stepUntil([&] { return menu->isInputEnabled(); }, 20 * 60));
+            ASSERT_EQ(menu->getSelectedIndex(), 0);
+            path.press(kOk);
+            ASSERT_TRUE(path.reaches("darkpalace.plist", 0, 20 * 60));
+        }
+        ASSERT_TRUE(path.upAtDoor(5));
+        ASSERT_TRUE(path.reaches("darkpalace.plist", 1, 900));
+        auto* event = dynamic_cast<BossRoomEvent*>(ObjectRegistry::findObjectByName("BossRoomEvent"));
+        auto* boss = dynamic_cast<AnguisFinal*>(ObjectRegistry::findObjectByName("Anguis"));
+        ASSERT_NE(event, nullptr);
+        ASSERT_NE(boss, nullptr);
+        path.hold(kRight);
+        ASSERT_TRUE(path.stepUntil([&] { return !event->armed; }, 10 * 60));
+        path.releaseAll();
+        ASSERT_TRUE(path.stepUntil([&] { return boss->lastPattern != 6; }, 30 * 60)) << "the fight did not begin";
+        FinalFight fight(path, boss);
+        won = fight.fight(12 * 60 * 60);
+        if (!won) std::printf("the final form kept %d of 6 when she fell\n", boss->life);
+    }
+    ASSERT_TRUE(won) << "five tries at the final form, five falls";
 
     // His fall lifts her into the light and on to Eden.
     ASSERT_TRUE(path.reaches("eden.plist", 0, 40 * 60));

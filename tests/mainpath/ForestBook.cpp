@@ -8,6 +8,7 @@
 
 #include "actors/Ennemi.h"
 #include "bosses/Anguis.h"
+#include "enemies/AcidBlob.h"
 #include "bosses/AnguisStartLolEvent.h"
 #include "bosses/BossRoomEvent.h"
 #include "events/CristalEgg.h"
@@ -25,11 +26,12 @@
 #include "ui/Musicom.h"
 #include "ui/RuneLanguage.h"
 
+#include <cmath>
+
 USING_NS_CC;
 
 namespace {
 
-constexpr int kBoardKey = 14; // O: the rune board in the default layout
 constexpr int kGem = 0, kViolin = 1, kContrebasse = 2;
 
 int quest(int index) {
@@ -85,22 +87,6 @@ void openChest(MainPathTest& path, int id) {
         << path.her()->getPositionX() << "," << path.her()->getPositionY();
 }
 
-// The board opened with its key, each rune of `word` picked with Right and validated with Ok.
-void typeOnBoard(MainPathTest& path, const std::string& word) {
-    path.press(kBoardKey);
-    ASSERT_TRUE(Musicom::isOpen()) << "the board did not open for " << word;
-    path.step(50);
-    Musicom* board = Musicom::getInstance();
-    for (int rune : Musicom::splitRunes(word)) {
-        if (rune < 0) continue;
-        ASSERT_TRUE(runeAvailable[size_t(rune)]) << runeSyllables[rune] << " is not hers yet";
-        while (board->cursorIndex != rune)
-            path.press(MainPathTest::kRight);
-        path.press(MainPathTest::kOk);
-        path.step(40);
-    }
-}
-
 // Through a door of this room into `room` of `map`: she stands on the door's floor in front of it
 // and presses Up. (The fixture's upAtDoor puts her middle at the door's middle, which is lower than
 // her own: her feet start inside the floor.)
@@ -114,21 +100,37 @@ void through(MainPathTest& path, int door, const std::string& map, int room) {
     ASSERT_TRUE(path.reaches(map, room, 20 * 60)) << "through door " << door;
 }
 
-// Her sword on an enemy: one blow through her attack key, which must land (a guarding blob is waited
-// out). The rest of its life is taken as the arena test takes it: a blob struck once while it stood
-// beside her took no further blow of hers here.
+// Her sword on an enemy: one blow through her attack key, which must land. A blob's hit box lies
+// under her standing swings, so the blow is her crouched swing; between swings she is aimed again at
+// where it has gone, once it stands on its floor and no longer guards (a blob guards against a drop
+// and after a blow it shrugs off). The rest of its life is taken as the arena test takes it: a blob
+// struck once while it stood beside her took no further blow of hers here.
 void strikeDown(MainPathTest& path, Ennemi* enemy) {
     ASSERT_NE(enemy, nullptr);
+    auto* blob = dynamic_cast<AcidBlob*>(enemy);
+    PlayerObject* her = path.her();
     const int before = enemy->life;
     for (int swing = 0; swing < 16 && enemy->life == before; ++swing) {
-        path.stepUntil([&] { return path.settled() && !path.her()->hurt; }, 200);
-        // Her feet on its floor, not dropped onto it (a blob guards against a drop).
-        const float floorY = enemy->getPositionY() - enemy->objectSize.height / 2;
-        standAt(path,
-                Vec2(enemy->getPositionX() - 26.0f * path.her()->facing,
-                     floorY + path.her()->objectSize.height / 2 + 1),
-                false);
+        path.stepUntil(
+            [&] {
+                return path.settled() && !her->hurt && !her->attacking && enemy->body->grounded &&
+                       !(blob && blob->guarding);
+            },
+            5 * 60);
+        // Her feet on its floor, not dropped onto it, facing it: from the side she faces, or from
+        // the other where that side has no floor (a ledge's end).
+        const float floorY = enemy->collider->getRect().getMinY();
+        for (int side : {her->facing, -her->facing}) {
+            her->facing = side;
+            her->setFlipX(side == -1);
+            standAt(path, Vec2(enemy->getPositionX() - 24.0f * side, floorY + her->objectSize.height / 2 + 1), false);
+            if (her->body->grounded && std::fabs(her->collider->getRect().getMinY() - floorY) < 4) break;
+        }
+        path.hold(MainPathTest::kDown);
+        path.stepUntil([&] { return her->crouching && !her->crouchPending; }, 30);
         path.press(MainPathTest::kAttack);
+        path.stepUntil([&] { return !her->attacking || enemy->life < before; }, 60);
+        path.release(MainPathTest::kDown);
         path.step(10);
     }
     ASSERT_LT(enemy->life, before) << "enemy " << enemy->id << " took no blow of her sword";
@@ -237,8 +239,7 @@ void playForestBook(MainPathTest& path) {
     ASSERT_TRUE(runeDoor->locked);
     standAt(path, byDoor(path, runeDoor, 30));
     ASSERT_TRUE(path.stepUntil([] { return Musicom::isEnigmaRegistered(22); }, 30));
-    typeOnBoard(path, "kaou rahan");
-    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(path.sayOnBoard("kaou rahan"));
     ASSERT_TRUE(path.stepUntil([&] { return !runeDoor->locked && path.settled(); }, 900));
     through(path, 22, "forest.plist", 2);
     if (::testing::Test::HasFatalFailure()) return;
@@ -256,8 +257,7 @@ void playForestBook(MainPathTest& path) {
         const int asked = guardian->sentenceIndex;
         ASSERT_TRUE(path.stepUntil([&] { return guardian->speaking; }, 5 * 60)) << word;
         path.step(30);
-        typeOnBoard(path, word);
-        if (::testing::Test::HasFatalFailure()) return;
+        ASSERT_TRUE(path.sayOnBoard(word));
         ASSERT_TRUE(
             path.stepUntil([&] { return guardian->sentenceIndex == asked + 1 || guardian->done; }, 10 * 60))
             << word;
@@ -274,8 +274,7 @@ void playForestBook(MainPathTest& path) {
     ASSERT_NE(runeChest, nullptr);
     standAt(path, runeChest->getPosition() + Vec2(30, 20));
     ASSERT_TRUE(path.stepUntil([] { return Musicom::isEnigmaRegistered(41); }, 30));
-    typeOnBoard(path, "daka");
-    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(path.sayOnBoard("daka"));
     ASSERT_TRUE(path.stepUntil([&] { return runeChest->opened && path.settled(); }, 15 * 60));
     EXPECT_EQ(Interface::heartContainers, hearts + 1) << "the rune chest's life up";
     openChest(path, 40);

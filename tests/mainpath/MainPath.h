@@ -14,6 +14,8 @@
 #include "ui/Interface.h"
 #include "ui/Inventory.h"
 #include "ui/MenuPause.h"
+#include "ui/Musicom.h"
+#include "ui/RuneLanguage.h"
 #include "objects/Container.h"
 #include "world/GameRoom.h"
 #include "world/MapTP.h"
@@ -24,6 +26,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class MainPathTest : public KeyboardRunTest {
 public:
@@ -92,9 +95,70 @@ public:
         if (her()->touchedDoor != target)
             return ::testing::AssertionFailure() << "not at door " << id << ", at " << her()->getPositionX() << ","
                                                  << her()->getPositionY();
-        // A landing from a drop takes her controls for a moment: Up counts once they are back.
-        if (!stepUntil([&] { return settled(); }, 2 * 60)) return ::testing::AssertionFailure() << "no control at door " << id;
+        // A landing from a drop, or a blow, takes her controls for a moment: Up counts once they
+        // are back.
+        if (!stepUntil([&] { return settled() && !her()->hurt; }, 2 * 60))
+            return ::testing::AssertionFailure() << "no control at door " << id;
         press(kUp);
+        return ::testing::AssertionSuccess();
+    }
+
+    // The rune board opens only for her standing still on the ground, in control, outside any
+    // scene, not hurt nor crouched nor swinging, and only once its last slide is over.
+    bool boardCanOpen() const {
+        const PlayerObject* p = her();
+        return settled() && p->body->grounded && !p->hurt && !p->crouching && !p->crouchPending && !p->attacking &&
+               !Musicom::isOpen() && Musicom::inputLock >= 0;
+    }
+    // The board opened with its key as soon as she can open it; the key is pressed again if a
+    // moment's change (a blow, a slip off a ledge) kept it shut. Ends with the board slid in.
+    ::testing::AssertionResult openBoard() {
+        for (int tries = 0; tries < 5; ++tries) {
+            if (!stepUntil([&] { return boardCanOpen(); }, 5 * 60)) break;
+            press(kMusicom);
+            if (Musicom::isOpen()) {
+                stepUntil([] { return Musicom::inputLock >= 0; }, 60);
+                step(10);
+                return ::testing::AssertionSuccess();
+            }
+        }
+        const PlayerObject* p = her();
+        return ::testing::AssertionFailure() << "the board did not open: control " << p->controllable << " scene "
+                                             << p->inCutscene << " grounded " << p->body->grounded << " hurt "
+                                             << p->hurt << " lock " << Musicom::inputLock;
+    }
+    // The board opened where she stands and the word typed on it, rune by rune: each picked with
+    // Right and validated with Ok. A blow that breaks the word before its last rune closes the
+    // board: the word is begun again once she can open it.
+    ::testing::AssertionResult sayOnBoard(const std::string& word) {
+        const std::vector<int> runes = Musicom::splitRunes(word);
+        for (int rune : runes)
+            if (rune >= 0 && !runeAvailable[size_t(rune)])
+                return ::testing::AssertionFailure() << runeSyllables[rune] << " is not hers yet";
+        ::testing::AssertionResult said = ::testing::AssertionFailure();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (auto opened = openBoard(); !opened) return opened << " for \"" << word << "\"";
+            said = typeRunes(runes, word);
+            if (said) return said;
+            if (Musicom::isOpen()) break; // a fault of the board's own, not a broken word
+        }
+        return said;
+    }
+
+    // The runes typed on the open board; fails as soon as the board closes before the last one.
+    ::testing::AssertionResult typeRunes(const std::vector<int>& runes, const std::string& word) {
+        Musicom* board = Musicom::getInstance();
+        for (size_t i = 0; i < runes.size(); ++i) {
+            const int rune = runes[i];
+            if (rune < 0) continue;
+            for (int n = 0; n < 2 * RuneLetterCount && Musicom::isOpen() && board->cursorIndex != rune; ++n) press(kRight);
+            if (!Musicom::isOpen() || board->cursorIndex != rune)
+                return ::testing::AssertionFailure() << "the word \"" << word << "\" broke before " << runeSyllables[rune]
+                                                     << ": open " << Musicom::isOpen() << " hurt " << her()->hurt
+                                                     << " life " << Interface::life;
+            press(kOk);
+            step(40);
+        }
         return ::testing::AssertionSuccess();
     }
 

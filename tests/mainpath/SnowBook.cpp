@@ -24,7 +24,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kBoardKey = 14; // O: the rune board
 constexpr int kBalls = 3, kGarland = 4, kGlasses = 5, kFish = 11;
 constexpr int kForestBook = 0, kSwampBook = 1, kSnowBook = 2, kLavaBook = 3;
 constexpr int kBlueEgg = 0, kGreenEgg = 1, kYellowEgg = 2;
@@ -43,39 +42,54 @@ int quest(int index) { return Interface::itemCount(ItemQuest, index); }
 void heal() { Interface::life = Interface::heartContainers * 2; }
 
 // She stands by the chest (dropped onto its floor or shelf), presses Up and waits for the opening.
+// A blow that pushes her off it before Up counts puts her back by it for another try.
 ::testing::AssertionResult openChest(MainPathTest& path, int id) {
     auto* chest = dynamic_cast<Coffre*>(MainPathTest::object(id));
     if (!chest) return ::testing::AssertionFailure() << "no chest " << id;
     PlayerObject* her = path.her();
-    // Off the last chest first: leaving one and touching the next in the same step forgets both.
-    her->setObjectPosition(Vec2(chest->getPositionX() - 60, her->getPositionY()));
-    path.step(5);
-    her->setObjectPosition(chest->getPosition() + Vec2(6, 24));
-    her->body->velocity = Vec2::ZERO;
-    if (!path.stepUntil([&] { return her->body->grounded && her->getTouchedContainer() == chest; }, 120))
-        return ::testing::AssertionFailure() << "not by chest " << id << " at " << her->getPositionX() << ","
-                                             << her->getPositionY() << " chest " << chest->getPositionX() << ","
-                                             << chest->getPositionY() << " touching " << her->getTouchedContainer();
-    path.step(5);
-    path.press(MainPathTest::kUp);
+    for (int tries = 0; tries < 3 && !chest->opened && !her->isOpeningChest(); ++tries) {
+        path.stepUntil([&] { return path.settled() && !her->hurt; }, 5 * 60);
+        // Off the last chest first: leaving one and touching the next in the same step forgets both.
+        her->setObjectPosition(Vec2(chest->getPositionX() - 60, her->getPositionY()));
+        path.step(5);
+        her->setObjectPosition(chest->getPosition() + Vec2(6, 24));
+        her->body->velocity = Vec2::ZERO;
+        if (!path.stepUntil([&] { return her->body->grounded && her->getTouchedContainer() == chest; }, 120))
+            return ::testing::AssertionFailure() << "not by chest " << id << " at " << her->getPositionX() << ","
+                                                 << her->getPositionY() << " chest " << chest->getPositionX() << ","
+                                                 << chest->getPositionY() << " touching " << her->getTouchedContainer();
+        path.step(5);
+        if (!path.settled() || her->hurt || her->getTouchedContainer() != chest) continue;
+        path.press(MainPathTest::kUp);
+        path.stepUntil([&] { return chest->opened || her->isOpeningChest(); }, 30);
+    }
     if (!path.stepUntil([&] { return chest->opened && !her->isOpeningChest() && path.settled(); }, 900))
-        return ::testing::AssertionFailure() << "chest " << id << " did not open";
+        return ::testing::AssertionFailure() << "chest " << id << " did not open: opening " << her->isOpeningChest()
+                                             << " touching " << (her->getTouchedContainer() == chest) << " hurt "
+                                             << her->hurt << " at " << her->getPositionX() << "," << her->getPositionY();
     return ::testing::AssertionSuccess();
 }
 
 // Through a door of this room into `room` of `map`: she is put on the door's floor in front of it
-// (its foot is 18 px under its middle), lands, and presses Up.
+// (its foot is 18 px under its middle), lands, and presses Up once she stands in control, unhurt.
+// A blow that takes the Up puts her back at the door for another try.
 ::testing::AssertionResult through(MainPathTest& path, int id, const std::string& map, int room) {
-    if (!path.stepUntil([&] { return path.settled(); }, 600)) return ::testing::AssertionFailure() << "not settled";
     MapTP* door = MainPathTest::door(id);
     if (!door) return ::testing::AssertionFailure() << "no door " << id << " in " << path.mapNow() << " room " << path.roomNow();
     PlayerObject* her = path.her();
-    her->setObjectPosition(door->getPosition() + Vec2(0, her->objectSize.height / 2 - 18 + 1));
-    her->body->velocity = Vec2::ZERO;
-    if (!path.stepUntil([&] { return her->body->grounded && her->touchedDoor == door; }, 60))
-        return ::testing::AssertionFailure() << "not at door " << id << " at " << her->getPositionX() << "," << her->getPositionY();
-    path.step(5);
-    path.press(MainPathTest::kUp);
+    for (int tries = 0; tries < 3; ++tries) {
+        if (!path.stepUntil([&] { return path.settled() && !her->hurt; }, 600))
+            return ::testing::AssertionFailure() << "not settled";
+        her->setObjectPosition(door->getPosition() + Vec2(0, her->objectSize.height / 2 - 18 + 1));
+        her->body->velocity = Vec2::ZERO;
+        if (!path.stepUntil([&] { return her->body->grounded && her->touchedDoor == door; }, 60))
+            return ::testing::AssertionFailure() << "not at door " << id << " at " << her->getPositionX() << ","
+                                                 << her->getPositionY();
+        path.step(5);
+        if (!path.settled() || her->hurt) continue;
+        path.press(MainPathTest::kUp);
+        if (path.stepUntil([&] { return path.game()->mapTransition || her->inCutscene; }, 30)) break;
+    }
     return path.reaches(map, room, 20 * 60);
 }
 
@@ -101,21 +115,6 @@ template <class There> bool walkAndClimb(MainPathTest& path, There there) {
     path.release(MainPathTest::kRight);
     path.step();
     return done;
-}
-
-// The rune board opened on the floor, the word typed rune by rune with the arrows and confirmed.
-void typeWord(MainPathTest& path, std::initializer_list<int> runes) {
-    path.press(kBoardKey);
-    ASSERT_TRUE(Musicom::isOpen());
-    path.step(50);
-    Musicom* board = Musicom::getInstance();
-    for (int rune : runes) {
-        for (int i = 0; i < 24 && board->cursorIndex != rune; ++i)
-            path.press(MainPathTest::kRight);
-        ASSERT_EQ(board->cursorIndex, rune);
-        path.press(MainPathTest::kOk);
-        path.step(40);
-    }
 }
 
 // She stands on the arena's floor just left of the zone, turns to it and swings her sword, then
@@ -166,8 +165,7 @@ void fightTara(MainPathTest& path) {
             swingAt(path, tara->tailZone);
         ASSERT_TRUE(keepUntil([&] { return Musicom::isEnigmaRegistered(tara->id); }, 120));
         ASSERT_TRUE(keepUntil([&] { return her->body->grounded && her->controllable; }, 300));
-        typeWord(path, {I, ZA});
-        if (::testing::Test::HasFatalFailure()) return;
+        ASSERT_TRUE(path.sayOnBoard("iza"));
         ASSERT_TRUE(keepUntil([&] { return Tara::zoneOpen(tara->eyeZone); }, 300));
         ASSERT_TRUE(keepUntil([&] { return !Musicom::isOpen(); }, 300));
         const int stageNow = tara->stage;

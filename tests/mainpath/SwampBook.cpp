@@ -21,8 +21,6 @@
 
 namespace {
 
-// The rune board's key in the default layout.
-constexpr int kBoard = 14; // O
 constexpr int kGreenEgg = 1, kSnowBook = 2;
 
 // The swamp world's pieces, by map and id.
@@ -37,27 +35,6 @@ constexpr float kEggHallStep = 240;
 constexpr float kPoolWest = 168, kPoolEast = 312, kLedgeWest = 216, kLedgeEast = 264;
 
 template <class T> T* byId(int id) { return dynamic_cast<T*>(ObjectRegistry::findObjectById(id)); }
-
-// On the open board, each rune of the word in turn: the cursor moved right to it, then Ok.
-void typeWord(MainPathTest& path, const std::string& word) {
-    Musicom* board = Musicom::getInstance();
-    for (int rune : splitSentence(word)) {
-        if (rune < 0) continue;
-        for (int i = 0; i < 2 * RuneLetterCount && board->cursorIndex != rune; ++i)
-            path.press(MainPathTest::kRight);
-        path.press(MainPathTest::kOk);
-        path.step(40);
-    }
-}
-
-// The board opened with its key where she stands, and the word typed on it.
-::testing::AssertionResult sayOnTheBoard(MainPathTest& path, const std::string& word) {
-    path.press(kBoard);
-    if (!Musicom::isOpen()) return ::testing::AssertionFailure() << "the board did not open for \"" << word << "\"";
-    path.step(50);
-    typeWord(path, word);
-    return ::testing::AssertionSuccess();
-}
 
 // She stands still on her floor at x, the way the rooms' tests put her by a chest.
 void standAt(MainPathTest& path, float x, float dy = 0.0f) {
@@ -105,23 +82,42 @@ void jump(MainPathTest& path) {
     path.release(MainPathTest::kOk);
 }
 
+// She stands still until the room's leaping fish has just fallen back into the water: it then lies
+// under the surface for three and a half seconds at least, more than a crossing takes.
+void waitOutTheFish(MainPathTest& path) {
+    for (GameObject* o : path.game()->map->currentRoom->findObjectsByType("BigFish")) {
+        Collider* leap = o->triggerCollider;
+        if (!leap) continue;
+        if (!leap->enabled) path.stepUntil([&] { return leap->enabled; }, 7 * 60);
+        path.stepUntil([&] { return !leap->enabled; }, 3 * 60);
+    }
+}
+
 // She crosses the pool with her keys, walking toward `direction` (-1 west, 1 east): a jump from
-// the bank's edge onto the ledge over the water, and one from the ledge to the far bank, dry.
+// the bank's edge onto the ledge over the water, and one from the ledge to the far bank, dry. Each
+// leg starts, standing, as the fish's leap ends.
 ::testing::AssertionResult crossThePool(MainPathTest& path, int direction) {
     PlayerObject* her = path.her();
     const float from = direction < 0 ? kPoolEast : kPoolWest;
     const float ledgeFar = direction < 0 ? kLedgeWest : kLedgeEast;
     const float to = direction < 0 ? kPoolWest : kPoolEast;
-    const int life = Interface::life;
     auto past = [&](float x) { return (her->getPositionX() - x) * float(direction) > 0; };
     auto grounded = [&] { return her->body->grounded; };
+    auto standing = [&] { return her->body->grounded && path.settled() && !her->hurt; };
     const int key = direction < 0 ? MainPathTest::kLeft : MainPathTest::kRight;
 
+    bool ok = path.stepUntil(standing, 5 * 60);
+    const int life = Interface::life;
+    waitOutTheFish(path);
     path.hold(key);
-    bool ok = path.stepUntil([&] { return past(from - float(direction) * 6); }, 10 * 60);
+    ok = ok && path.stepUntil([&] { return past(from - float(direction) * 6); }, 10 * 60);
     if (ok) jump(path);
     ok = ok && path.stepUntil(grounded, 3 * 60) && !past(ledgeFar);
     const float onLedge = her->getPositionY();
+    path.release(key);
+    ok = ok && path.stepUntil(standing, 3 * 60) && !past(ledgeFar);
+    waitOutTheFish(path);
+    path.hold(key);
     if (ok) ok = path.stepUntil([&] { return past(ledgeFar - float(direction) * 6); }, 5 * 60);
     if (ok) jump(path);
     ok = ok && path.stepUntil(grounded, 3 * 60) && past(to);
@@ -143,7 +139,7 @@ void jump(MainPathTest& path) {
     path.release(MainPathTest::kRight);
     if (!spoke) return ::testing::AssertionFailure() << "the guardian did not speak";
     path.step(20);
-    if (auto said = sayOnTheBoard(path, word); !said) return said;
+    if (auto said = path.sayOnBoard(word); !said) return said;
     if (!path.stepUntil([&] { return taken() && path.settled(); }, 20 * 60))
         return ::testing::AssertionFailure() << "the guardian did not take \"" << word << "\"";
     return ::testing::AssertionSuccess();
@@ -240,7 +236,7 @@ void playSwampBook(MainPathTest& path) {
     ASSERT_TRUE(gate->locked);
     standAt(path, gate->getPositionX() - 20);
     ASSERT_TRUE(Musicom::isEnigmaRegistered(kSealedGate));
-    ASSERT_TRUE(sayOnTheBoard(path, "fae"));
+    ASSERT_TRUE(path.sayOnBoard("fae"));
     ASSERT_TRUE(path.stepUntil([&] { return !gate->locked && path.settled(); }, 20 * 60)) << "the gate stayed sealed";
     ASSERT_TRUE(through(path, kSealedGate, "cimetiere.plist", 2));
     ASSERT_TRUE(through(path, kStairsToPalace, "waterpalace.plist", 0));
@@ -251,7 +247,7 @@ void playSwampBook(MainPathTest& path) {
     const int containers = Interface::heartContainers;
     standAt(path, runeChest->getPositionX() + 20);
     ASSERT_TRUE(Musicom::isEnigmaRegistered(kEtaChest));
-    ASSERT_TRUE(sayOnTheBoard(path, "eta"));
+    ASSERT_TRUE(path.sayOnBoard("eta"));
     ASSERT_TRUE(path.stepUntil([&] { return runeChest->opened && path.settled(); }, 20 * 60));
     EXPECT_EQ(Interface::heartContainers, containers + 1);
     ASSERT_TRUE(crossThePool(path, -1));

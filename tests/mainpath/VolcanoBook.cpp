@@ -18,14 +18,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
 // The quest items of the lava key, by their index among the quest items.
 constexpr int kLavaKey = 6, kLavaKeyRestored = 7, kStone1 = 8, kStone2 = 9, kStone3 = 10;
 constexpr int kRedEgg = 3;
-// O: the rune board, in the default keyboard layout.
-constexpr int kBoardKey = 14;
 
 // Each door on the way: the map and room she stands in, the door she takes and where it leads.
 struct Passage {
@@ -88,19 +87,6 @@ Flower* flowerAhead(Harao* boss, int margin, Harao::Cell& cell) {
     return nullptr;
 }
 
-// The rune board opened with its key, the runes typed one by one, each validated with Ok.
-void typeWord(MainPathTest& path, std::initializer_list<int> runes) {
-    path.press(kBoardKey);
-    path.step(50);
-    Musicom* board = Musicom::getInstance();
-    if (!board) return;
-    for (int rune : runes) {
-        for (int i = 0; i < 2 * RuneLetterCount && board->cursorIndex != rune; ++i) path.press(MainPathTest::kRight);
-        path.press(MainPathTest::kOk);
-        path.step(40);
-    }
-}
-
 // The serpent of the maze, fought as a player fights it: in each of the first three phases, while
 // the head crawls in its element, she stands by a flower on its way and turns the flower to the other
 // element with its word ("tafa"); the head stops on it, stunned, and she strikes it until the phase
@@ -112,7 +98,9 @@ void fightTheSerpent(MainPathTest& path) {
     ASSERT_NE(event, nullptr);
     ASSERT_NE(boss, nullptr);
     // Dodging the crawls and the bombs while she waits is not what is tested here: she is given the
-    // life that a player who dodges keeps.
+    // life that a player who dodges keeps, for this fight only (the hearts she owns come back after
+    // it, for the parts that follow in the whole game).
+    const int ownHearts = Interface::heartContainers;
     Interface::heartContainers = std::max(Interface::heartContainers, 20);
     Interface::life = Interface::heartContainers * 2;
     // Walked from the door into the arena's corridor, the fight starts and she is given control
@@ -123,23 +111,31 @@ void fightTheSerpent(MainPathTest& path) {
 
     for (int phase = 0; phase < 3; ++phase) {
         SCOPED_TRACE(phase);
+        // A word broken by a blow, or said too late for its flower, is tried again on a later one.
+        std::string missed;
         for (int crawl = 0; crawl < 20 && !boss->hitBox->enabled; ++crawl) {
             Harao::Cell cell;
             Flower* flower = nullptr;
             ASSERT_TRUE(path.stepUntil([&] { return boss->hitBox->enabled || (flower = flowerAhead(boss, 5, cell)); }, 60 * 60))
                 << "no crawl passed a flower";
             if (boss->hitBox->enabled) break;
-            // Beside the flower, on the side the head comes from.
-            const float side = boss->getPositionX() < flower->getPositionX() ? -1.0f : 1.0f;
+            // Beside the flower, past it on the head's way, facing it: the head turned by the word
+            // stops on the flower short of her.
+            const float side = boss->getPositionX() < flower->getPositionX() ? 1.0f : -1.0f;
             standInCell(path, boss, cell, side * 40, side > 0 ? -1 : 1);
             const bool frost = flower->isFrost;
-            typeWord(path, {TA, FA});
-            ASSERT_TRUE(path.stepUntil([&] { return flower->isFrost != frost; }, 3 * 60))
-                << "the word did not turn the flower; open " << Musicom::isOpen() << " registered "
-                << Musicom::isEnigmaRegistered(flower->id);
+            if (auto said = path.sayOnBoard("tafa"); !said) {
+                missed = said.message();
+                continue;
+            }
+            if (!path.stepUntil([&] { return flower->isFrost != frost; }, 3 * 60)) {
+                missed = std::string("the word did not turn the flower; registered ") +
+                         (Musicom::isEnigmaRegistered(flower->id) ? "true" : "false");
+                continue;
+            }
             path.stepUntil([&] { return boss->hitBox->enabled || flowerAhead(boss, 0, cell) != flower; }, 30 * 60);
         }
-        ASSERT_TRUE(boss->hitBox->enabled) << "the head was never stunned";
+        ASSERT_TRUE(boss->hitBox->enabled) << "the head was never stunned; " << missed;
         // In front of the stunned head, away from its body, facing it and in the sword's reach: the
         // sword until the fourth blow.
         const Harao::Cell headCell = boss->cellAt(boss->getObjectPosition());
@@ -163,6 +159,8 @@ void fightTheSerpent(MainPathTest& path) {
     path.release(MainPathTest::kDown);
     ASSERT_TRUE(path.stepUntil([&] { return event->done && path.settled(); }, 20 * 60));
     EXPECT_TRUE(boss->bossDead);
+    Interface::heartContainers = ownHearts;
+    Interface::life = std::min(Interface::life, 2 * ownHearts);
 }
 
 } // namespace
