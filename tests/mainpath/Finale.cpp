@@ -228,7 +228,10 @@ void playFinale(MainPathTest& path) {
     ASSERT_TRUE(path.upAtDoor(31));
     ASSERT_TRUE(path.reaches("darkpalace.plist", 2, 900));
 
-    // The palace's gate, its hall, and the last arena.
+    // The palace's gate: two heart containers on its floor, the wall jump and a tunic on its upper
+    // shelf; then its hall, and the last arena.
+    for (int chest : {51, 50, 48, 49}) ASSERT_TRUE(path.openChest(chest)) << chest;
+    EXPECT_GE(Interface::itemCount(ItemSkill, SkillWallJump), 1);
     ASSERT_TRUE(path.upAtDoor(41));
     ASSERT_TRUE(path.reaches("darkpalace.plist", 0, 900));
     // The last arena: when she falls, the death menu's Continue puts her back in the hall with her

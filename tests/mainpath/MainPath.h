@@ -167,11 +167,21 @@ public:
     ::testing::AssertionResult openChest(int id) {
         auto* chest = dynamic_cast<Container*>(object(id));
         if (!chest) return ::testing::AssertionFailure() << "no chest " << id << " in " << mapNow() << " room " << roomNow();
+        // Off the chest she stands by first: leaving one and touching the next in the same step
+        // forgets both.
+        if (her()->getTouchedContainer()) {
+            her()->setObjectPosition(her()->getPosition() + cocos2d::Vec2(0, 60));
+            stepUntil([&] { return !her()->getTouchedContainer(); }, 30);
+            step(2);
+        }
         her()->setObjectPosition(chest->getPosition() +
                                  cocos2d::Vec2(8, her()->objectSize.height / 2 - chest->objectSize.height / 2 + 0.001f));
         step(10);
         if (!stepUntil([&] { return settled(); }, 2 * 60)) return ::testing::AssertionFailure() << "no control at chest " << id;
-        if (her()->getTouchedContainer() != chest) return ::testing::AssertionFailure() << "not at chest " << id;
+        if (her()->getTouchedContainer() != chest)
+            return ::testing::AssertionFailure() << "not at chest " << id << ", at " << her()->getPositionX() << ","
+                                                 << her()->getPositionY() << " touching "
+                                                 << (her()->getTouchedContainer() ? her()->getTouchedContainer()->id : -1);
         press(kUp);
         if (!stepUntil([&] { return chest->opened && settled(); }, 15 * 60))
             return ::testing::AssertionFailure() << "chest " << id << " did not open";

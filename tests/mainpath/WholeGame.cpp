@@ -1,9 +1,9 @@
 // The whole demo game in one run: a new game, the four books in their order, the finale and the
 // New Game+, each part starting where the one before it ended.
 //
-// Disabled: every part passes inside it up to the last arena, where the final form still wins
-// against her scripted moves with what the four books leave her (eight hearts, no tunic); the
-// finale's own test plays that fight with ten hearts and the second tunic.
+// Disabled: every part passes inside it up to the last arena, where her scripted moves still lose
+// the fight five times in a row with what the game has given her by then; the finale's own test
+// wins it within its five tries.
 #include "mainpath/MainPath.h"
 #include "mainpath/MainPathBooks.h"
 
