@@ -127,7 +127,9 @@ float borderRatio(vec2 p) {
 void main() {
     float ratio = borderRatio(gl_FragCoord.xy / screenSize);
     vec4 texel = texture2D(CC_Texture0, v_texCoord);
-    gl_FragColor = (texel + vec4(vec3(0.25 * ratio), 0.0)) * v_fragmentColor;
+    // Pictures are premultiplied: the light is added in proportion to the texel's cover, so that
+    // the clear parts of a picture stay clear instead of lighting up as a pale box.
+    gl_FragColor = (texel + vec4(vec3(0.25 * ratio) * texel.a, 0.0)) * v_fragmentColor;
 }
 )";
 

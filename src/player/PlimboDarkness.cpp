@@ -57,7 +57,11 @@ void PlimboDarkness::playAnimation(const std::string& name, bool loop) {
 
 void PlimboDarkness::update(float dt) {
     GameObject::update(dt);
-    if (!waiting || finished || !player) return;
+    if (finished) return;
+    // The fall shows the follower as she lands (it may end after this room is up); here the
+    // companion is this one until the walk ends, so it is kept hidden each frame till then.
+    showFollower(false);
+    if (!waiting || !player) return;
     if (player->getPosition().distance(getPosition()) < kMeetDistance) walkToDoor();
 }
 
@@ -69,6 +73,7 @@ void PlimboDarkness::walkToDoor() {
         log("PlimboDarkness: the room holds no \"DoorOpened\" door; the companion stays where it is");
         waiting = false;
         finished = true;
+        showFollower(true);
         unscheduleUpdate();
         return;
     }
@@ -94,8 +99,14 @@ void PlimboDarkness::fadeOutSprite() {
     if (sprite) sprite->runAction(FadeOut::create(1.0f));
 }
 
+void PlimboDarkness::showFollower(bool shown) {
+    if (GameObject* follower = ObjectRegistry::findObjectByName("Plimbo"))
+        if (follower->sprite) follower->sprite->setVisible(shown);
+}
+
 void PlimboDarkness::finishWalk() {
     if (player) player->unlockControls();
+    showFollower(true);
     unscheduleUpdate();
     finished = true;
 }

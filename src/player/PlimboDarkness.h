@@ -1,6 +1,7 @@
 // The companion as the heroine first meets it, in a dark room of the house: it hovers until she
 // comes close, then rolls, floats to the room's open door and fades out there while she stands
-// still; then she has control again.
+// still; then she has control again. While it waits and leads, it is the companion: the one that
+// follows her is hidden until the walk is over, so that she never sees two.
 #pragma once
 
 #include "actors/GameObject.h"
@@ -26,6 +27,8 @@ public:
     void walkToDoor();
     void fadeOutSprite();
     void finishWalk();
+    // Hides or shows the companion that follows her (the object named "Plimbo").
+    static void showFollower(bool shown);
 
     PlayerObject* player = nullptr;
     bool waiting = true;

@@ -81,3 +81,29 @@ TEST(ResourceBuilder, APlayerLineTakesOnlyTheKeysTheGameReadsEachOfItsKind) {
         EXPECT_NE(err.find(line), std::string::npos) << line << " in:\n" << err;
     EXPECT_EQ(err.find("m.map:2:"), std::string::npos) << err;
 }
+
+TEST(ResourceBuilder, AGridRowNarrowerOrWiderThanTheFirstFailsAtItsLine) {
+    // A short row leaves empty cells along the room's edge (a hole in the floor at its end): each
+    // row of a grid must be as wide as the first.
+    TempFolder folder;
+    folder.write("in/manifest.txt", "maps/m.map\n");
+    folder.write("in/maps/m.map",
+                 "map m\n"
+                 "room 0\n"
+                 "grid\n"
+                 "  ######\n"
+                 "  #....#\n"
+                 "  #....##\n"
+                 "  #....#\n"
+                 "  #####\n"
+                 "end\n"
+                 "object MapTP start_game 1 pos=30,18\n");
+    const std::string cmd = std::string("\"") + BW_RESBUILD + "\" \"" + folder.path() + "in\" \"" + folder.path() +
+                            "out\" 2> \"" + folder.path() + "err.txt\"";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    const std::string err = slurp(fs::path(folder.path()) / "err.txt");
+    for (const char* line : {"m.map:6:", "m.map:8:"})
+        EXPECT_NE(err.find(line), std::string::npos) << line << " in:\n" << err;
+    for (const char* line : {"m.map:4:", "m.map:5:", "m.map:7:"})
+        EXPECT_EQ(err.find(line), std::string::npos) << line << " in:\n" << err;
+}

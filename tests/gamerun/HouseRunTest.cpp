@@ -153,7 +153,11 @@ TEST_F(HouseRunTest, ANewGameFindsTheForestBookOnTheWayToTheLibraryAndEntersTheF
     EXPECT_EQ(childOf<MenuPause>(director()->getRunningScene()), nullptr);
     ASSERT_TRUE(reaches("maison.plist", 3, 40 * 60));
     EXPECT_TRUE(fall->finished);
-    EXPECT_TRUE(run->companion->sprite->isVisible()) << "the companion is with her from the fall on";
+
+    // The companion waiting in the dark is the only one she sees until it has led her to the
+    // doorway; then the one that follows her is back.
+    step(2);
+    EXPECT_FALSE(run->companion->sprite->isVisible()) << "two companions in the dark room";
 
     // The companion waiting in the dark takes her to the doorway when she comes near.
     auto* guide = dynamic_cast<PlimboDarkness*>(ObjectRegistry::findObjectByName("PlimboDarkness"));
@@ -163,6 +167,7 @@ TEST_F(HouseRunTest, ANewGameFindsTheForestBookOnTheWayToTheLibraryAndEntersTheF
     ASSERT_TRUE(stepUntil([&] { return !guide->waiting; }, 20 * 60));
     releaseAll();
     ASSERT_TRUE(stepUntil([&] { return guide->finished && settled(); }, 10 * 60));
+    EXPECT_TRUE(run->companion->sprite->isVisible()) << "the companion is with her from the dark room on";
     MapTP* doorway = door(17);
     ASSERT_NE(doorway, nullptr);
     EXPECT_NEAR(guide->getPositionX(), doorway->getPositionX(), 12);

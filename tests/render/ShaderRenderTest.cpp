@@ -70,6 +70,19 @@ TEST_F(RenderTest, BorderProgramBrightensTheEdgesOnly) {
     borders->release();
 }
 
+TEST_F(RenderTest, BorderProgramLeavesTheClearPartsOfAPictureClear) {
+    // A title tuft's picture is mostly clear: lit at the edge, its clear texels must not draw a
+    // pale box over what lies behind.
+    OPEN_WINDOW_OR_SKIP(480, 270);
+    LumiBordersShader* borders = LumiBordersShader::create();
+    ASSERT_NE(borders, nullptr);
+    borders->updateCustomUniforms();
+    drawScene(sceneWith(screenSprite(Color4B(0, 0, 0, 0), borders)));
+    EXPECT_EQ(at(0, 135), (RGB{0, 0, 0})) << "on the left edge";
+    EXPECT_EQ(at(24, 135), (RGB{0, 0, 0})) << "in the band";
+    borders->release();
+}
+
 TEST_F(RenderTest, GrayscaleProgramWeighsTheChannels) {
     OPEN_WINDOW_OR_SKIP(480, 270);
     GLProgram* gray = ShaderSources::grayscaleProgram();

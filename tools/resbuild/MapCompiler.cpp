@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace resbuild {
@@ -612,6 +613,12 @@ void MapCompiler::onGrid(State& s, const ContentLine& l) {
         return;
     }
     s.gridEnd = int(i) + 1;
+    // A row shorter than the others would leave open cells along the room's edge (a hole in a
+    // wall or a floor), since a missing cell reads as empty: every row must be as wide as the first.
+    for (size_t r = 1; r < s.grid.rows.size(); ++r)
+        if (s.grid.rows[r].size() != s.grid.rows[0].size())
+            s.f.error(gridLine + int(r) + 1, "grid row " + std::to_string(s.grid.rows[r].size()) + " cells wide, the first " +
+                                                 std::to_string(s.grid.rows[0].size()));
     for (int r = 0; r < s.grid.height(); ++r)
         for (int c = 0; c < s.grid.width(); ++c) {
             char ch = s.grid.at(c, r);
