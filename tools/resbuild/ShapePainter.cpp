@@ -881,11 +881,59 @@ void button(Ctx& k) {
     }
 }
 
-void furniture(Ctx& k) {  // a table, a window, a lamp or a shelf for rooms
+void furniture(Ctx& k) {  // a table, a window, a lamp, a shelf or a lectern for rooms; a house, mill sails or a game pad
     std::string what = k.str("item", "table");
     Rgba body = k.col("body", Rgba{140, 95, 60, 255});
     k.use();
-    if (what == "window") {
+    if (what == "house") {
+        // Walls on the base line, a pitched roof, a door and a lit window.
+        Rgba wall = k.col("detail", Rgba{220, 200, 160, 255});
+        double top = k.h * 0.45, left = k.w * 0.12, right = k.w * 0.88;
+        k.c.fillRect(left, top, right, k.base, wall);
+        k.c.fillPolygon({k.w * 0.02, top + 1, k.w * 0.98, top + 1, k.cx, k.h * 0.06}, body);
+        k.c.fillRect(k.w * 0.62, k.h * 0.12, k.w * 0.72, k.h * 0.3, shade(body, 0.8));  // the chimney
+        k.c.fillRect(k.w * 0.2, k.base - k.h * 0.3, k.w * 0.38, k.base, shade(body, 0.7));  // the door
+        double wx = k.w * 0.52, wy = top + k.h * 0.1;
+        k.c.fillRect(wx, wy, wx + k.w * 0.24, wy + k.h * 0.18, shade(body, 0.7));
+        k.c.fillRect(wx + 1, wy + 1, wx + k.w * 0.24 - 1, wy + k.h * 0.18 - 1, k.col("accent", Rgba{255, 224, 160, 255}));
+    } else if (what == "sails") {
+        // Four sails round the hub at the picture's centre, which the picture turns about.
+        double cy = k.h * 0.5, len = std::min(k.w, k.h) * 0.48, width = len * 0.28;
+        for (int i = 0; i < 4; ++i) {
+            double a = i * kPi / 2 + k.p.spin;
+            double dx = std::cos(a), dy = std::sin(a), nx = -dy, ny = dx;
+            k.c.fillCapsule(k.cx, cy, k.cx + dx * len, cy + dy * len, 0.8, shade(body, 0.7));
+            k.c.fillPolygon({k.cx + dx * len * 0.25, cy + dy * len * 0.25, k.cx + dx * len, cy + dy * len,
+                             k.cx + dx * len + nx * width, cy + dy * len + ny * width,
+                             k.cx + dx * len * 0.25 + nx * width, cy + dy * len * 0.25 + ny * width},
+                            k.col("accent", Rgba{240, 232, 210, 255}));
+        }
+        k.c.fillEllipse(k.cx, cy, len * 0.1, len * 0.1, shade(body, 0.6));
+    } else if (what == "pad") {
+        // A game pad lying at the bottom of the picture: two grips, a cross and two buttons.
+        double h = k.h * 0.32, y0 = k.base - h, w = k.w * 0.8, x0 = k.cx - w / 2;
+        k.c.fillEllipse(x0 + h * 0.5, y0 + h * 0.55, h * 0.55, h * 0.5, body);
+        k.c.fillEllipse(x0 + w - h * 0.5, y0 + h * 0.55, h * 0.55, h * 0.5, body);
+        k.c.fillRect(x0 + h * 0.4, y0, x0 + w - h * 0.4, y0 + h * 0.8, body);
+        double cx = x0 + w * 0.25, cy = y0 + h * 0.4, arm = h * 0.28;
+        k.c.fillRect(cx - arm, cy - 0.5, cx + arm, cy + 0.5, kBlack);
+        k.c.fillRect(cx - 0.5, cy - arm, cx + 0.5, cy + arm, kBlack);
+        Rgba button = k.col("accent", Rgba{220, 70, 70, 255});
+        k.c.fillEllipse(x0 + w * 0.7, cy + 0.5, 1.1, 1.1, button);
+        k.c.fillEllipse(x0 + w * 0.8, cy - 0.8, 1.1, 1.1, button);
+    } else if (what == "lectern") {
+        // A reading stand: a foot, a post and a slanted desk with an open book on it.
+        k.c.fillRect(k.cx - k.w * 0.3, k.base - 2, k.cx + k.w * 0.3, k.base, shade(body, 0.8));
+        k.c.fillRect(k.cx - 1.5, k.h * 0.4, k.cx + 1.5, k.base - 2, body);
+        k.c.fillPolygon({k.cx - k.w * 0.42, k.h * 0.46, k.cx + k.w * 0.42, k.h * 0.3, k.cx + k.w * 0.42, k.h * 0.38,
+                         k.cx - k.w * 0.42, k.h * 0.54},
+                        body);
+        Rgba page = k.col("accent", Rgba{240, 232, 210, 255});
+        k.c.fillPolygon({k.cx - k.w * 0.34, k.h * 0.4, k.cx, k.h * 0.28, k.cx, k.h * 0.35, k.cx - k.w * 0.34, k.h * 0.47}, page);
+        k.c.fillPolygon({k.cx + k.w * 0.02, k.h * 0.28, k.cx + k.w * 0.36, k.h * 0.22, k.cx + k.w * 0.36, k.h * 0.29,
+                         k.cx + k.w * 0.02, k.h * 0.35},
+                        shade(page, 0.9));
+    } else if (what == "window") {
         k.c.fillRect(1, 1, k.w - 1, k.h - 1, body);
         k.c.fillRect(3, 3, k.w - 3, k.h - 3, k.col("accent", Rgba{150, 200, 240, 255}));
         k.c.fillRect(k.cx - 0.5, 3, k.cx + 0.5, k.h - 3, body);
