@@ -108,7 +108,9 @@ TEST_F(DemoMapTest, TheHouseMapBuildsBothRooms) {
         EXPECT_EQ(count("RepopArea"), id == 0 ? 1 : 0);
         EXPECT_GT(map->currentRoom->getCameraLimits().size.width, 0) << id;
     }
-    EXPECT_EQ(map->background, nullptr); // the house has none
+    // The garden (room 1, entered last) stands under the forest's sky, not against black.
+    ASSERT_NE(map->background, nullptr);
+    EXPECT_EQ(map->background->getBackgroundName(), "forest");
 }
 
 TEST_F(DemoMapTest, TheWeatherAndWaterZonesBuildTheirs) {
