@@ -59,7 +59,7 @@ public:
                 sweep = 0;
                 patrolOver = false;
                 lastFistY = boss->leftHand->getPositionY();
-                if (std::getenv("BW_FIGHT_TRACE"))
+                if (tracing)
                     std::printf("pattern %d at her x %.0f, life %d, his %d\n", pattern, herX(), Interface::life, boss->life);
             }
             if (boss->life < lifeAtStart) {
@@ -78,6 +78,7 @@ public:
             } else {
                 walk(safeFrom(home()));
             }
+            traceBlow();
             path.step();
         }
         steer(0, false);
@@ -87,6 +88,20 @@ public:
     }
 
 private:
+    // With BW_FIGHT_TRACE set, each blow she takes, with where she and the hands were.
+    void traceBlow() {
+        if (tracing && Interface::life < traceLife) {
+            auto* L = boss->leftHand;
+            auto* R = boss->rightHand;
+            std::printf("  pattern %d blow at frame %d: her %.0f,%.0f hands %.0f,%.0f %d%d / %.0f,%.0f %d%d\n", pattern,
+                        now(), herX(), path.her()->getPositionY(), L->getPositionX(), L->getPositionY(), arming(L),
+                        striking(L), R->getPositionX(), R->getPositionY(), arming(R), striking(R));
+        }
+        traceLife = Interface::life;
+    }
+    const bool tracing = std::getenv("BW_FIGHT_TRACE") != nullptr;
+    int traceLife = 0;
+
     // The open hand's zone reaches this far either side of the hand; the flat hand's farther.
     static constexpr float kOpenReach = AnguisHand::kZoneWidth / 2;
     static constexpr float kFlatReach = AnguisHand::kWallLength / 2;
@@ -153,7 +168,11 @@ private:
             running = false;
             return;
         }
-        if (direction == heldDirection && (!run || running)) return;
+        // A double tap made while she still skids the other way may not start the run: tapped
+        // again once she has had the time to start it.
+        const bool runStarted = path.her()->running || ++framesRunning < 30;
+        if (direction == heldDirection && (!run || (running && runStarted))) return;
+        framesRunning = 0;
         if (heldDirection) path.release(heldDirection < 0 ? kLeft : kRight);
         heldDirection = direction;
         running = false;
@@ -310,6 +329,13 @@ private:
             walk(safeFrom(home()));
             return;
         }
+        // Nothing of pattern 4 falls on the way left before the sweeps: the right hand drops far
+        // right, and the left one glides right as it falls, low enough to reach her only past
+        // the body.
+        if (pattern == 4) {
+            walk(refuge());
+            return;
+        }
         walk(safeFrom(refuge()));
     }
 
@@ -330,6 +356,7 @@ private:
     int start = 0;
     int lifeAtStart = 0;
     int heldDirection = 0;
+    int framesRunning = 0;
     // The way the ball fans of the pattern under way sweep, once seen: 1 rightwards, -1 leftwards.
     int sweep = 0;
     bool running = false;
