@@ -72,7 +72,8 @@ Vec2 byDoor(MainPathTest& path, MapTP* door, float dx) {
     return Vec2(door->getPositionX() + dx, floorY + path.her()->objectSize.height / 2 + 1);
 }
 
-// Up at a closed chest, as a player opens it, until it is open and she is back in control.
+// Up at a closed chest, as a player opens it, until it is open and she is back in control. She is
+// lifted clear and put down beside it: the fixture's openChest does not find the glade's ledge chests.
 void openChest(MainPathTest& path, int id) {
     auto* chest = byId<Container>(id);
     ASSERT_NE(chest, nullptr) << "no chest " << id << " in " << path.mapNow() << " room " << path.roomNow();
@@ -85,19 +86,6 @@ void openChest(MainPathTest& path, int id) {
         << "chest " << id << " opened " << chest->opened << " opening " << path.her()->isOpeningChest()
         << " control " << path.her()->controllable << " scene " << path.her()->inCutscene << " at "
         << path.her()->getPositionX() << "," << path.her()->getPositionY();
-}
-
-// Through a door of this room into `room` of `map`: she stands on the door's floor in front of it
-// and presses Up. (The fixture's upAtDoor puts her middle at the door's middle, which is lower than
-// her own: her feet start inside the floor.)
-void through(MainPathTest& path, int door, const std::string& map, int room) {
-    MapTP* target = MainPathTest::door(door);
-    ASSERT_NE(target, nullptr) << "no door " << door << " in " << path.mapNow() << " room " << path.roomNow();
-    standAt(path, byDoor(path, target, 0));
-    ASSERT_EQ(path.her()->touchedDoor, target)
-        << "not at door " << door << ", she stands at " << path.her()->getPositionX();
-    path.press(MainPathTest::kUp);
-    ASSERT_TRUE(path.reaches(map, room, 20 * 60)) << "through door " << door;
 }
 
 // Her sword on an enemy: one blow through her attack key, which must land. A blob's hit box lies
@@ -220,7 +208,7 @@ void playForestBook(MainPathTest& path) {
     EXPECT_TRUE(runeAvailable[RA]);
 
     // The glade: five runes, then the rune door's word on the board.
-    through(path, 2, "forest.plist", 0);
+    ASSERT_TRUE(path.through(2, "forest.plist", 0));
     if (::testing::Test::HasFatalFailure()) return;
     strikeDown(path, byId<Ennemi>(16)); // the blob roaming the glade's floor
     if (::testing::Test::HasFatalFailure()) return;
@@ -241,14 +229,14 @@ void playForestBook(MainPathTest& path) {
     ASSERT_TRUE(path.stepUntil([] { return Musicom::isEnigmaRegistered(22); }, 30));
     ASSERT_TRUE(path.sayOnBoard("kaou rahan"));
     ASSERT_TRUE(path.stepUntil([&] { return !runeDoor->locked && path.settled(); }, 900));
-    through(path, 22, "forest.plist", 2);
+    ASSERT_TRUE(path.through(22, "forest.plist", 2));
     if (::testing::Test::HasFatalFailure()) return;
 
     // The ledge: the last rune; the passage: the guardian's two words.
     openChest(path, 306);
     if (::testing::Test::HasFatalFailure()) return;
     EXPECT_TRUE(runeAvailable[DA]);
-    through(path, 300, "forest.plist", 3);
+    ASSERT_TRUE(path.through(300, "forest.plist", 3));
     if (::testing::Test::HasFatalFailure()) return;
     auto* guardian = byId<Guardian>(303);
     ASSERT_NE(guardian, nullptr);
@@ -264,11 +252,11 @@ void playForestBook(MainPathTest& path) {
     }
     ASSERT_TRUE(path.stepUntil([&] { return guardian->done && path.settled(); }, 10 * 60));
     EXPECT_FALSE(guardian->collider->enabled);
-    through(path, 305, "forestcave.plist", 2);
+    ASSERT_TRUE(path.through(305, "forestcave.plist", 2));
     if (::testing::Test::HasFatalFailure()) return;
 
     // The root tunnel up to the hall: the rune chest's word, the gem, the arena of blobs.
-    through(path, 15, "forestcave.plist", 0);
+    ASSERT_TRUE(path.through(15, "forestcave.plist", 0));
     if (::testing::Test::HasFatalFailure()) return;
     auto* runeChest = byId<Container>(41);
     ASSERT_NE(runeChest, nullptr);
@@ -280,11 +268,11 @@ void playForestBook(MainPathTest& path) {
     openChest(path, 40);
     if (::testing::Test::HasFatalFailure()) return;
     EXPECT_EQ(quest(kGem), 1);
-    through(path, 4, "forestcave.plist", 1);
+    ASSERT_TRUE(path.through(4, "forestcave.plist", 1));
     if (::testing::Test::HasFatalFailure()) return;
     clearArena(path);
     if (::testing::Test::HasFatalFailure()) return;
-    through(path, 6, "jardin.plist", 1);
+    ASSERT_TRUE(path.through(6, "jardin.plist", 1));
     if (::testing::Test::HasFatalFailure()) return;
 
     // The garden: the instruments, then the frogs, the explorer and the statue on the lawn.
@@ -294,7 +282,7 @@ void playForestBook(MainPathTest& path) {
     if (::testing::Test::HasFatalFailure()) return;
     EXPECT_EQ(quest(kContrebasse), 1);
     EXPECT_EQ(quest(kViolin), 1);
-    through(path, 11, "jardin.plist", 0);
+    ASSERT_TRUE(path.through(11, "jardin.plist", 0));
     if (::testing::Test::HasFatalFailure()) return;
     exchangeWith<Explorer>(path, -50);
     if (::testing::Test::HasFatalFailure()) return;
@@ -322,15 +310,15 @@ void playForestBook(MainPathTest& path) {
         EXPECT_TRUE(runeAvailable[size_t(rune)]) << runeSyllables[rune];
 
     // The pond terrace, the hamlet's gate, street and lane, down into the cave.
-    through(path, 4, "jardin.plist", 2);
+    ASSERT_TRUE(path.through(4, "jardin.plist", 2));
     if (::testing::Test::HasFatalFailure()) return;
-    through(path, 21, "nutcity.plist", 1);
+    ASSERT_TRUE(path.through(21, "nutcity.plist", 1));
     if (::testing::Test::HasFatalFailure()) return;
-    through(path, 11, "nutcity.plist", 0);
+    ASSERT_TRUE(path.through(11, "nutcity.plist", 0));
     if (::testing::Test::HasFatalFailure()) return;
-    through(path, 3, "nutcity.plist", 2);
+    ASSERT_TRUE(path.through(3, "nutcity.plist", 2));
     if (::testing::Test::HasFatalFailure()) return;
-    through(path, 41, "tutocave.plist", 0);
+    ASSERT_TRUE(path.through(41, "tutocave.plist", 0));
     if (::testing::Test::HasFatalFailure()) return;
 
     // The first meeting: she walks right into the figure's area and the scene plays to its end.
@@ -343,7 +331,7 @@ void playForestBook(MainPathTest& path) {
     ASSERT_TRUE(path.stepUntil([&] { return meeting->done && path.settled(); }, 30 * 60));
 
     // The three arenas, one after the other, and the egg hollow.
-    through(path, 5, "tutocave.plist", 1);
+    ASSERT_TRUE(path.through(5, "tutocave.plist", 1));
     if (::testing::Test::HasFatalFailure()) return;
     struct Arena {
         int farDoor, nextRoom;
@@ -351,7 +339,7 @@ void playForestBook(MainPathTest& path) {
     for (const Arena& arena : {Arena{17, 2}, Arena{28, 3}, Arena{38, 4}}) {
         fightAnguis(path);
         if (::testing::Test::HasFatalFailure()) return;
-        through(path, arena.farDoor, "tutocave.plist", arena.nextRoom);
+        ASSERT_TRUE(path.through(arena.farDoor, "tutocave.plist", arena.nextRoom));
         if (::testing::Test::HasFatalFailure()) return;
     }
     openChest(path, 42);

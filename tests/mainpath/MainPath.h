@@ -103,6 +103,13 @@ public:
         return ::testing::AssertionSuccess();
     }
 
+    // Through a door of this room, as a player goes through it (upAtDoor), until she stands
+    // settled in `room` of `map`.
+    ::testing::AssertionResult through(int id, const std::string& map, int room) {
+        if (auto at = upAtDoor(id); !at) return at;
+        return reaches(map, room, 20 * 60) << " (through door " << id << ")";
+    }
+
     // The rune board opens only for her standing still on the ground, in control, outside any
     // scene, not hurt nor crouched nor swinging, and only once its last slide is over.
     bool boardCanOpen() const {

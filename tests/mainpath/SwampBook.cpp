@@ -45,36 +45,6 @@ void standAt(MainPathTest& path, float x, float dy = 0.0f) {
     path.step(20);
 }
 
-// A plain chest opened by hand: she stands by it and presses Up, and the lid's show runs out.
-::testing::AssertionResult openChest(MainPathTest& path, int id, float dy = 0.0f) {
-    auto* chest = byId<Coffre>(id);
-    if (!chest) return ::testing::AssertionFailure() << "no chest " << id;
-    standAt(path, chest->getPositionX() + 8, dy);
-    if (path.her()->getTouchedContainer() != chest) return ::testing::AssertionFailure() << "not at chest " << id;
-    path.press(MainPathTest::kUp);
-    if (!path.stepUntil([&] { return chest->opened && !path.her()->isOpeningChest() && path.settled(); }, 900))
-        return ::testing::AssertionFailure() << "chest " << id << " did not open";
-    return ::testing::AssertionSuccess();
-}
-
-// Through a door of this room, into `room` of `map`: she is put in front of it, lands, and
-// presses Up.
-::testing::AssertionResult through(MainPathTest& path, int door, const std::string& map, int room) {
-    MapTP* target = MainPathTest::door(door);
-    if (!target) return ::testing::AssertionFailure() << "no door " << door << " in " << path.mapNow() << " room " << path.roomNow();
-    PlayerObject* her = path.her();
-    // The door stands on the floor: so does she, her feet level with its foot.
-    const float floorY = target->getPositionY() - target->objectSize.height / 2;
-    her->setObjectPosition(cocos2d::Vec2(target->getPositionX(), floorY + her->objectSize.height / 2 + 1));
-    her->body->velocity = cocos2d::Vec2::ZERO;
-    her->syncPosition();
-    path.step(20);
-    if (her->touchedDoor != target)
-        return ::testing::AssertionFailure() << "not at door " << door << ", at " << her->getPositionX() << "," << her->getPositionY();
-    path.press(MainPathTest::kUp);
-    return path.reaches(map, room, 20 * 60);
-}
-
 // A jump with her keys, the jump key held for a full one, while she keeps walking.
 void jump(MainPathTest& path) {
     path.hold(MainPathTest::kOk);
@@ -198,7 +168,7 @@ void playSwampBook(MainPathTest& path) {
     // Mistfen's landing: the start point she arrived at, and the pad back to the library.
     ASSERT_NE(byId<StartingGame>(kSwampStart), nullptr);
     ASSERT_NE(byId<Teleporter>(kSwampPad), nullptr);
-    ASSERT_TRUE(through(path, kToSunkenWay, "swamp.plist", 1));
+    ASSERT_TRUE(path.through(kToSunkenWay, "swamp.plist", 1));
 
     // The sunken way: the guardian's two enigmas, "dau" then "nora", with a walk away between them.
     auto* guardian = byId<SwampGuardian>(kGuardian);
@@ -212,25 +182,25 @@ void playSwampBook(MainPathTest& path) {
     path.hold(MainPathTest::kRight);
     EXPECT_TRUE(path.stepUntil([&] { return path.her()->getPositionX() > beyond; }, 10 * 60)) << "she cannot walk past it";
     path.release(MainPathTest::kRight);
-    ASSERT_TRUE(through(path, kToReedBank, "swamp.plist", 2));
+    ASSERT_TRUE(path.through(kToReedBank, "swamp.plist", 2));
 
     // The reed bank's chest: the rune "e"; up the banks to the grotto.
     ASSERT_FALSE(runeAvailable[E]);
-    ASSERT_TRUE(openChest(path, kRuneEChest));
+    ASSERT_TRUE(path.openChest(kRuneEChest));
     EXPECT_TRUE(runeAvailable[E]);
-    ASSERT_TRUE(through(path, kToGrotto, "swampcave.plist", 0));
+    ASSERT_TRUE(path.through(kToGrotto, "swampcave.plist", 0));
 
     // The grotto: "ta" on the gallery's shelf, "fa" in the shaft, then up to the yard.
-    ASSERT_TRUE(through(path, kGrottoToGallery, "swampcave.plist", 1));
-    ASSERT_TRUE(openChest(path, kRuneTaChest, 40.0f));
+    ASSERT_TRUE(path.through(kGrottoToGallery, "swampcave.plist", 1));
+    ASSERT_TRUE(path.openChest(kRuneTaChest));
     EXPECT_TRUE(runeAvailable[TA]);
-    ASSERT_TRUE(through(path, kGalleryToShaft, "swampcave.plist", 2));
-    ASSERT_TRUE(openChest(path, kRuneFaChest));
+    ASSERT_TRUE(path.through(kGalleryToShaft, "swampcave.plist", 2));
+    ASSERT_TRUE(path.openChest(kRuneFaChest));
     EXPECT_TRUE(runeAvailable[FA]);
-    ASSERT_TRUE(through(path, kShaftToYard, "cimetiere.plist", 0));
+    ASSERT_TRUE(path.through(kShaftToYard, "cimetiere.plist", 0));
 
     // The quiet yard: the gate's lock fades at "fae" said in front of it; then it is a door.
-    ASSERT_TRUE(through(path, kYardToGate, "cimetiere.plist", 1));
+    ASSERT_TRUE(path.through(kYardToGate, "cimetiere.plist", 1));
     auto* gate = byId<DoorBoss>(kSealedGate);
     ASSERT_NE(gate, nullptr);
     ASSERT_TRUE(gate->locked);
@@ -238,8 +208,8 @@ void playSwampBook(MainPathTest& path) {
     ASSERT_TRUE(Musicom::isEnigmaRegistered(kSealedGate));
     ASSERT_TRUE(path.sayOnBoard("fae"));
     ASSERT_TRUE(path.stepUntil([&] { return !gate->locked && path.settled(); }, 20 * 60)) << "the gate stayed sealed";
-    ASSERT_TRUE(through(path, kSealedGate, "cimetiere.plist", 2));
-    ASSERT_TRUE(through(path, kStairsToPalace, "waterpalace.plist", 0));
+    ASSERT_TRUE(path.through(kSealedGate, "cimetiere.plist", 2));
+    ASSERT_TRUE(path.through(kStairsToPalace, "waterpalace.plist", 0));
 
     // The tide palace: the rune chest's "eta" gives a heart container.
     auto* runeChest = byId<MusicomCoffre>(kEtaChest);
@@ -258,7 +228,7 @@ void playSwampBook(MainPathTest& path) {
     for (int rune : {E, TA, FA, RA, N}) EXPECT_TRUE(runeAvailable[size_t(rune)]) << runeSyllables[rune];
 
     // Abyssiar's arena, behind the west door.
-    ASSERT_TRUE(through(path, kToArena, "waterpalace.plist", 1));
+    ASSERT_TRUE(path.through(kToArena, "waterpalace.plist", 1));
     fightAbyssiar(path);
     if (::testing::Test::HasFatalFailure()) return;
     // The barriers are open again: she walks out east to the egg hall's door.
@@ -268,10 +238,10 @@ void playSwampBook(MainPathTest& path) {
     EXPECT_TRUE(path.stepUntil([&] { return path.her()->touchedDoor == out; }, 20 * 60))
         << "she did not reach the way out; she is at " << path.her()->getPositionX();
     path.release(MainPathTest::kRight);
-    ASSERT_TRUE(through(path, kArenaToEggHall, "waterpalace.plist", 2));
+    ASSERT_TRUE(path.through(kArenaToEggHall, "waterpalace.plist", 2));
 
     // The egg hall: the snow book's chest, then the green egg, whose show ends in the library.
-    ASSERT_TRUE(openChest(path, kSnowBookChest));
+    ASSERT_TRUE(path.openChest(kSnowBookChest));
     EXPECT_EQ(Interface::itemCount(ItemBook, kSnowBook), 1);
     ASSERT_NE(byId<CristalEgg>(kEgg), nullptr);
     // She walks to it, jumping the low step on the way.

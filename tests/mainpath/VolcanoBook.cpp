@@ -40,24 +40,7 @@ struct Passage {
     if (path.mapNow() != p.map || path.roomNow() != p.room)
         return ::testing::AssertionFailure() << "expected " << p.map << " room " << p.room << ", in " << path.mapNow()
                                              << " room " << path.roomNow();
-    if (auto at = path.upAtDoor(p.door); !at) return at;
-    return path.reaches(p.toMap, p.toRoom, 20 * 60);
-}
-
-// She stands by the chest of this room and opens it with Up: its content is held up and hers.
-::testing::AssertionResult openChest(MainPathTest& path, int id, float dy = 0.0f) {
-    auto* chest = dynamic_cast<Container*>(MainPathTest::object(id));
-    if (!chest) return ::testing::AssertionFailure() << "no chest " << id << " in " << path.mapNow();
-    path.putAt(chest->getPositionX() + 8, dy);
-    if (path.her()->getTouchedContainer() != MainPathTest::object(id))
-        return ::testing::AssertionFailure() << "not at chest " << id << ", at " << path.her()->getPositionX() << ","
-                                             << path.her()->getPositionY();
-    path.press(MainPathTest::kUp);
-    if (!path.stepUntil([&] { return !path.her()->isOpeningChest() && chest->opened && path.settled(); }, 15 * 60))
-        return ::testing::AssertionFailure() << "chest " << id << " did not open: opened " << chest->opened
-                                             << " opening " << path.her()->isOpeningChest() << " settled " << path.settled()
-                                             << " life " << Interface::life;
-    return ::testing::AssertionSuccess();
+    return path.through(p.door, p.toMap, p.toRoom);
 }
 
 // She stands on the floor of a maze cell, `dx` from its centre, facing `facing`.
@@ -173,22 +156,22 @@ void playVolcanoBook(MainPathTest& path) {
     // ledge, then the door at the ledge's end.
     ASSERT_TRUE(through(path, {"volcano.plist", 0, 30, "volcano.plist", 1}));
     ASSERT_TRUE(through(path, {"volcano.plist", 1, 32, "volcano.plist", 2}));
-    ASSERT_TRUE(openChest(path, 54, 90));
+    ASSERT_TRUE(path.openChest(54));
     EXPECT_EQ(Interface::itemCount(ItemQuest, kLavaKey), 1);
     ASSERT_TRUE(through(path, {"volcano.plist", 2, 55, "cave.plist", 0}));
 
     // The old cave: through the flooded hall to the gallery, its lava stone by the near door.
     ASSERT_TRUE(through(path, {"cave.plist", 0, 300, "cave.plist", 1}));
     ASSERT_TRUE(through(path, {"cave.plist", 1, 302, "cave.plist", 2}));
-    ASSERT_TRUE(openChest(path, 324));
+    ASSERT_TRUE(path.openChest(324));
     EXPECT_EQ(Interface::itemCount(ItemQuest, kStone1), 1);
     ASSERT_TRUE(through(path, {"cave.plist", 2, 305, "catacombs.plist", 0}));
 
     // The catacombs: a stone in the cold crypt and one in the burning crypt.
     ASSERT_TRUE(through(path, {"catacombs.plist", 0, 300, "catacombs.plist", 1}));
-    ASSERT_TRUE(openChest(path, 324));
+    ASSERT_TRUE(path.openChest(324));
     ASSERT_TRUE(through(path, {"catacombs.plist", 1, 302, "catacombs.plist", 2}));
-    ASSERT_TRUE(openChest(path, 343));
+    ASSERT_TRUE(path.openChest(343));
     EXPECT_EQ(Interface::itemCount(ItemQuest, kStone2), 1);
     EXPECT_EQ(Interface::itemCount(ItemQuest, kStone3), 1);
     ASSERT_TRUE(through(path, {"catacombs.plist", 2, 344, "starroad.plist", 0}));

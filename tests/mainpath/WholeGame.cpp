@@ -1,13 +1,11 @@
 // The whole demo game in one run: a new game, the four books in their order, the finale and the
 // New Game+, each part starting where the one before it ended.
-//
-// Disabled: every part passes inside it up to the last arena, where her scripted moves still lose
-// the fight five times in a row with what the game has given her by then; the finale's own test
-// wins it within its five tries.
+// It brings her to the last arena with what the path gave her (fewer hearts and a weaker tunic than
+// the finale's own test gives), so the final fight is fought on her own means.
 #include "mainpath/MainPath.h"
 #include "mainpath/MainPathBooks.h"
 
-TEST_F(MainPathTest, DISABLED_TheWholeGameFromANewGameToANewGamePlus) {
+TEST_F(MainPathTest, TheWholeGameFromANewGameToANewGamePlus) {
     for (void (*part)(MainPathTest&) : {playOpening, playForestBook, playSwampBook, playSnowBook, playVolcanoBook, playFinale}) {
         part(*this);
         ASSERT_FALSE(HasFailure());
