@@ -104,6 +104,9 @@ void HoppingBlob::updateBehaviour(float dt) {
         if (box) box->setPosition(getPosition());
     leaveTrail();
     if (knockedBack) {
+        // A blow ends a hop: with its flags cleared it could never land, and the blob would
+        // stand in it for good.
+        if (state == Jump) stateDone = true;
         jumpPending = landing = walking = airborne = false;
         onKnockedBack();
     }
