@@ -219,4 +219,22 @@ void aim(RigidBody* b, int d, float vx, float vy, float maxY) {
     b->copyToAirParameters();
 }
 
+void Spray::throwShot(RigidBody* body, int i, int side) {
+    (side < 0 ? left : right) += 1;
+    int d = side;
+    if (left > 5)
+        d = 1;
+    else if (right > 5)
+        d = -1;
+    float vx, vy;
+    if (i % 2 == 1) {
+        vy = static_cast<float>(GameRandom::next() % 60) / 60 + 4.85f;
+        vx = (static_cast<float>(GameRandom::next() % 90) / 100 + 1.5f) * d;
+    } else {
+        vy = static_cast<float>(GameRandom::next() % 50) / 60 + 3.75f;
+        vx = (static_cast<float>(GameRandom::next() % 80) / 100 + 0.4f) * d;
+    }
+    aim(body, d, vx, vy, 6);
+}
+
 } // namespace BlobSenses

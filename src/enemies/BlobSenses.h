@@ -1,6 +1,6 @@
 // What the hopping blobs share: feeling the way ahead with their six sensors, the wall that ends a
 // walk, the weighted draw that tires of repeated choices, the hop's take-off speed, the death
-// tremble and the arc of the shots they throw.
+// tremble and burst, and the arc of the shots they throw.
 #pragma once
 
 #include "cocos2d.h"
@@ -60,5 +60,13 @@ bool stepHop(Ennemi* blob, float height, float targetX, float noTarget, bool& re
 void tremble(GameObject* blob);
 // A thrown shot's arc: gravity on, direction (2d, 2.1), the velocity given, at most (|vx|, maxY).
 void aim(RigidBody* body, int d, float vx, float vy, float maxY);
+
+// The throws of a death burst: each shot goes to the side drawn for it, unless more than five have
+// gone one way, when it goes the other; the even shots lob short and the odd ones far.
+struct Spray {
+    int left = 0;
+    int right = 0;
+    void throwShot(RigidBody* body, int i, int side);
+};
 
 } // namespace BlobSenses

@@ -65,11 +65,7 @@ bool Fishman::init() {
     listedTypes = {"DeadZone", "HitZone"};
 
     const Vec2 p = getPosition();
-    addRecord(new ActionStand(1.0f, 2.0f));
-    addRecord(new ActionShortStand(0.5f, 0.5f));
-    addRecord(new ActionShortWait(0.5f, 0.5f));
-    addRecord(new ActionLongWait(1.0f, 2.0f));
-    addRecord(new ActionWalkTo(-1, p + Vec2(-kBand, 0), p + Vec2(kBand, 0)));
+    ShieldWalker::addPacingRecords(this, kBand);
     addRecord(new ActionCrouch());
     addRecord(new ActionContinueCrouch());
     addRecord(new ActionGetUp());
@@ -125,10 +121,7 @@ bool Fishman::atLastFrame() const {
     return count > 0 && getCurrentFrameIndex() == count - 1;
 }
 
-void Fishman::holdCrouch() {
-    if (!showing(Crouch)) playNamedAnimation(names[Crouch], kDelays[Crouch], false);
-    if (showing(Crouch) && currentAnimate) currentAnimate->gotoFrame(ShieldWalker::frames(this, names[Crouch]) - 1);
-}
+void Fishman::holdCrouch() { ShieldWalker::holdLastFrame(this, names[Crouch], kDelays[Crouch]); }
 
 FiniteTimeAction* Fishman::play(Anim a, float delay, bool loop) {
     const std::string name = names[a];
@@ -147,17 +140,7 @@ void Fishman::stopCurrentAction() {
 }
 
 void Fishman::overheadDefence() {
-    PlayerObject* hero = ShieldWalker::hero();
-    if (!ShieldWalker::heroComingDown(this, hero)) return;
-    const bool falling = !hero->body->grounded && hero->body->velocity.y < 0;
-    if (falling && !heroFalling) {
-        stopCurrentAction();
-        Vector<FiniteTimeAction*> steps;
-        steps.pushBack(play(Defense, kDelays[Defense], false));
-        steps.pushBack(ShieldWalker::wait(0.5f));
-        runPlan(steps);
-    }
-    heroFalling = falling;
+    ShieldWalker::guardOverhead(this, heroFalling, [this] { return play(Defense, kDelays[Defense], false); });
 }
 
 void Fishman::updateBehaviour(float dt) {
@@ -246,21 +229,13 @@ void Fishman::think() {
     else
         chosen = GameRandom::next() % 6 + 1;
 
+    const ShieldWalker::Pacing pacing{[this] { return call(&Fishman::useNormalHitbox); },
+                                      [this] { return play(Stand, kDelays[Stand], true); },
+                                      [this] { return play(Walk, kDelays[Walk], true); }};
     Vector<FiniteTimeAction*> steps;
     for (ActionIA* record : sequences[chosen]) {
-        if (dynamic_cast<ActionTurn*>(record)) {
-            const int side = p.x > at.x ? 1 : -1;
-            steps.pushBack(ShieldWalker::wait(0.1f));
-            steps.pushBack(CallFunc::create([this, side] { setDirection(side); }));
-        } else if (dynamic_cast<ActionStand*>(record) || dynamic_cast<ActionShortStand*>(record)) {
-            auto* timed = static_cast<TimedActionIA*>(record);
-            steps.pushBack(call(&Fishman::useNormalHitbox));
-            steps.pushBack(play(Stand, kDelays[Stand], true));
-            steps.pushBack(ShieldWalker::wait(ShieldWalker::draw(timed->minDuration, timed->maxDuration)));
-        } else if (dynamic_cast<ActionShortWait*>(record) || dynamic_cast<ActionLongWait*>(record)) {
-            auto* timed = static_cast<TimedActionIA*>(record);
-            steps.pushBack(ShieldWalker::wait(ShieldWalker::draw(timed->minDuration, timed->maxDuration)));
-        } else if (dynamic_cast<ActionCrouch*>(record)) {
+        if (ShieldWalker::pushPacingStep(this, record, p.x, pacing, steps)) continue;
+        if (dynamic_cast<ActionCrouch*>(record)) {
             steps.pushBack(play(Crouch, kDelays[Crouch], false));
             steps.pushBack(call(&Fishman::useAltHitbox));
             steps.pushBack(ShieldWalker::wait(ShieldWalker::frames(this, names[Crouch]) * 0.03f));
@@ -282,13 +257,6 @@ void Fishman::think() {
             steps.pushBack(play(Bobo, kDelays[Bobo], true));
             steps.pushBack(ShieldWalker::wait(invulnerabilityDuration));
             steps.pushBack(play(Stand, kDelays[Stand], true));
-        } else if (auto* walk = dynamic_cast<ActionWalkTo*>(record)) {
-            const float dx = ShieldWalker::walkDistance(this, walk);
-            const int side = dx > 0 ? 1 : -1;
-            steps.pushBack(call(&Fishman::useNormalHitbox));
-            steps.pushBack(CallFunc::create([this, side] { setDirection(side); }));
-            steps.pushBack(play(Walk, kDelays[Walk], true));
-            steps.pushBack(MoveBy::create(std::fabs(dx) / 24, Vec2(dx, 0)));
         }
     }
     runPlan(steps);

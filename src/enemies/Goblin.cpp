@@ -58,11 +58,7 @@ bool Goblin::init() {
     listedTypes = {"DeadZone", "HitZone"};
 
     const Vec2 p = getPosition();
-    addRecord(new ActionStand(1.0f, 2.0f));
-    addRecord(new ActionShortStand(0.5f, 0.5f));
-    addRecord(new ActionShortWait(0.5f, 0.5f));
-    addRecord(new ActionLongWait(1.0f, 2.0f));
-    addRecord(new ActionWalkTo(-1, p + Vec2(-kBand, 0), p + Vec2(kBand, 0)));
+    ShieldWalker::addPacingRecords(this, kBand);
     addRecord(new ActionAttack());
     addRecord(new ActionTurn());
     addRecord(new ActionGuard());
@@ -200,20 +196,11 @@ void Goblin::think() {
 
     Vector<FiniteTimeAction*> steps;
     auto bodyStep = [this] { return CallFunc::create([this] { resetBodyRect(); }); };
+    const ShieldWalker::Pacing pacing{bodyStep, [this] { return play(Stand, true); },
+                                      [this] { return play(Walk, true); }};
     for (ActionIA* record : sequences[chosen]) {
-        if (dynamic_cast<ActionTurn*>(record)) {
-            const int side = p.x > at.x ? 1 : -1;
-            steps.pushBack(ShieldWalker::wait(0.1f));
-            steps.pushBack(CallFunc::create([this, side] { setDirection(side); }));
-        } else if (dynamic_cast<ActionStand*>(record) || dynamic_cast<ActionShortStand*>(record)) {
-            auto* timed = static_cast<TimedActionIA*>(record);
-            steps.pushBack(bodyStep());
-            steps.pushBack(play(Stand, true));
-            steps.pushBack(ShieldWalker::wait(ShieldWalker::draw(timed->minDuration, timed->maxDuration)));
-        } else if (dynamic_cast<ActionShortWait*>(record) || dynamic_cast<ActionLongWait*>(record)) {
-            auto* timed = static_cast<TimedActionIA*>(record);
-            steps.pushBack(ShieldWalker::wait(ShieldWalker::draw(timed->minDuration, timed->maxDuration)));
-        } else if (dynamic_cast<ActionAttack*>(record)) {
+        if (ShieldWalker::pushPacingStep(this, record, p.x, pacing, steps)) continue;
+        if (dynamic_cast<ActionAttack*>(record)) {
             steps.pushBack(guardStep(false));
             steps.pushBack(play(Attack, true));
             steps.pushBack(ShieldWalker::wait(ShieldWalker::frames(this, names[Attack]) * kDelays[Attack]));
@@ -226,13 +213,6 @@ void Goblin::think() {
             steps.pushBack(guardStep(false));
             steps.pushBack(play(Stand, true));
             steps.pushBack(ShieldWalker::wait(invulnerabilityDuration));
-        } else if (auto* walk = dynamic_cast<ActionWalkTo*>(record)) {
-            const float dx = ShieldWalker::walkDistance(this, walk);
-            const int side = dx > 0 ? 1 : -1;
-            steps.pushBack(bodyStep());
-            steps.pushBack(CallFunc::create([this, side] { setDirection(side); }));
-            steps.pushBack(play(Walk, true));
-            steps.pushBack(MoveBy::create(std::fabs(dx) / 24, Vec2(dx, 0)));
         }
     }
     runPlan(steps);

@@ -9,7 +9,13 @@ const std::string IceBlob::animationNames[6] = {"iceblob_stand", "iceblob_walk",
                                                 "iceblob_jump",  "iceblob_fallimpact", "iceblob_defense"};
 
 namespace {
-const AcidBlob::Kind kIceKind{"IceBlob", IceBlob::animationNames, Color3B(38, 97, 156), false, false};
+// An acid blob's numbers; it neither spits nor bursts.
+const AcidBlob::Kind kIceKind{
+    {"IceBlob", IceBlob::animationNames, AcidBlob::animationFps, AcidBlob::animationLoops, 6, 3, 2,
+     AcidBlob::baseWeights, 5, AcidBlob::Guard, AcidBlob::usualStandDuration, AcidBlob::usualHopForward, 28, 18, 18, false,
+     true, false, Color3B(38, 97, 156)},
+    false,
+};
 } // namespace
 
 IceBlob::IceBlob() : AcidBlob(kIceKind) {}

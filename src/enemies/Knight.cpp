@@ -67,11 +67,7 @@ bool Knight::init() {
     listedTypes = {"DeadZone", "HitZone"};
 
     const Vec2 p = getPosition();
-    addRecord(new ActionStand(1.0f, 2.0f));
-    addRecord(new ActionShortStand(0.5f, 0.5f));
-    addRecord(new ActionShortWait(0.5f, 0.5f));
-    addRecord(new ActionLongWait(1.0f, 2.0f));
-    addRecord(new ActionWalkTo(-1, p + Vec2(-kBand, 0), p + Vec2(kBand, 0)));
+    ShieldWalker::addPacingRecords(this, kBand);
     addRecord(new ActionCrouch());
     addRecord(new ActionContinueCrouch());
     addRecord(new ActionGetUp());
@@ -128,11 +124,7 @@ bool Knight::atLastCrouchFrame() const {
     return showing(Crouch) && count > 0 && getCurrentFrameIndex() == count - 1;
 }
 
-void Knight::holdCrouch() {
-    if (!showing(Crouch)) playNamedAnimation(nameOf(Crouch), frameDelays[Crouch], false);
-    if (showing(Crouch) && currentAnimate)
-        currentAnimate->gotoFrame(ShieldWalker::frames(this, nameOf(Crouch)) - 1);
-}
+void Knight::holdCrouch() { ShieldWalker::holdLastFrame(this, nameOf(Crouch), frameDelays[Crouch]); }
 
 FiniteTimeAction* Knight::play(Anim a, bool loop) {
     const std::string name = nameOf(a);
@@ -153,17 +145,7 @@ void Knight::stopCurrentAction() {
 }
 
 void Knight::overheadDefence() {
-    PlayerObject* hero = ShieldWalker::hero();
-    if (!ShieldWalker::heroComingDown(this, hero)) return;
-    const bool falling = !hero->body->grounded && hero->body->velocity.y < 0;
-    if (falling && !heroFalling) {
-        stopCurrentAction();
-        Vector<FiniteTimeAction*> steps;
-        steps.pushBack(play(Defense, false));
-        steps.pushBack(ShieldWalker::wait(0.5f));
-        runPlan(steps);
-    }
-    heroFalling = falling;
+    ShieldWalker::guardOverhead(this, heroFalling, [this] { return play(Defense, false); });
 }
 
 void Knight::updateBehaviour(float dt) {
@@ -233,21 +215,12 @@ void Knight::think() {
     else
         chosen = 1 + GameRandom::next() % (count - 1);
 
+    const ShieldWalker::Pacing pacing{[this] { return call(&Knight::useNormalHitbox); },
+                                      [this] { return play(Stand, true); }, [this] { return play(Walk, true); }};
     Vector<FiniteTimeAction*> steps;
     for (ActionIA* record : sequences[chosen]) {
-        if (dynamic_cast<ActionTurn*>(record)) {
-            const int side = p.x > at.x ? 1 : -1;
-            steps.pushBack(ShieldWalker::wait(0.1f));
-            steps.pushBack(CallFunc::create([this, side] { setDirection(side); }));
-        } else if (dynamic_cast<ActionStand*>(record) || dynamic_cast<ActionShortStand*>(record)) {
-            auto* timed = static_cast<TimedActionIA*>(record);
-            steps.pushBack(call(&Knight::useNormalHitbox));
-            steps.pushBack(play(Stand, true));
-            steps.pushBack(ShieldWalker::wait(ShieldWalker::draw(timed->minDuration, timed->maxDuration)));
-        } else if (dynamic_cast<ActionShortWait*>(record) || dynamic_cast<ActionLongWait*>(record)) {
-            auto* timed = static_cast<TimedActionIA*>(record);
-            steps.pushBack(ShieldWalker::wait(ShieldWalker::draw(timed->minDuration, timed->maxDuration)));
-        } else if (dynamic_cast<ActionCrouch*>(record)) {
+        if (ShieldWalker::pushPacingStep(this, record, p.x, pacing, steps)) continue;
+        if (dynamic_cast<ActionCrouch*>(record)) {
             steps.pushBack(play(Crouch, false));
             steps.pushBack(call(&Knight::useAltHitbox));
             steps.pushBack(ShieldWalker::wait(lengthOf(Crouch)));
@@ -273,13 +246,6 @@ void Knight::think() {
             steps.pushBack(call(&Knight::useNormalHitbox));
             steps.pushBack(play(Stand, true));
             steps.pushBack(ShieldWalker::wait(invulnerabilityDuration));
-        } else if (auto* walk = dynamic_cast<ActionWalkTo*>(record)) {
-            const float dx = ShieldWalker::walkDistance(this, walk);
-            const int side = dx > 0 ? 1 : -1;
-            steps.pushBack(call(&Knight::useNormalHitbox));
-            steps.pushBack(CallFunc::create([this, side] { setDirection(side); }));
-            steps.pushBack(play(Walk, true));
-            steps.pushBack(MoveBy::create(std::fabs(dx) / kWalkSpeed, Vec2(dx, 0)));
         }
     }
     // A plan of fewer than two steps is not run; the next update asks again.

@@ -21,9 +21,8 @@ public:
     static const std::array<float, AnimCount> frameDelays;
     // The plain knight's names; it has no defence and no shot.
     static const std::array<std::string, AnimCount> animationNames;
-    // The band walked on each side of the starting point, and the walk's speed in px per second.
+    // The band walked on each side of the starting point.
     static constexpr float kBand = 72;
-    static constexpr float kWalkSpeed = 24;
     // The weapon box is live from this frame of the swing on.
     static constexpr int kFirstLiveFrame = 10;
     static constexpr int kChargeFlashTag = 444;

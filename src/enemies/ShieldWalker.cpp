@@ -121,4 +121,59 @@ float walkDistance(NeoEnnemi* self, const PointsActionIA* walk) {
     return dx;
 }
 
+void addPacingRecords(NeoEnnemi* self, float band) {
+    const Vec2 p = self->getPosition();
+    self->addRecord(new ActionStand(1.0f, 2.0f));
+    self->addRecord(new ActionShortStand(0.5f, 0.5f));
+    self->addRecord(new ActionShortWait(0.5f, 0.5f));
+    self->addRecord(new ActionLongWait(1.0f, 2.0f));
+    self->addRecord(new ActionWalkTo(-1, p + Vec2(-band, 0), p + Vec2(band, 0)));
+}
+
+bool pushPacingStep(NeoEnnemi* self, ActionIA* record, float heroX, const Pacing& pacing,
+                    Vector<FiniteTimeAction*>& steps) {
+    if (dynamic_cast<ActionTurn*>(record)) {
+        const int side = heroX > self->getPositionX() ? 1 : -1;
+        steps.pushBack(wait(0.1f));
+        steps.pushBack(CallFunc::create([self, side] { self->setDirection(side); }));
+    } else if (dynamic_cast<ActionStand*>(record) || dynamic_cast<ActionShortStand*>(record)) {
+        auto* timed = static_cast<TimedActionIA*>(record);
+        steps.pushBack(pacing.upright());
+        steps.pushBack(pacing.stand());
+        steps.pushBack(wait(draw(timed->minDuration, timed->maxDuration)));
+    } else if (dynamic_cast<ActionShortWait*>(record) || dynamic_cast<ActionLongWait*>(record)) {
+        auto* timed = static_cast<TimedActionIA*>(record);
+        steps.pushBack(wait(draw(timed->minDuration, timed->maxDuration)));
+    } else if (auto* walk = dynamic_cast<ActionWalkTo*>(record)) {
+        const float dx = walkDistance(self, walk);
+        const int side = dx > 0 ? 1 : -1;
+        steps.pushBack(pacing.upright());
+        steps.pushBack(CallFunc::create([self, side] { self->setDirection(side); }));
+        steps.pushBack(pacing.walk());
+        steps.pushBack(MoveBy::create(std::fabs(dx) / 24, Vec2(dx, 0)));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void holdLastFrame(NeoEnnemi* self, const std::string& name, float frameDelay) {
+    if (!self->isShowingAnimation(name)) self->playNamedAnimation(name, frameDelay, false);
+    if (self->isShowingAnimation(name) && self->currentAnimate) self->currentAnimate->gotoFrame(frames(self, name) - 1);
+}
+
+void guardOverhead(NeoEnnemi* self, bool& heroFalling, const std::function<FiniteTimeAction*()>& defence) {
+    PlayerObject* h = hero();
+    if (!heroComingDown(self, h)) return;
+    const bool falling = !h->body->grounded && h->body->velocity.y < 0;
+    if (falling && !heroFalling) {
+        self->stopCurrentAction();
+        Vector<FiniteTimeAction*> steps;
+        steps.pushBack(defence());
+        steps.pushBack(wait(0.5f));
+        self->runPlan(steps);
+    }
+    heroFalling = falling;
+}
+
 } // namespace ShieldWalker

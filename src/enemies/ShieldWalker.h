@@ -1,13 +1,16 @@
-// What the shield-bearing walkers (the fish men and the goblins) share: their named animations,
-// their body, weapon box and its live frames, the heroine's reach, and the walk to and fro about
-// their starting point.
+// What the shield-bearing walkers (the fish men, the goblins and the knights) share: their named
+// animations, their body, weapon box and its live frames, the heroine's reach, their pacing
+// records and the plan steps made of them (turn, stand, wait, the walk to and fro about their
+// starting point), the held crouch and the shield raised overhead against her drop.
 #pragma once
 
 #include "cocos2d.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
+class ActionIA;
 class Collider;
 class GameObject;
 class NeoEnnemi;
@@ -45,5 +48,29 @@ bool heroBehind(const NeoEnnemi* self, const cocos2d::Vec2& heroPosition);
 // The length of the next walk, at least 24 px, pulled toward home half the time, and kept within
 // the record's two points; the walker's moving and walking sides take its sign.
 float walkDistance(NeoEnnemi* self, const PointsActionIA* walk);
+
+// The records every shield walker's list starts with (indices 0 to 4): a stand of 1 to 2 s, a short
+// stand and a short wait of 0.5 s, a long wait of 1 to 2 s, and the walk to and fro `band` px about
+// where the map put it.
+void addPacingRecords(NeoEnnemi* self, float band);
+// What a walker's plan steps for its pacing records are made of: the step that stands it upright
+// (its body box back to its standing size), and its stand and walk animations, looped.
+struct Pacing {
+    std::function<cocos2d::FiniteTimeAction*()> upright;
+    std::function<cocos2d::FiniteTimeAction*()> stand;
+    std::function<cocos2d::FiniteTimeAction*()> walk;
+};
+// Appends the steps of a record every walker plans alike: a turn toward `heroX` after 0.1 s, a
+// stand or a wait of its drawn length, the walk at 24 px per second. False for any other record,
+// which the walker plans itself.
+bool pushPacingStep(NeoEnnemi* self, ActionIA* record, float heroX, const Pacing& pacing,
+                    cocos2d::Vector<cocos2d::FiniteTimeAction*>& steps);
+
+// Shows the last frame of a named animation and keeps it there (a held crouch).
+void holdLastFrame(NeoEnnemi* self, const std::string& name, float frameDelay);
+// The shield raised overhead: on the frame she starts to fall while coming down on the walker, it
+// stops what it does and shows `defence` for 0.5 s. `heroFalling` remembers her fall from frame to
+// frame while she is above it.
+void guardOverhead(NeoEnnemi* self, bool& heroFalling, const std::function<cocos2d::FiniteTimeAction*()>& defence);
 
 } // namespace ShieldWalker

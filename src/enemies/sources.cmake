@@ -21,6 +21,7 @@ target_sources(game PRIVATE
   enemies/ShotRules.cpp
   enemies/SoulProjectile.cpp
   enemies/BlobSenses.cpp
+  enemies/HoppingBlob.cpp
   enemies/EnemyGlow.cpp
   enemies/FireBlob.cpp
   enemies/Fishman.cpp

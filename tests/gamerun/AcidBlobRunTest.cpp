@@ -181,7 +181,8 @@ TEST_F(AcidBlobRunTest, GuardSpitsAcidThatLandsAndLeavesASoul) {
 }
 
 // Three strikes, half a second apart: each knocks the blob away from the heroine; after the last
-// knock-back it shakes, bursts into eight drops, and leaves its loot and a kill.
+// knock-back it shakes, bursts into eight drops, and leaves its loot and a kill, and nothing that
+// hurts where it was.
 TEST_F(AcidBlobRunTest, StruckBySwordItIsKnockedBackDiesBurstsAndDropsLoot) {
     AcidBlob* blob = forestBlob();
     ASSERT_NE(blob, nullptr);
@@ -208,6 +209,7 @@ TEST_F(AcidBlobRunTest, StruckBySwordItIsKnockedBackDiesBurstsAndDropsLoot) {
     step(70);
     EXPECT_EQ(countListed<AcidProjectile>(), 8);
     EXPECT_FALSE(blob->sprite->isVisible());
+    EXPECT_FALSE(blob->touchBox->enabled) << "gone, it no longer hurts her on touch";
     step(10);
     EXPECT_EQ(LootLog::calls().size(), 1u);
     EXPECT_EQ(LootLog::calls()[0].rfind("Bille::createAt", 0), 0u);
@@ -215,6 +217,25 @@ TEST_F(AcidBlobRunTest, StruckBySwordItIsKnockedBackDiesBurstsAndDropsLoot) {
     const std::vector<GameObject*> marbles = ObjectRegistry::findObjectsByType("Bille");
     ASSERT_EQ(marbles.size(), 1u);
     EXPECT_LT(marbles[0]->getPosition().distance(blob->getPosition()), 24.0f);
+}
+
+// Struck in mid-hop, the blob is knocked back, lands and draws its next state (here a stand), and
+// her next blow after the blink lands too.
+TEST_F(AcidBlobRunTest, StruckInMidHopItChoosesAgainAndTakesTheNextBlow) {
+    AcidBlob* blob = forestBlob();
+    ASSERT_NE(blob, nullptr);
+    settle(blob);
+    GameRandom::script({70, 0}); // a hop, forward
+    blob->onActionFinished();
+    ASSERT_EQ(blob->state, AcidBlob::Jump);
+    ASSERT_TRUE(stepUntil([&] { return blob->airborne && !blob->body->grounded; }, 60));
+    ContactInfo contact = sword(blob);
+    ASSERT_EQ(blob->onWeaponHit(contact, 1), 0);
+    GameRandom::script({0}); // the next draw: a stand
+    EXPECT_TRUE(stepUntil([&] { return blob->state == AcidBlob::Stand; }, 60)) << "still in state " << blob->state;
+    step(30);
+    EXPECT_EQ(blob->onWeaponHit(contact, 1), 0);
+    EXPECT_EQ(blob->life, 1);
 }
 
 // Leaving the room with its blobs' shots in the air, then the map: every one of them is destroyed

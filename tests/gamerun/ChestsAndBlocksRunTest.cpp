@@ -44,9 +44,7 @@ protected:
     bool settled() const { return !run->mapTransition && run->player->controllable && !run->player->inCutscene; }
     // The forest run, then through the hollow's door into the cave.
     PlayerObject* caveHeroine() {
-        run = startZone("forest");
-        if (!run || !stepUntil([&] { return run->player->controllable; }, 600)) return nullptr;
-        step(30);
+        if (!heroineInControl("forest")) return nullptr;
         run->goToMap("forestcave", 0, 3);
         if (!stepUntil([&] { return settled() && run->map->getFileName() == "forestcave.plist"; }, 900))
             return nullptr;

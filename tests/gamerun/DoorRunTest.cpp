@@ -39,15 +39,8 @@ protected:
         // The glade's blobs are held still: their touch or their acid would push her off a door.
         for (GameObject* blob : ObjectRegistry::findObjectsByType("AcidBlob"))
             static_cast<AcidBlob*>(blob)->aiFrozen = true;
-        ASSERT_TRUE(stepUntil([&] { return run->player->controllable; }, 600));
+        ASSERT_TRUE(waitForControl());
         step(30);
-    }
-    template <class Done> bool stepUntil(Done done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            step();
-        }
-        return done();
     }
     static MapTP* door(int id) { return dynamic_cast<MapTP*>(ObjectRegistry::findObjectById(id)); }
     int roomNow() const { return run->map && run->map->currentRoom ? run->map->currentRoom->roomId : -1; }

@@ -464,11 +464,11 @@ TEST_F(FishFolkRunTest, FireBlobLeavesAnEmberEvery15Px) {
     std::vector<FireBlob*> blobs = all<FireBlob>();
     ASSERT_EQ(blobs.size(), 2u);
     FireBlob* blob = blobs[0];
-    blobs[1]->aiStopped = true;
+    blobs[1]->aiFrozen = true;
     // One each at their first frame.
     EXPECT_EQ(blob->lastEmberPosition, blob->getPosition());
     step(30);
-    blob->aiStopped = true;
+    blob->aiFrozen = true;
     blob->stopCurrentAction();
     step(30);
     const std::set<int> before = soulIds();
