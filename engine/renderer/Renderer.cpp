@@ -15,12 +15,16 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace cocos2d {
 
 Renderer::Renderer() {
     _projection = Mat4::orthographic(0.0f, 480.0f, 0.0f, 270.0f, -1024.0f, 1024.0f);
+    // For measuring: BW_DRAW_HIDDEN=1 draws everything whole, as before the hidden parts were left out.
+    if (const char* drawHidden = std::getenv("BW_DRAW_HIDDEN")) _skipsHidden = std::strcmp(drawHidden, "1") != 0;
 }
 
 Renderer::~Renderer() {
