@@ -5,6 +5,7 @@
       Starts each program in turn (5 rounds, alternating), timing from the start to the first line
       in its frame-time file; prints a ROW line with the medians.
   measure.py frames <times-file> <first-line> -> "p50 p99 count" of the frames' own times (ms)
+  measure.py pixels <times-file> <first-line> -> "filled blended": the mean pixels a frame (millions)
   measure.py gbench <json> -> ROW lines of the Google Benchmark programs' results
   measure.py table < rows  -> the table of every ROW line read, with the ratio and the verdict.
 """
@@ -75,6 +76,19 @@ def frames(args):
         print("0 0 0")
         return
     print(f"{percentile(times, 50):.2f} {percentile(times, 99):.2f} {len(times)}")
+
+
+def pixels(args):
+    # The game's lines: frame_ms delta_ms filled_px blended_px cleared_px.
+    path, first = args[0], int(args[1])
+    rows = [l.split() for l in data_lines(path)[first:]]
+    rows = [r for r in rows if len(r) >= 4]
+    if not rows:
+        print("0 0")
+        return
+    filled = statistics.mean(float(r[2]) for r in rows) / 1e6
+    blended = statistics.mean(float(r[3]) for r in rows) / 1e6
+    print(f"{filled:.3f} {blended:.3f}")
 
 
 def verdict(ours, ref, goal):
@@ -157,4 +171,4 @@ def gbench(args):
 
 
 if __name__ == "__main__":
-    {"startup": startup, "frames": frames, "table": table, "gbench": gbench}[sys.argv[1]](sys.argv[2:])
+    {"startup": startup, "frames": frames, "pixels": pixels, "table": table, "gbench": gbench}[sys.argv[1]](sys.argv[2:])

@@ -5,7 +5,9 @@
 #   BENCH_DISPLAY=:93 bench/run.sh  the virtual X server's display number (default: the first free one)
 #   BENCH_ONLY=frames bench/run.sh  only the frame times of the zones (BENCH_ONLY=headless: only the rest)
 # The window benchmarks (start-up, frame times, drawing) run under Xvfb with LP_NUM_THREADS=2; the
-# scripted play of the frame-time run types through xdotool, installed when missing.
+# scripted play of the frame-time run types through xdotool, installed when missing. Beside each
+# zone's frame times go the pixels its frames filled and blended (a mean a frame): the software
+# rasterizer's work, which the machine's load does not change.
 set -euo pipefail
 BW_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 source "$BW_ROOT/scripts/setup.sh"
@@ -81,8 +83,15 @@ if [ "$only" != headless ]; then
 
 log "B8 frame times in every zone of the level selection, scripted play"
 # One run of the game a zone, entered as a player does: the level selection, the arrow key to its
-# thumbnail and Enter. The zones and their order come from the game's own list.
-mapfile -t zones < <("$bin/zone_list")
+# thumbnail and Enter. The zones and their order come from the game's own list, each with how far
+# its first room's nearest unlocked door lies from where she lands (read from the zone's map).
+mapfile -t zoneLines < <("$bin/zone_list")
+zones=()
+doors=()
+for line in "${zoneLines[@]}"; do
+  zones+=("${line%%$'\t'*}")
+  doors+=("$(printf '%s' "$line" | cut -sf2)")
+done
 frames="$work/game.txt"
 lines() { if [ -f "$frames" ]; then grep -vc '^#' "$frames" || true; else echo 0; fi; }
 for index in "${!zones[@]}"; do
@@ -107,6 +116,15 @@ for index in "${!zones[@]}"; do
   xdotool key Return
   sleep 9
   mark=$(lines)
+  # A door: walk to the nearest one at her walking pace (1.4 design pixels a frame), hold Up at it and
+  # let the next room come in. Where the way there is blocked, she stays in the first room.
+  door="${doors[$index]:-0}"
+  if [ -n "$door" ] && [ "$door" != 0 ]; then
+    if [ "${door#-}" != "$door" ]; then way=Left; else way=Right; fi
+    xdotool keydown "$way"; sleep "$(python3 -c "print(abs($door) / (1.4 * 60))")"; xdotool keyup "$way"
+    sleep 0.2; xdotool keydown Up; sleep 0.6; xdotool keyup Up
+    sleep 4
+  fi
   # Walk both ways, jump, strike, open the pause menu and close it again.
   for _ in 1 2; do
     xdotool keydown Right; sleep 1.2; xdotool key l; sleep 0.8; xdotool keyup Right
@@ -122,6 +140,7 @@ for index in "${!zones[@]}"; do
     xdotool key p; sleep 0.3
   done
   read -r p50 p99 count < <(python3 "$measure" frames "$frames" "$mark")
+  read -r filled blended < <(python3 "$measure" pixels "$frames" "$mark")
   kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; game_pid=""
 
   # The reference right after, under the same load: an empty window of the same size.
@@ -129,13 +148,8 @@ for index in "${!zones[@]}"; do
   read -r e50 e99 _ < <(python3 "$measure" frames "$work/empty.txt" 60)
   printf 'ROW\tB8\tframe time p50, %s, %s frames\t%s\t%s\tms\tnone\n' "$zone" "$count" "$p50" "$e50" >>"$rows"
   printf 'ROW\tB8\tframe time p99, %s, %s frames\t%s\t%s\tms\tmax<=16.7\n' "$zone" "$count" "$p99" "$e99" >>"$rows"
+  printf 'ROW\tB8\tpixels filled a frame, %s (of them blended: %s)\t%s\t-\tMpx\tnone\n' "$zone" "$blended" "$filled" >>"$rows"
 done
-fi
-if command -v supertux2 >/dev/null; then
-  # Installed: it writes no frame times we could read, so only its presence is noted.
-  printf 'ROW\tB8\tSuperTux first level (installed; no frame-time output to read)\t0\t-\tms\tnone\n' >>"$rows"
-else
-  printf 'ROW\tB8\tSuperTux first level: not installed\t0\t-\tms\tnone\n' >>"$rows"
 fi
 
 echo

@@ -249,13 +249,17 @@ bool Director::recordFrameTimes(const std::string& path) {
         CCLOG("Director: cannot write frame times to %s (%s)", path.c_str(), std::strerror(errno));
         return false;
     }
-    std::fputs("# frame_ms delta_ms\n", _frameTimes);
+    std::fputs("# frame_ms delta_ms filled_px blended_px cleared_px\n", _frameTimes);
     return true;
 }
 
 void Director::measureFrame(double frameSeconds, float delta) {
     if (_frameTimes) {
-        std::fprintf(_frameTimes, "%.3f %.3f\n", frameSeconds * 1000.0, delta * 1000.0);
+        // With the pixels the frame's drawing filled: the software rasterizer's work, which the
+        // machine's load does not change.
+        std::fprintf(_frameTimes, "%.3f %.3f %llu %llu %llu\n", frameSeconds * 1000.0, delta * 1000.0,
+                     _renderer ? _renderer->getFilledPixels() : 0ull, _renderer ? _renderer->getBlendedPixels() : 0ull,
+                     _renderer ? _renderer->getClearedPixels() : 0ull);
         // Each line reaches the file at once: a run is often ended by closing its window or killing it.
         std::fflush(_frameTimes);
     }

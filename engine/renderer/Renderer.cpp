@@ -8,16 +8,23 @@
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Texture2D.h"
+#include "renderer/CoveredPixels.h"
 #include "renderer/TextureCoverage.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace cocos2d {
 
 Renderer::Renderer() {
     _projection = Mat4::orthographic(0.0f, 480.0f, 0.0f, 270.0f, -1024.0f, 1024.0f);
+    // For measuring: BW_DRAW_HIDDEN=1 draws everything whole, as before the hidden parts were left out.
+    if (const char* drawHidden = std::getenv("BW_DRAW_HIDDEN")) _skipsHidden = std::strcmp(drawHidden, "1") != 0;
 }
 
 Renderer::~Renderer() {
@@ -69,13 +76,12 @@ void Renderer::clear() {
     _projection = Mat4::orthographic(0.0f, design.width, 0.0f, design.height, -1024.0f, 1024.0f);
     if (!view || !view->isOpenGLReady() || !GLContext::isReady()) return;
 
-    // The whole frame buffer first, so the bars around a letterboxed picture are black.
-    const Size framebuffer = view->getFramebufferSize();
-    glViewport(0, 0, static_cast<GLsizei>(framebuffer.width), static_cast<GLsizei>(framebuffer.height));
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // The frame buffer (bars included) is cleared when the drawing starts, where the frame does
+    // not cover it with opaque pixels anyway.
+    _clearPending = true;
 
     // The design area; the frame buffer may be denser than the frame (zoom factor).
+    const Size framebuffer = view->getFramebufferSize();
     const Size frame = view->getFrameSize();
     const float sx = frame.width > 0.0f ? framebuffer.width / frame.width : 1.0f;
     const float sy = frame.height > 0.0f ? framebuffer.height / frame.height : 1.0f;
@@ -83,6 +89,39 @@ void Renderer::clear() {
     glViewport(static_cast<GLint>(vp.origin.x * sx + 0.5f), static_cast<GLint>(vp.origin.y * sy + 0.5f),
                static_cast<GLsizei>(vp.size.width * sx + 0.5f),
                static_cast<GLsizei>(vp.size.height * sy + 0.5f));
+}
+
+void Renderer::clearFrame(bool viewportCovered) {
+    if (!_clearPending) return;
+    _clearPending = false;
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (!view) return;
+    const Size size = view->getFramebufferSize();
+    const int width = static_cast<int>(size.width), height = static_cast<int>(size.height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glDisable(GL_SCISSOR_TEST);
+    if (!viewportCovered) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        _clearedPixels = static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
+        return;
+    }
+    // Only the black bars around the design area, if any.
+    GLint vp[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, vp);
+    const int bars[4][4] = {
+        {0, 0, width, vp[1]},                                    // below
+        {0, vp[1] + vp[3], width, height - (vp[1] + vp[3])},     // above
+        {0, vp[1], vp[0], vp[3]},                                // left
+        {vp[0] + vp[2], vp[1], width - (vp[0] + vp[2]), vp[3]},  // right
+    };
+    for (const auto& bar : bars) {
+        if (bar[2] <= 0 || bar[3] <= 0) continue;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(bar[0], bar[1], bar[2], bar[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+        _clearedPixels += static_cast<unsigned long long>(bar[2]) * static_cast<unsigned long long>(bar[3]);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::addQuads(Texture2D* texture, const BlendFunc& blend, const V2F_C4B_T2F_Quad* quads,
@@ -126,6 +165,7 @@ void Renderer::render() {
     if (_renderedCommands > 0) dropRendered();
     _drawCalls = static_cast<unsigned int>(_commands.size());
     _quadCount = static_cast<unsigned int>(_quads.size());
+    _filledPixels = _blendedPixels = _clearedPixels = 0;
     GLView* view = Director::getInstance()->getOpenGLView();
     if (view && view->isOpenGLReady() && GLContext::isReady()) {
         drawWithGL();
@@ -153,6 +193,13 @@ void Renderer::render() {
 // picture are cut (backgrounds and single pictures, not frames of sheets). Both cuts keep a margin of one
 // texel, so that no rounding of the texture coordinates can move a pixel across them. The queue
 // itself (getQueuedQuads, the counters) keeps the quads as they were asked for.
+//
+// Then what is drawn in front hides what is behind: the quads whose pixels come out the same
+// whatever was under them (the unblended parts above, and the plain quads of a sheet whose frame is
+// fully opaque, drawn with such a blend) cover those pixels. Walking each stretch of runs between two
+// custom commands (which may change the target) from the front to the back, every piece is drawn
+// only over the box of its pixels that nothing later covers (a scissor), or not at all; and the
+// frame's clear is left out where that stretch covers the whole design area.
 
 namespace {
 
@@ -216,9 +263,34 @@ struct Piece {
     bool opaque = false;
 };
 
+// A rectangle (design pixels) whose pixels a piece draws the same whatever was under them.
+struct Occluder {
+    size_t piece = 0;
+    float left = 0.0f, bottom = 0.0f, right = 0.0f, top = 0.0f;
+};
+
+Occluder occluderOf(size_t piece, const V2F_C4B_T2F_Quad& q) {
+    return {piece, std::min(q.bl.x, q.br.x), std::min(q.bl.y, q.tl.y), std::max(q.bl.x, q.br.x),
+            std::max(q.bl.y, q.tl.y)};
+}
+
+// The texels a plain quad may sample (row 0 at v = 0) are all opaque. A hair of rounding in the
+// texture coordinates is allowed for; pixels that near a frame's edge never count as covered.
+bool samplesOnlyOpaque(Texture2D* texture, float u0, float u1, float v0, float v1) {
+    const float width = static_cast<float>(texture->getPixelsWide());
+    const float height = static_cast<float>(texture->getPixelsHigh());
+    const float slack = 1.0f / 1024.0f;
+    // Beyond the texture's edges the edge texels are sampled (clamp to edge).
+    return TextureCoverage::isOpaque(texture, std::max(0, static_cast<int>(std::floor(u0 * width + slack))),
+                                     std::max(0, static_cast<int>(std::floor(v0 * height + slack))),
+                                     std::min(static_cast<int>(width), static_cast<int>(std::ceil(u1 * width - slack))),
+                                     std::min(static_cast<int>(height), static_cast<int>(std::ceil(v1 * height - slack))));
+}
+
 struct Cut {
     std::vector<V2F_C4B_T2F_Quad> quads;
     std::vector<Piece> pieces;
+    std::vector<Occluder> occluders; // in the order of their pieces
     size_t runFirstPiece = 0; // a new run never joins the last one's pieces
 
     void add(const V2F_C4B_T2F_Quad& quad, bool opaque) {
@@ -251,6 +323,10 @@ struct Cut {
             const Side up{q.bl.y, q.tl.y, q.bl.v, q.tl.v};
             if (across.low() != 0.0f || across.high() != 1.0f || up.low() != 0.0f || up.high() != 1.0f) {
                 add(q, false);
+                // A frame of a sheet (a tile, say) that is opaque all over hides what is under it.
+                if (mayReplace && q.bl.color.a == 255 && !texture->isAntiAliased() && texture->getName() != 0 &&
+                    samplesOnlyOpaque(texture, across.low(), across.high(), up.low(), up.high()))
+                    occluders.push_back(occluderOf(pieces.size() - 1, q));
                 continue;
             }
             if (!measured) {
@@ -267,15 +343,21 @@ struct Cut {
             const float v0 = std::max(up.low(), static_cast<float>(coverage.visibleTop - 1) / height);
             const float v1 = std::min(up.high(), static_cast<float>(coverage.visibleBottom + 1) / height);
             if (u0 >= u1 || v0 >= v1) continue; // nothing of it shows
-            const float o0 = static_cast<float>(coverage.opaqueTop + 1) / height;
-            const float o1 = static_cast<float>(coverage.opaqueBottom - 1) / height;
+            // No margin is needed at the texture's own edges: coordinates beyond them sample the
+            // edge texels (the wrap is clamp to edge).
+            const float o0 = coverage.opaqueTop == 0 ? 0.0f : static_cast<float>(coverage.opaqueTop + 1) / height;
+            const float o1 = coverage.opaqueBottom == static_cast<int>(height)
+                                 ? 1.0f
+                                 : static_cast<float>(coverage.opaqueBottom - 1) / height;
             if (!mayReplace || q.bl.color.a != 255 || o0 >= o1 || o1 <= v0 || o0 >= v1) {
                 add(part(q, across, up, u0, u1, v0, v1), false);
                 continue;
             }
             const float b0 = std::max(v0, o0), b1 = std::min(v1, o1);
             if (v0 < b0) add(part(q, across, up, u0, u1, v0, b0), false);
-            add(part(q, across, up, u0, u1, b0, b1), true);
+            const V2F_C4B_T2F_Quad opaquePart = part(q, across, up, u0, u1, b0, b1);
+            add(opaquePart, true);
+            if (texture->getName() != 0) occluders.push_back(occluderOf(pieces.size() - 1, opaquePart));
             if (b1 < v1) add(part(q, across, up, u0, u1, b1, v1), false);
         }
     }
@@ -290,6 +372,124 @@ Cut& frameCut() {
 std::vector<std::pair<size_t, size_t>>& runPieceRanges() {
     static auto* ranges = new std::vector<std::pair<size_t, size_t>>();
     return *ranges;
+}
+
+// How each piece is drawn: the bands of its target's pixels (from the viewport's corner) it may
+// change that later pieces leave uncovered, each drawn through a scissor, unless the one band is
+// the whole box; left out when there is none.
+struct PieceDraw {
+    std::vector<PixelBox> bands;
+    bool scissored = false;
+};
+
+// At most this many bands a piece, and only covered gaps of this many rows between them: each
+// band draws the piece's quads once more.
+constexpr int kMaxBands = 3;
+constexpr int kMinBandGap = 8;
+
+std::vector<PieceDraw>& pieceDraws() {
+    static auto* draws = new std::vector<PieceDraw>();
+    return *draws;
+}
+
+CoveredPixels& coveredPixels() {
+    static auto* covered = new CoveredPixels();
+    return *covered;
+}
+
+// Design positions to pixels of the viewport, from its bottom-left corner.
+struct ToPixels {
+    Mat4 projection;
+    float width = 0.0f, height = 0.0f;
+    Vec2 operator()(float x, float y) const {
+        const Vec2 clip = projection.transformPoint(Vec2(x, y));
+        return Vec2((clip.x + 1.0f) * 0.5f * width, (clip.y + 1.0f) * 0.5f * height);
+    }
+};
+
+// The pixels a quad may touch (every one whose centre it could hold), and those it fills (whose
+// centres it holds), for the counters.
+void quadBoxes(const ToPixels& toPixels, const V2F_C4B_T2F_Quad& q, PixelBox& touched, PixelBox& filled) {
+    const Vec2 corners[4] = {toPixels(q.bl.x, q.bl.y), toPixels(q.br.x, q.br.y), toPixels(q.tl.x, q.tl.y),
+                             toPixels(q.tr.x, q.tr.y)};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    // Not a number: it may touch anything. Far outside: as far as the box arithmetic goes.
+    if (std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1)) {
+        touched = {-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+        filled = PixelBox();
+        return;
+    }
+    const float limit = 1.0e8f;
+    x0 = std::max(-limit, std::min(x0, limit));
+    x1 = std::max(-limit, std::min(x1, limit));
+    y0 = std::max(-limit, std::min(y0, limit));
+    y1 = std::max(-limit, std::min(y1, limit));
+    touched = {static_cast<int>(std::floor(x0 - 0.5f)), static_cast<int>(std::floor(y0 - 0.5f)),
+               static_cast<int>(std::ceil(x1 - 0.5f)) + 1, static_cast<int>(std::ceil(y1 - 0.5f)) + 1};
+    filled = {static_cast<int>(std::ceil(x0 - 0.5f)), static_cast<int>(std::ceil(y0 - 0.5f)),
+              static_cast<int>(std::ceil(x1 - 0.5f)), static_cast<int>(std::ceil(y1 - 0.5f))};
+}
+
+PixelBox intersect(const PixelBox& a, const PixelBox& b) {
+    PixelBox out{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    return out.empty() ? PixelBox() : out;
+}
+
+// Plans the pieces [firstPiece, endPiece), one stretch of runs drawn to one target through one
+// projection and viewport: front to back, each piece's box less what later ones cover. Adds the
+// pixels they fill to the counters; leaves the stretch's covered pixels in coveredPixels().
+void planStretch(const Cut& cut, size_t firstPiece, size_t endPiece, const ToPixels& toPixels, bool skipHidden,
+                 unsigned long long& filledPixels, unsigned long long& blendedPixels) {
+    CoveredPixels& covered = coveredPixels();
+    covered.reset(static_cast<int>(toPixels.width), static_cast<int>(toPixels.height));
+    std::vector<PieceDraw>& draws = pieceDraws();
+    const PixelBox target{0, 0, covered.width(), covered.height()};
+    // The occluders of the pieces before endPiece, walked back with the pieces.
+    size_t occluder = static_cast<size_t>(
+        std::lower_bound(cut.occluders.begin(), cut.occluders.end(), endPiece,
+                         [](const Occluder& o, size_t piece) { return o.piece < piece; }) -
+        cut.occluders.begin());
+    for (size_t p = endPiece; p-- > firstPiece;) {
+        const Piece& piece = cut.pieces[p];
+        PixelBox all;
+        bool first = true;
+        for (size_t i = 0; i < piece.quadCount; ++i) {
+            PixelBox touched, filled;
+            quadBoxes(toPixels, cut.quads[piece.firstQuad + i], touched, filled);
+            if (first) {
+                all = touched;
+                first = false;
+            } else {
+                all = {std::min(all.x0, touched.x0), std::min(all.y0, touched.y0), std::max(all.x1, touched.x1),
+                       std::max(all.y1, touched.y1)};
+            }
+        }
+        all = intersect(all, target);
+        PieceDraw& draw = draws[p];
+        draw.bands = covered.uncoveredBands(all, kMaxBands, kMinBandGap);
+        draw.scissored = !(draw.bands.size() == 1 && draw.bands[0] == all);
+        for (size_t i = 0; i < piece.quadCount && !draw.bands.empty(); ++i) {
+            PixelBox touched, filled;
+            quadBoxes(toPixels, cut.quads[piece.firstQuad + i], touched, filled);
+            for (const PixelBox& band : draw.bands) {
+                const unsigned long long pixels = static_cast<unsigned long long>(intersect(filled, band).area());
+                filledPixels += pixels;
+                if (!piece.opaque) blendedPixels += pixels;
+            }
+        }
+        for (; occluder > 0 && cut.occluders[occluder - 1].piece == p; --occluder) {
+            if (!skipHidden) continue;
+            const Occluder& o = cut.occluders[occluder - 1];
+            const Vec2 a = toPixels(o.left, o.bottom), b = toPixels(o.right, o.top);
+            covered.addRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+        }
+    }
 }
 
 } // namespace
@@ -334,11 +534,15 @@ void Renderer::prepareBuffers() {
 }
 
 void Renderer::drawWithGL() {
-    if (_commands.empty()) return;
+    if (_commands.empty()) {
+        clearFrame(false);
+        return;
+    }
     // Each run's pieces: [first, end) in cut.pieces, by the run's place in the queue.
     Cut& cut = frameCut();
     cut.quads.clear();
     cut.pieces.clear();
+    cut.occluders.clear();
     std::vector<std::pair<size_t, size_t>>& runPieces = runPieceRanges();
     runPieces.assign(_commands.size(), {0, 0});
     for (size_t c = 0; c < _commands.size(); ++c) {
@@ -347,8 +551,33 @@ void Renderer::drawWithGL() {
         cut.addRun(&_quads[command.firstQuad], command.quadCount, command.texture, command.blend, command.state);
         runPieces[c] = {cut.runFirstPiece, cut.pieces.size()};
     }
+    pieceDraws().resize(cut.pieces.size());
+
+    // Plans the stretch of runs from command c to the next custom command, in the target, the
+    // projection and the viewport it is drawn with: those set now.
+    auto planFrom = [&](size_t c) {
+        size_t end = c;
+        while (end < _commands.size() && !_commands[end].draw)
+            ++end;
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        ToPixels toPixels{_projection, static_cast<float>(viewport[2]), static_cast<float>(viewport[3])};
+        planStretch(cut, runPieces[c].first, runPieces[end - 1].second, toPixels, _skipsHidden, _filledPixels,
+                    _blendedPixels);
+        return std::array<GLint, 2>{viewport[0], viewport[1]};
+    };
+    // The frame starts in the window: its first stretch decides what of it needs clearing.
+    std::array<GLint, 2> origin{0, 0};
+    if (!_commands[0].draw) {
+        origin = planFrom(0);
+        clearFrame(coveredPixels().coversAll());
+    } else {
+        clearFrame(false);
+    }
+
     if (!cut.quads.empty()) prepareBuffers();
     bool attributesBound = false;
+    bool scissorOn = false;
     GLProgramState* currentState = nullptr;
     GLuint currentTexture = 0;
     const BlendFunc unset{0xFFFFFFFFu, 0xFFFFFFFFu};
@@ -360,6 +589,9 @@ void Renderer::drawWithGL() {
     for (size_t c = 0; c < _commands.size(); ++c) {
         Command& command = _commands[c];
         if (command.draw) {
+            // A custom command may clear a target: no scissor of ours may stay on.
+            if (scissorOn) glDisable(GL_SCISSOR_TEST);
+            scissorOn = false;
             command.draw(this);
             // Whatever the command changed, set ours again before the next run.
             attributesBound = false;
@@ -370,6 +602,7 @@ void Renderer::drawWithGL() {
             glActiveTexture(GL_TEXTURE0);
             continue;
         }
+        if (c > 0 && _commands[c - 1].draw) origin = planFrom(c);
         if (!attributesBound) {
             glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
@@ -402,14 +635,29 @@ void Renderer::drawWithGL() {
             glBlendFunc(command.blend.src, command.blend.dst);
             currentBlend = command.blend;
         }
+        const std::vector<PieceDraw>& draws = pieceDraws();
         for (size_t p = runPieces[c].first; p < runPieces[c].second; ++p) {
             const Piece& piece = cut.pieces[p];
+            const PieceDraw& draw = draws[p];
+            if (draw.bands.empty()) continue; // covered all over by what comes later
+            if (!draw.scissored && scissorOn) {
+                glDisable(GL_SCISSOR_TEST);
+                scissorOn = false;
+            }
             if (piece.opaque) glDisable(GL_BLEND);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(piece.quadCount * 6), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(piece.firstQuad * 6 * sizeof(GLuint)));
+            for (const PixelBox& band : draw.bands) {
+                if (draw.scissored) {
+                    if (!scissorOn) glEnable(GL_SCISSOR_TEST);
+                    scissorOn = true;
+                    glScissor(origin[0] + band.x0, origin[1] + band.y0, band.x1 - band.x0, band.y1 - band.y0);
+                }
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(piece.quadCount * 6), GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(piece.firstQuad * 6 * sizeof(GLuint)));
+            }
             if (piece.opaque) glEnable(GL_BLEND);
         }
     }
+    if (scissorOn) glDisable(GL_SCISSOR_TEST);
 }
 
 } // namespace cocos2d

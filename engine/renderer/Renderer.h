@@ -50,11 +50,22 @@ public:
     // A 1 x 1 white texture for untextured quads (coloured layers).
     Texture2D* getWhiteTexture();
 
+    // Leaves out what later opaque drawing hides (on by default); off, every piece is drawn whole
+    // and the frame cleared all over, so that the same frame can be drawn both ways and compared.
+    void setSkipsHidden(bool skips) { _skipsHidden = skips; }
+    bool getSkipsHidden() const { return _skipsHidden; }
+
     // --- counters of the last rendered frame ---
     unsigned int getDrawCalls() const { return _drawCalls; }
     unsigned int getQuadCount() const { return _quadCount; }
     // The quads queued this frame, in drawing order (kept until the next clear).
     const std::vector<V2F_C4B_T2F_Quad>& getQueuedQuads() const { return _quads; }
+    // The pixels the last rendered frame's quads filled (in whichever target each was drawn to),
+    // those of them blended, and those the frame's clear filled; zero without a window. What the
+    // software rasterizer spends a frame on, whatever else loads the machine.
+    unsigned long long getFilledPixels() const { return _filledPixels; }
+    unsigned long long getBlendedPixels() const { return _blendedPixels; }
+    unsigned long long getClearedPixels() const { return _clearedPixels; }
 
 private:
     struct Command {
@@ -71,6 +82,7 @@ private:
     void dropRendered();
     void drawWithGL();
     void prepareBuffers();
+    void clearFrame(bool viewportCovered);
 
     std::vector<V2F_C4B_T2F_Quad> _quads;
     std::vector<Command> _commands;
@@ -79,6 +91,12 @@ private:
     Texture2D* _whiteTexture = nullptr;
     unsigned int _drawCalls = 0;
     unsigned int _quadCount = 0;
+    unsigned long long _filledPixels = 0;
+    unsigned long long _blendedPixels = 0;
+    unsigned long long _clearedPixels = 0;
+    // clear() started a frame whose colour the next drawing clears, where nothing opaque covers it.
+    bool _clearPending = false;
+    bool _skipsHidden = true;
 
     unsigned int _contextGeneration = 0;
     unsigned int _vertexBuffer = 0;

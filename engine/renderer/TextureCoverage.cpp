@@ -4,6 +4,7 @@
 #include "renderer/Texture2D.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,6 +21,12 @@ std::mutex& tableMutex() {
 // Left to the end of the process: textures may still go while statics are destroyed.
 std::unordered_map<const Texture2D*, TextureCoverage>& measured() {
     static auto* table = new std::unordered_map<const Texture2D*, TextureCoverage>();
+    return *table;
+}
+
+// The rectangles asked about, by texture: left, top, right and bottom in 16 bits each.
+std::unordered_map<const Texture2D*, std::unordered_map<uint64_t, bool>>& opaqueRects() {
+    static auto* table = new std::unordered_map<const Texture2D*, std::unordered_map<uint64_t, bool>>();
     return *table;
 }
 
@@ -74,15 +81,41 @@ TextureCoverage TextureCoverage::of(const Texture2D* texture) {
     return coverage;
 }
 
+bool TextureCoverage::isOpaque(const Texture2D* texture, int left, int top, int right, int bottom) {
+    if (!texture) return false;
+    const int width = texture->getPixelsWide(), height = texture->getPixelsHigh();
+    if (left < 0 || top < 0 || right > width || bottom > height || left >= right || top >= bottom || width > 0xFFFF ||
+        height > 0xFFFF)
+        return false;
+    std::lock_guard<std::mutex> lock(tableMutex());
+    if (drawnByGL().count(texture)) return false;
+    const uint64_t key = uint64_t(left) | uint64_t(top) << 16 | uint64_t(right) << 32 | uint64_t(bottom) << 48;
+    auto& rects = opaqueRects()[texture];
+    auto found = rects.find(key);
+    if (found != rects.end()) return found->second;
+    const std::vector<unsigned char>& pixels = texture->getPixels();
+    bool opaque = pixels.size() >= static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    for (int y = top; opaque && y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    rects[key] = opaque;
+    return opaque;
+}
+
 void TextureCoverage::forget(const Texture2D* texture) {
     std::lock_guard<std::mutex> lock(tableMutex());
     measured().erase(texture);
+    opaqueRects().erase(texture);
     drawnByGL().erase(texture);
 }
 
 void TextureCoverage::markDrawnByGL(const Texture2D* texture) {
     std::lock_guard<std::mutex> lock(tableMutex());
     measured().erase(texture);
+    opaqueRects().erase(texture);
     drawnByGL().insert(texture);
 }
 

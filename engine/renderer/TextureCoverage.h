@@ -19,6 +19,9 @@ struct TextureCoverage {
 
     // The coverage of the texture, measured now if it has not been yet.
     static TextureCoverage of(const Texture2D* texture);
+    // Every texel of [left, right) x [top, bottom) (row 0 at the top, within the texture) is fully
+    // opaque; false when not known. Kept for each rectangle asked about (the frames of a sheet).
+    static bool isOpaque(const Texture2D* texture, int left, int top, int right, int bottom);
     // Its pixels changed or it goes: measured again when next asked.
     static void forget(const Texture2D* texture);
     // OpenGL draws its pixels: unknown from now on.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <regex>
 
 USING_NS_CC;
@@ -195,9 +196,15 @@ TEST_F(DirectorTest, FrameTimesFileHasALinePerFrameRun) {
     std::getline(in, header);
     EXPECT_EQ(header[0], '#');
     std::vector<double> deltas;
-    double frameMs = 0, deltaMs = 0;
-    while (in >> frameMs >> deltaMs) {
+    std::string line;
+    while (std::getline(in, line)) {
+        // The frame's time and delta, then the pixels drawn (none without a window).
+        std::istringstream fields(line);
+        double frameMs = -1, deltaMs = 0;
+        unsigned long long filled = 1, blended = 1, cleared = 1;
+        ASSERT_TRUE(fields >> frameMs >> deltaMs >> filled >> blended >> cleared) << line;
         EXPECT_GE(frameMs, 0.0);
+        EXPECT_EQ(filled + blended + cleared, 0u);
         deltas.push_back(deltaMs);
     }
     ASSERT_EQ(deltas.size(), 3u);

@@ -53,6 +53,30 @@ TEST(TextureCoverageTest, VisibleRectangleAndLongestOpaqueRun) {
     AutoreleasePool::getInstance()->clear();
 }
 
+TEST(TextureCoverageTest, RectangleIsOpaqueOnlyWhenEveryTexelIs) {
+    // Two frames of a sheet: an opaque 2 x 2 one at (0, 0), one with a half texel at (3, 1).
+    Texture2D* sheet = textureOf({"99000", "99099", "00095"});
+    struct Case {
+        const char* what;
+        int left, top, right, bottom;
+        bool opaque;
+    } cases[] = {
+        {"opaque frame", 0, 0, 2, 2, true},
+        {"one row of it", 0, 1, 2, 2, true},
+        {"with the clear gap beside it", 0, 0, 3, 2, false},
+        {"frame with a half texel", 3, 1, 5, 3, false},
+        {"past the texture", 3, 1, 6, 2, false},
+        {"empty", 1, 1, 1, 2, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextureCoverage::isOpaque(sheet, c.left, c.top, c.right, c.bottom), c.opaque) << c.what;
+    // Asked again after the pixels change: measured again.
+    const unsigned char clear[2 * 2 * 4] = {};
+    sheet->initWithData(clear, 2, 2);
+    EXPECT_FALSE(TextureCoverage::isOpaque(sheet, 0, 0, 2, 2));
+    AutoreleasePool::getInstance()->clear();
+}
+
 TEST(TextureCoverageTest, NewPixelsAreMeasuredAgain) {
     Texture2D* texture = textureOf({"00", "00"});
     EXPECT_EQ(TextureCoverage::of(texture).visibleRight, 0);
