@@ -87,7 +87,9 @@ double bareParseSeconds(const std::string& file) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // `map_change_bench --loop FILE N`: only N changes to FILE, for a profiler to watch.
+    const bool loop = argc == 4 && std::string(argv[1]) == "--loop";
     char folderPattern[] = "/tmp/bw-bench-XXXXXX";
     const char* folder = ::mkdtemp(folderPattern);
     if (!folder) return 1;
@@ -112,7 +114,18 @@ int main() {
         int rounds;
     } maps[] = {{"forest.plist", "map change, largest demo map (forest)", 15},
                 {large, "map change, generated 1 MB map", 5}};
+    if (loop) {
+        const std::string file = std::string(argv[2]) == "large" ? large : std::string(argv[2]);
+        double total = 0;
+        const int rounds = std::atoi(argv[3]);
+        for (int i = 0; i < rounds; ++i) {
+            total += mapChangeSeconds(run, file);
+            Director::getInstance()->mainLoop(kFrame);
+        }
+        std::printf("%d changes to %s: %.3f ms each\n", rounds, file.c_str(), total / rounds * 1e3);
+    }
     for (const auto& m : maps) {
+        if (loop) break;
         std::vector<double> ours, parse;
         for (int i = 0; i < m.rounds; ++i) {
             ours.push_back(mapChangeSeconds(run, m.file));

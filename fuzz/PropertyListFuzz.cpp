@@ -1,4 +1,5 @@
-// Fuzzes the property-list reader; whatever it reads must also survive a write and a second read.
+// Fuzzes the property-list reader; whatever it reads must also survive a write and a second read,
+// and whatever the plain-form reader takes it must read as the document reader does.
 #include "SameValue.h"
 #include "platform/PropertyList.h"
 
@@ -15,6 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text = PropertyList::write(map);
     ValueMap again = PropertyList::readMap(text.data(), text.size(), "fuzz rewrite");
     if (!same(Value(map), Value(again))) std::abort();
+    ValueMap plain;
+    if (PropertyList::readPlainMap(reinterpret_cast<const char*>(data), size, plain) &&
+        !same(Value(plain), Value(PropertyList::readMapWithDocument(reinterpret_cast<const char*>(data), size, "fuzz"))))
+        std::abort();
+    cocos2d::ValueVector plainList;
+    if (PropertyList::readPlainVector(reinterpret_cast<const char*>(data), size, plainList) &&
+        !same(Value(plainList),
+              Value(PropertyList::readVectorWithDocument(reinterpret_cast<const char*>(data), size, "fuzz"))))
+        std::abort();
     PropertyList::readVector(reinterpret_cast<const char*>(data), size, "fuzz input");
     return 0;
 }

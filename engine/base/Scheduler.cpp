@@ -9,51 +9,73 @@ Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() { unscheduleAll(); }
 
+namespace {
+
+bool runsBefore(int priorityA, unsigned long long orderA, int priorityB, unsigned long long orderB) {
+    return priorityA < priorityB || (priorityA == priorityB && orderA < orderB);
+}
+
+} // namespace
+
+void Scheduler::removeUpdate(UpdateEntry* entry) {
+    entry->dead = true;
+    // _updates is sorted by (priority, order) and orders are unique: the search lands on it.
+    auto it = std::lower_bound(_updates.begin(), _updates.end(), entry, [](const UpdatePtr& a, const UpdateEntry* b) {
+        return runsBefore(a->priority, a->order, b->priority, b->order);
+    });
+    if (it != _updates.end() && it->get() == entry) _updates.erase(it);
+}
+
+void Scheduler::forgetIfIdle(std::unordered_map<void*, TargetEntries>::iterator it) {
+    if (!it->second.update && it->second.timers == 0) _byTarget.erase(it);
+}
+
 void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, int priority, bool paused) {
     CC_GUARD(target, , "schedulePerFrame needs a target");
-    for (auto& entry : _updates) {
-        if (entry->target != target || entry->dead) continue;
-        if (entry->priority == priority) {
-            entry->callback = callback;
+    TargetEntries& entries = _byTarget[target];
+    if (UpdateEntry* existing = entries.update) {
+        if (existing->priority == priority) {
+            existing->callback = callback;
             return;
         }
         // A new priority: the old entry goes and the new one takes its place in the order.
-        entry->dead = true;
+        removeUpdate(existing);
+        entries.update = nullptr;
     }
-    _updates.erase(std::remove_if(_updates.begin(), _updates.end(), [](const UpdatePtr& e) { return e->dead; }),
-                   _updates.end());
     auto entry = std::make_shared<UpdateEntry>(UpdateEntry{target, priority, _nextOrder++, callback, paused});
     auto pos = std::upper_bound(_updates.begin(), _updates.end(), entry, [](const UpdatePtr& a, const UpdatePtr& b) {
-        return a->priority < b->priority || (a->priority == b->priority && a->order < b->order);
+        return runsBefore(a->priority, a->order, b->priority, b->order);
     });
     _updates.insert(pos, entry);
+    entries.update = entry.get();
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
-    for (auto it = _updates.begin(); it != _updates.end();) {
-        if ((*it)->target == target) {
-            (*it)->dead = true;
-            it = _updates.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    auto it = _byTarget.find(target);
+    if (it == _byTarget.end() || !it->second.update) return;
+    removeUpdate(it->second.update);
+    it->second.update = nullptr;
+    forgetIfIdle(it);
 }
 
 bool Scheduler::hasUpdate(void* target) const {
-    return std::any_of(_updates.begin(), _updates.end(), [target](const UpdatePtr& e) { return e->target == target; });
+    auto it = _byTarget.find(target);
+    return it != _byTarget.end() && it->second.update;
 }
 
 void Scheduler::addTimer(TimerPtr timer) {
-    for (auto& existing : _timers) {
-        if (existing->target != timer->target || existing->dead) continue;
-        const bool same = timer->selector ? existing->selector == timer->selector
-                                          : (!existing->selector && existing->key == timer->key);
-        if (same) {
-            existing->interval = timer->interval;
-            return;
+    TargetEntries& entries = _byTarget[timer->target];
+    if (entries.timers > 0)
+        for (auto& existing : _timers) {
+            if (existing->target != timer->target || existing->dead) continue;
+            const bool same = timer->selector ? existing->selector == timer->selector
+                                              : (!existing->selector && existing->key == timer->key);
+            if (same) {
+                existing->interval = timer->interval;
+                return;
+            }
         }
-    }
+    ++entries.timers;
     _timers.push_back(std::move(timer));
 }
 
@@ -87,6 +109,11 @@ void Scheduler::removeTimerIf(const std::function<bool(const TimerEntry&)>& matc
     for (auto it = _timers.begin(); it != _timers.end();) {
         if (match(**it)) {
             (*it)->dead = true;
+            auto entries = _byTarget.find((*it)->target);
+            if (entries != _byTarget.end()) {
+                --entries->second.timers;
+                forgetIfIdle(entries);
+            }
             it = _timers.erase(it);
         } else {
             ++it;
@@ -95,10 +122,14 @@ void Scheduler::removeTimerIf(const std::function<bool(const TimerEntry&)>& matc
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
+    auto it = _byTarget.find(target);
+    if (it == _byTarget.end() || it->second.timers == 0) return;
     removeTimerIf([&](const TimerEntry& t) { return t.target == target && !t.selector && t.key == key; });
 }
 
 void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target) {
+    auto it = _byTarget.find(target);
+    if (it == _byTarget.end() || it->second.timers == 0) return;
     removeTimerIf([&](const TimerEntry& t) { return t.target == target && t.selector == selector; });
 }
 
@@ -113,8 +144,11 @@ bool Scheduler::isScheduled(SEL_SCHEDULE selector, Ref* target) const {
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
-    unscheduleUpdate(target);
-    removeTimerIf([target](const TimerEntry& t) { return t.target == target; });
+    auto it = _byTarget.find(target);
+    if (it == _byTarget.end()) return;
+    const bool hasTimers = it->second.timers > 0;
+    unscheduleUpdate(target); // may forget `it`
+    if (hasTimers) removeTimerIf([target](const TimerEntry& t) { return t.target == target; });
 }
 
 void Scheduler::unscheduleAll() {
@@ -122,25 +156,31 @@ void Scheduler::unscheduleAll() {
     for (auto& t : _timers) t->dead = true;
     _updates.clear();
     _timers.clear();
+    _byTarget.clear();
 }
 
 void Scheduler::pauseTarget(void* target) {
-    for (auto& e : _updates)
-        if (e->target == target) e->paused = true;
-    for (auto& t : _timers)
-        if (t->target == target) t->paused = true;
+    auto it = _byTarget.find(target);
+    if (it == _byTarget.end()) return;
+    if (it->second.update) it->second.update->paused = true;
+    if (it->second.timers > 0)
+        for (auto& t : _timers)
+            if (t->target == target) t->paused = true;
 }
 
 void Scheduler::resumeTarget(void* target) {
-    for (auto& e : _updates)
-        if (e->target == target) e->paused = false;
-    for (auto& t : _timers)
-        if (t->target == target) t->paused = false;
+    auto it = _byTarget.find(target);
+    if (it == _byTarget.end()) return;
+    if (it->second.update) it->second.update->paused = false;
+    if (it->second.timers > 0)
+        for (auto& t : _timers)
+            if (t->target == target) t->paused = false;
 }
 
 bool Scheduler::isTargetPaused(void* target) const {
-    for (auto& e : _updates)
-        if (e->target == target) return e->paused;
+    auto it = _byTarget.find(target);
+    if (it == _byTarget.end()) return false;
+    if (it->second.update) return it->second.update->paused;
     for (auto& t : _timers)
         if (t->target == target) return t->paused;
     return false;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace cocos2d {
@@ -98,13 +99,25 @@ private:
     using UpdatePtr = std::shared_ptr<UpdateEntry>;
     using TimerPtr = std::shared_ptr<TimerEntry>;
 
+    // What one target has scheduled: its per-frame update (if any) and how many timers. Pausing,
+    // resuming and unscheduling a target look here first, so the many nodes that leave the tree with
+    // nothing scheduled (every sprite of a room) cost no walk over every entry.
+    struct TargetEntries {
+        UpdateEntry* update = nullptr; // owned by _updates
+        int timers = 0;
+    };
+
     void addTimer(TimerPtr timer);
     void removeTimerIf(const std::function<bool(const TimerEntry&)>& match);
+    // Takes the target's per-frame update out of _updates.
+    void removeUpdate(UpdateEntry* entry);
+    void forgetIfIdle(std::unordered_map<void*, TargetEntries>::iterator it);
     // Returns true when the timer is finished and must go.
     bool stepTimer(TimerEntry& timer, float dt);
 
     std::vector<UpdatePtr> _updates; // sorted by (priority, order)
     std::vector<TimerPtr> _timers;   // in scheduling order
+    std::unordered_map<void*, TargetEntries> _byTarget; // only targets with something scheduled
     unsigned long long _nextOrder = 0;
     float _timeScale = 1.0f;
 

@@ -220,14 +220,19 @@ bool Value::asBool() const {
 }
 
 std::string Value::asString() const {
-    std::ostringstream out;
+    // Texts and whole numbers, most of what maps and saves hold, need no stream (nor its locale).
     switch (_type) {
     case Type::STRING: return *_field.strVal;
-    case Type::BYTE: out << static_cast<int>(_field.byteVal); break;
-    case Type::INTEGER: out << _field.intVal; break;
+    case Type::NONE: return std::string();
+    case Type::BYTE: return std::to_string(static_cast<int>(_field.byteVal));
+    case Type::INTEGER: return std::to_string(_field.intVal);
+    case Type::BOOLEAN: return _field.boolVal ? "true" : "false";
+    default: break;
+    }
+    std::ostringstream out;
+    switch (_type) {
     case Type::FLOAT: out << std::fixed << std::setprecision(7) << _field.floatVal; break;
     case Type::DOUBLE: out << std::fixed << std::setprecision(16) << _field.doubleVal; break;
-    case Type::BOOLEAN: out << (_field.boolVal ? "true" : "false"); break;
     default: break;
     }
     return out.str();

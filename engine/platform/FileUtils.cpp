@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <filesystem>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -47,6 +48,30 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>& out) {
     size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), file);
     bool ok = got == out.size() && !std::ferror(file);
     std::fclose(file);
+    return ok;
+}
+
+// A whole file into a buffer kept for the thread: property lists are read again and again (a map
+// at each change), and a fresh buffer each time is zero-filled and faulted in page by page.
+bool readIntoKeptBuffer(const std::string& path, const char*& data, size_t& size) {
+    static thread_local std::unique_ptr<char[]> buffer;
+    static thread_local size_t capacity = 0;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    struct stat info {};
+    if (::fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(file);
+        return false;
+    }
+    size = static_cast<size_t>(info.st_size);
+    if (size > capacity) {
+        buffer.reset(new char[size]);
+        capacity = size;
+    }
+    const size_t got = size == 0 ? 0 : std::fread(buffer.get(), 1, size, file);
+    const bool ok = got == size && !std::ferror(file);
+    std::fclose(file);
+    data = buffer.get();
     return ok;
 }
 
@@ -242,12 +267,13 @@ std::string FileUtils::getStringFromFile(const std::string& filename) {
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& filename) {
     std::string path = fullPathForFilename(filename);
-    std::vector<unsigned char> bytes;
-    if (path.empty() || !readWholeFile(path, bytes)) {
+    const char* bytes = nullptr;
+    size_t size = 0;
+    if (path.empty() || !readIntoKeptBuffer(path, bytes, size)) {
         CCLOG("FileUtils: cannot read %s", filename.c_str());
         return ValueMap();
     }
-    return PropertyList::readMap(reinterpret_cast<const char*>(bytes.data()), bytes.size(), path);
+    return PropertyList::readMap(bytes, size, path);
 }
 
 ValueMap FileUtils::getValueMapFromData(const char* data, int size) {

@@ -1,5 +1,6 @@
-// Property-list reading walks the tinyxml2 document once, filling Values in place; writing drives
-// the shared printer, whose escaping makes round trips exact.
+// Property-list reading: the plain form straight into Values, anything else through a tinyxml2
+// document walked once, filling Values in place. Writing drives the shared printer, whose escaping
+// makes round trips exact.
 #include "platform/PropertyList.h"
 
 #include "base/Macros.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace cocos2d {
 
@@ -163,6 +165,216 @@ private:
     std::string _text;
 };
 
+// The plain form our content tools and our writer produce, read straight into Values with no
+// document tree in between: a map change reads its map this way. It accepts only that form (the
+// usual prolog, <plist> or <plist version="1.0">, value elements with no attributes and nothing but
+// blanks between them, texts with the five named entities and ASCII character references) and
+// gives up on anything else, even what is valid XML: comments or CDATA inside, carriage returns or
+// other entities in a text, spaces inside a tag, NUL bytes, deep nesting. The caller then reads the
+// same bytes through tinyxml2, which also gives every error its usual log line, so both readers
+// agree on all the input the plain one takes.
+class PlainReader {
+public:
+    PlainReader(const char* data, size_t size) : _p(data), _end(data + size) {}
+
+    // The top-level `kind` ("dict" or "array") into `out`; false when the input is not plain.
+    bool readDocument(const char* kind, Value& out) {
+        // tinyxml2 ends the document at a NUL byte wherever it stands.
+        if (std::memchr(_p, '\0', static_cast<size_t>(_end - _p))) return false;
+        if (!skipProlog() || !literal("<plist") || !(literal(">") || literal(" version=\"1.0\">"))) return false;
+        skipBlanks();
+        std::string_view name;
+        bool empty = false;
+        if (!openTag(name, empty) || name != kind || !readBody(name, empty, out, 2)) return false;
+        skipBlanks();
+        if (!literal("</plist>")) return false;
+        skipBlanks();
+        return _p == _end;
+    }
+
+private:
+    static constexpr int kMaxPlainDepth = 64; // well inside tinyxml2's own limit
+
+    // tinyxml2's blanks between elements.
+    static bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+    void skipBlanks() {
+        while (_p < _end && blank(*_p)) ++_p;
+    }
+
+    bool literal(std::string_view text) {
+        if (static_cast<size_t>(_end - _p) < text.size() || std::memcmp(_p, text.data(), text.size()) != 0)
+            return false;
+        _p += text.size();
+        return true;
+    }
+
+    // Skips to just past `terminator`; false when it never comes.
+    bool skipPast(std::string_view terminator) {
+        const std::string_view rest(_p, static_cast<size_t>(_end - _p));
+        const size_t at = rest.find(terminator);
+        if (at == std::string_view::npos) return false;
+        _p += at + terminator.size();
+        return true;
+    }
+
+    // Blanks, the XML declaration, the document type (without an internal subset) and comments.
+    bool skipProlog() {
+        for (;;) {
+            skipBlanks();
+            if (literal("<?xml")) {
+                if (!skipPast("?>")) return false;
+            } else if (literal("<!DOCTYPE")) {
+                const char* close = static_cast<const char*>(std::memchr(_p, '>', static_cast<size_t>(_end - _p)));
+                if (!close || std::memchr(_p, '[', static_cast<size_t>(close - _p))) return false;
+                _p = close + 1;
+            } else if (literal("<!--")) {
+                if (!skipPast("-->")) return false;
+            } else {
+                return true;
+            }
+        }
+    }
+
+    // "<name>" or "<name/>", the name in lower-case letters only.
+    bool openTag(std::string_view& name, bool& empty) {
+        if (_p >= _end || *_p != '<') return false;
+        const char* start = ++_p;
+        while (_p < _end && *_p >= 'a' && *_p <= 'z') ++_p;
+        name = std::string_view(start, static_cast<size_t>(_p - start));
+        if (name.empty()) return false;
+        empty = literal("/>");
+        return empty || literal(">");
+    }
+
+    bool closeTag(std::string_view name) {
+        return literal("</") && literal(name) && literal(">");
+    }
+
+    // The text up to the element's closing tag, as tinyxml2's GetText gives it: nothing when it
+    // is all blanks, else every character with its entities replaced.
+    bool readText(std::string_view name, bool empty, std::string& text) {
+        text.clear();
+        if (empty) return true;
+        const char* start = _p;
+        const char* close = static_cast<const char*>(std::memchr(_p, '<', static_cast<size_t>(_end - _p)));
+        if (!close) return false;
+        _p = close;
+        if (!closeTag(name)) return false;
+        bool allBlank = true;
+        for (const char* c = start; c < close; ++c) {
+            if (*c == '\r' || *c == '\0') return false;
+            allBlank = allBlank && blank(*c);
+        }
+        if (allBlank) return true;
+        const char* amp = static_cast<const char*>(std::memchr(start, '&', static_cast<size_t>(close - start)));
+        if (!amp) {
+            text.assign(start, close);
+            return true;
+        }
+        text.assign(start, amp);
+        for (const char* c = amp; c < close;) {
+            if (*c != '&') {
+                text += *c++;
+                continue;
+            }
+            const char* semi = static_cast<const char*>(std::memchr(c, ';', static_cast<size_t>(close - c)));
+            if (!semi) return false;
+            const std::string_view entity(c + 1, static_cast<size_t>(semi - c - 1));
+            char decoded = 0;
+            if (entity == "amp") decoded = '&';
+            else if (entity == "lt") decoded = '<';
+            else if (entity == "gt") decoded = '>';
+            else if (entity == "quot") decoded = '"';
+            else if (entity == "apos") decoded = '\'';
+            else if (!characterReference(entity, decoded)) return false;
+            text += decoded;
+            c = semi + 1;
+        }
+        return true;
+    }
+
+    // "#65" or "#x41", an ASCII character other than NUL.
+    static bool characterReference(std::string_view entity, char& decoded) {
+        if (entity.size() < 2 || entity[0] != '#') return false;
+        const bool hex = entity[1] == 'x';
+        const std::string_view digits = entity.substr(hex ? 2 : 1);
+        if (digits.empty() || digits.size() > 3) return false;
+        unsigned value = 0;
+        for (char d : digits) {
+            unsigned digit;
+            if (d >= '0' && d <= '9') digit = unsigned(d - '0');
+            else if (hex && d >= 'a' && d <= 'f') digit = unsigned(d - 'a' + 10);
+            else if (hex && d >= 'A' && d <= 'F') digit = unsigned(d - 'A' + 10);
+            else return false;
+            value = value * (hex ? 16 : 10) + digit;
+        }
+        if (value == 0 || value >= 0x80) return false;
+        decoded = static_cast<char>(value);
+        return true;
+    }
+
+    // The element whose open tag was just read.
+    bool readBody(std::string_view name, bool empty, Value& out, int depth) {
+        if (depth > kMaxPlainDepth) return false;
+        if (name == "dict") {
+            out = ValueMap();
+            return empty || readDict(out.asValueMap(), depth);
+        }
+        if (name == "array") {
+            out = ValueVector();
+            return empty || readArray(out.asValueVector(), depth);
+        }
+        if (name == "string" || name == "data" || name == "date") {
+            if (!readText(name, empty, _text)) return false;
+            out = _text;
+            return true;
+        }
+        if (name == "integer" || name == "real") {
+            if (!readText(name, empty, _text)) return false;
+            if (name == "integer")
+                out = parseInteger(_text.c_str());
+            else
+                out = parseReal(_text.c_str());
+            return true;
+        }
+        if (name == "true" || name == "false") {
+            if (!empty && !closeTag(name)) return false;
+            out = name == "true";
+            return true;
+        }
+        return false;
+    }
+
+    bool readDict(ValueMap& out, int depth) {
+        for (;;) {
+            skipBlanks();
+            if (closeTag("dict")) return true;
+            std::string_view name;
+            bool empty = false;
+            if (!openTag(name, empty) || name != "key" || !readText(name, empty, _key)) return false;
+            skipBlanks();
+            if (!openTag(name, empty) || !readBody(name, empty, out[_key], depth + 1)) return false;
+        }
+    }
+
+    bool readArray(ValueVector& out, int depth) {
+        for (;;) {
+            skipBlanks();
+            if (closeTag("array")) return true;
+            std::string_view name;
+            bool empty = false;
+            out.emplace_back();
+            if (!openTag(name, empty) || !readBody(name, empty, out.back(), depth + 1)) return false;
+        }
+    }
+
+    const char* _p;
+    const char* const _end;
+    std::string _text;
+    std::string _key;
+};
+
 // The root's first element of the wanted kind, or null (logged).
 const XMLElement* topElement(tinyxml2::XMLDocument& doc, const char* data, size_t size, const char* kind,
                              Reader& reader) {
@@ -227,7 +439,33 @@ void writeValue(PlistPrinter& out, const Value& value) {
 
 } // namespace
 
+bool PropertyList::readPlainMap(const char* data, size_t size, ValueMap& out) {
+    Value plain;
+    if (!data || size == 0 || !PlainReader(data, size).readDocument("dict", plain)) return false;
+    out = std::move(plain.asValueMap());
+    return true;
+}
+
+bool PropertyList::readPlainVector(const char* data, size_t size, ValueVector& out) {
+    Value plain;
+    if (!data || size == 0 || !PlainReader(data, size).readDocument("array", plain)) return false;
+    out = std::move(plain.asValueVector());
+    return true;
+}
+
 ValueMap PropertyList::readMap(const char* data, size_t size, const std::string& source) {
+    ValueMap result;
+    if (readPlainMap(data, size, result)) return result;
+    return readMapWithDocument(data, size, source);
+}
+
+ValueVector PropertyList::readVector(const char* data, size_t size, const std::string& source) {
+    ValueVector result;
+    if (readPlainVector(data, size, result)) return result;
+    return readVectorWithDocument(data, size, source);
+}
+
+ValueMap PropertyList::readMapWithDocument(const char* data, size_t size, const std::string& source) {
     tinyxml2::XMLDocument doc;
     Reader reader(source);
     ValueMap result;
@@ -236,7 +474,7 @@ ValueMap PropertyList::readMap(const char* data, size_t size, const std::string&
     return result;
 }
 
-ValueVector PropertyList::readVector(const char* data, size_t size, const std::string& source) {
+ValueVector PropertyList::readVectorWithDocument(const char* data, size_t size, const std::string& source) {
     tinyxml2::XMLDocument doc;
     Reader reader(source);
     ValueVector result;

@@ -1,4 +1,4 @@
-// The XML property-list form of Values: the reader (on tinyxml2) and the writer.
+// The XML property-list form of Values: the reader (a plain-form reader, else tinyxml2) and the writer.
 //
 // Reading: dict -> ValueMap, array -> ValueVector, string/date/data -> Value(std::string) of the
 // element's text, integer -> Value(int) (values beyond the int range saturate), real ->
@@ -25,6 +25,14 @@ public:
     static ValueMap readMap(const char* data, size_t size, const std::string& source);
     // The top-level array of a property list.
     static ValueVector readVector(const char* data, size_t size, const std::string& source);
+    // The same two through a whole tinyxml2 document. readMap and readVector read the plain form
+    // our tools and writer produce without one (the two below), and hand any other input to these.
+    static ValueMap readMapWithDocument(const char* data, size_t size, const std::string& source);
+    static ValueVector readVectorWithDocument(const char* data, size_t size, const std::string& source);
+    // The plain form alone, straight into Values; false (nothing logged, `out` untouched) for any
+    // other input, valid or not, which only the document readers judge.
+    static bool readPlainMap(const char* data, size_t size, ValueMap& out);
+    static bool readPlainVector(const char* data, size_t size, ValueVector& out);
     // The whole document: XML declaration, document type, one top-level dict.
     static std::string write(const ValueMap& dict);
     // The same text, written into `into` in place of what it held, reusing its room.

@@ -39,22 +39,34 @@ std::string languageTextFile() {
     return "textes-" + languageFileCodes[index] + ".plist";
 }
 
-ValueMap localizedSection(const std::string& section) {
-    const std::string file = languageTextFile();
+namespace {
+
+// The section as kept, or null (logged): a text is read from it without copying the section.
+const ValueMap* keptSection(const std::string& file, const std::string& section) {
     const ValueMap& texts = languageTexts(file);
     const auto found = texts.find(section);
     if (found == texts.end() || found->second.getType() != Value::Type::MAP) {
         CCLOG("%s has no section %s", file.c_str(), section.c_str());
-        return ValueMap();
+        return nullptr;
     }
-    return found->second.asValueMap();
+    return &found->second.asValueMap();
+}
+
+} // namespace
+
+ValueMap localizedSection(const std::string& section) {
+    const ValueMap* texts = keptSection(languageTextFile(), section);
+    return texts ? *texts : ValueMap();
 }
 
 std::string localizedText(const std::string& section, const std::string& key) {
-    const ValueMap texts = localizedSection(section);
-    const auto found = texts.find(key);
-    if (found == texts.end()) {
-        CCLOG("%s: no text \"%s\" in %s", languageTextFile().c_str(), key.c_str(), section.c_str());
+    const std::string file = languageTextFile();
+    static const ValueMap none;
+    const ValueMap* texts = keptSection(file, section);
+    if (!texts) texts = &none; // logged as a missing section, then as a missing text, as ever
+    const auto found = texts->find(key);
+    if (found == texts->end()) {
+        CCLOG("%s: no text \"%s\" in %s", file.c_str(), key.c_str(), section.c_str());
         return std::string();
     }
     return found->second.asString();

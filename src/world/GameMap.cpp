@@ -152,7 +152,8 @@ void GameMap::parseMap() {
         std::string what = "room " + std::to_string(roomData["RoomID"].asInt());
         for (const char* key : {"BGM", "Camera", "Meteo", "Light", "Objects"})
             section(roomData, key, what);
-        if (GameRoom* room = GameRoom::create(roomData)) {
+        // The room takes its dictionary over: the map keeps no second copy to build or free.
+        if (GameRoom* room = GameRoom::create(std::move(roomData))) {
             room->retain();
             rooms.push_back(room);
         }

@@ -51,7 +51,7 @@ public:
     std::string getRepopMapName() const { return repopMapName; }
 
     LayersGesture* holderLayer = nullptr;
-    cocos2d::ValueMap mapDictionary;
+    cocos2d::ValueMap mapDictionary; // without its rooms' dictionaries, which move into the rooms
     std::string fileName;
     std::string mapName;
     GameObject* player = nullptr;    // not owned

@@ -27,9 +27,9 @@ ValueMap& dictionaryAt(ValueMap& map, const std::string& key) {
 
 } // namespace
 
-GameRoom* GameRoom::create(ValueMap& room) {
+GameRoom* GameRoom::create(ValueMap room) {
     auto* layer = new GameRoom();
-    if (!layer->initWithData(room)) {
+    if (!layer->initWithData(std::move(room))) {
         delete layer;
         return nullptr;
     }
@@ -84,9 +84,9 @@ SpriteBatchShader* GameRoom::createBatchNode(const std::string& texture) {
     return batch;
 }
 
-bool GameRoom::initWithData(ValueMap& room) {
+bool GameRoom::initWithData(ValueMap room) {
     if (!init()) return false;
-    roomDictionary = room;
+    roomDictionary = std::move(room);
     roomId = roomDictionary["RoomID"].asInt();
     readMusic(dictionaryAt(roomDictionary, "BGM"), "room " + std::to_string(roomId));
     return true;

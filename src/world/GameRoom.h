@@ -15,14 +15,15 @@ class LightSource;
 
 class GameRoom : public LayersGesture, public RoomAtmosphere {
 public:
-    static GameRoom* create(cocos2d::ValueMap& room);
+    // Takes the room's dictionary by value: a map moves each room's own in, nothing is copied.
+    static GameRoom* create(cocos2d::ValueMap room);
     // Destroys the objects it still holds (a map released without unloading).
     ~GameRoom() override;
 
     bool init() override;
     // New batch nodes draw with the room's lighting.
     SpriteBatchShader* createBatchNode(const std::string& texture) override;
-    virtual bool initWithData(cocos2d::ValueMap& room);
+    virtual bool initWithData(cocos2d::ValueMap room);
     void update(float dt) override;
 
     // Reads the room's own keys, then builds its objects through the factory.

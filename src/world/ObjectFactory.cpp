@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 USING_NS_CC;
@@ -240,42 +241,54 @@ const Value& valueOr(const ValueMap& data, const std::string& key) {
     return it == data.end() ? empty : it->second;
 }
 
-bool holds(const Cond& c, const ValueMap& data) {
-    std::string subject;
+// The texts the rows test, read once per dictionary rather than once per condition.
+struct Subject {
+    explicit Subject(const ValueMap& d)
+        : data(d), editorName(valueOr(d, "EditorName").asString()), lockerName(valueOr(d, "LockerName").asString()),
+          blocType(valueOr(d, "BlocType").asString()) {}
+    const ValueMap& data;
+    const std::string editorName;
+    const std::string lockerName;
+    const std::string blocType;
+};
+
+bool holds(const Cond& c, const Subject& s) {
+    const std::string* subject = nullptr;
     switch (c.field) {
     case Field::KeyTrue:
-        return data.count(c.literal) && valueOr(data, c.literal).asBool();
+        return s.data.count(c.literal) && valueOr(s.data, c.literal).asBool();
     case Field::InitialId:
-        return valueOr(data, "InitialID").asInt() == std::atoi(c.literal);
+        return valueOr(s.data, "InitialID").asInt() == std::atoi(c.literal);
     case Field::EditorName:
-        subject = valueOr(data, "EditorName").asString();
+        subject = &s.editorName;
         break;
     case Field::LockerName:
-        subject = valueOr(data, "LockerName").asString();
+        subject = &s.lockerName;
         break;
     case Field::BlocType:
-        subject = valueOr(data, "BlocType").asString();
+        subject = &s.blocType;
         break;
     }
     switch (c.test) {
     case Test::Is:
-        return subject == c.literal;
+        return *subject == c.literal;
     case Test::StartsWith:
-        return subject.compare(0, std::string(c.literal).size(), c.literal) == 0;
+        return subject->compare(0, std::strlen(c.literal), c.literal) == 0;
     case Test::Contains:
-        return subject.find(c.literal) != std::string::npos;
+        return subject->find(c.literal) != std::string::npos;
     }
     return false;
 }
 
 ObjectFactory::Choice pick(const std::vector<Row>& rows, const ValueMap& data) {
+    const Subject subject(data);
     for (const Row& row : rows) {
         bool anyOk = row.any.empty();
         for (const Cond& c : row.any)
-            anyOk = anyOk || holds(c, data);
+            anyOk = anyOk || holds(c, subject);
         bool allOk = true;
         for (const Cond& c : row.all)
-            allOk = allOk && holds(c, data);
+            allOk = allOk && holds(c, subject);
         if (anyOk && allOk) return {row.result, row.className, row.withLighting};
     }
     return {};
@@ -366,9 +379,12 @@ void addAnimatedTiles(const ValueMap& data, int zDepth, const std::string& edito
 } // namespace
 
 GameObject* ObjectFactory::buildObject(GameRoom* room, ValueMap& data) {
+    return buildChosen(room, data, choose(data));
+}
+
+GameObject* ObjectFactory::buildChosen(GameRoom* room, ValueMap& data, const Choice& choice) {
     int zDepth = valueOr(data, "ZDepth").asInt();
     std::string editorName = valueOr(data, "EditorName").asString();
-    Choice choice = choose(data);
     switch (choice.result) {
     case Result::Nothing:
         return nullptr;
@@ -422,7 +438,7 @@ void ObjectFactory::buildObjects(GameRoom* room) {
                             sizeAt(data, "SpriteSize"));
             continue;
         }
-        buildObject(room, data);
+        buildChosen(room, data, choice);
     }
     if (room->lucioles) {
         // One firefly per 200 px cell of the camera limits, counted in integers and at most

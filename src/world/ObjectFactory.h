@@ -50,4 +50,8 @@ public:
     // them (origin = smaller of P + S/2, size fields = larger of P - S/2, per axis).
     static void addCameraLimits(cocos2d::Rect& limits, int& count, const cocos2d::Vec2& position,
                                 const cocos2d::Size& size);
+
+private:
+    // buildObject once the row is known.
+    static GameObject* buildChosen(GameRoom* room, cocos2d::ValueMap& data, const Choice& choice);
 };

@@ -19,6 +19,7 @@
 #include "shell/Preloading.h"
 #include "ui/LevelSelection.h"
 #include "world/GameMap.h"
+#include "world/GameRoom.h"
 #include "world/ObjectFactory.h"
 
 #include "cocos2d.h"
@@ -151,9 +152,9 @@ std::vector<Finding> checkMapFolder(const std::string& folder,
             continue;
         }
         auto& rooms = objects[name];
-        for (auto& [roomKey, roomValue] : map->mapDictionary["Rooms"].asValueMap()) {
-            if (roomValue.getType() != Value::Type::MAP) continue;
-            ValueMap& room = roomValue.asValueMap();
+        // Each room holds its own dictionary, as the map handed it over.
+        for (GameRoom* gameRoom : map->rooms) {
+            ValueMap& room = gameRoom->roomDictionary;
             const int roomId = room["RoomID"].asInt();
             auto& ids = rooms[roomId];
             if (room["Objects"].getType() != Value::Type::MAP) continue;

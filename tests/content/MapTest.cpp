@@ -3,6 +3,7 @@
 #include "ResourceTree.h"
 
 #include "cocos2d.h"
+#include "platform/PropertyList.h"
 
 #include <gtest/gtest.h>
 
@@ -184,4 +185,23 @@ TEST(DemoMaps, EveryRoomFillsTheScreenAtEachOfItsZooms) {
     }
     EXPECT_GE(maps, 21);
     cocos2d::FileUtils::destroyInstance();
+}
+
+TEST(DemoMaps, EveryPropertyListOfTheTreeReadsInThePlainFormAsTheDocumentReaderReadsIt) {
+    // Maps, frame lists and texts are read without a document tree; the fast reader must take every
+    // one of them (else a map change pays for two readings) and read it exactly as tinyxml2 does.
+    int lists = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator("Resources", ec)) {
+        if (e.path().extension() != ".plist") continue;
+        ++lists;
+        const std::string file = e.path().string();
+        const std::string text = cocos2d::FileUtils::getInstance()->getStringFromFile(file);
+        ValueMap plain;
+        EXPECT_TRUE(cocos2d::PropertyList::readPlainMap(text.data(), text.size(), plain)) << file;
+        EXPECT_TRUE(cocos2d::Value(plain) ==
+                    cocos2d::Value(cocos2d::PropertyList::readMapWithDocument(text.data(), text.size(), file)))
+            << file;
+    }
+    EXPECT_GE(lists, 21);
 }

@@ -165,6 +165,70 @@ TEST(PropertyListTest, ReadsValidInputAsTheEngineDoes) {
     EXPECT_TRUE(FileUtils::getInstance()->getValueVectorFromFile(path) == (ValueVector{Value(1), Value(ValueMap())}));
 }
 
+TEST(PropertyListTest, ThePlainReaderTakesOnlyThePlainFormAndReadsItAsTheDocumentReaderDoes) {
+    const std::string prolog = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC "
+                               "\"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+    const ValueMap written{{"markup", Value("<a href=\"x\">&amp; 'q'</a> \r\n\x01")},
+                           {"blank", Value("  \t")},
+                           {"nested", Value(ValueMap{{"list", Value(ValueVector{Value(1), Value(2.5), Value(false)})}})}};
+    const struct {
+        const char* name;
+        std::string text;
+        bool plain;
+    } cases[] = {
+        {"our writer's output", PropertyList::write(written), true},
+        {"blank-only texts read as empty, padded texts whole",
+         prolog + "<!-- made by hand -->\n<plist version=\"1.0\">\n<dict>\n\t<key> </key>\n\t<string> \t\n </string>\n"
+                  "\t<key>padded</key><string>  a b  </string>\n\t<key>n</key><integer> 42 </integer>\n"
+                  "\t<key>r</key><real>\n-1.5e3\n</real></dict>\n</plist>\n",
+         true},
+        {"entities and references", plist("<dict><key>&lt;k&gt;</key><string>&amp;&quot;&apos;&#x41;&#66;&#9;</string></dict>"),
+         true},
+        {"empty and closed elements", plist("<dict><key/><string/><key>i</key><integer/><key>d</key><dict/><key>a</key>"
+                                            "<array/><key>t</key><true></true><key>f</key><false/></dict>"),
+         true},
+        {"duplicate keys", plist("<dict><key>k</key><dict><key>x</key><true/></dict><key>k</key><array/></dict>"), true},
+        {"bare <plist>", "<plist><dict><key>k</key><integer>1</integer></dict></plist>", true},
+        {"CDATA", plist("<dict><key>k</key><string><![CDATA[<raw>]]></string></dict>"), false},
+        {"comment inside", plist("<dict><!-- c --><key>k</key><true/></dict>"), false},
+        {"comment inside a text", plist("<dict><key>k</key><string>a<!-- c -->b</string></dict>"), false},
+        {"carriage return in a text", plist("<dict><key>k</key><string>a\r\nb</string></dict>"), false},
+        {"non-ASCII reference", plist("<dict><key>k</key><string>&#233;</string></dict>"), false},
+        {"unknown entity", plist("<dict><key>k</key><string>&nbsp;</string></dict>"), false},
+        {"bare ampersand", plist("<dict><key>k</key><string>a & b</string></dict>"), false},
+        {"attribute on a value", plist("<dict id=\"1\"><key>k</key><true/></dict>"), false},
+        {"space in a tag", plist("<dict ><key>k</key><true/></dict >"), false},
+        {"text inside true", plist("<dict><key>k</key><true>yes</true></dict>"), false},
+        {"text between elements", plist("<dict>x<key>k</key><true/></dict>"), false},
+        {"byte-order mark", "\xEF\xBB\xBF" + plist("<dict/>"), false},
+        {"internal document type subset", "<!DOCTYPE plist [ <!ENTITY e \"v\"> ]>" + plist("<dict/>"), false},
+        {"root without <plist>", "<dict><key>k</key><true/></dict>", false},
+        {"second element in <plist>", plist("<dict/><dict/>"), false},
+        {"junk after the document", plist("<dict/>") + "junk", false},
+        {"NUL byte in the prolog", std::string("<?xml \0 ?>", 10) + plist("<dict/>"), false},
+        {"deep nesting", plist("<dict><key>a</key>" + repeated("<array>", 70) + repeated("</array>", 70) + "</dict>"), false},
+        {"an array, not a dict", plist("<array/>"), false},
+        {"broken", plist("<dict><key>a</key><string>x</integer></dict>"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ValueMap plain{{"untouched", Value(true)}};
+        EXPECT_EQ(PropertyList::readPlainMap(c.text.data(), c.text.size(), plain), c.plain);
+        testing::internal::CaptureStderr();
+        const ValueMap document = PropertyList::readMapWithDocument(c.text.data(), c.text.size(), "case");
+        testing::internal::GetCapturedStderr();
+        if (c.plain)
+            EXPECT_TRUE(Value(plain) == Value(document)) << Value(plain).getDescription() << "\n"
+                                                         << Value(document).getDescription();
+        else
+            EXPECT_TRUE(plain == (ValueMap{{"untouched", Value(true)}}));
+        // Whichever reader takes it, readMap gives what the document reader gives.
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(Value(parse(c.text)) == Value(document));
+        testing::internal::GetCapturedStderr();
+    }
+}
+
 TEST(PropertyListTest, BrokenInputGivesAnEmptyMapAndOneLogLine) {
     const struct {
         const char* name;

@@ -74,6 +74,42 @@ TEST_F(SchedulerTest, PausedTargetsStandStillAndResume) {
     EXPECT_EQ(ticks, 1);
 }
 
+TEST_F(SchedulerTest, PausingReachesATargetsEntriesThroughReschedulesAndFinishedTimers) {
+    Scheduler scheduler;
+    int target, other;
+    int updates = 0, once = 0, ticks = 0, others = 0;
+    scheduler.schedulePerFrame([&](float) { ++updates; }, &target, 0, false);
+    scheduler.schedulePerFrame([&](float) { ++updates; }, &target, 5, false); // moves to priority 5
+    scheduler.schedule([&](float) { ++once; }, &target, 0.0f, 0, 0.0f, false, "once");
+    scheduler.schedule([&](float) { ++ticks; }, &target, 0.0f, false, "tick");
+    scheduler.schedulePerFrame([&](float) { ++others; }, &other, 1, false);
+    scheduler.update(0.1f);
+    scheduler.update(0.1f); // "once" fires and goes
+    EXPECT_EQ(updates, 2);  // one entry after the move, not two
+    EXPECT_EQ(once, 1);
+    EXPECT_FALSE(scheduler.isScheduled("once", &target));
+
+    scheduler.pauseTarget(&target); // the moved update and the timer left
+    scheduler.update(0.1f);
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_TRUE(scheduler.isTargetPaused(&target));
+    scheduler.unscheduleUpdate(&target);
+    EXPECT_FALSE(scheduler.hasUpdate(&target));
+    scheduler.resumeTarget(&target); // the timer alone is left to resume
+    scheduler.update(0.1f);
+    EXPECT_EQ(ticks, 2);
+
+    scheduler.unscheduleAllForTarget(&target);
+    EXPECT_FALSE(scheduler.isScheduled("tick", &target));
+    EXPECT_FALSE(scheduler.isTargetPaused(&target));
+    scheduler.schedulePerFrame([&](float) { ++updates; }, &target, 0, false); // a fresh start
+    scheduler.update(0.1f);
+    EXPECT_EQ(updates, 3);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(others, 5); // the other target never paused
+}
+
 TEST_F(SchedulerTest, ChangesFromInsideCallbacksAreSafe) {
     Scheduler scheduler;
     log.clear();
