@@ -7,5 +7,6 @@ target_sources(engine PRIVATE
   renderer/GLProgramState.cpp
   renderer/GLProgramCache.cpp
   renderer/Renderer.cpp
+  renderer/FillCounter.cpp
   renderer/Screenshot.cpp
 )

@@ -2,8 +2,10 @@
 #include "effects/LightingShader.h"
 
 #include "effects/LightSource.h"
+#include "renderer/GLContext.h"
 
 #include <algorithm>
+#include <cstring>
 
 USING_NS_CC;
 
@@ -70,24 +72,129 @@ GLubyte LightingShader::veilOpacity(float factor) const {
     return LightSource::clampOpacity((255.0f - intensity * 255.0f) * factor);
 }
 
+namespace {
+
+// The picture under a quad is one opaque colour: every texel of the texture is (r, g, b, 255), and
+// so the quad shows exactly its vertex colour.
+bool isPlainOpaqueWhite(Texture2D* texture) {
+    if (!texture) return false;
+    const std::vector<unsigned char>& pixels = texture->getPixels();
+    // Small pictures only: it is asked every frame.
+    if (pixels.empty() || pixels.size() > 64 * 64 * 4) return false;
+    return std::all_of(pixels.begin(), pixels.end(), [](unsigned char c) { return c == 255; });
+}
+
+// What went into the light texture last: drawn again only when something of it changed.
+struct LightFill {
+    unsigned int context = 0;
+    Color4B clearColour;
+    std::vector<Texture2D*> textures;
+    std::vector<BlendFunc> blends;
+    std::vector<V2F_C4B_T2F_Quad> quads;
+
+    bool operator==(const LightFill& other) const {
+        return context == other.context && std::memcmp(&clearColour, &other.clearColour, sizeof clearColour) == 0 &&
+               textures == other.textures && blends == other.blends && quads.size() == other.quads.size() &&
+               (quads.empty() ||
+                std::memcmp(quads.data(), other.quads.data(), quads.size() * sizeof(V2F_C4B_T2F_Quad)) == 0);
+    }
+};
+
+LightFill& lastFill() {
+    static auto* fill = new LightFill();
+    return *fill;
+}
+
+// A plain sprite (no children, the default program) whose quad the fill can record.
+bool recordable(Sprite* sprite) {
+    return sprite->getChildrenCount() == 0 &&
+           (!sprite->getGLProgramState() || sprite->getGLProgramState() == GLProgramState::getDefault());
+}
+
+// Whether a quad can leave a mark on the light texture: not wholly outside it, and not clear
+// (premultiplied, a colour of zero adds nothing under a blend that keeps the frame where the
+// source is clear).
+bool marksTexture(const V2F_C4B_T2F_Quad& q, const BlendFunc& blend) {
+    const float left = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x});
+    const float right = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
+    const float bottom = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+    const float top = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+    if (right <= 0.0f || left >= kLightWidth || top <= 0.0f || bottom >= kLightHeight) return false;
+    const bool clear = q.bl.color == Color4B(0, 0, 0, 0) && q.br.color == q.bl.color && q.tl.color == q.bl.color &&
+                       q.tr.color == q.bl.color;
+    const bool keepsFrame = blend.dst == blend::ONE || blend.dst == blend::ONE_MINUS_SRC_ALPHA;
+    return !(clear && keepsFrame);
+}
+
+} // namespace
+
 void LightingShader::drawPass(Renderer* renderer, Sprite* ambient, float factor) {
     RenderTexture* texture = lightTexture();
     if (!renderer || !texture) return;
-    texture->beginWithClear(0.0f, 0.0f, 0.0f, 1.0f);
+    // Premultiplied, a veil of opacity 0 is a colour of zero: every pixel stays as it was.
+    const GLubyte opacity = veilOpacity(factor);
+    if (opacity == 0) return;
+
+    // What the light texture is to hold: the ambient colour, then the halos.
+    LightFill fill;
+    fill.context = GLContext::current();
+    fill.clearColour = Color4B(0, 0, 0, 255);
+    bool drawAmbient = false;
     if (ambient) {
         ambient->setColor(color);
-        ambient->visit(renderer, Mat4::IDENTITY, 0);
+        // An opaque white picture over the whole texture, drawn over black, leaves the texture its
+        // tint exactly: the clear gives the same pixels without a pass over them.
+        const Rect area = ambient->getBoundingBox();
+        if (ambient->isVisible() && recordable(ambient) && ambient->getDisplayedOpacity() == 255 &&
+            ambient->getBlendFunc() == BlendFunc::ALPHA_PREMULTIPLIED && area.getMinX() <= 0.0f &&
+            area.getMinY() <= 0.0f && area.getMaxX() >= kLightWidth && area.getMaxY() >= kLightHeight &&
+            isPlainOpaqueWhite(ambient->getTexture())) {
+            const Color3B tint = ambient->getDisplayedColor();
+            fill.clearColour = Color4B(tint.r, tint.g, tint.b, 255);
+        } else {
+            drawAmbient = true;
+        }
     }
     const Mat4 centre = fromScreenCentre();
-    for (LightSource* light : lights)
-        if (light->enabled) light->halo->visit(renderer, centre, 0);
-    texture->end();
+    std::vector<Sprite*> halos;
+    // Without a window nothing is kept: the queue stays what it always was.
+    bool recorded = !drawAmbient && fill.context != 0;
+    for (LightSource* light : lights) {
+        if (!light->enabled || !light->halo->isVisible()) continue;
+        Sprite* halo = light->halo;
+        if (!recordable(halo)) {
+            recorded = false;
+            halos.push_back(halo);
+            continue;
+        }
+        const V2F_C4B_T2F_Quad quad = halo->makeQuad(centre * halo->getNodeToParentTransform());
+        if (!marksTexture(quad, halo->getBlendFunc())) continue;
+        halos.push_back(halo);
+        fill.textures.push_back(halo->getTexture());
+        fill.blends.push_back(halo->getBlendFunc());
+        fill.quads.push_back(quad);
+    }
+
+    // The light texture keeps its pixels from frame to frame: filled again only when they change.
+    LightFill& last = lastFill();
+    if (!recorded || !(fill == last)) {
+        texture->beginWithClear(fill.clearColour.r / 255.0f, fill.clearColour.g / 255.0f,
+                                fill.clearColour.b / 255.0f, 1.0f);
+        if (drawAmbient) ambient->visit(renderer, Mat4::IDENTITY, 0);
+        for (Sprite* halo : halos)
+            halo->visit(renderer, centre, 0);
+        texture->end();
+        if (recorded)
+            last = std::move(fill);
+        else
+            last = LightFill();
+    }
 
     // Where the texture is white the room keeps its colours; elsewhere it is multiplied toward
     // the texture as far as the veil's opacity goes.
     Sprite* veil = texture->getSprite();
     veil->setBlendFunc({blend::DST_COLOR, blend::ONE_MINUS_SRC_ALPHA});
     veil->setPosition(kLightWidth * 0.5f, kLightHeight * 0.5f);
-    veil->setOpacity(veilOpacity(factor));
+    veil->setOpacity(opacity);
     veil->visit(renderer, Mat4::IDENTITY, 0);
 }

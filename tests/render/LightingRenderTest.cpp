@@ -8,6 +8,8 @@
 #include "shell/AppDelegate.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 
 USING_NS_CC;
 
@@ -28,11 +30,12 @@ public:
     }
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t flags) override {
         Node::visit(renderer, parentTransform, flags);
-        lighting->drawPass(renderer, ambient, 1.0f);
+        if (passOn) lighting->drawPass(renderer, ambient, 1.0f);
     }
 
     LightingShader* lighting = nullptr;
     Sprite* ambient = nullptr;
+    bool passOn = true;
 };
 
 class LightingRenderTest : public render_test::RenderTest {
@@ -53,6 +56,10 @@ protected:
         }
         CC_SAFE_RELEASE(ambient);
         CC_SAFE_RELEASE(lighting);
+        for (Ref* ref : held)
+            ref->release();
+        for (Image* frame : earlierFrames)
+            frame->release();
         render_test::RenderTest::TearDown();
     }
 
@@ -70,10 +77,43 @@ protected:
     // A room of grey 200 with the lighting pass over it.
     void drawRoom() {
         Scene* scene = Scene::create();
-        LightPassNode* pass = LightPassNode::create(lighting, ambient);
+        pass = LightPassNode::create(lighting, ambient);
         pass->addChild(LayerColor::create(Color4B(200, 200, 200, 255)));
         scene->addChild(pass);
         drawScene(scene);
+    }
+
+    // One more frame of the running room; the last frame is given back (held until the test's
+    // end), the new one kept.
+    Image* nextFrame() {
+        Image* previous = _frame;
+        _frame = nullptr;
+        if (previous) earlierFrames.push_back(previous);
+        Director* director = Director::getInstance();
+        director->getRenderer()->addAfterRenderCallback([this]() {
+            _frame = utils::captureFramebuffer();
+            CC_SAFE_RETAIN(_frame);
+        });
+        // A frame right after the window gains its focus is not drawn: the next one is.
+        for (int tries = 0; tries < 5 && !_frame; ++tries)
+            director->mainLoop(1.0f / 60.0f);
+        return previous;
+    }
+
+    // The ambient picture drawn into the light texture every frame, as any other picture would be:
+    // the same white, under a blend that replaces what is there.
+    Sprite* drawnAmbient() {
+        Sprite* sprite = createSpriteFromArchive("divers.dat", "WhiteBackground.png");
+        sprite->setScale(200);
+        sprite->setBlendFunc({blend::ONE, blend::ZERO});
+        sprite->retain();
+        held.push_back(sprite);
+        return sprite;
+    }
+
+    bool sameFrames(const Image* a, const Image* b) const {
+        return a && b && a->getDataLen() == b->getDataLen() &&
+               std::memcmp(a->getData(), b->getData(), static_cast<size_t>(a->getDataLen())) == 0;
     }
 
     static void expectNear(const RGB& got, int expected, int tolerance, const char* what) {
@@ -83,7 +123,10 @@ protected:
 
     LightingShader* lighting = nullptr;
     Sprite* ambient = nullptr;
+    LightPassNode* pass = nullptr;
     std::vector<LightSource*> owned;
+    std::vector<Ref*> held;
+    std::vector<Image*> earlierFrames;
 };
 
 TEST_F(LightingRenderTest, DarkRoomKeepsTheGlobalLightAwayFromHalosAndIsLitUnderOne) {
@@ -121,6 +164,64 @@ TEST_F(LightingRenderTest, TorchHaloBrightensItsCentreByItsOpacity) {
     // The halo's white centre at opacity 91 over black: 200 x 91 / 255.
     expectNear(at(240, 135), 71, 6, "torch centre");
     expectNear(at(240 + 100, 135), 0, 2, "beyond the halo");
+}
+
+// The light texture is cleared to the ambient tint instead of having the white ambient picture
+// drawn over it, and kept from frame to frame while nothing in it changes: each frame must show
+// exactly what drawing the texture afresh shows.
+TEST_F(LightingRenderTest, KeptOrClearedLightTextureShowsWhatDrawingItAfreshShows) {
+    OPEN_WINDOW_OR_SKIP(1440, 810);
+    lighting->color = Color3B(60, 60, 100);
+    lighting->intensity = 0.25f;
+    LightSource* torch = addHalo(Vec2(-100, 20), 130, 91);
+    torch->color = Color3B(255, 255, 179);
+    torch->placeHalo(91);
+    LightSource* edge = addHalo(Vec2(230, -120), 200, 255); // partly off the texture
+    edge->color = Color3B(120, 255, 150);
+    edge->placeHalo(255);
+    Sprite* drawn = drawnAmbient();
+    drawRoom();
+
+    // Nothing changed: the kept texture.
+    Image* first = nextFrame();
+    EXPECT_TRUE(sameFrames(first, _frame)) << "kept light texture";
+    pass->ambient = drawn;
+    nextFrame();
+    EXPECT_TRUE(sameFrames(first, _frame)) << "the ambient tint cleared in place of drawn";
+    pass->ambient = ambient;
+
+    // Each change to what the texture holds shows as it does drawn afresh.
+    const std::function<void()> changes[] = {
+        [&] {
+            torch->position = Vec2(-40, -30);
+            torch->placeHalo(91);
+        },
+        [&] { lighting->color = Color3B(200, 140, 90); },
+        [&] { edge->enabled = false; },
+        [&] { torch->placeHalo(0); },
+    };
+    for (size_t i = 0; i < sizeof changes / sizeof changes[0]; ++i) {
+        changes[i]();
+        nextFrame(); // drawn again
+        nextFrame(); // kept
+        pass->ambient = drawn;
+        Image* kept = nextFrame();
+        EXPECT_TRUE(sameFrames(kept, _frame)) << "change " << i;
+        pass->ambient = ambient;
+        nextFrame();
+    }
+}
+
+// A fully lit room (or a darkening faded out) skips the pass: the room exactly as without it.
+TEST_F(LightingRenderTest, FullLightLeavesEveryPixelAsWithoutThePass) {
+    OPEN_WINDOW_OR_SKIP(1440, 810);
+    lighting->color = Color3B(60, 60, 100);
+    lighting->intensity = 1.0f;
+    addHalo(Vec2(0, 0), 130, 255);
+    drawRoom();
+    pass->passOn = false;
+    Image* lit = nextFrame();
+    EXPECT_TRUE(sameFrames(lit, _frame));
 }
 
 } // namespace
