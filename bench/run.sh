@@ -4,6 +4,9 @@
 #   bench/run.sh                  everything
 #   BENCH_DISPLAY=:93 bench/run.sh  the virtual X server's display number (default: the first free one)
 #   BENCH_ONLY=frames bench/run.sh  only the frame times of the zones (BENCH_ONLY=headless: only the rest)
+#   BENCH_FILLS=1 bench/run.sh      also the pixels each zone's frames fill (blended, unblended), a
+#                                   measure the machine's load does not change; reading the counts back
+#                                   every frame slows the frames, so their times are not comparable then
 # The window benchmarks (start-up, frame times, drawing) run under Xvfb with LP_NUM_THREADS=2; the
 # scripted play of the frame-time run types through xdotool, installed when missing.
 set -euo pipefail
@@ -85,11 +88,15 @@ log "B8 frame times in every zone of the level selection, scripted play"
 mapfile -t zones < <("$bin/zone_list")
 frames="$work/game.txt"
 lines() { if [ -f "$frames" ]; then grep -vc '^#' "$frames" || true; else echo 0; fi; }
+fills=""
+[ -n "${BENCH_FILLS:-}" ] && fills="$work/fills.txt"
+fill_lines() { if [ -n "$fills" ] && [ -f "$fills" ]; then wc -l <"$fills"; else echo 0; fi; }
 for index in "${!zones[@]}"; do
   zone="${zones[$index]}"
   log "B8 $zone"
   rm -f "$frames"
-  BW_FRAME_TIMES="$frames" XDG_DATA_HOME="$work/data" ./brambleway2 -test >/dev/null 2>&1 &
+  [ -n "$fills" ] && rm -f "$fills"
+  BW_FRAME_TIMES="$frames" BW_FILL_COUNTS="$fills" XDG_DATA_HOME="$work/data" ./brambleway2 -test >/dev/null 2>&1 &
   game_pid=$!
   for _ in $(seq 300); do [ "$(lines)" -ge 60 ] && break; sleep 0.1; done
   wid=$(xdotool search --sync --limit 1 --name "Brambleway 2" 2>/dev/null || true)
@@ -107,6 +114,7 @@ for index in "${!zones[@]}"; do
   xdotool key Return
   sleep 9
   mark=$(lines)
+  fill_mark=$(fill_lines)
   # Walk both ways, jump, strike, open the pause menu and close it again.
   for _ in 1 2; do
     xdotool keydown Right; sleep 1.2; xdotool key l; sleep 0.8; xdotool keyup Right
@@ -123,6 +131,12 @@ for index in "${!zones[@]}"; do
   done
   read -r p50 p99 count < <(python3 "$measure" frames "$frames" "$mark")
   kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; game_pid=""
+  if [ -n "$fills" ]; then
+    read -r blended unblended < <(tail -n +"$((fill_mark + 1))" "$fills" 2>/dev/null |
+      awk '{ b += $1; u += $2; n++ } END { if (n) printf "%.0f %.0f\n", b / n, u / n; else print "0 0" }')
+    printf 'ROW\tB8\tpixels filled a frame, blended, %s\t%s\t-\tpx\tnone\n' "$zone" "$blended" >>"$rows"
+    printf 'ROW\tB8\tpixels filled a frame, unblended, %s\t%s\t-\tpx\tnone\n' "$zone" "$unblended" >>"$rows"
+  fi
 
   # The reference right after, under the same load: an empty window of the same size.
   "$bin/minimal_window" "${WIDTH:-1440}" "${HEIGHT:-810}" 360 "$work/empty.txt" >/dev/null 2>&1 || true
