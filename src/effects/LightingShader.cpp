@@ -5,6 +5,7 @@
 #include "renderer/GLContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 USING_NS_CC;
@@ -126,6 +127,51 @@ bool marksTexture(const V2F_C4B_T2F_Quad& q, const BlendFunc& blend) {
     return !(clear && keepsFrame);
 }
 
+// The screen in cells of kCell x kCell design pixels, for where the frame has been drawn on.
+const int kCell = 16;
+const int kCellsAcross = (kLightWidth + kCell - 1) / kCell;
+const int kCellsDown = (kLightHeight + kCell - 1) / kCell;
+
+// The cells that a quad queued so far this frame may reach (every one when a quad cannot be
+// placed). The frame starts black, and the veil multiplies black into black: cells nothing was
+// drawn on need no veil. Quads bound for render textures count too, which only costs a cell.
+std::vector<bool> drawnCells(const Renderer* renderer) {
+    std::vector<bool> cells(static_cast<size_t>(kCellsAcross * kCellsDown), false);
+    for (const V2F_C4B_T2F_Quad& q : renderer->getQueuedQuads()) {
+        const float left = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x});
+        const float right = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
+        const float bottom = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+        const float top = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+        if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(bottom) || !std::isfinite(top))
+            return std::vector<bool>(cells.size(), true);
+        if (right < 0.0f || left > kLightWidth || top < 0.0f || bottom > kLightHeight) continue;
+        const int c0 = std::max(0, static_cast<int>(std::floor(left / kCell)));
+        const int c1 = std::min(kCellsAcross - 1, static_cast<int>(std::floor(right / kCell)));
+        const int r0 = std::max(0, static_cast<int>(std::floor(bottom / kCell)));
+        const int r1 = std::min(kCellsDown - 1, static_cast<int>(std::floor(top / kCell)));
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                cells[static_cast<size_t>(r * kCellsAcross + c)] = true;
+    }
+    return cells;
+}
+
+// The part of an upright quad between design x0..x1 and y0..y1, its texture coordinates following.
+V2F_C4B_T2F_Quad partOf(const V2F_C4B_T2F_Quad& q, float x0, float x1, float y0, float y1) {
+    const auto u = [&q](float x) { return q.bl.u + (x - q.bl.x) / (q.br.x - q.bl.x) * (q.br.u - q.bl.u); };
+    const auto v = [&q](float y) { return q.bl.v + (y - q.bl.y) / (q.tl.y - q.bl.y) * (q.tl.v - q.bl.v); };
+    V2F_C4B_T2F_Quad out = q;
+    out.bl.x = out.tl.x = x0;
+    out.br.x = out.tr.x = x1;
+    out.bl.y = out.br.y = y0;
+    out.tl.y = out.tr.y = y1;
+    out.bl.u = out.tl.u = u(x0);
+    out.br.u = out.tr.u = u(x1);
+    out.bl.v = out.br.v = v(y0);
+    out.tl.v = out.tr.v = v(y1);
+    return out;
+}
+
 } // namespace
 
 void LightingShader::drawPass(Renderer* renderer, Sprite* ambient, float factor) {
@@ -134,6 +180,8 @@ void LightingShader::drawPass(Renderer* renderer, Sprite* ambient, float factor)
     // Premultiplied, a veil of opacity 0 is a colour of zero: every pixel stays as it was.
     const GLubyte opacity = veilOpacity(factor);
     if (opacity == 0) return;
+    // Measured before the light texture's own drawing joins the queue.
+    const std::vector<bool> drawn = drawnCells(renderer);
 
     // What the light texture is to hold: the ambient colour, then the halos.
     LightFill fill;
@@ -196,5 +244,29 @@ void LightingShader::drawPass(Renderer* renderer, Sprite* ambient, float factor)
     veil->setBlendFunc({blend::DST_COLOR, blend::ONE_MINUS_SRC_ALPHA});
     veil->setPosition(kLightWidth * 0.5f, kLightHeight * 0.5f);
     veil->setOpacity(opacity);
-    veil->visit(renderer, Mat4::IDENTITY, 0);
+    if (std::all_of(drawn.begin(), drawn.end(), [](bool cell) { return cell; })) {
+        veil->visit(renderer, Mat4::IDENTITY, 0);
+        return;
+    }
+    // Only over the cells drawn on, in runs along each row. The cells' edges fall on whole design
+    // pixels, so each screen pixel still samples the texel it did under the whole veil.
+    const V2F_C4B_T2F_Quad whole = veil->makeQuad(veil->getNodeToParentTransform());
+    std::vector<V2F_C4B_T2F_Quad> parts;
+    for (int r = 0; r < kCellsDown; ++r)
+        for (int c = 0; c < kCellsAcross;) {
+            if (!drawn[static_cast<size_t>(r * kCellsAcross + c)]) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c < kCellsAcross && drawn[static_cast<size_t>(r * kCellsAcross + c)])
+                ++c;
+            parts.push_back(partOf(whole, static_cast<float>(first * kCell),
+                                   static_cast<float>(std::min(c * kCell, kLightWidth)),
+                                   static_cast<float>(r * kCell),
+                                   static_cast<float>(std::min((r + 1) * kCell, kLightHeight))));
+        }
+    if (!parts.empty())
+        renderer->addQuads(veil->getTexture(), veil->getBlendFunc(), parts.data(), parts.size(),
+                           veil->getGLProgramState());
 }

@@ -224,4 +224,36 @@ TEST_F(LightingRenderTest, FullLightLeavesEveryPixelAsWithoutThePass) {
     EXPECT_TRUE(sameFrames(lit, _frame));
 }
 
+// The veil is laid only over the parts of the screen drawn on before it (the rest is the clear
+// black, which it leaves black): the frame must be the one the whole veil gives.
+TEST_F(LightingRenderTest, VeilOverTheDrawnPartsOnlyShowsWhatTheWholeVeilShows) {
+    OPEN_WINDOW_OR_SKIP(1440, 810);
+    lighting->color = Color3B(60, 60, 100);
+    lighting->intensity = 0.25f;
+    addHalo(Vec2(-150, -60), 130, 200);
+    Scene* scene = Scene::create();
+    pass = LightPassNode::create(lighting, ambient);
+    LayerColor* wall = LayerColor::create(Color4B(200, 200, 200, 255), 100, 60);
+    wall->setPosition(30.5f, 40.25f);
+    pass->addChild(wall);
+    LayerColor* turned = LayerColor::create(Color4B(90, 200, 120, 255), 50, 50);
+    turned->setPosition(300.3f, 150.7f);
+    turned->setRotation(30);
+    pass->addChild(turned);
+    // Clear, so it shows nothing; queued over the whole screen, it has the whole veil drawn.
+    LayerColor* everywhere = LayerColor::create(Color4B(255, 255, 255, 0));
+    everywhere->setVisible(false);
+    pass->addChild(everywhere);
+    scene->addChild(pass);
+    drawScene(scene);
+
+    EXPECT_EQ(at(1400, 30), (RGB{0, 0, 0}));
+    const RGB veiled = at(240, 600);
+    EXPECT_LT(veiled[0], 200) << "the wall is darkened";
+    everywhere->setVisible(true);
+    Image* parts = nextFrame();
+    EXPECT_TRUE(sameFrames(parts, _frame));
+}
+
 } // namespace
+
