@@ -191,7 +191,8 @@ void Renderer::render() {
 // clear, and the part over the texture's fully opaque rows is drawn without blending, which gives
 // the very same pixels (source times one, plus frame times zero). Only quads that show a whole
 // picture are cut (backgrounds and single pictures, not frames of sheets). Both cuts keep a margin of one
-// texel, so that no rounding of the texture coordinates can move a pixel across them. The queue
+// texel, so that no rounding of the texture coordinates can move a pixel across them. Quads that the
+// default program and their blend draw as nothing at all (faded out to opacity 0) are left out. The queue
 // itself (getQueuedQuads, the counters) keeps the quads as they were asked for.
 //
 // Then what is drawn in front hides what is behind: the quads whose pixels come out the same
@@ -213,6 +214,22 @@ bool isPlainQuad(const V2F_C4B_T2F_Quad& q) {
            q.br.u == q.tr.u && q.bl.v == q.br.v && q.tl.v == q.tr.v && q.bl.u != q.br.u && q.bl.v != q.tl.v &&
            sameColour(q.bl.color, q.br.color) && sameColour(q.bl.color, q.tl.color) &&
            sameColour(q.bl.color, q.tr.color);
+}
+
+// Whether the default program draws the quad as nothing under the blend: its alpha is zero at every
+// corner, so the source is clear; and either its colour is zero too (premultiplied), so that any
+// source factor gives zero, or the source factor is its alpha (straight colour).
+bool drawsNothing(const V2F_C4B_T2F_Quad& q, const BlendFunc& blend) {
+    const Color4B* corners[] = {&q.bl.color, &q.br.color, &q.tl.color, &q.tr.color};
+    bool zeroColour = true;
+    for (const Color4B* c : corners) {
+        if (c->a != 0) return false;
+        if (c->r != 0 || c->g != 0 || c->b != 0) zeroColour = false;
+    }
+    if (zeroColour) return blend.dst == blend::ONE || blend.dst == blend::ONE_MINUS_SRC_ALPHA ||
+                           blend.dst == blend::ONE_MINUS_SRC_COLOR;
+    return (blend.src == blend::SRC_ALPHA || blend.src == blend::ZERO) &&
+           (blend.dst == blend::ONE || blend.dst == blend::ONE_MINUS_SRC_ALPHA);
 }
 
 // Where a clear source leaves the frame as it was: the destination factor is one then.
@@ -305,7 +322,8 @@ struct Cut {
     void addRun(const V2F_C4B_T2F_Quad* runQuads, size_t count, Texture2D* texture, const BlendFunc& blend,
                 GLProgramState* state) {
         runFirstPiece = pieces.size();
-        const bool cut = (!state || state == GLProgramState::getDefault()) && clearSourceKeepsFrame(blend);
+        const bool defaultProgram = !state || state == GLProgramState::getDefault();
+        const bool cut = defaultProgram && clearSourceKeepsFrame(blend);
         // Measured only when a quad shows the whole picture (backgrounds, single pictures): sheets,
         // drawn a frame at a time, would gain little for the time their measuring takes.
         TextureCoverage coverage;
@@ -315,6 +333,8 @@ struct Cut {
         const float height = static_cast<float>(texture->getPixelsHigh());
         for (size_t i = 0; i < count; ++i) {
             const V2F_C4B_T2F_Quad& q = runQuads[i];
+            // A faded-out overlay, a light column before it shows: the frame stays as it was.
+            if (defaultProgram && drawsNothing(q, blend)) continue;
             if (!cut || !isPlainQuad(q)) {
                 add(q, false);
                 continue;

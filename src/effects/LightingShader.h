@@ -1,9 +1,11 @@
 // A room's lighting: its ambient colour and level and the list of its lights, and the pass that
 // darkens the drawn room through a light texture.
 //
-// The light texture (480 x 270, shared by every room, made once per process) starts each frame as
-// the ambient colour and receives every enabled light's halo; it is then drawn over the room with
-// a multiplying blend, more strongly the darker the room.
+// The light texture (480 x 270, shared by every room, made once per process) holds the ambient
+// colour and every enabled light's halo; it is then drawn over the room with a multiplying blend,
+// more strongly the darker the room. The software rasterizer pays for every pixel, so the texture
+// is filled again only when what it holds changed (it keeps its pixels between frames), the white
+// ambient picture becomes the clear colour, and a fully lit room draws no pass at all.
 #pragma once
 
 #include "cocos2d.h"

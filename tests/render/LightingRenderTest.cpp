@@ -8,6 +8,8 @@
 #include "shell/AppDelegate.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 
 USING_NS_CC;
 
@@ -28,11 +30,12 @@ public:
     }
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t flags) override {
         Node::visit(renderer, parentTransform, flags);
-        lighting->drawPass(renderer, ambient, 1.0f);
+        if (passOn) lighting->drawPass(renderer, ambient, 1.0f);
     }
 
     LightingShader* lighting = nullptr;
     Sprite* ambient = nullptr;
+    bool passOn = true;
 };
 
 class LightingRenderTest : public render_test::RenderTest {
@@ -53,6 +56,10 @@ protected:
         }
         CC_SAFE_RELEASE(ambient);
         CC_SAFE_RELEASE(lighting);
+        for (Ref* ref : held)
+            ref->release();
+        for (Image* frame : earlierFrames)
+            frame->release();
         render_test::RenderTest::TearDown();
     }
 
@@ -70,10 +77,43 @@ protected:
     // A room of grey 200 with the lighting pass over it.
     void drawRoom() {
         Scene* scene = Scene::create();
-        LightPassNode* pass = LightPassNode::create(lighting, ambient);
+        pass = LightPassNode::create(lighting, ambient);
         pass->addChild(LayerColor::create(Color4B(200, 200, 200, 255)));
         scene->addChild(pass);
         drawScene(scene);
+    }
+
+    // One more frame of the running room; the last frame is given back (held until the test's
+    // end), the new one kept.
+    Image* nextFrame() {
+        Image* previous = _frame;
+        _frame = nullptr;
+        if (previous) earlierFrames.push_back(previous);
+        Director* director = Director::getInstance();
+        director->getRenderer()->addAfterRenderCallback([this]() {
+            _frame = utils::captureFramebuffer();
+            CC_SAFE_RETAIN(_frame);
+        });
+        // A frame right after the window gains its focus is not drawn: the next one is.
+        for (int tries = 0; tries < 5 && !_frame; ++tries)
+            director->mainLoop(1.0f / 60.0f);
+        return previous;
+    }
+
+    // The ambient picture drawn into the light texture every frame, as any other picture would be:
+    // the same white, under a blend that replaces what is there.
+    Sprite* drawnAmbient() {
+        Sprite* sprite = createSpriteFromArchive("divers.dat", "WhiteBackground.png");
+        sprite->setScale(200);
+        sprite->setBlendFunc({blend::ONE, blend::ZERO});
+        sprite->retain();
+        held.push_back(sprite);
+        return sprite;
+    }
+
+    bool sameFrames(const Image* a, const Image* b) const {
+        return a && b && a->getDataLen() == b->getDataLen() &&
+               std::memcmp(a->getData(), b->getData(), static_cast<size_t>(a->getDataLen())) == 0;
     }
 
     static void expectNear(const RGB& got, int expected, int tolerance, const char* what) {
@@ -83,7 +123,10 @@ protected:
 
     LightingShader* lighting = nullptr;
     Sprite* ambient = nullptr;
+    LightPassNode* pass = nullptr;
     std::vector<LightSource*> owned;
+    std::vector<Ref*> held;
+    std::vector<Image*> earlierFrames;
 };
 
 TEST_F(LightingRenderTest, DarkRoomKeepsTheGlobalLightAwayFromHalosAndIsLitUnderOne) {
@@ -123,4 +166,94 @@ TEST_F(LightingRenderTest, TorchHaloBrightensItsCentreByItsOpacity) {
     expectNear(at(240 + 100, 135), 0, 2, "beyond the halo");
 }
 
+// The light texture is cleared to the ambient tint instead of having the white ambient picture
+// drawn over it, and kept from frame to frame while nothing in it changes: each frame must show
+// exactly what drawing the texture afresh shows.
+TEST_F(LightingRenderTest, KeptOrClearedLightTextureShowsWhatDrawingItAfreshShows) {
+    OPEN_WINDOW_OR_SKIP(1440, 810);
+    lighting->color = Color3B(60, 60, 100);
+    lighting->intensity = 0.25f;
+    LightSource* torch = addHalo(Vec2(-100, 20), 130, 91);
+    torch->color = Color3B(255, 255, 179);
+    torch->placeHalo(91);
+    LightSource* edge = addHalo(Vec2(230, -120), 200, 255); // partly off the texture
+    edge->color = Color3B(120, 255, 150);
+    edge->placeHalo(255);
+    Sprite* drawn = drawnAmbient();
+    drawRoom();
+
+    // Nothing changed: the kept texture.
+    Image* first = nextFrame();
+    EXPECT_TRUE(sameFrames(first, _frame)) << "kept light texture";
+    pass->ambient = drawn;
+    nextFrame();
+    EXPECT_TRUE(sameFrames(first, _frame)) << "the ambient tint cleared in place of drawn";
+    pass->ambient = ambient;
+
+    // Each change to what the texture holds shows as it does drawn afresh.
+    const std::function<void()> changes[] = {
+        [&] {
+            torch->position = Vec2(-40, -30);
+            torch->placeHalo(91);
+        },
+        [&] { lighting->color = Color3B(200, 140, 90); },
+        [&] { edge->enabled = false; },
+        [&] { torch->placeHalo(0); },
+    };
+    for (size_t i = 0; i < sizeof changes / sizeof changes[0]; ++i) {
+        changes[i]();
+        nextFrame(); // drawn again
+        nextFrame(); // kept
+        pass->ambient = drawn;
+        Image* kept = nextFrame();
+        EXPECT_TRUE(sameFrames(kept, _frame)) << "change " << i;
+        pass->ambient = ambient;
+        nextFrame();
+    }
+}
+
+// A fully lit room (or a darkening faded out) skips the pass: the room exactly as without it.
+TEST_F(LightingRenderTest, FullLightLeavesEveryPixelAsWithoutThePass) {
+    OPEN_WINDOW_OR_SKIP(1440, 810);
+    lighting->color = Color3B(60, 60, 100);
+    lighting->intensity = 1.0f;
+    addHalo(Vec2(0, 0), 130, 255);
+    drawRoom();
+    pass->passOn = false;
+    Image* lit = nextFrame();
+    EXPECT_TRUE(sameFrames(lit, _frame));
+}
+
+// The veil is laid only over the parts of the screen drawn on before it (the rest is the clear
+// black, which it leaves black): the frame must be the one the whole veil gives.
+TEST_F(LightingRenderTest, VeilOverTheDrawnPartsOnlyShowsWhatTheWholeVeilShows) {
+    OPEN_WINDOW_OR_SKIP(1440, 810);
+    lighting->color = Color3B(60, 60, 100);
+    lighting->intensity = 0.25f;
+    addHalo(Vec2(-150, -60), 130, 200);
+    Scene* scene = Scene::create();
+    pass = LightPassNode::create(lighting, ambient);
+    LayerColor* wall = LayerColor::create(Color4B(200, 200, 200, 255), 100, 60);
+    wall->setPosition(30.5f, 40.25f);
+    pass->addChild(wall);
+    LayerColor* turned = LayerColor::create(Color4B(90, 200, 120, 255), 50, 50);
+    turned->setPosition(300.3f, 150.7f);
+    turned->setRotation(30);
+    pass->addChild(turned);
+    // Clear, so it shows nothing; queued over the whole screen, it has the whole veil drawn.
+    LayerColor* everywhere = LayerColor::create(Color4B(255, 255, 255, 0));
+    everywhere->setVisible(false);
+    pass->addChild(everywhere);
+    scene->addChild(pass);
+    drawScene(scene);
+
+    EXPECT_EQ(at(1400, 30), (RGB{0, 0, 0}));
+    const RGB veiled = at(240, 600);
+    EXPECT_LT(veiled[0], 200) << "the wall is darkened";
+    everywhere->setVisible(true);
+    Image* parts = nextFrame();
+    EXPECT_TRUE(sameFrames(parts, _frame));
+}
+
 } // namespace
+
