@@ -4,6 +4,7 @@
 #   bench/run.sh                  everything
 #   BENCH_DISPLAY=:93 bench/run.sh  the virtual X server's display number (default: the first free one)
 #   BENCH_ONLY=frames bench/run.sh  only the frame times of the zones (BENCH_ONLY=headless: only the rest)
+#   BENCH_ONLY=frames BENCH_ZONE=forest bench/run.sh  the frame times of one zone
 # The window benchmarks (start-up, frame times, drawing) run under Xvfb with LP_NUM_THREADS=2; the
 # scripted play of the frame-time run types through xdotool, installed when missing. Beside each
 # zone's frame times go the pixels its frames filled and blended (a mean a frame): the software
@@ -96,6 +97,7 @@ frames="$work/game.txt"
 lines() { if [ -f "$frames" ]; then grep -vc '^#' "$frames" || true; else echo 0; fi; }
 for index in "${!zones[@]}"; do
   zone="${zones[$index]}"
+  [ -n "${BENCH_ZONE:-}" ] && [ "$zone" != "$BENCH_ZONE" ] && continue
   log "B8 $zone"
   rm -f "$frames"
   BW_FRAME_TIMES="$frames" XDG_DATA_HOME="$work/data" ./brambleway2 -test >/dev/null 2>&1 &

@@ -35,7 +35,6 @@ protected:
         GameRandom::clearScript();
         KeyboardRunTest::TearDown();
     }
-    bool settled() const { return !run->mapTransition && run->player->controllable && !run->player->inCutscene; }
     void enterArena() {
         run = startZone("darkpalace");
         ASSERT_NE(run, nullptr);

@@ -33,7 +33,6 @@ protected:
         GameRandom::clearScript();
         KeyboardRunTest::TearDown();
     }
-    bool settled() const { return !run->mapTransition && run->player->controllable && !run->player->inCutscene; }
     void startCave() {
         run = startZone("tutocave");
         ASSERT_NE(run, nullptr);

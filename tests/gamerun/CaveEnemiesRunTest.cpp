@@ -59,7 +59,6 @@ protected:
         SoundEngine::setInstance(nullptr);
         KeyboardRunTest::TearDown();
     }
-    bool settled() const { return !run->mapTransition && run->player->controllable && !run->player->inCutscene; }
     // The cave zone as the level selection starts it, then through to `room` by its door.
     bool caveRoom(int room, int door) {
         if (!run) {

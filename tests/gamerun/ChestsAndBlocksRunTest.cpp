@@ -41,7 +41,6 @@ protected:
     void SetUp() override {
         KeyboardRunTest::SetUp();
     }
-    bool settled() const { return !run->mapTransition && run->player->controllable && !run->player->inCutscene; }
     // The forest run, then through the hollow's door into the cave.
     PlayerObject* caveHeroine() {
         if (!heroineInControl("forest")) return nullptr;

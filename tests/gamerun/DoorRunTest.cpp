@@ -45,7 +45,6 @@ protected:
     static MapTP* door(int id) { return dynamic_cast<MapTP*>(ObjectRegistry::findObjectById(id)); }
     int roomNow() const { return run->map && run->map->currentRoom ? run->map->currentRoom->roomId : -1; }
     std::string mapNow() const { return run->map ? run->map->getFileName() : std::string(); }
-    bool settled() const { return !run->mapTransition && run->player->controllable && !run->player->inCutscene; }
     // Travels as a door would, and waits until she stands there in control.
     void travel(const std::string& map, int room, int object) {
         run->goToMap(map, room, object);

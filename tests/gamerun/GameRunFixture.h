@@ -146,6 +146,8 @@ protected:
     bool waitForControl(int limit = 600) {
         return stepUntil([&] { return run->player->controllable; }, limit);
     }
+    // She is in control, outside a map change and a cut-scene: the moment a test may act again.
+    bool settled() const { return !run->mapTransition && run->player->controllable && !run->player->inCutscene; }
     // The zone, as the level selection starts it, with her in control and then `settle` frames
     // more to land; null when the run did not start or she never got control.
     PlayerObject* heroineInControl(const std::string& zone, int limit = 600, int settle = 30) {

@@ -42,7 +42,6 @@ protected:
         GameRandom::clearScript();
         KeyboardRunTest::TearDown();
     }
-    bool settled() const { return !run->mapTransition && run->player->controllable && !run->player->inCutscene; }
     void enterArena() {
         run = startZone("earthpalace");
         ASSERT_NE(run, nullptr);

@@ -40,7 +40,6 @@ protected:
         difficultyBonus = 0;
         KeyboardRunTest::TearDown();
     }
-    bool settled() const { return !run->mapTransition && run->player->controllable && !run->player->inCutscene; }
     void enterArena(const std::string& zone = "icepalace") {
         run = startZone(zone);
         ASSERT_NE(run, nullptr);

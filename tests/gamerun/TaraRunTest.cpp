@@ -45,7 +45,6 @@ protected:
         GameRandom::clearScript();
         KeyboardRunTest::TearDown();
     }
-    bool settled() const { return !run->mapTransition && run->player->controllable && !run->player->inCutscene; }
     void goTo(int room, int door) {
         run->goToMap("", room, door);
         ASSERT_TRUE(stepUntil([&] { return settled() && run->map->currentRoom->roomId == room; }, 900));

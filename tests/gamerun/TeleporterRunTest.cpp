@@ -35,7 +35,6 @@ protected:
     }
     int roomNow() const { return run->map && run->map->currentRoom ? run->map->currentRoom->roomId : -1; }
     std::string mapNow() const { return run->map ? run->map->getFileName() : std::string(); }
-    bool settled() const { return !run->mapTransition && run->player->controllable && !run->player->inCutscene; }
     static Teleporter* pad() { return dynamic_cast<Teleporter*>(ObjectRegistry::findObjectByName("Teleporter")); }
     // She stands on the floor over the pad, in control.
     void standOn(Teleporter* target) {
