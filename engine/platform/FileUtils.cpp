@@ -35,16 +35,25 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The whole file, or false when it cannot be opened or read.
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& out) {
+// The file opened for reading with its size, or null when it cannot be opened or is not a plain file.
+FILE* openRegularFile(const std::string& path, size_t& size) {
     FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
+    if (!file) return nullptr;
     struct stat info {};
     if (::fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
         std::fclose(file);
-        return false;
+        return nullptr;
     }
-    out.resize(static_cast<size_t>(info.st_size));
+    size = static_cast<size_t>(info.st_size);
+    return file;
+}
+
+// The whole file, or false when it cannot be opened or read.
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& out) {
+    size_t size = 0;
+    FILE* file = openRegularFile(path, size);
+    if (!file) return false;
+    out.resize(size);
     size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), file);
     bool ok = got == out.size() && !std::ferror(file);
     std::fclose(file);
@@ -56,14 +65,8 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>& out) {
 bool readIntoKeptBuffer(const std::string& path, const char*& data, size_t& size) {
     static thread_local std::unique_ptr<char[]> buffer;
     static thread_local size_t capacity = 0;
-    FILE* file = std::fopen(path.c_str(), "rb");
+    FILE* file = openRegularFile(path, size);
     if (!file) return false;
-    struct stat info {};
-    if (::fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
-        return false;
-    }
-    size = static_cast<size_t>(info.st_size);
     if (size > capacity) {
         buffer.reset(new char[size]);
         capacity = size;
