@@ -46,6 +46,7 @@ void SteamStore::shutdown() {
     _stats.clear();
     _achievements.clear();
     _storedAchievements.clear();
+    _unstored = false;
     _queue.clear();
 }
 
@@ -96,7 +97,10 @@ bool SteamStore::GetStat(const char* name, int32* data) {
 
 bool SteamStore::SetStat(const char* name, int32 data) {
     if (!_statsLoaded || !name) return false;
+    auto found = _stats.find(name);
+    if (found != _stats.end() && found->second == data) return true;
     _stats[name] = data;
+    _unstored = true;
     return true;
 }
 
@@ -109,7 +113,9 @@ bool SteamStore::GetAchievement(const char* name, bool* achieved) {
 
 bool SteamStore::SetAchievement(const char* name) {
     if (!_statsLoaded || !name) return false;
-    _achievements[name] = true;
+    bool& achieved = _achievements[name];
+    if (!achieved) _unstored = true;
+    achieved = true;
     return true;
 }
 
@@ -120,7 +126,10 @@ const char* SteamStore::GetAchievementDisplayAttribute(const char*, const char*)
 
 bool SteamStore::StoreStats() {
     if (!_statsLoaded) return false;
-    const bool stored = save();
+    // The file is written only when it would change: the game asks every few seconds, and a
+    // verified write on every ask stalls a frame now and then.
+    const bool stored = !_unstored || save();
+    if (stored) _unstored = false;
     UserStatsStored_t record{};
     record.m_nGameID = kAppId;
     record.m_eResult = stored ? k_EResultOK : k_EResultFail;
@@ -149,6 +158,7 @@ void SteamStore::load() {
     _stats.clear();
     _achievements.clear();
     _storedAchievements.clear();
+    _unstored = false;
     FileUtils* files = FileUtils::getInstance();
     const std::string path = filePath();
     if (!files->isFileExist(path)) return;
@@ -168,6 +178,7 @@ void SteamStore::load() {
                 wrongKinds.push_back(std::string(section) + "/" + value.first);
     }
     reportWrongKinds(path, wrongKinds, "they are read as numbers and written back so");
+    if (!wrongKinds.empty()) _unstored = true;
     for (const auto& stat : data[kStatsKey].asValueMap())
         _stats[stat.first] = stat.second.asInt();
     for (const auto& achievement : data[kAchievementsKey].asValueMap()) {

@@ -2,7 +2,8 @@
 //
 // The file is "storestats.plist" in the writable folder: a "Stats" dictionary of integers and an
 // "Achievements" dictionary of booleans. It is read when the game asks for the current stats and
-// written by StoreStats. Callback records are queued and delivered by SteamAPI_RunCallbacks.
+// written by StoreStats when what it holds would change. Callback records are queued and delivered
+// by SteamAPI_RunCallbacks.
 // Tests switch the client to "not running" (SteamAPI_Init fails) or show and hide the overlay.
 #pragma once
 
@@ -78,6 +79,8 @@ private:
     bool _loggedOn = true;
     bool _started = false;
     bool _statsLoaded = false;
+    // Set since the file was last read or written: the next StoreStats writes it.
+    bool _unstored = false;
     std::map<std::string, int32> _stats;
     std::map<std::string, bool> _achievements;
     // Achievements already reported as stored, so each unlock is reported once.

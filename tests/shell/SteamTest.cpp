@@ -8,6 +8,7 @@
 #include "SteamApi.h"
 #include "SteamStore.h"
 
+#include <cstdio>
 #include <cstring>
 
 USING_NS_CC;
@@ -108,6 +109,41 @@ TEST_F(SteamTest, AnUnlockAndTheStoredStatsPersistAcrossRuns) {
     EXPECT_FALSE(find("ACH_ENDGAME")->m_bAchieved);
     EXPECT_EQ(stat("Deaths"), 1);
     EXPECT_EQ(stat("Coffres"), 154);
+}
+
+// The game asks the store to keep the stats every few seconds: the file is written only when what
+// it holds would change, or when it holds a value of the wrong kind.
+TEST_F(SteamTest, TheStoreFileIsWrittenOnlyWhenItWouldChange) {
+    const std::string file = writable + SteamStore::kFileName;
+    startRun();
+    SteamManager::updateSteam(0.0f);
+    SteamUserStats()->SetStat("Coffres", 3);
+    SteamManager::storeStats(0.0f);
+    ASSERT_TRUE(exists(file));
+
+    std::remove(file.c_str());
+    SteamManager::storeStats(0.0f);
+    SteamUserStats()->SetStat("Coffres", 3);
+    manager()->setAchievement("ACH_BOUNCE");
+    std::remove(file.c_str());
+    manager()->setAchievement("ACH_BOUNCE");
+    SteamManager::storeStats(0.0f);
+    EXPECT_FALSE(exists(file)) << "nothing changed since the last write";
+    SteamUserStats()->SetStat("Coffres", 4);
+    SteamManager::storeStats(0.0f);
+    ASSERT_TRUE(exists(file));
+    EXPECT_EQ(FileUtils::getInstance()->getValueMapFromFile(file)["Stats"].asValueMap()["Coffres"].asInt(), 4);
+    endRun();
+
+    ValueMap stats{{"Coffres", Value("5")}};
+    ValueMap data{{"Stats", Value(stats)}};
+    ASSERT_TRUE(FileUtils::getInstance()->writeToFile(data, file));
+    startRun();
+    SteamManager::updateSteam(0.0f);
+    SteamManager::storeStats(0.0f);
+    const Value stored = FileUtils::getInstance()->getValueMapFromFile(file)["Stats"].asValueMap()["Coffres"];
+    EXPECT_EQ(stored.getType(), Value::Type::INTEGER);
+    EXPECT_EQ(stored.asInt(), 5);
 }
 
 TEST_F(SteamTest, StatsOfAnotherGameOrAFailedRequestAreIgnored) {
