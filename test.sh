@@ -17,7 +17,8 @@ for arg in "$@"; do
   esac
 done
 
-if [ "$fuzz" -eq 1 ]; then bw_install_missing "${BW_FUZZ_PACKAGES[@]}"; else bw_install_missing; fi
+# The test build puts every game source through clang too (syntax only), so clang is part of it.
+if [ "$fuzz" -eq 1 ]; then bw_install_missing "${BW_FUZZ_PACKAGES[@]}"; else bw_install_missing clang; fi
 # Folders of src/ include only their own and lower layers (README, layout).
 "$BW_ROOT/scripts/check-layers.sh"
 bw_build "$build_dir" "${cmake_args[@]}"

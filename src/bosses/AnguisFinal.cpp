@@ -457,7 +457,10 @@ void AnguisFinal::hurtReaction() {
     clearPatternLeftovers();
     if (life > 0) {
         const std::pair<AnguisHand*, Vec2> hands[2] = {{leftHand, leftHandHome}, {rightHand, rightHandHome}};
-        for (const auto& [hand, home] : hands) {
+        for (const auto& entry : hands) {
+            // A plain pointer, not a structured binding: C++17 lambdas cannot capture bindings.
+            AnguisHand* hand = entry.first;
+            const Vec2& home = entry.second;
             if (!hand) continue;
             if (hand->sprite && hand->sprite->getRotation() != 0) hand->sprite->runAction(RotateTo::create(0.8f, 0));
             hand->runAction(Sequence::create(SmoothyMoveTo::create(1.0f, home), call([hand] {

@@ -42,12 +42,6 @@ void setShake(bool on, Vec2 amplitude) {
     if (on) camera->setShakeAmplitude(amplitude);
 }
 
-CallFunc* call(const std::function<void()>& f) {
-    return CallFunc::create(f);
-}
-DelayTime* wait(float seconds) {
-    return DelayTime::create(seconds);
-}
 Size pictureSize(const AnguisPart* part) {
     return part && part->sprite ? part->sprite->getContentSize() : Size::ZERO;
 }
@@ -397,7 +391,7 @@ void AnguisFinal::attackQuake() {
     }
 
     Vector<FiniteTimeAction*> steps = {
-        call([this, L, R, p] {
+        call([L, R, p] {
             L->stopIdle();
             L->openHand();
             L->rotateBy(0.8f, -90);
