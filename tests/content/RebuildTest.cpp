@@ -36,8 +36,8 @@ TEST(ResourceBuilder, RebuildingTheSameSourcesGivesTheSameTree) {
 }
 
 TEST(ResourceBuilder, AStampLineNeedsASinglePictureAboveIt) {
-    // A stamp paints over the picture line it follows: one with no such picture, or after a run
-    // of numbered pictures, is a mistake reported at its line, and the build fails.
+    // A stamp paints over the picture or sheet frame line it follows: one with no such picture, or
+    // after a run of numbered pictures, is a mistake reported at its line, and the build fails.
     TempFolder folder;
     folder.write("in/manifest.txt", "sheets/t.sheet\n");
     folder.write("in/sheets/t.sheet",
@@ -47,14 +47,20 @@ TEST(ResourceBuilder, AStampLineNeedsASinglePictureAboveIt) {
                  "stamp 4 4 4 4 star\n"
                  "stamp 4 4 0 4 star\n"
                  "frames f 2 8 8 panel still\n"
+                 "stamp 4 4 4 4 star\n"
+                 "sheet s\n"
+                 "size 8 8\n"
+                 "frame one panel\n"
+                 "stamp 4 4 4 4 star\n"
+                 "anim run 2 panel still\n"
                  "stamp 4 4 4 4 star\n");
     const std::string cmd = std::string("\"") + BW_RESBUILD + "\" \"" + folder.path() + "in\" \"" + folder.path() +
                             "out\" 2> \"" + folder.path() + "err.txt\"";
     EXPECT_NE(std::system(cmd.c_str()), 0);
     const std::string err = slurp(fs::path(folder.path()) / "err.txt");
-    for (const char* line : {"t.sheet:2:", "t.sheet:5:", "t.sheet:7:"})
+    for (const char* line : {"t.sheet:2:", "t.sheet:5:", "t.sheet:7:", "t.sheet:13:"})
         EXPECT_NE(err.find(line), std::string::npos) << line << " in:\n" << err;
-    EXPECT_EQ(err.find("t.sheet:4:"), std::string::npos) << err;
+    for (const char* line : {"t.sheet:4:", "t.sheet:11:"}) EXPECT_EQ(err.find(line), std::string::npos) << line << " in:\n" << err;
 }
 
 TEST(ResourceBuilder, APlayerLineTakesOnlyTheKeysTheGameReadsEachOfItsKind) {

@@ -480,6 +480,89 @@ void crystal(Ctx& k) {
     }
 }
 
+// A carved figure on a plinth: the figure is a humanoid in the sheet's stone colours, standing on
+// the plinth's top instead of the frame's base line.
+void statue(Ctx& k) {
+    Rgba stone = k.col("body", Rgba{150, 150, 150, 255});
+    double plinth = k.h * 0.2;
+    k.use();
+    k.c.fillRect(k.cx - k.w * 0.36, k.base - plinth, k.cx + k.w * 0.36, k.base, shade(stone, 0.8));
+    k.c.fillRect(k.cx - k.w * 0.42, k.base - plinth, k.cx + k.w * 0.42, k.base - plinth + 2, shade(stone, 0.95));
+    k.c.fillRect(k.cx - k.w * 0.42, k.base - 2, k.cx + k.w * 0.42, k.base, shade(stone, 0.7));
+    Ctx figure = k;
+    figure.base = k.base - plinth;
+    figure.h = k.h - plinth;
+    humanoid(figure);
+    // What the statue holds out: dark while it waits, lit once it has been given its gem.
+    if (k.str("gem", "") == "1") {
+        double hx = k.cx + figure.h * 0.22, hy = figure.base - figure.h * 0.48;
+        k.c.fillEllipse(hx, hy, std::max(1.5, k.w * 0.08), std::max(1.5, k.w * 0.08), k.col("glow", Rgba{90, 90, 110, 255}));
+    }
+}
+
+// A squat stone beast: folded bat wings behind, haunches, a horned head and a red maw.
+void gargoyle(Ctx& k) {
+    Rgba stone = k.col("body", Rgba{138, 138, 160, 255});
+    Rgba dark = k.col("detail", shade(stone, 0.65));
+    Rgba maw = k.col("accent", Rgba{208, 64, 64, 255});
+    double H = k.h * 0.8, x = k.cx, b = k.base;
+    k.use();
+    // The wings, folded up behind the shoulders; they lift a little as it crouches to leap.
+    double lift = k.p.tuck * H * 0.1 + (k.p.sy < 1 ? (1 - k.p.sy) * H * 0.6 : 0);
+    k.c.fillPolygon({x - H * 0.05, b - H * 0.55, x - H * 0.48, b - H * 0.95 - lift, x - H * 0.42, b - H * 0.7 - lift,
+                     x - H * 0.5, b - H * 0.62 - lift, x - H * 0.38, b - H * 0.45, x - H * 0.44, b - H * 0.36, x - H * 0.15, b - H * 0.3},
+                    dark);
+    // Haunch and hind foot, then the chest and the front legs.
+    k.c.fillEllipse(x - H * 0.2, b - H * 0.2, H * 0.22, H * 0.2, shade(stone, 0.85));
+    k.c.fillEllipse(x - H * 0.12, b - H * 0.03, H * 0.18, H * 0.04, dark);
+    k.c.fillEllipse(x + H * 0.02, b - H * 0.38, H * 0.2, H * 0.26, stone);
+    k.c.fillCapsule(x + H * 0.12, b - H * 0.3, x + H * 0.16 + k.p.legs, b - H * 0.04, std::max(1.0, H * 0.06), shade(stone, 0.9));
+    k.c.fillEllipse(x + H * 0.2 + k.p.legs, b - H * 0.03, H * 0.09, H * 0.04, dark);
+    // The head: a blunt muzzle, two backswept horns, a glowing eye and the maw.
+    double hx = x + H * 0.18, hy = b - H * 0.66;
+    k.c.fillPolygon({hx - H * 0.06, hy - H * 0.08, hx - H * 0.22, hy - H * 0.3, hx - H * 0.02, hy - H * 0.12}, dark);
+    k.c.fillPolygon({hx + H * 0.04, hy - H * 0.1, hx - H * 0.08, hy - H * 0.32, hx + H * 0.1, hy - H * 0.12}, dark);
+    k.c.fillEllipse(hx, hy, H * 0.15, H * 0.13, stone);
+    k.c.fillRect(hx + H * 0.05, hy - H * 0.02, hx + H * 0.24, hy + H * 0.1, stone);
+    k.c.fillEllipse(hx + H * 0.05, hy - H * 0.05, std::max(0.8, H * 0.03), std::max(0.8, H * 0.03), maw);
+    double open = std::max(0.15, k.p.mouth);
+    k.c.fillRect(hx + H * 0.1, hy + H * 0.04, hx + H * 0.24, hy + H * 0.04 + H * 0.08 * open, maw);
+}
+
+// A walking skull under a ribbed shell, on short legs; its jaw drops when it spits.
+void skullShell(Ctx& k) {
+    Rgba shell = k.col("body", Rgba{160, 106, 90, 255});
+    Rgba bone = k.col("detail", Rgba{232, 226, 208, 255});
+    double H = k.h * 0.8, x = k.cx - k.w * 0.04, b = k.base;
+    k.use();
+    double legY = b - H * 0.22;
+    for (int i = 0; i < 3; ++i) {
+        double lx = x - H * 0.28 + i * H * 0.26, swing = (i % 2 ? 1 : -1) * k.p.legs * H * 0.08;
+        k.c.fillCapsule(lx, legY, lx + swing, b - 1, std::max(0.8, H * 0.05), shade(shell, 0.6));
+    }
+    // The shell: a dome with ribs over the back.
+    k.c.fillEllipse(x - H * 0.12, legY - H * 0.1, H * 0.42, H * 0.34, shell);
+    k.c.fillRect(x - H * 0.56, legY - H * 0.1, x + H * 0.32, legY + H * 0.06, shade(shell, 0.75));
+    for (int i = 0; i < 3; ++i) {
+        double rx = x - H * 0.38 + i * H * 0.22;
+        k.c.fillCapsule(rx, legY - H * 0.04, rx + H * 0.06, legY - H * 0.36 + std::fabs(i - 1) * H * 0.06, std::max(0.6, H * 0.025),
+                        shade(shell, 0.7));
+    }
+    // The skull in front: a round cranium, dark sockets, a nose hole and a row of teeth.
+    double sx = x + H * 0.36, sy = legY - H * 0.14, r = H * 0.2;
+    k.c.fillEllipse(sx, sy, r, r * 0.95, bone);
+    k.c.fillRect(sx - r * 0.3, sy + r * 0.4, sx + r * 0.9, sy + r * 0.9, bone);
+    k.c.fillEllipse(sx + r * 0.05, sy - r * 0.05, r * 0.28, r * 0.32, kBlack);
+    k.c.fillEllipse(sx + r * 0.62, sy - r * 0.05, r * 0.24, r * 0.3, kBlack);
+    k.c.fillEllipse(sx + r * 0.38, sy + r * 0.35, r * 0.1, r * 0.14, kBlack);
+    double jaw = r * 0.5 * k.p.mouth;
+    for (int i = 0; i < 3; ++i) {
+        double tx = sx + r * (0.0 + 0.3 * i);
+        k.c.fillRect(tx - r * 0.08, sy + r * 0.9 + jaw, tx + r * 0.08, sy + r * 0.9 + jaw + r * 0.18, bone);
+    }
+    if (jaw > 0.5) k.c.fillRect(sx - r * 0.3, sy + r * 0.9, sx + r * 0.9, sy + r * 0.9 + jaw, kBlack);
+}
+
 void floatingHead(Ctx& k) {
     Rgba body = k.col("body", Rgba{200, 200, 120, 255});
     double r = std::min(k.w, k.h) * 0.38, cy = k.h * 0.5;
@@ -881,7 +964,7 @@ void button(Ctx& k) {
     }
 }
 
-void furniture(Ctx& k) {  // a table, a window, a lamp, a shelf or a lectern for rooms; a house, mill sails or a game pad
+void furniture(Ctx& k) {  // a table, a window, a lamp, a shelf or a lectern for rooms; a house, a mill's tower, mill sails or a game pad
     std::string what = k.str("item", "table");
     Rgba body = k.col("body", Rgba{140, 95, 60, 255});
     k.use();
@@ -909,6 +992,15 @@ void furniture(Ctx& k) {  // a table, a window, a lamp, a shelf or a lectern for
                             k.col("accent", Rgba{240, 232, 210, 255}));
         }
         k.c.fillEllipse(k.cx, cy, len * 0.1, len * 0.1, shade(body, 0.6));
+    } else if (what == "mill") {
+        // The windmill's tower, standing on the base line and narrowing to the cap its sails turn
+        // on (the top centre of the picture): a door and one small window.
+        Rgba wall = k.col("detail", Rgba{224, 212, 190, 255});
+        double bottomHalf = k.w * 0.42, topHalf = k.w * 0.2, top = k.h * 0.12;
+        k.c.fillPolygon({k.cx - bottomHalf, k.base, k.cx + bottomHalf, k.base, k.cx + topHalf, top, k.cx - topHalf, top}, wall);
+        k.c.fillPolygon({k.cx - topHalf * 1.4, top + 1, k.cx + topHalf * 1.4, top + 1, k.cx, 0}, body);
+        k.c.fillRect(k.cx - k.w * 0.1, k.base - k.h * 0.16, k.cx + k.w * 0.1, k.base, shade(body, 0.7));
+        k.c.fillRect(k.cx - k.w * 0.07, k.h * 0.4, k.cx + k.w * 0.07, k.h * 0.48, shade(body, 0.6));
     } else if (what == "pad") {
         // A game pad lying at the bottom of the picture: two grips, a cross and two buttons.
         double h = k.h * 0.32, y0 = k.base - h, w = k.w * 0.8, x0 = k.cx - w / 2;
@@ -983,7 +1075,8 @@ const std::map<std::string, ShapeFn>& shapeTable() {
         {"heart", heart},       {"particles", particles}, {"ring", ring},   {"puff", puff},
         {"spark", spark},       {"water", water},     {"fall", fall},       {"panel", panel},
         {"book", book},         {"light", light},     {"fill", fill},       {"button", button},
-        {"furniture", furniture}, {"sky", sky}, {"sword", sword},
+        {"furniture", furniture}, {"sky", sky}, {"sword", sword}, {"statue", statue},
+        {"gargoyle", gargoyle}, {"skullshell", skullShell},
     };
     return table;
 }
