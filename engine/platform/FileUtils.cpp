@@ -180,7 +180,7 @@ void FileUtils::addSearchResolutionsOrder(const std::string& order, bool front) 
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) {
     if (filename.empty()) return "";
-    if (isAbsolutePath(filename)) return filename;
+    if (isAbsolutePath(filename)) return isInResourceTree(filename) ? filename : "";
     if (!isResourceName(filename)) return "";
     {
         std::lock_guard<std::mutex> lock(_cacheMutex);
@@ -212,6 +212,22 @@ bool FileUtils::isFileExist(const std::string& filename) {
 
 bool FileUtils::isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
 
+namespace {
+
+// A ".." step anywhere ("..", "a/../b", "a/..") could climb out of the tree.
+bool hasParentStep(const std::string& name) {
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
 bool FileUtils::isResourceName(const std::string& name, const std::string& source) const {
     const char* from = source.empty() ? "" : " (from ";
     const char* close = source.empty() ? "" : ")";
@@ -220,19 +236,28 @@ bool FileUtils::isResourceName(const std::string& name, const std::string& sourc
               source.c_str(), close);
         return false;
     }
-    // A ".." step anywhere ("..", "a/../b", "a/..") could climb out of the tree.
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) {
-            CCLOG("FileUtils: %s%s%s%s refused: a \"..\" step leaves the resource tree", name.c_str(), from,
-                  source.c_str(), close);
-            return false;
-        }
-        start = end + 1;
+    if (hasParentStep(name)) {
+        CCLOG("FileUtils: %s%s%s%s refused: a \"..\" step leaves the resource tree", name.c_str(), from,
+              source.c_str(), close);
+        return false;
     }
     return true;
+}
+
+bool FileUtils::isInResourceTree(const std::string& path) const {
+    if (!hasParentStep(path))
+        for (const std::string& searchPath : _searchPaths)
+            if (path.compare(0, searchPath.size(), searchPath) == 0) return true;
+    CCLOG("FileUtils: %s refused: a resource is looked up inside the resource tree", path.c_str());
+    return false;
+}
+
+std::string FileUtils::pathToOpen(const std::string& filename) {
+    if (!isAbsolutePath(filename)) return fullPathForFilename(filename);
+    // The game's own paths never climb; one that does was built from a name in a data file.
+    if (!hasParentStep(filename)) return filename;
+    CCLOG("FileUtils: %s refused: a \"..\" step in a path", filename.c_str());
+    return "";
 }
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
@@ -252,7 +277,7 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
 
 Data FileUtils::getDataFromFile(const std::string& filename) {
     Data data;
-    std::string path = fullPathForFilename(filename);
+    std::string path = pathToOpen(filename);
     std::vector<unsigned char> bytes;
     if (path.empty() || !readWholeFile(path, bytes)) {
         CCLOG("FileUtils: cannot read %s", filename.c_str());
@@ -269,7 +294,7 @@ std::string FileUtils::getStringFromFile(const std::string& filename) {
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& filename) {
-    std::string path = fullPathForFilename(filename);
+    std::string path = pathToOpen(filename);
     const char* bytes = nullptr;
     size_t size = 0;
     if (path.empty() || !readIntoKeptBuffer(path, bytes, size)) {
@@ -288,7 +313,7 @@ ValueMap FileUtils::getValueMapFromData(const char* data, int size) {
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) {
-    std::string path = fullPathForFilename(filename);
+    std::string path = pathToOpen(filename);
     std::vector<unsigned char> bytes;
     if (path.empty() || !readWholeFile(path, bytes)) {
         CCLOG("FileUtils: cannot read %s", filename.c_str());
@@ -298,7 +323,7 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) {
 }
 
 ZipArchive* FileUtils::openZipLocked(const std::string& zipFilePath) {
-    std::string path = fullPathForFilename(zipFilePath);
+    std::string path = pathToOpen(zipFilePath);
     FileStamp stamp{};
     if (path.empty() || !stampOf(path, stamp)) {
         CCLOG("FileUtils: cannot find archive %s", zipFilePath.c_str());

@@ -41,7 +41,9 @@ public:
     const std::vector<std::string>& getSearchResolutionsOrder() const { return _searchResolutionsOrder; }
     // The resource root, with a trailing slash.
     const std::string& getDefaultResourceRootPath() const { return _defaultResRootPath; }
-    // The full path of the first match, or "" when the file is nowhere (absolute names pass through).
+    // The full path of the first match, or "" when the file is nowhere. An absolute name is taken
+    // only inside a search path and without a ".." step, as a path this lookup gave out is; any
+    // other is logged and refused, so a name from a data file never opens a file elsewhere.
     std::string fullPathForFilename(const std::string& filename);
     void purgeCachedEntries();
     bool isFileExist(const std::string& filename);
@@ -53,6 +55,8 @@ public:
     bool isDirectoryExist(const std::string& path) const;
 
     // --- reading; a missing or unreadable file logs its name and gives an empty result ---
+    // A relative name is looked up as a resource; an absolute path is opened as given (the
+    // writable folder's files, or a file the lookup found) unless it holds a ".." step.
     Data getDataFromFile(const std::string& filename);
     std::string getStringFromFile(const std::string& filename);
     ValueMap getValueMapFromFile(const std::string& filename);
@@ -108,6 +112,11 @@ protected:
     std::string _writablePath;
 
 private:
+    // Whether an absolute path lies inside a search path without a ".." step; logged when not.
+    bool isInResourceTree(const std::string& path) const;
+    // The path a read opens: an absolute path as given (none with a ".." step), a relative name
+    // looked up.
+    std::string pathToOpen(const std::string& filename);
     // The texture loader thread may resolve names and read files while the main thread does too.
     std::mutex _cacheMutex;
     // Open archives with their entry index, by full path; guarded by _zipMutex.

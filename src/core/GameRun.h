@@ -48,6 +48,10 @@ public:
     virtual void shakeCamera(const cocos2d::Vec2& amplitude) = 0;
     virtual void stopCameraShake() = 0;
 
+    // --- what the readers of the slot ask ---
+    // The file of the save slot the run plays: what a damaged value read from it is logged with.
+    virtual std::string saveSlotFile() const = 0;
+
 protected:
     GameRun() = default;
     ~GameRun() = default;

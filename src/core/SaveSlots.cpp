@@ -1,6 +1,7 @@
 // Save slot files: reading, the verified write through a temporary file, and the straight write.
 #include "core/SaveSlots.h"
 
+#include "core/GameGlobals.h"
 #include "core/GameRun.h"
 
 #include "base/Base64.h"
@@ -197,6 +198,22 @@ bool writeDataAsText(const std::string& path, const Data& data) {
     const void* zero = bytes ? std::memchr(bytes, 0, size) : nullptr;
     const size_t length = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - bytes) : size;
     return FileUtils::getInstance()->writeFileAtomically(path, bytes, length);
+}
+
+std::string playedSlotFile() {
+    GameRun* run = GameRun::running();
+    return run ? run->saveSlotFile() : std::string("the save slot");
+}
+
+SavedHearts savedHearts(const ValueMap& player, const std::string& file) {
+    auto read = [&](const char* key, int most) {
+        auto it = player.find(key);
+        return it != player.end() ? clampedInt(it->second, 0, most, file, key) : 0;
+    };
+    SavedHearts hearts;
+    hearts.containers = read("MaxLife", kMaxHeartContainers);
+    hearts.life = read("Life", 2 * kMaxHeartContainers);
+    return hearts;
 }
 
 ValueMap loadSaveSlot(int slot) {

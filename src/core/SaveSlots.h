@@ -16,6 +16,9 @@ constexpr int kSaveSlotCount = 3;
 // Full path of slot N's file, and of its temporary file.
 std::string saveSlotPath(int slot);
 std::string saveSlotTempPath(int slot);
+// The file of the slot the running game run plays, to name it in a log line ("the save slot"
+// without a run).
+std::string playedSlotFile();
 
 // --- file functions: a relative path is found by the resource lookup, an absolute one is used as is ---
 // The file's bytes; empty when it cannot be read.
@@ -41,6 +44,16 @@ cocos2d::ValueMap loadSaveSlot(int slot);
 // exists already; otherwise straight (the slot screen's copy and erase: an empty state erases).
 // False when the slot file could not be written, whichever way was taken.
 bool writeSaveSlot(int slot, const cocos2d::ValueMap& state, bool safe);
+// The heroine's heart containers and life in a slot's "Player" entry, as the game takes them when
+// it loads the slot and as the slot screen shows them: within the heart bar (0 to
+// kMaxHeartContainers containers, life 0 to twice that). An absent key reads as 0; a value outside
+// is cut down and logged once for the slot's file.
+struct SavedHearts {
+    int containers = 0;
+    int life = 0;
+};
+SavedHearts savedHearts(const cocos2d::ValueMap& player, const std::string& file);
+
 // The verified write itself: up to three tries of writing the ".tmp" file and reading it back;
 // a ".tmp" holding exactly the bytes written, of a state with at least one entry, replaces the slot. False when every try failed, the
 // slot file then being as it was.

@@ -4,6 +4,7 @@
 #include "audio/SoundEngine.h"
 #include "core/GameGlobals.h"
 #include "core/ResourceArchives.h"
+#include "core/SaveSlots.h"
 #include "core/SteamManager.h"
 #include "effects/CustomLabel.h"
 #include "effects/LayersGesture.h"
@@ -164,7 +165,7 @@ std::string RoomContinue::endAchievement(const ValueMap& endGame) {
     auto difficulty = endGame.find("Difficulty");
     const int level = difficulty == endGame.end() ? kMinDifficulty
                                                   : clampedInt(difficulty->second, kMinDifficulty, kMaxDifficulty,
-                                                               "the save slot", "Difficulty");
+                                                               playedSlotFile(), "Difficulty");
     return "ACH_ENDNGP_" + std::to_string(level);
 }
 

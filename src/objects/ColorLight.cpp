@@ -4,6 +4,7 @@
 #include "effects/LightSource.h"
 #include "effects/LightingShader.h"
 #include "world/Camera2D.h"
+#include "world/GameRoom.h"
 #include "world/ObjectRegistry.h"
 
 USING_NS_CC;
@@ -34,10 +35,12 @@ bool ColorLight::init(ValueMap& data, LightingShader* shader) {
     radius = data["LightRadius"].asFloat();
     if (!light) light = new LightSource();
     light->size = Size(2 * radius, 2 * radius);
-    auto channel = [&data](const char* key) { return GLubyte(int(data[key].asFloat()) & 0xff); };
+    // Each channel within what a colour holds, the intensity a fraction (the halo's opacity is
+    // intensity x 255); a value outside is logged once, naming this light.
+    const std::string source = GameRoom::objectSource(id);
+    auto channel = [&](const char* key) { return GLubyte(clampedInt(data[key], 0, 255, source, key)); };
     light->color = Color3B(channel("LightRed"), channel("LightGreen"), channel("LightBlue"));
-    // 0..1; the halo's opacity is intensity x 255.
-    light->intensity = data["LightIntensity"].asFloat();
+    light->intensity = clampedFloat(data["LightIntensity"], 0.0f, 1.0f, source, "LightIntensity");
     light->position = getObjectPosition();
     light->sheetName = "ColoredLights";
     if (lighting) lighting->addLight(light);

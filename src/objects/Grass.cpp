@@ -8,6 +8,7 @@
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "world/GameRoom.h"
+#include "world/TiledSprite.h"
 
 #include <cmath>
 
@@ -42,7 +43,8 @@ bool Grass::init() {
 
     Sprite* body = Sprite::create();
     body->setContentSize(spriteSize);
-    for (int i = 0; i < int(tiledSize.width); ++i) {
+    // One blade a tile, as many as a tiled piece can hold.
+    for (int i = 0, count = TiledSprite::tileCount(tiledSize.width); i < count; ++i) {
         const std::string frame = "grass_000" + std::to_string(i % 10) + ".png";
         Sprite* blade = Sprite::createWithSpriteFrameName(frame);
         if (!blade) {

@@ -5,6 +5,7 @@
 #include "core/ItemKinds.h"
 #include "physics/Collider.h"
 #include "ui/Inventory.h"
+#include "world/TiledSprite.h"
 #include "world/TiledStandardSprite.h"
 
 USING_NS_CC;
@@ -96,7 +97,8 @@ void OrbBloc::update(float dt) {
 void OrbBloc::twinkle() {
     if (!onSprite) return;
     if (owned()) {
-        const int n = int(tiledSize.width) * int(tiledSize.height);
+        // The tiles its pieces hold (each count kept to what a piece can hold).
+        const int n = TiledSprite::tileCount(tiledSize.width) * TiledSprite::tileCount(tiledSize.height);
         for (int i = 0, count = twinkleCount(n); i < count; ++i) {
             const int tile = GameRandom::next() % n;
             onSprite->startTileAnimation((GameRandom::next() % 100) * 4 / 100.0f, false, tile);

@@ -18,6 +18,7 @@
 #include "core/AnimationBuilder.h"
 #include "core/GameGlobals.h"
 #include "core/GameRandom.h"
+#include "core/SaveSlots.h"
 #include "effects/OneShotEffects.h"
 #include "core/ResourceArchives.h"
 #include "core/SteamManager.h"
@@ -259,12 +260,6 @@ void PlayerObject::loadState(ValueMap& progress) {
     auto found = progress.find("Player");
     if (found == progress.end()) return;
     const ValueMap& entry = found->second.asValueMap();
-    // Heart containers and life stay within what the heart bar can show; the other counts are the
-    // inventory's own.
-    auto readClamped = [&entry](const std::string& key, int most) {
-        auto it = entry.find(key);
-        return it != entry.end() ? clampedInt(it->second, 0, most, "the save slot", key) : 0;
-    };
 
     for (size_t i = 0; i < RuneLetterCount; ++i) {
         auto rune = entry.find(std::string("Rune_") + runeSyllables[i]);
@@ -275,8 +270,11 @@ void PlayerObject::loadState(ValueMap& progress) {
     for (const auto& saved : entry)
         if (saved.first.compare(0, wordKey.size(), wordKey) == 0 && saved.second.asBool())
             Lexicom::getInstance()->learnWord(saved.first.substr(wordKey.size()));
-    Interface::setHeartContainers(readClamped("MaxLife", kMaxHeartContainers));
-    Interface::life = readClamped("Life", 2 * kMaxHeartContainers);
+    // Heart containers and life stay within what the heart bar can show, as the slot screen shows
+    // them; the other counts are the inventory's own.
+    const SavedHearts hearts = savedHearts(entry, playedSlotFile());
+    Interface::setHeartContainers(hearts.containers);
+    Interface::life = hearts.life;
     // Also gives the first tunic and sword, which are always owned.
     Inventory::readFrom(entry);
     refreshEquipmentSheet();

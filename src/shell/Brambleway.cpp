@@ -290,7 +290,7 @@ void Brambleway::loadMap(const std::string& mapFile) {
             map->enterRoomAt(0, kEndSaveObject);
             if (progress["Player"].getType() != Value::Type::MAP) progress["Player"] = Value(ValueMap());
             ValueMap& heroine = progress["Player"].asValueMap();
-            heroine["Life"] = Value(2 * clampedInt(heroine["MaxLife"], 0, kMaxHeartContainers, "the save slot", "MaxLife"));
+            heroine["Life"] = Value(2 * clampedInt(heroine["MaxLife"], 0, kMaxHeartContainers, saveSlotFile(), "MaxLife"));
             progress["EndGame"].asValueMap()["EndSave"] = Value(false);
             Interface::life = heroine["Life"].asInt();
         } else {
@@ -323,7 +323,11 @@ void Brambleway::loadProgress() {
     const ValueMap& endGame = end->second.asValueMap();
     auto difficulty = endGame.find("Difficulty");
     if (difficulty == endGame.end()) return;
-    difficultyBonus = clampedInt(difficulty->second, kMinDifficulty, kMaxDifficulty, "the save slot", "Difficulty") - 1;
+    difficultyBonus = clampedInt(difficulty->second, kMinDifficulty, kMaxDifficulty, saveSlotFile(), "Difficulty") - 1;
+}
+
+std::string Brambleway::saveSlotFile() const {
+    return saveSlotPath(currentSaveSlot);
 }
 
 void Brambleway::restoreProgress() {

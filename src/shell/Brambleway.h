@@ -111,6 +111,7 @@ public:
     void finishHeroineRevive() override;
     void shakeCamera(const cocos2d::Vec2& amplitude) override;
     void stopCameraShake() override;
+    std::string saveSlotFile() const override;
 
     // The scale that makes a picture of that size cover the screen, a whole number.
     static float overlayScale(const cocos2d::Size& picture, const cocos2d::Size& screen);

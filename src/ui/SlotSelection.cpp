@@ -295,12 +295,12 @@ void SlotSelection::refreshCard(int slot) {
     }
     if (isEmptySlot(state)) return;
     if (has(state, "Player") && !preview)
-        fillCard(card, valueMapAt(state, "Player"));
+        fillCard(card, valueMapAt(state, "Player"), saveSlotPath(slot));
     else
-        fillCard(card, newGamePlusPreview(intAt(endGame, "Marbles")));
+        fillCard(card, newGamePlusPreview(intAt(endGame, "Marbles")), saveSlotPath(slot));
 }
 
-void SlotSelection::fillCard(Sprite* card, const ValueMap& source) {
+void SlotSelection::fillCard(Sprite* card, const ValueMap& source, const std::string& file) {
     const Vec2 centre(card->getContentSize().width / 2, card->getContentSize().height / 2);
     auto put = [&](Node* node, const Vec2& offset, int z) {
         if (!node) return;
@@ -352,8 +352,10 @@ void SlotSelection::fillCard(Sprite* card, const ValueMap& source) {
     const float marblesX = marbles < 10 ? -122 : marbles < 100 ? -118 : marbles < 1000 ? -114 : -110;
     put(numberLabel(marbles, marbles == Inventory::kPurseCap), Vec2(marblesX, 12), 6);
 
-    const int life = intAt(source, "Life");
-    const int maxLife = intAt(source, "MaxLife");
+    // Read as the game reads them when it loads the slot, so the card shows what she will have.
+    const SavedHearts hearts = savedHearts(source, file);
+    const int life = hearts.life;
+    const int maxLife = hearts.containers;
     for (int k = 0; k < kHearts; ++k) {
         const int left = life - 2 * k;
         Sprite* heart = Sprite::createWithSpriteFrameName(left >= 2 ? "ui_life2.png" : left == 1 ? "ui_life1.png" : "ui_life0.png");

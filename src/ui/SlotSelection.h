@@ -70,7 +70,8 @@ private:
     void togglePreview();
     void setOkPrompt(const std::string& key, float x);
     void addArrows(cocos2d::Sprite* card);
-    void fillCard(cocos2d::Sprite* card, const cocos2d::ValueMap& source);
+    // `file` is the slot's, named when a damaged value is cut down.
+    void fillCard(cocos2d::Sprite* card, const cocos2d::ValueMap& source, const std::string& file);
     // The timed box with the text, then its sound and the way back to browsing.
     void showOutcome(const std::string& textKey, int effect);
     void resumeBrowsing();

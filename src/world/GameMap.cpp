@@ -128,7 +128,7 @@ void GameMap::parseMap() {
     cameraZoom = cam["CameraZoom"].asString();
     readCamera(cam);
     readWeather(section(mapDictionary, "Meteo", "the map"), "MeteoConstant", "WindConstant");
-    readLight(section(mapDictionary, "Light", "the map"));
+    readLight(section(mapDictionary, "Light", "the map"), fileName);
 
     // Sheet names stay inside the resource tree; others are logged and skipped.
     FileUtils* files = FileUtils::getInstance();

@@ -11,6 +11,7 @@
 #include "physics/RigidBody.h"
 #include "core/GameRandom.h"
 #include "world/Camera2D.h"
+#include "world/GameMap.h"
 #include "world/ObjectFactory.h"
 #include "world/ObjectRegistry.h"
 
@@ -92,12 +93,22 @@ bool GameRoom::initWithData(ValueMap room) {
     return true;
 }
 
+std::string GameRoom::source() const {
+    auto* map = dynamic_cast<GameMap*>(getParent());
+    return "map " + (map ? map->getFileName() : std::string("(none)")) + ", room " + std::to_string(roomId);
+}
+
+std::string GameRoom::objectSource(int objectId) {
+    auto* room = dynamic_cast<GameRoom*>(LayersGesture::current);
+    return (room ? room->source() : std::string("no room")) + ", object " + std::to_string(objectId);
+}
+
 void GameRoom::buildRoom() {
     backgroundName = roomDictionary["Background"].asString();
 
     readCamera(dictionaryAt(roomDictionary, "Camera"));
     readWeather(dictionaryAt(roomDictionary, "Meteo"), "ConstantMeteo", "ConstantWind");
-    readLight(dictionaryAt(roomDictionary, "Light"));
+    readLight(dictionaryAt(roomDictionary, "Light"), source());
     lightingOn = globalLight != "no";
 
     if (roomDictionary.count("Others"))

@@ -44,6 +44,11 @@ public:
     cocos2d::Rect getCameraLimitsBis() const { return cameraLimitsBis; }
     // "Room_" + id: the room's entry in its map's saved state.
     std::string stateKey() const { return "Room_" + std::to_string(roomId); }
+    // Where the room's own values come from, for a log line: "map <file>, room <id>".
+    std::string source() const;
+    // The same for a value of the object of that map id in the room being built (the current
+    // world layer): "map <file>, room <id>, object <id>".
+    static std::string objectSource(int objectId);
     // Whether an object at `o` of size `s` lies outside the view margins of a camera at `c`, zoom z.
     static bool outOfView(const cocos2d::Vec2& o, const cocos2d::Size& s, const cocos2d::Vec2& c, float z);
 

@@ -351,6 +351,9 @@ void addDecoSprite(const ValueMap& data, int zDepth, const std::string& editorNa
 
 void addTiledDeco(const ValueMap& data, int zDepth) {
     std::string tile = valueOr(data, "TiledTileName").asString();
+    // The tile name names the sheet's picture: one leaving the resource tree is refused (and logged).
+    if (!FileUtils::getInstance()->isResourceName(tile, GameRoom::objectSource(valueOr(data, "ID").asInt())))
+        return;
     if (!Director::getInstance()->getTextureCache()->getTextureForKey(tile + ".png")) return;
     TiledSprite* piece = TiledSprite::create(data);
     if (!piece) return;

@@ -28,10 +28,11 @@ void RoomAtmosphere::readWeather(ValueMap& weather, const char* meteoConstantKey
     if (windDirection == "right") windKind = WindRight;
 }
 
-void RoomAtmosphere::readLight(ValueMap& light) {
+void RoomAtmosphere::readLight(ValueMap& light, const std::string& source) {
     globalLight = light["GlobalLight"].asString();
-    globalLightIntensity = light["GlobalLightIntensity"].asFloat();
-    globalLightColor = Color3B(GLubyte(light["GlobalLightRed"].asInt() & 0xff),
-                               GLubyte(light["GlobalLightGreen"].asInt() & 0xff),
-                               GLubyte(light["GlobalLightBlue"].asInt() & 0xff));
+    // The ambient level is a fraction of full light; the veil's and the heroine's glow opacities
+    // are made from it.
+    globalLightIntensity = clampedFloat(light["GlobalLightIntensity"], 0.0f, 1.0f, source, "GlobalLightIntensity");
+    auto channel = [&](const char* key) { return GLubyte(clampedInt(light[key], 0, 255, source, key)); };
+    globalLightColor = Color3B(channel("GlobalLightRed"), channel("GlobalLightGreen"), channel("GlobalLightBlue"));
 }

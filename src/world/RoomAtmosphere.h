@@ -19,8 +19,9 @@ struct RoomAtmosphere {
     // The "Meteo" dictionary. The map and its rooms spell the two "constant" keys differently, so
     // the caller names them. A wind direction outside "no", "left" and "right" keeps the wind kind.
     void readWeather(cocos2d::ValueMap& weather, const char* meteoConstantKey, const char* windConstantKey);
-    // The "Light" dictionary; each colour channel keeps its low byte.
-    void readLight(cocos2d::ValueMap& light);
+    // The "Light" dictionary. The intensity is read within 0..1 and each colour channel within
+    // 0..255; a value outside is logged with `source`.
+    void readLight(cocos2d::ValueMap& light, const std::string& source);
 
     std::string backgroundName;
     std::string musicName;

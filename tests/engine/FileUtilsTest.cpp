@@ -50,7 +50,7 @@ TEST_F(FileUtilsTest, FirstResolutionFolderHoldingTheNameWinsAndTheRootComesLast
         {"b.plist", root.path() + "Resources/Maps/b.plist", true},
         {"c.plist", root.path() + "c.plist", true},
         {"missing.plist", "", false},
-        {"/abs/olute.png", "/abs/olute.png", false}, // absolute names pass through unchecked
+        {"/abs/olute.png", "", false}, // outside the tree: refused, not passed through
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,9 +186,20 @@ TEST_F(FileUtilsTest, NamesLeavingTheResourceTreeAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(files->isResourceName(c.name, "a test map"), c.resource);
-        if (c.name[0] != '/' && !c.resource) EXPECT_EQ(files->fullPathForFilename(c.name), "");
+        if (!c.resource) {
+            EXPECT_EQ(files->fullPathForFilename(c.name), "");
+        }
     }
     EXPECT_EQ(files->fullPathForFilename("maps/inside.plist"), root.path() + "maps/inside.plist");
+
+    // The lookup takes back the full paths it gives out, but no absolute path that leaves the tree.
+    const std::string inside = root.path() + "maps/inside.plist";
+    EXPECT_EQ(files->fullPathForFilename(inside), inside);
+    EXPECT_EQ(files->fullPathForFilename(root.path() + escape), "");
+    EXPECT_EQ(files->fullPathForFilename(root.path() + "maps/../maps/inside.plist"), "");
+    EXPECT_EQ(files->getStringFromFile(root.path() + escape), "") << "a read looks a \"..\" path up too";
+    // A path the game opens itself, such as its writable folder's, is read as given.
+    EXPECT_EQ(files->getStringFromFile(outside.path() + "secret.plist"), "<plist/>");
 }
 
 // Writes of the player's files replace the file in one step: a failed write keeps the old file

@@ -9,8 +9,11 @@
 #include "core/GameGlobals.h"
 #include "core/SaveSlots.h"
 #include "core/Settings.h"
+#include "effects/LightSource.h"
+#include "objects/ColorLight.h"
 #include "ui/Interface.h"
 #include "ui/SlotSelection.h"
+#include "ui/StartMenu.h"
 #include "world/GameRoom.h"
 #include "world/TiledSprite.h"
 
@@ -32,10 +35,10 @@ protected:
             if (auto* run = dynamic_cast<Brambleway*>(child)) return run;
         return nullptr;
     }
-    // Continues slot 0 holding `state` and steps through the whole preload.
-    Brambleway* continueWith(const ValueMap& state) {
-        writeSaveSlot(0, state, false);
-        Scene* scene = Game::createScene("continue0");
+    // Continues the slot (0 unless told) holding `state` and steps through the whole preload.
+    Brambleway* continueWith(const ValueMap& state, int slot = 0) {
+        writeSaveSlot(slot, state, false);
+        Scene* scene = Game::createScene("continue" + std::to_string(slot));
         director()->runWithScene(scene);
         for (int i = 0; i < 900; ++i) {
             step();
@@ -122,6 +125,175 @@ TEST_F(BadFilesTest, DamagedSlotsAreReadAsTheGameCanUseThem) {
         EXPECT_EQ(difficultyBonus, c.bonus);
         director()->reset();
         destroyListedObjects();
+    }
+}
+
+// Damaged maps and slots through the game's own reading: the continued run enters the map (the
+// heroine's glow and the room's lights drawn for a few frames) and the slot screen shows the slot.
+// Every number comes out as what a colour, an opacity or the heart bar holds, with a log line
+// naming where it came from, and a name leaving the resource tree opens no file: the room goes on
+// without that picture.
+TEST_F(BadFilesTest, DamagedNumbersAndNamesInMapsAndSlotsAreCutDownAsTheGameReadsThem) {
+    FileUtils* files = FileUtils::getInstance();
+    // A real picture outside the resource tree, for a tile name to point at.
+    TempFolder outside;
+    const Data picture = files->getDataFromFile("level_selection_glow.png");
+    ASSERT_FALSE(picture.isNull());
+    ASSERT_TRUE(files->writeFileAtomically(outside.path() + "tiles.png", picture.getBytes(), size_t(picture.getSize())));
+    const std::string outsideTiles = outside.path() + "tiles";
+    // The damaged copies of the first map are found by the resource lookup, as a map of the game is.
+    TempFolder maps;
+    files->addSearchPath(maps.path(), true);
+    const ValueMap firstMap = files->getValueMapFromFile("maison.plist");
+    ASSERT_FALSE(firstMap.empty());
+
+    using Damage = std::function<void(ValueMap& room, ValueMap& heroine)>;
+    // `map` is the damaged map's file, each case's own.
+    using Check = std::function<void(Brambleway* run, const std::string& log, const std::string& map)>;
+    using CardCheck = std::function<void(Sprite* card)>;
+    auto light = [](const Value& intensity) -> Damage {
+        return [intensity](ValueMap& room, ValueMap&) {
+            room["Light"] = Value(ValueMap{{"GlobalLight", Value("on")},
+                                           {"GlobalLightIntensity", intensity},
+                                           {"GlobalLightRed", Value(1e10)},
+                                           {"GlobalLightGreen", Value(-5)},
+                                           {"GlobalLightBlue", Value(300)}});
+        };
+    };
+    auto litFully = [](Brambleway* run, const std::string& log, const std::string& map) {
+        EXPECT_EQ(run->map->currentRoom->globalLightIntensity, 1.0f);
+        EXPECT_EQ(run->map->currentRoom->globalLightColor, Color3B(255, 0, 255));
+        EXPECT_NE(log.find(map + ", room 0: \"GlobalLightIntensity\""), std::string::npos) << log;
+    };
+    auto object = [](int id, ValueMap fields) -> Damage {
+        return [id, fields](ValueMap& room, ValueMap&) {
+            ValueMap made = fields;
+            made["ID"] = Value(id);
+            made["Position"] = Value("{200,120}");
+            made["ZDepth"] = Value(3);
+            room["Objects"].asValueMap()["Object_" + std::to_string(id)] = Value(made);
+        };
+    };
+    auto life = [](const Value& value) -> Damage {
+        return [value](ValueMap&, ValueMap& heroine) {
+            heroine["MaxLife"] = Value(3);
+            heroine["Life"] = value;
+        };
+    };
+    auto noLife = [](Brambleway*, const std::string&, const std::string&) { EXPECT_EQ(Interface::life, 0); };
+    // The card shows what she will have: no heart full or half full.
+    auto noHeartFilled = [](Sprite* card) {
+        int filled = 0, empty = 0;
+        for (const char* frame : {"ui_life2.png", "ui_life1.png", "ui_life0.png"}) {
+            SpriteFrame* shown = SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+            ASSERT_NE(shown, nullptr) << frame;
+            for (Node* child : card->getChildren()) {
+                auto* heart = dynamic_cast<Sprite*>(child);
+                if (heart && heart->isVisible() && heart->isFrameDisplayed(shown))
+                    ++(frame == std::string("ui_life0.png") ? empty : filled);
+            }
+        }
+        EXPECT_EQ(filled, 0);
+        EXPECT_EQ(empty, 3) << "her three containers, empty";
+    };
+    const struct {
+        const char* name;
+        Damage damage;
+        Check check;
+        CardCheck cardCheck;
+    } cases[] = {
+        {"a room lit far past full light", light(Value(1e10)), litFully, nullptr},
+        {"a room lit beyond any float", light(Value(1e300)), litFully, nullptr},
+        {"a coloured light beyond any int",
+         object(9001, {{"Type", Value("Common")}, {"EditorName", Value("point_light")},
+                       {"LightRadius", Value(60)}, {"LightRed", Value(2147483647)}, {"LightGreen", Value(1e10)},
+                       {"LightBlue", Value(-1e10)}, {"LightIntensity", Value(1e10)}}),
+         [](Brambleway* run, const std::string& log, const std::string& map) {
+             ColorLight* lamp = nullptr;
+             for (GameObject* o : run->map->currentRoom->objects)
+                 if (!lamp) lamp = dynamic_cast<ColorLight*>(o);
+             ASSERT_NE(lamp, nullptr);
+             EXPECT_EQ(lamp->light->color, Color3B(255, 255, 0));
+             EXPECT_EQ(lamp->light->intensity, 1.0f);
+             for (const char* key : {"LightRed", "LightGreen", "LightBlue", "LightIntensity"})
+                 EXPECT_NE(log.find(map + ", room 0, object 9001: \"" + key), std::string::npos)
+                     << key << " in " << log;
+         },
+         nullptr},
+        {"a tile name that is an absolute path",
+         object(9002, {{"Type", Value("Editable")}, {"BlocType", Value("bloc")}, {"InitialID", Value(1)},
+                       {"EditorName", Value("house_bloc")}, {"TiledSize", Value("{2,2}")},
+                       {"TileSize", Value("{12,12}")}, {"SpriteSize", Value("{24,24}")},
+                       {"TiledTileName", Value(outsideTiles)}, {"TilesIDs", Value("1-1-1-1")},
+                       {"NewMethod", Value(true)}}),
+         [&](Brambleway* run, const std::string& log, const std::string& map) {
+             TextureCache* textures = Director::getInstance()->getTextureCache();
+             EXPECT_EQ(textures->getTextureForKey(outsideTiles + ".png"), nullptr) << "the picture outside was read";
+             auto& objects = run->map->currentRoom->objects;
+             EXPECT_NE(std::find_if(objects.begin(), objects.end(), [](GameObject* o) { return o->id == 9002; }),
+                       objects.end())
+                 << "the block stands without its picture";
+             EXPECT_NE(log.find(map + ", room 0, object 9002"), std::string::npos) << log;
+         },
+         nullptr},
+        {"the smallest life", life(Value(INT_MIN)), noLife, noHeartFilled},
+        {"a life below any int", life(Value(-1e10)), noLife, noHeartFilled},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A map of its own for each case: a damaged value is logged once for each file.
+        const std::string name = "damaged" + std::to_string(++made);
+        ValueMap map = firstMap;
+        ValueMap* entered = nullptr;
+        for (auto& room : map["Rooms"].asValueMap())
+            if (room.second.asValueMap()["RoomID"].asInt() == 0) entered = &room.second.asValueMap();
+        ASSERT_NE(entered, nullptr);
+        ValueMap heroine{{"MaxLife", Value(3)}, {"Life", Value(6)}};
+        c.damage(*entered, heroine);
+        ASSERT_TRUE(files->writeToFile(map, maps.path() + name + ".plist"));
+        files->purgeCachedEntries();
+
+        const ValueMap state = save(name, heroine);
+
+        testing::internal::CaptureStderr();
+        Brambleway* run = continueWith(state);
+        step(10);
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_NE(run, nullptr);
+        ASSERT_NE(run->map->currentRoom, nullptr) << log;
+        c.check(run, log, name + ".plist");
+        director()->reset();
+        destroyListedObjects();
+        if (!c.cardCheck) continue;
+
+        // The slot screen as the title menu opens it, over the menu, on the slot as it was damaged.
+        ASSERT_TRUE(writeSaveSlot(0, state, false));
+        Scene* scene = runScene(StartMenu::create(nullptr));
+        SlotSelection* screen = SlotSelection::create([] {});
+        scene->addChild(screen, 1);
+        step(60);
+        c.cardCheck(screen->getCard(0));
+        director()->reset();
+        destroyListedObjects();
+    }
+}
+
+// A value out of range is logged once for each damaged file, however many there are.
+TEST_F(BadFilesTest, EachDamagedSlotNamesItsOwnFile) {
+    testing::internal::CaptureStderr();
+    for (int slot : {1, 2}) {
+        ValueMap state = save("maison", {{"MaxLife", Value(3)}});
+        state["EndGame"] = Value(ValueMap{{"Difficulty", Value(99)}});
+        ASSERT_NE(continueWith(state, slot), nullptr);
+        director()->reset();
+        destroyListedObjects();
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    for (int slot : {1, 2}) {
+        const size_t line = log.find(saveSlotPath(slot) + ": \"Difficulty\"");
+        EXPECT_NE(line, std::string::npos) << slot << " in " << log;
+        EXPECT_EQ(log.find(saveSlotPath(slot) + ": \"Difficulty\"", line + 1), std::string::npos) << "one line";
     }
 }
 
