@@ -1175,7 +1175,10 @@ void PlayerObject::stayOnCollectible(GameObject* owner) {
 }
 
 void PlayerObject::touchDoor(ContactInfo& c) {
-    touchedDoor = dynamic_cast<MapTP*>(static_cast<GameObject*>(c.colliderB->owner));
+    auto* door = dynamic_cast<MapTP*>(static_cast<GameObject*>(c.colliderB->owner));
+    // A door that led nowhere would take her again at once, and again, were it a passage on foot.
+    if (door && door == refusedDoor) return;
+    touchedDoor = door;
     doorTouched = true;
 }
 
@@ -1231,6 +1234,8 @@ void PlayerObject::onTriggerExit(ContactInfo& c) {
         if (c.colliderB == ropeCollider) setClimbing(false);
     } else if (c.colliderB->hasTag("WaterArea")) {
         inWaterArea = false;
+    } else if (c.colliderB->hasTag("MapTP") && owner && owner == static_cast<GameObject*>(refusedDoor)) {
+        refusedDoor = nullptr;
     } else if (c.colliderB->hasTag("MapTP") && owner && touchedDoor && owner == dynamic_cast<GameObject*>(touchedDoor)) {
         touchedDoor = nullptr;
         doorTouched = false;

@@ -198,6 +198,10 @@ public:
     void arriveThroughDoor(MapTP* door);
     void continueDoorArrival(MapTP* door);
     void finishDoorArrival();
+    // The way through the door (null: the teleporter's) leads to a map she cannot enter: she
+    // stands where she was, in control, and that door takes her no more until she steps out of it.
+    void stayAtRefusedDoor(MapTP* door);
+    MapTP* getRefusedDoor() const { return refusedDoor; }
     void doorLockControls() override { lockControls(); }
     void doorUnlockControls() override { unlockControls(); }
     // What the chests and the ice ask of her.
@@ -346,6 +350,7 @@ private:
     bool openingChest = false;
     bool climbingOut = false;
     bool doorTouched = false;
+    MapTP* refusedDoor = nullptr;
     GameObject* touchedContainer = nullptr;
     bool containerTouched = false;
     cocos2d::Vec2 respawnPoint;

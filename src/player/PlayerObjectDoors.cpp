@@ -158,6 +158,7 @@ void PlayerObject::continueDoorEntry() {
 void PlayerObject::roomLeft() {
     touchedDoor = nullptr;
     doorTouched = false;
+    refusedDoor = nullptr;
     touchedContainer = nullptr;
     // Her respawn point stays where it was, now read on its own.
     if (respawnAnchor) respawnPoint += respawnAnchor->getPosition();
@@ -252,6 +253,24 @@ void PlayerObject::continueDoorArrival(MapTP* door) {
     }
     playAnimationNamed("player_stand", 20, true);
     door->close([this, door] { continueDoorArrival(door); });
+}
+
+void PlayerObject::stayAtRefusedDoor(MapTP* door) {
+    refusedDoor = door;
+    touchedDoor = nullptr;
+    doorTouched = false;
+    walkingTo = false;
+    // Her going-in faded her out; the teleporter's lift took her weight and her solid box.
+    if (sprite) {
+        sprite->stopAllActions();
+        sprite->setOpacity(255);
+        sprite->setVisible(true);
+    }
+    if (collider) collider->setEnabled(true);
+    body->gravity = true;
+    body->setMaxVelocityY(maxFallSpeed);
+    stop();
+    finishDoorArrival();
 }
 
 void PlayerObject::finishDoorArrival() {

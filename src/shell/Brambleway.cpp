@@ -40,6 +40,7 @@
 #include "ui/RuneLanguage.h"
 
 #include <cmath>
+#include <optional>
 #include <ctime>
 
 USING_NS_CC;
@@ -91,6 +92,7 @@ Brambleway::~Brambleway() {
     if (companion) companion->release();
     if (companionBatch) companionBatch->release();
     if (controller) controller->release();
+    if (nextMap) nextMap->release();
     if (current == this) {
         current = nullptr;
         resetRunState();
@@ -233,16 +235,32 @@ bool Brambleway::endSaveAsked() const {
 namespace {
 
 // Map names come from saves and from the doors of maps: one that would leave the resource tree is
-// refused and loads as a missing map (no rooms), the run going on.
+// refused and loads as a missing map (no rooms), which the run then refuses to enter.
 GameMap* createMapNamed(const std::string& name) {
     return GameMap::create(FileUtils::getInstance()->isResourceName(name, "a saved or door map name") ? name : "");
 }
 
 } // namespace
 
-void Brambleway::loadMap(const std::string& mapFile) {
+GameMap* Brambleway::openMap(const std::string& mapFile, int roomId, const char* otherwise) {
+    FileUtils* files = FileUtils::getInstance();
+    // A name leaving the resource tree is logged by the name check itself.
+    if (!files->isResourceName(mapFile, "a map to enter")) return nullptr;
+    const char* why = "there is no such map";
+    if (files->isFileExist(mapFile)) {
+        GameMap* opened = GameMap::create(mapFile);
+        if (opened && opened->findRoom(roomId)) return opened;
+        why = "it has no such room";
+    }
+    log("%s cannot be entered at room %d (%s): %s", mapFile.c_str(), roomId, why, otherwise);
+    return nullptr;
+}
+
+void Brambleway::loadMap(const std::string& mapFile, GameMap* opened) {
     const RunEntry parsed = RunEntry::parse(entry);
     bool endSave = false;
+    // The room the run's first map is entered at; a later map is entered by whoever loads it.
+    std::optional<int> firstRoom;
 
     switch (parsed.kind) {
     case RunEntry::Kind::Continue: {
@@ -252,10 +270,12 @@ void Brambleway::loadMap(const std::string& mapFile) {
         endSave = endSaveAsked();
         if (endSave) {
             map = GameMap::create(kEndSaveMap);
+            firstRoom = 0;
         } else {
             const ValueMap at = section(progress, "Entry");
             auto name = at.find("EntryMap");
             map = createMapNamed((name != at.end() ? name->second.asString() : std::string()) + ".plist");
+            firstRoom = intIn(at, "EntryRoom");
         }
         break;
     }
@@ -263,6 +283,7 @@ void Brambleway::loadMap(const std::string& mapFile) {
         currentSaveSlot = parsed.slot;
         GameMap::applyMapStartData = false;
         map = GameMap::create(newGameMapName + ".plist");
+        firstRoom = 0;
         Inventory::setItemCount(ItemTunic, 0, 1);
         Inventory::setItemCount(ItemSword, 0, 1);
         loadProgress();
@@ -270,10 +291,20 @@ void Brambleway::loadMap(const std::string& mapFile) {
             Inventory::setItemCount(ItemPurse, 0, intIn(section(progress, "EndGame"), "Marbles"));
         break;
     case RunEntry::Kind::Map:
-        map = createMapNamed(mapFile);
+        map = opened ? opened : createMapNamed(mapFile);
+        if (map && GameMap::applyMapStartData) firstRoom = map->startRoomId;
         break;
     }
     if (!map) return;
+    if (firstRoom && !map->findRoom(*firstRoom)) {
+        // Nothing could bring her back from a map without rooms to stand in: the run does not
+        // start. The map was never added, so it goes at the end of the frame.
+        log("%s has no room %d to start in: the game goes back to the title", map->getFileName().c_str(), *firstRoom);
+        map = nullptr;
+        // On the next frame: the steps of the run's start are still running.
+        runAction(Sequence::create(DelayTime::create(0), CallFunc::create([] { quitToTitle(); }), nullptr));
+        return;
+    }
 
     addChild(map);
     map->loadSheetTextures();

@@ -15,6 +15,7 @@ class Camera2D;
 class GameController;
 class GameMap;
 class GameObject;
+class MapTP;
 class PlayerObject;
 class Plimbo;
 
@@ -36,8 +37,14 @@ public:
     void createPlayer();
     void createPlimbo();
     void attachHud();
-    // Chooses, loads and enters the first map of the run (or the named map later on).
-    void loadMap(const std::string& mapFile);
+    // Chooses, loads and enters the first map of the run (or the named map later on); `opened` is
+    // that map when it was already read to see whether she can enter it. A first map without the
+    // room the run starts in is refused, and the run ends back at the title.
+    void loadMap(const std::string& mapFile, GameMap* opened = nullptr);
+    // The map of that file when she can enter it at roomId: a name inside the resources whose file
+    // exists and holds that room. Otherwise null, with one log line naming the map, the room and
+    // `otherwise` (what happens instead).
+    static GameMap* openMap(const std::string& mapFile, int roomId, const char* otherwise);
     void loadProgress();
     void restoreProgress();
     void storeProgress() override;
@@ -48,7 +55,8 @@ public:
     // The heroine's door hook: travels to the door's linked map, room and object.
     void onPlayerTouchedMapTP(cocos2d::Ref* door);
     // Covers the screen, switches room or map while covered, and uncovers it; a request made
-    // while a transition runs is dropped.
+    // while a transition runs is dropped. A map she cannot enter is refused before anything
+    // starts: she stays where she stood, in control.
     void goToMap(const std::string& mapName, int roomId, int objectId) override;
     // The switch itself: the room or map entered, her and the companion placed at the target.
     void changeMap(const std::string& mapName, int roomId, int objectId);
@@ -150,6 +158,11 @@ private:
     std::vector<GameObject*> objectsPausedWithLayer() const;
     // Reads "EndGame" "EndSave" of the progress state.
     bool endSaveAsked() const;
+    // goToMap, knowing the door she went through (null for the teleporter): a refused door keeps
+    // her in front of it.
+    void travel(const std::string& mapName, int roomId, int objectId, MapTP* door);
+    // The map the running transition enters, read and checked when it began; changeMap takes it.
+    GameMap* nextMap = nullptr; // retained
 };
 
 // The save slot 0..2 of the run; 4 before any slot was chosen.

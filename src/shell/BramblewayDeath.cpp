@@ -101,13 +101,18 @@ void Brambleway::respawnPlayer() {
     const int room = map ? map->repopRoomId : -1;
     const int objectId = map ? map->repopObjectId : -1;
     bool atMarker = false;
-    if (room != -1 && objectId != -1) {
+    // A respawn map she cannot enter is taken as no respawn point: she comes back at her own, in
+    // the map she fell in, which stays loaded.
+    GameMap* next = room != -1 && objectId != -1
+                        ? openMap(mapName + ".plist", room, "she comes back at her own respawn point")
+                        : nullptr;
+    if (next) {
         // Her respawn anchor is an object of the map about to go: it is found again by its id.
         const int anchorId = player->getRespawnAnchor() ? player->getRespawnAnchor()->id : -1;
         player->setRespawnAnchor(nullptr);
         releaseMap();
         PhysicEngine::getInstance()->removeAllExcept("Player");
-        loadMap(mapName + ".plist");
+        loadMap(mapName + ".plist", next);
         if (player->body) {
             player->body->grounded = false;
             player->body->platform = nullptr;

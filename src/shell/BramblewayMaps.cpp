@@ -56,7 +56,7 @@ GameObject* zoneAt(GameRoom* room, const char* name, const Vec2& point) {
 void Brambleway::onPlayerTouchedMapTP(Ref* touched) {
     auto* door = dynamic_cast<MapTP*>(touched);
     if (!door) return;
-    goToMap(door->getLinkedMap(), door->linkedRoom, door->linkedDoor);
+    travel(door->getLinkedMap(), door->linkedRoom, door->linkedDoor, door);
 }
 
 bool Brambleway::isOtherMap(const std::string& mapName) const {
@@ -64,14 +64,32 @@ bool Brambleway::isOtherMap(const std::string& mapName) const {
 }
 
 void Brambleway::goToMap(const std::string& mapName, int roomId, int objectId) {
+    travel(mapName, roomId, objectId, nullptr);
+}
+
+void Brambleway::travel(const std::string& mapName, int roomId, int objectId, MapTP* door) {
     // One transition at a time: a second door or teleporter during the fade would switch twice.
     if (mapTransition || !fadeOverlay) return;
+    const bool otherMap = isOtherMap(mapName);
+    if (otherMap) {
+        // Read now, while nothing of this map is left yet: a map she cannot enter would leave her
+        // in a world without rooms, falling for ever.
+        GameMap* next = openMap(mapName + ".plist", roomId, "she stays where she stood");
+        if (!next) {
+            if (player) player->stayAtRefusedDoor(door);
+            return;
+        }
+        if (nextMap) nextMap->release();
+        nextMap = next;
+        nextMap->retain();
+        // The reading made this frame long; the fade starts from its beginning all the same.
+        Director::getInstance()->setNextDeltaTimeZero(true);
+    }
     mapTransition = true;
     quietRuneBoard();
     Musicom::clearEnigmas();
     SoundEngine* sound = SoundEngine::getInstance();
     const std::string playing = playingMusic();
-    const bool otherMap = isOtherMap(mapName);
     bool soundFaded = false;
     Color3B tint(0, 0, 0);
     if (otherMap) {
@@ -124,8 +142,21 @@ void Brambleway::changeMap(const std::string& mapName, int roomId, int objectId)
     }
 
     if (isOtherMap(mapName)) {
+        // The map read when the travel began; a switch asked for without one reads it now.
+        GameMap* next = nextMap;
+        nextMap = nullptr;
+        if (next && next->getFileName() == mapName + ".plist") {
+            next->autorelease();
+        } else {
+            if (next) next->release();
+            next = openMap(mapName + ".plist", roomId, "she stays where she stood");
+        }
+        if (!next) {
+            if (player) player->stayAtRefusedDoor(nullptr);
+            return;
+        }
         unloadMap();
-        loadMap(mapName + ".plist");
+        loadMap(mapName + ".plist", next);
     }
     if (!map || !player) return;
 

@@ -42,8 +42,11 @@ protected:
         director()->runWithScene(scene);
         for (int i = 0; i < 900; ++i) {
             step();
+            // A slot whose map cannot be entered ends the run at the title, its scene gone.
+            Scene* now = director()->getRunningScene();
+            if (now && childOf<StartMenu>(now)) return nullptr;
             Brambleway* run = runOf(scene);
-            if (run && run->map && (run->map->currentRoom || run->map->rooms.empty())) {
+            if (run && run->map && run->map->currentRoom) {
                 step(3);
                 return run;
             }
@@ -80,11 +83,11 @@ TEST_F(BadFilesTest, ASavedMapNameOutsideTheResourcesLoadsNoFile) {
     for (const std::string& name : {escape, "Resources/Maps/../../" + climb + escape.substr(1)}) {
         SCOPED_TRACE(name);
         Brambleway* run = continueWith(save(name, {{"MaxLife", Value(3)}}));
-        ASSERT_NE(run, nullptr);
-        ASSERT_NE(run->map, nullptr);
         EXPECT_TRUE(loadSaveSlot(0).empty()) << "a slot whose map leaves the resources reads as damaged";
-        EXPECT_TRUE(run->map->rooms.empty());
-        EXPECT_EQ(run->map->getFileName().find("escape"), std::string::npos);
+        // Read as damaged, the slot names no map to enter: the run goes back to the title.
+        EXPECT_EQ(run, nullptr);
+        ASSERT_NE(director()->getRunningScene(), nullptr);
+        EXPECT_NE(childOf<StartMenu>(director()->getRunningScene()), nullptr);
         director()->reset();
         destroyListedObjects();
     }
