@@ -34,5 +34,9 @@ done
 rm -rf "$XDG_DATA_HOME"
 zones=$(grep -c " done, rss" "$log")
 echo "soak: ${seconds}s, $runs process(es), $crashes crash(es), $zones zone runs"
-grep "complete" "$log" | tail -n 3
+# Memory across the rounds of each process: its first round, the first round past every quarter
+# of an hour, and its last round.
+awk '/^soak: seed/ { mark = 900; if (last != "") print last; last = "" }
+     / complete at / { t = $6 + 0; if ($3 == 1 || t >= mark) { print; last = ""; while (mark <= t) mark += 900 } else last = $0 }
+     END { if (last != "") print last }' "$log"
 [ $crashes -eq 0 ]
