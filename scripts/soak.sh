@@ -34,5 +34,14 @@ done
 rm -rf "$XDG_DATA_HOME"
 zones=$(grep -c " done, rss" "$log")
 echo "soak: ${seconds}s, $runs process(es), $crashes crash(es), $zones zone runs"
-grep "complete" "$log" | tail -n 3
+# Memory across the rounds of each process: its first round, the first whole round past every
+# quarter of an hour, and its last round. A round the time limit cut short ends on another zone
+# than the whole ones, so its memory is not comparable with theirs: it is marked and shown only
+# when nothing else is.
+awk '/^soak: seed/ { zones = $4 + 0; mark = 900; if (last != "") print last; last = ""; done = 0 }
+     / done, rss / { ++done }
+     / complete at / { t = $6 + 0; whole = done >= zones; done = 0
+                       if (!whole) { if (last == "") last = $0 " [cut short]"; next }
+                       if ($3 == 1 || t >= mark) { print; last = ""; while (mark <= t) mark += 900 } else last = $0 }
+     END { if (last != "") print last }' "$log"
 [ $crashes -eq 0 ]

@@ -150,11 +150,13 @@ void LoadingScreen::startPictureLoad(int list, const std::string& name, int orde
         CCLOG("loading screen: %s is neither a file nor in any archive", file.c_str());
     else
         texture = getTextureFromArchive(archive, file);
-    if (texture) texture->retain();
+    // The screen holds the picture until its turn comes: a screen taken away before then (the
+    // run ended while it loaded) gives it back with its actions, never having counted it.
+    if (texture) archivePictures.pushBack(texture);
     runAction(Sequence::create(DelayTime::create(float(order) * kArchiveCompletionStep),
-                               CallFunc::create([complete, texture] {
+                               CallFunc::create([this, complete, texture] {
                                    complete(texture);
-                                   if (texture) texture->release();
+                                   if (texture) archivePictures.eraseObject(texture);
                                }),
                                nullptr));
 }

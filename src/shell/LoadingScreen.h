@@ -51,6 +51,8 @@ public:
     std::function<void()> onFinished;
     bool sheetsDone = false;
     int sheetsLoaded = 0;
+    // The pictures read from an archive whose completion is still to come.
+    cocos2d::Vector<cocos2d::Texture2D*> archivePictures;
 
 protected:
     LoadingScreen() = default;

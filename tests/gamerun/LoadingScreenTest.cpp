@@ -96,6 +96,27 @@ TEST_F(LoadingScreenTest, AnimationsWaitForEverySheetThenBuildFromTheirFrames) {
     EXPECT_EQ(finished, 1);
 }
 
+// A screen taken away while it still loads (a run ended at any frame, as the soak ends them)
+// drops its waiting completions: the pictures they held are the cache's alone again, every time.
+TEST_F(LoadingScreenTest, AScreenTakenAwayMidLoadGivesItsPicturesBack) {
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    for (int run = 0; run < 3; ++run) {
+        make()->addNames(LoadingScreen::Sheets, {"materialsSpriteSheet", "fxsSpriteSheet"});
+        screen->startLoading();
+        step();
+        EXPECT_EQ(screen->sheetsLoaded, 0);
+        screen->removeFromParent();
+        screen->release();
+        screen->release();
+        screen = nullptr;
+        for (const char* picture : {"materialsSpriteSheet.png", "fxsSpriteSheet.png"}) {
+            Texture2D* texture = cache->getTextureForKey(picture);
+            ASSERT_NE(texture, nullptr) << picture;
+            EXPECT_EQ(texture->getReferenceCount(), 1u) << picture << ", run " << run;
+        }
+    }
+}
+
 TEST_F(LoadingScreenTest, APictureFoundNowhereStillCounts) {
     make()->addNames(LoadingScreen::Pictures, {"no_such_picture_anywhere"});
     screen->addNames(LoadingScreen::Sheets, {"no_such_sheet_anywhere"});

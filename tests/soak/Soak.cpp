@@ -4,6 +4,7 @@
 // shows. A crash ends the process; scripts/soak.sh reports it and starts the next round.
 //   bw_soak <seconds> [frames per zone] [seed]     run from the folder holding Resources/
 #include "actors/GameObject.h"
+#include "audio/SoundEngine.h"
 #include "input/GameController.h"
 #include "physics/PhysicEngine.h"
 #include "shell/AppDelegate.h"
@@ -72,8 +73,14 @@ void startFresh() {
     GameMap::applyMapStartData = true;
 }
 
+// As a run's end does: the sounds the run registered go with it, so the next run's list starts
+// empty as it does in the game.
 void tearDown() {
     Director::getInstance()->reset();
+    if (SoundEngine* sound = SoundEngine::getInstance()) {
+        sound->clearMusics();
+        sound->clearEffects();
+    }
     EventDispatcher::getInstance()->removeAllEventListeners();
     GameController::purgeAll();
     destroyListedObjects();
@@ -93,7 +100,8 @@ int main(int argc, char** argv) {
     const unsigned seed = argc > 3 ? unsigned(std::strtoul(argv[3], nullptr, 10)) : unsigned(::getpid());
     RandomKeys keys(seed);
     platform::InputDevice::setCurrent(&keys);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::duration<double>(seconds);
     const std::vector<std::string>& zones = LevelSelection::zoneNameList();
     std::printf("soak: seed %u, %zu zones, %d frames each\n", seed, zones.size(), framesPerZone);
     long firstRound = 0;
@@ -116,8 +124,11 @@ int main(int argc, char** argv) {
         }
         const long rss = residentKb();
         if (round == 1) firstRound = rss;
-        std::printf("soak: round %d complete, %ld frames so far, rss %ld kB (after round 1: %ld kB, growth %ld kB)\n",
-                    round, frames, rss, firstRound, rss - firstRound);
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("soak: round %d complete at %.0f s, %ld frames so far, rss %ld kB (after round 1: %ld kB, "
+                    "growth %ld kB, %.1f%%)\n",
+                    round, elapsed, frames, rss, firstRound, rss - firstRound,
+                    firstRound > 0 ? 100.0 * double(rss - firstRound) / double(firstRound) : 0.0);
         std::fflush(stdout);
     }
     platform::InputDevice::setCurrent(nullptr);
