@@ -104,9 +104,7 @@ void IceTower::deactivate() {
 }
 
 void IceTower::destroyObject() {
-    // Out of play with its room, the reward holds its own reference, which this gives back; still
-    // listed (the room never left, as when the run ends), whoever clears the registry ends it.
-    if (content && !content->destroyed && !content->isInWorld()) content->destroyObject();
+    if (content) content->leaveWithHolder();
     NeoEnnemi::destroyObject();
 }
 

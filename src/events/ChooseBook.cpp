@@ -203,9 +203,11 @@ void ChooseBook::open() {
     opened = true;
     if (anyBookOwned) selectedIndex = nextOwned(0, 1);
     if (Camera2D* camera = Camera2D::current) {
+        // The camera's areas hold their corners: a band one view high round the books, across
+        // the room's whole width, pins the view on them.
         const Rect bounds = camera->getBounds();
         const float booksY = getPositionY() + container->getPositionY();
-        camera->setSecondaryBounds(Rect(bounds.getMinX(), booksY - 135, bounds.size.width, 270));
+        camera->setSecondaryBounds(Rect(bounds.getMinX(), booksY - 135, bounds.size.width, booksY + 135));
         camera->setSecondaryBoundsMode(true);
     }
     activateAfter(0.5f);

@@ -26,6 +26,13 @@ ChooseBookLauncher* launcher() {
     return dynamic_cast<ChooseBookLauncher*>(ObjectRegistry::findObjectByName("ChooseBookLauncher"));
 }
 
+// Both follow modes off, the eased one (with the arena's area it goes with) and a slow one an
+// earlier scene may have left on: the view keeps up with the flying book, and with her after it.
+void followAtNormalPace(Camera2D* camera) {
+    camera->setSecondaryBoundsMode(false);
+    camera->setSlowFollow(false);
+}
+
 } // namespace
 
 FirstBookCS* FirstBookCS::create(ValueMap& data) {
@@ -110,7 +117,7 @@ void FirstBookCS::run() {
         DelayTime::create(15.0f), CallFunc::create([this] {
             if (Camera2D* camera = Camera2D::current) {
                 camera->setTarget(player);
-                camera->setSecondaryBoundsMode(false);
+                followAtNormalPace(camera);
             }
             finish();
             setDisplayVisible(true);
@@ -142,7 +149,7 @@ void FirstBookCS::flyToStand() {
     focus->onEnter();
     if (Camera2D* camera = Camera2D::current) {
         camera->setTarget(focus);
-        camera->setSecondaryBoundsMode(false);
+        followAtNormalPace(camera);
     }
     focus->runAction(Sequence::create(DelayTime::create(5.0f), SmoothyMoveTo::create(4.0f, target),
                                       DelayTime::create(2.0f), SmoothyMoveTo::create(4.0f, startPoint), nullptr));

@@ -96,6 +96,22 @@ void IcedObject::hidePickedUp() {
     if (body) body->setActive(false);
 }
 
+void IcedObject::activate() {
+    const bool returning = !isInWorld();
+    GameObject::activate();
+    // Back in the registry every body moves again; a reward still frozen, or taken, does not.
+    if (returning && body && !movedWhenLeft) body->setActive(false);
+}
+
+void IcedObject::deactivate() {
+    if (isInWorld()) movedWhenLeft = body && body->active;
+    GameObject::deactivate();
+}
+
+void IcedObject::leaveWithHolder() {
+    if (!destroyed && !isInWorld()) destroyObject();
+}
+
 void IcedObject::pickUp() {
     const LayersGesture* room = LayersGesture::current;
     if (pickedUp || !room || roomId != room->roomId) return;
@@ -220,6 +236,21 @@ void IcedBloc::showMelted() {
         frozen->roomId = roomId;
         frozen->free();
     }
+}
+
+void IcedBloc::activate() {
+    GameObject::activate();
+    if (frozen) frozen->activate();
+}
+
+void IcedBloc::deactivate() {
+    GameObject::deactivate();
+    if (frozen) frozen->deactivate();
+}
+
+void IcedBloc::destroyObject() {
+    if (frozen) frozen->leaveWithHolder();
+    GameObject::destroyObject();
 }
 
 void IcedBloc::loadState(ValueMap& roomState) {

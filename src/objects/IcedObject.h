@@ -16,6 +16,16 @@ public:
     // Taken on an earlier visit: inert and invisible.
     void hidePickedUp();
 
+    // Held by an ice block or an ice tower, the reward is no object of the room's list: its holder
+    // takes it out of play with the room and back, and it comes back as it left (still while frozen
+    // or taken, falling or lying once freed).
+    void activate() override;
+    void deactivate() override;
+    // Its holder goes for good: out of play with its room, the reward holds its own reference, which
+    // this gives back; still listed (the room never left, as when the run ends), whoever clears the
+    // registry ends it.
+    void leaveWithHolder();
+
     // Big rewards are held up above her; the others rise and fade.
     static bool isBig(int content);
 
@@ -25,6 +35,8 @@ public:
 
 private:
     IcedObject() = default;
+    // Whether the body moved when the room was left.
+    bool movedWhenLeft = false;
 };
 
 // A solid block of ice with a reward inside; a burning flower touching it melts it.
@@ -39,6 +51,10 @@ public:
     void update(float dt) override;
     // Melted on an earlier visit: no ice, the reward free.
     void showMelted();
+    // The reward goes and comes back with the block's room, and leaves for good with the block.
+    void activate() override;
+    void deactivate() override;
+    void destroyObject() override;
     void loadState(cocos2d::ValueMap& roomState) override;
     void saveState(cocos2d::ValueMap& roomState) override;
 

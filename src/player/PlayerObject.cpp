@@ -1239,7 +1239,9 @@ void PlayerObject::onTriggerExit(ContactInfo& c) {
     } else if (c.colliderB->hasTag("MapTP") && owner && touchedDoor && owner == dynamic_cast<GameObject*>(touchedDoor)) {
         touchedDoor = nullptr;
         doorTouched = false;
-    } else if (owner && owner->isType("Container")) {
+    } else if (owner && owner->isType("Container") && owner == touchedContainer) {
+        // Only the chest she leaves: one she stepped onto in the same step stays hers, whichever
+        // of the two contacts came first.
         touchedContainer = nullptr;
         containerTouched = false;
     }

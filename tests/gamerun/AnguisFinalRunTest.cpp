@@ -1,7 +1,8 @@
 // The final form in a real run of the dark palace's last arena: its parts and their zones; the
 // strikes on its head zone; the chooser on scripted draws; the stones of a missed slam; a reset in
-// the middle of the quake; a whole fight in the narrowest arena its patterns allow; and the death
-// show, played to the end, handing the run over to Eden.
+// the middle of the quake; a whole fight in the narrowest arena its patterns allow; the way out of
+// the inward punches behind either fist; and the death show, played to the end, handing the run
+// over to Eden.
 #include "GameRunFixture.h"
 
 #include "bosses/AnguisFinal.h"
@@ -364,6 +365,39 @@ TEST_F(AnguisFinalRunTest, AMissedSlamThrowsStonesWithRealSpeeds) {
         const float d = k < 5 ? -1.0f : 1.0f;
         EXPECT_NEAR(thrown[k]->body->velocity.x, d * expectedX[k % 3], 1e-4f);
         EXPECT_NEAR(thrown[k]->body->velocity.y, expectedY[k % 3], 1e-4f);
+    }
+}
+
+// The inward punches of both fists sweep the whole floor between the spots where they dropped: the
+// way out is behind a fist. Running from 250 px off the body to the wall on her side as the fists
+// rise, she is past the drop before it falls and out of reach of the punch that follows, on either
+// side of the arena.
+TEST_F(AnguisFinalRunTest, BehindEitherFistTheInwardPunchesMissHer) {
+    startFight();
+    PlayerObject* heroine = run->player;
+    for (int side : {-1, 1}) {
+        SCOPED_TRACE(side);
+        holdBoss();
+        heroine->setObjectPosition(Vec2(boss->getPositionX() + side * 250.0f, heroine->getPositionY()));
+        heroine->body->velocity = Vec2::ZERO;
+        heroine->syncPosition();
+        step(20);
+        ASSERT_TRUE(heroine->controllable);
+        const int life = Interface::life;
+        boss->lastPattern = 0;
+        GameRandom::script({2, 0}); // the punches, both fists
+        boss->chooseNextPattern();
+        GameRandom::clearScript();
+        ASSERT_EQ(boss->lastPattern, 2);
+        const int key = side < 0 ? Key::LeftArrow : Key::RightArrow;
+        press(key); // the first tap of the run; the hold is the second
+        hold(key);
+        step(60 * 5); // both drops, the punches to the middle and the slams there, by 4.8 s
+        release(key);
+        EXPECT_EQ(Interface::life, life);
+        // The fists met in the middle, overlapping by 20 px.
+        const float width = boss->leftHand->sprite->getContentSize().width;
+        EXPECT_NEAR(boss->rightHand->getPositionX() - boss->leftHand->getPositionX(), width - 20, 1.0f);
     }
 }
 

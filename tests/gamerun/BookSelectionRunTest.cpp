@@ -1,6 +1,7 @@
 // The library's book shelf in a real run: holding Up on the launcher opens the choice on the first
 // book she owns, Left and Right skip the books she lacks, Ok takes a book out and Ok again sends
-// her to its world; Back steps back one stage at a time; without a book nothing can be launched.
+// her to its world; Back steps back one stage at a time; without a book nothing can be launched;
+// the open choice frames the books.
 #include "GameRunFixture.h"
 
 #include "events/ChooseBook.h"
@@ -124,6 +125,23 @@ TEST_F(BookSelectionRunTest, WithoutABookOkLaunchesNothingAndBackCloses) {
     press(kKeyK);
     EXPECT_FALSE(books->isOpened());
     EXPECT_TRUE(heroine->controllable);
+}
+
+// The open choice frames the books wherever they float: with their marker raised above the shelf's
+// usual height, the view comes to rest centred on their height.
+TEST_F(BookSelectionRunTest, TheViewSettlesOnTheBooksWhereverTheyFloat) {
+    ChooseBook* books = onTheLauncher();
+    ASSERT_NE(books, nullptr);
+    auto* launcher = dynamic_cast<ChooseBookLauncher*>(ObjectRegistry::findObjectByName("ChooseBookLauncher"));
+    GameObject* mark = ObjectRegistry::findObjectById(launcher->data["BooksPositionID"].asInt());
+    ASSERT_NE(mark, nullptr);
+    mark->setObjectPosition(mark->getPosition() + Vec2(0, 80));
+    step(2);
+    holdUp(0.7f);
+    ASSERT_TRUE(books->isOpened());
+    seconds(4.0f);
+    const float booksY = books->getPositionY() + books->getContainer()->getPositionY();
+    EXPECT_NEAR(Camera2D::current->getPosition().y, booksY, 0.5f);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // and is still open after saving and continuing; the rune chest opens to its word typed on the
 // board near it; a frost flower turned to fire melts the ice block and frees the ring frozen in it;
 // a pushed block moves away from her and stops at the wall; a jar broken by the sword leaves its
-// debris and rolls its loot by its own chance.
+// debris and rolls its loot by its own chance. The ring goes and comes back with the ice block's
+// room, and goes for good with its map; from one chest straight onto another, the new one is hers.
 #include "GameRunFixture.h"
 
 #include "effects/SpriteBatchShader.h"
@@ -28,6 +29,9 @@
 #include "world/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 USING_NS_CC;
 
@@ -190,6 +194,89 @@ TEST_F(ChestsAndBlocksRunTest, FireMeltsTheIceBlockAndFreesTheRingInsideOnlyThen
     EXPECT_TRUE(entry.at("PickedUp").asBool());
 }
 
+// The ring is listed with its block's room only: out of the registry while she is in another room,
+// and back as it was left: frozen and still in the ice, lying free where it fell, taken and hidden.
+// When the map goes, it goes with the block, held by nothing.
+TEST_F(ChestsAndBlocksRunTest, TheFrozenRingLeavesAndComesBackWithItsRoom) {
+    PlayerObject* heroine = caveHeroine();
+    ASSERT_NE(heroine, nullptr);
+    auto* ice = byId<IcedBloc>(kIceId);
+    ASSERT_NE(ice, nullptr);
+    IcedObject* ring = ice->frozen;
+    ASSERT_NE(ring, nullptr);
+    auto listed = [&] { return std::count(GameObject::allObjects.begin(), GameObject::allObjects.end(), ring); };
+    auto awayAndBack = [&] {
+        run->goToMap("", 2, 15);
+        ASSERT_TRUE(stepUntil([&] { return settled() && run->map->currentRoom->roomId == 2; }, 900));
+        EXPECT_EQ(listed(), 0);
+        step(120);
+        run->goToMap("", 0, 16);
+        ASSERT_TRUE(stepUntil([&] { return settled() && run->map->currentRoom->roomId == 0; }, 900));
+        EXPECT_EQ(listed(), 1);
+        step(60);
+    };
+    EXPECT_EQ(listed(), 1);
+    awayAndBack();
+    EXPECT_EQ(ring->getPosition(), ice->getPosition());
+    EXPECT_FALSE(ring->body->active);
+    EXPECT_FALSE(ring->triggerCollider->enabled);
+
+    auto* flower = byId<Flower>(kFlowerId);
+    ASSERT_NE(flower, nullptr);
+    flower->toggleElement();
+    ASSERT_TRUE(stepUntil([&] { return settled() && ring->triggerCollider->enabled; }, 200));
+    step(60);
+    ASSERT_TRUE(ring->body->grounded);
+    const Vec2 lying = ring->getPosition();
+    awayAndBack();
+    EXPECT_NEAR(ring->getPosition().distance(lying), 0, 0.5f);
+    EXPECT_TRUE(ring->triggerCollider->enabled);
+
+    placeAt(ring->getPositionX() - 30);
+    hold(Key::RightArrow);
+    stepUntil([&] { return ring->pickedUp; }, 120);
+    release(Key::RightArrow);
+    ASSERT_TRUE(ring->pickedUp);
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 300));
+    const Vec2 taken = ring->getPosition();
+    awayAndBack();
+    EXPECT_EQ(ring->getPosition(), taken);
+    EXPECT_FALSE(ring->sprite->isVisible());
+
+    ring->retain();
+    run->unloadMap();
+    run->loadMap("QuickTest.plist");
+    run->map->enterRoom(0);
+    step(3);
+    EXPECT_TRUE(ring->destroyed);
+    EXPECT_EQ(listed(), 0);
+    EXPECT_EQ(ring->getReferenceCount(), 1u);
+    ring->release();
+}
+
+// From one chest straight onto the other in one step, either way: the chest she stands at now is
+// hers, whichever of the two contacts the step reports first, and Up at the plain one opens it.
+TEST_F(ChestsAndBlocksRunTest, FromOneChestStraightOntoAnotherTheNewOneIsHers) {
+    PlayerObject* heroine = caveHeroine();
+    ASSERT_NE(heroine, nullptr);
+    GameObject* chest = byId<Coffre>(kChestId);
+    GameObject* runeChest = byId<MusicomCoffre>(kRuneChestId);
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(runeChest, nullptr);
+    for (auto [from, to] : {std::pair{chest, runeChest}, std::pair{runeChest, chest}}) {
+        SCOPED_TRACE(to->getName());
+        placeAt(from->getPositionX());
+        ASSERT_EQ(heroine->getTouchedContainer(), from);
+        heroine->setObjectPosition(Vec2(to->getPositionX(), heroine->getPositionY()));
+        heroine->syncPosition();
+        step();
+        EXPECT_EQ(heroine->getTouchedContainer(), to);
+    }
+    step(10);
+    press(Key::UpArrow);
+    EXPECT_TRUE(heroine->isOpeningChest());
+}
+
 TEST_F(ChestsAndBlocksRunTest, APushedBlockMovesAwayFromHerAndStopsAtTheWall) {
     PlayerObject* heroine = caveHeroine();
     ASSERT_NE(heroine, nullptr);
@@ -282,3 +369,4 @@ TEST_F(ChestsAndBlocksRunTest, ARewardsIconShowsTheGearLevelTheGiveHandsOut) {
 }
 
 } // namespace
+

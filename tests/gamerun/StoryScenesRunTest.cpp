@@ -95,6 +95,8 @@ TEST_F(StoryScenesRunTest, FirstBookFliesToTheShelfOnce) {
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(launcher, nullptr);
     const size_t listed = GameObject::allObjects.size();
+    // A slow follow an earlier scene left on does not hold the view back from the book.
+    Camera2D::current->setSlowFollow(true);
 
     Inventory::setItemCount(ItemBook, 0, 1);
     step(2);
@@ -116,6 +118,8 @@ TEST_F(StoryScenesRunTest, FirstBookFliesToTheShelfOnce) {
     step(60 * 4);
     EXPECT_EQ(focus->getPosition(), from);
     EXPECT_EQ(Camera2D::current->target, focus);
+    EXPECT_FALSE(Camera2D::current->slowFollow);
+    EXPECT_FALSE(Camera2D::current->easedFollow);
     step(60 * 5 + 30);
     EXPECT_LT(focus->getPosition().distance(beside), 0.5f);
     Vec2 last = focus->getPosition();
