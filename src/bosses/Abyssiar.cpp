@@ -10,7 +10,6 @@
 #include "core/AnimationBuilder.h"
 #include "core/GameRandom.h"
 #include "core/ResourceArchives.h"
-#include "effects/LayersGesture.h"
 #include "effects/LightSource.h"
 #include "effects/LightingShader.h"
 #include "effects/SmoothyMoveTo.h"
@@ -49,8 +48,6 @@ constexpr float kLightIntensity = 0.53f;
 constexpr int kLastStandLife = 6;
 // Draws of the chooser before it settles on the wave pattern.
 constexpr int kMaxDraws = 50;
-
-GameRoom* currentRoom() { return dynamic_cast<GameRoom*>(LayersGesture::current); }
 
 Collider* makeBox(const Size& size, const char* name, Abyssiar* owner) {
     Collider* box = Collider::create(size.width, size.height, name, "Abyssiar", owner);
@@ -138,7 +135,7 @@ bool Abyssiar::init() {
     setName("Abyssiar");
     addType("Abyssiar");
 
-    GameRoom* room = currentRoom();
+    GameRoom* room = GameRoom::currentRoom();
     lightingShader = room ? room->lighting : nullptr;
     CC_SAFE_RETAIN(lightingShader);
     eggLight = new LightSource();
@@ -368,7 +365,7 @@ void Abyssiar::die() {
                                    nullptr));
         return;
     }
-    GameRoom* room = currentRoom();
+    GameRoom* room = GameRoom::currentRoom();
     auto* event = room ? dynamic_cast<BossRoomEvent*>(room->findObjectByName("BossRoomEvent")) : nullptr;
     if (event && event->player) event->player->inCutscene = true;
     Boss* dying = event && event->boss ? event->boss : this;

@@ -9,7 +9,6 @@
 #include "bosses/LazerBall.h"
 #include "core/GameRandom.h"
 #include "core/SharedSheets.h"
-#include "effects/LayersGesture.h"
 #include "effects/SmoothFadeOut.h"
 #include "effects/SmoothyMove.h"
 #include "physics/Collider.h"
@@ -39,8 +38,6 @@ constexpr int kHitSound = 76;   // "hitboss"
 constexpr int kLaughSound = 77; // "anguis_lol"
 constexpr int kStartLife = 5;
 constexpr float kNear = 120;
-
-GameRoom* currentRoom() { return dynamic_cast<GameRoom*>(LayersGesture::current); }
 
 void playSound(int id) {
     if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
@@ -466,7 +463,7 @@ void Anguis::onSwordHit() {
         player->stop();
         player->inCutscene = true;
     }
-    GameRoom* room = currentRoom();
+    GameRoom* room = GameRoom::currentRoom();
     auto* event = room ? dynamic_cast<BossRoomEvent*>(room->findObjectByName("BossRoomEvent")) : nullptr;
     // The flight's x is the arena's right edge taken as a distance, as the fight was made: Anguis
     // leaves far to the right, where nobody sees it vanish.
@@ -524,7 +521,7 @@ void Anguis::die() {
     stopAllActions();
     if (sprite) sprite->stopAllActions();
     if (phase != 3) return;
-    GameRoom* room = currentRoom();
+    GameRoom* room = GameRoom::currentRoom();
     auto* event = room ? dynamic_cast<BossRoomEvent*>(room->findObjectByName("BossRoomEvent")) : nullptr;
     if (!event) return;
     if (event->player) event->player->inCutscene = true;

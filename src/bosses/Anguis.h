@@ -123,7 +123,8 @@ public:
     void spawnWaterBlast(cocos2d::Vec2 groundPoint, bool quick, float holdTime);
     void startBlink();
     void stopBlink();
-    // The swarm's points for a hero at `hero`: one per ball, each redraw bounded (see the patterns).
+    // The swarm's points for a hero at `hero`: one per ball, each keeping the swarm's rules wherever
+    // the arena has a spot for it; the redraw is bounded (see the patterns).
     std::vector<cocos2d::Vec2> swarmPoints(cocos2d::Vec2 hero, int count) const;
 
     // The arena and the rectangles taken from it (startBattle).

@@ -399,24 +399,47 @@ std::vector<Vec2> Anguis::swarmPoints(Vec2 hero, int count) const {
     int low = 0, left = 0;
     const float middleY = arena.getMidY(), middleX = arena.getMidX();
     const Vec2 topLeft(arenaMinX, arenaMaxY), topRight(arenaMaxX, arenaMaxY);
+    const int spanY = static_cast<int>(arena.size.height) - 72, spanX = static_cast<int>(arena.size.width) - 48;
+    const auto at = [this](int dx, int dy) {
+        return arena.origin + Vec2(static_cast<float>(dx + 24), static_cast<float>(dy + 12));
+    };
+    const auto keepsRules = [&](Vec2 p) {
+        return p.distance(hero) >= 72 && p.distance(previous) >= 240 && p.distance(topLeft) >= 96 &&
+               p.distance(topRight) >= 96 && !(p.y < middleY && low > 7) && !(p.x < middleX && left > 9) &&
+               !isNearAny(chosen, p);
+    };
+    int stranded = 0; // balls for which no spot of the arena kept the rules
     for (int i = 0; i < count; ++i) {
         Vec2 p;
-        // A point that still breaks a rule after kMaxRedraws draws is taken as drawn: a small arena
-        // gets crowded balls rather than a fight that never goes on.
-        for (int draws = 0; draws < kMaxRedraws; ++draws) {
-            const int dy = drawBelow(static_cast<int>(arena.size.height) - 72) + 12;
-            const int dx = drawBelow(static_cast<int>(arena.size.width) - 48) + 24;
-            p = arena.origin + Vec2(static_cast<float>(dx), static_cast<float>(dy));
-            const bool refused = p.distance(hero) < 72 || p.distance(previous) < 240 || p.distance(topLeft) < 96 ||
-                                 p.distance(topRight) < 96 || (p.y < middleY && low > 7) ||
-                                 (p.x < middleX && left > 9) || isNearAny(chosen, p);
-            if (!refused) break;
+        bool kept = false;
+        for (int draws = 0; draws < kMaxRedraws && !kept; ++draws) {
+            const int dy = drawBelow(spanY);
+            const int dx = drawBelow(spanX);
+            p = at(dx, dy);
+            kept = keepsRules(p);
+        }
+        if (!kept) {
+            // The free spots are few (a crowded or small arena): one of them is drawn directly, so the
+            // rules hold wherever the arena leaves room for them, and the redraw still ends.
+            std::vector<Vec2> free;
+            for (int dy = 0; dy < std::max(spanY, 1); ++dy)
+                for (int dx = 0; dx < std::max(spanX, 1); ++dx)
+                    if (keepsRules(at(dx, dy))) free.push_back(at(dx, dy));
+            if (!free.empty()) {
+                const int wide = GameRandom::next() * (GameRandom::kMax + 1) + GameRandom::next();
+                p = free[static_cast<size_t>(wide) % free.size()];
+            } else {
+                ++stranded;
+            }
         }
         if (p.y < middleY) ++low;
         if (p.x < middleX) ++left;
         chosen.push_back(p);
         previous = p;
     }
+    if (stranded > 0)
+        log("Anguis %d: no spot of the arena kept the swarm's rules for %d of its %d balls; they stay where drawn", id,
+            stranded, count);
     return chosen;
 }
 

@@ -4,7 +4,6 @@
 #include "actors/Boss.h"
 #include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
-#include "effects/LayersGesture.h"
 #include "objects/MagicalDoor.h"
 #include "physics/Collider.h"
 #include "player/PlayerObject.h"
@@ -15,8 +14,6 @@
 USING_NS_CC;
 
 namespace {
-
-GameRoom* currentRoom() { return dynamic_cast<GameRoom*>(LayersGesture::current); }
 
 // The music's id: its place in the music table, 0 when it is not there.
 int musicId(const std::string& name) {
@@ -61,7 +58,7 @@ bool BossRoomEvent::init() {
 }
 
 Boss* BossRoomEvent::findRoomBoss() const {
-    GameRoom* room = currentRoom();
+    GameRoom* room = GameRoom::currentRoom();
     if (room)
         for (GameObject* object : room->findObjectsByType("Boss"))
             if (auto* found = dynamic_cast<Boss*>(object)) return found;
@@ -78,7 +75,7 @@ bool BossRoomEvent::bossMusicPlays() const {
 int BossRoomEvent::startEvent() {
     if (!armed || done) return 0;
     if (!player) player = dynamic_cast<PlayerObject*>(ObjectRegistry::findObjectByName("Player"));
-    if (GameRoom* room = currentRoom())
+    if (GameRoom* room = GameRoom::currentRoom())
         for (GameObject* object : room->findObjectsByType("MagicalDoor"))
             if (auto* door = dynamic_cast<MagicalDoor*>(object)) doors.push_back(door);
     if (!boss) boss = findRoomBoss();

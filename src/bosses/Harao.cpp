@@ -9,7 +9,6 @@
 #include "core/AnimationBuilder.h"
 #include "core/GameRandom.h"
 #include "core/ResourceArchives.h"
-#include "effects/LayersGesture.h"
 #include "effects/OneShotEffects.h"
 #include "objects/Flower.h"
 #include "physics/Collider.h"
@@ -60,8 +59,6 @@ struct GridTable {
     }
 };
 constexpr GridTable kStartGrid;
-
-GameRoom* currentRoom() { return dynamic_cast<GameRoom*>(LayersGesture::current); }
 
 void playSound(int id) {
     if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
@@ -318,7 +315,7 @@ void Harao::startBattle() {
     for (HaraoBody* segment : segments)
         segment->player = player;
     if (player) player->lockControls();
-    if (GameRoom* room = currentRoom())
+    if (GameRoom* room = GameRoom::currentRoom())
         for (GameObject* object : room->findObjectsByType("Flower"))
             flowers.push_back(object);
     isFire = isIce = false;
@@ -340,7 +337,7 @@ void Harao::die() {
     if (sprite) sprite->stopAllActions();
     stopAnimation();
     if (phase != 4) return;
-    GameRoom* room = currentRoom();
+    GameRoom* room = GameRoom::currentRoom();
     auto* event = room ? dynamic_cast<BossRoomEvent*>(room->findObjectByName("BossRoomEvent")) : nullptr;
     if (!event) return;
     if (event->player) event->player->inCutscene = true;

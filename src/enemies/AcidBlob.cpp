@@ -146,7 +146,7 @@ AcidProjectile* AcidBlob::makeShot() {
     const Vec2 from = collider ? collider->getPosition() : getPosition();
     const int dy = GameRandom::next() % 7 - 3;
     const int dx = GameRandom::next() % 7 - 3;
-    return AcidProjectile::create(from + Vec2(dx, dy), 10, glow.lighting);
+    return AcidProjectile::create(from + Vec2(dx, dy), 10);
 }
 
 void AcidBlob::spit() {

@@ -3,7 +3,6 @@
 
 #include "core/AnimationBuilder.h"
 #include "core/GameGlobals.h"
-#include "effects/LightingShader.h"
 #include "enemies/ShotRules.h"
 #include "enemies/SoulProjectile.h"
 #include "physics/Collider.h"
@@ -11,9 +10,9 @@
 
 USING_NS_CC;
 
-AcidProjectile* AcidProjectile::create(Vec2 position, int zOrder, LightingShader* lighting) {
+AcidProjectile* AcidProjectile::create(Vec2 position, int zOrder) {
     auto* shot = new AcidProjectile();
-    if (!shot->initAt(position, zOrder, lighting)) {
+    if (!shot->initAt(position, zOrder)) {
         delete shot;
         return nullptr;
     }
@@ -21,14 +20,10 @@ AcidProjectile* AcidProjectile::create(Vec2 position, int zOrder, LightingShader
     return shot;
 }
 
-AcidProjectile::~AcidProjectile() { CC_SAFE_RELEASE(lighting); }
-
-bool AcidProjectile::initAt(Vec2 position, int zOrder, LightingShader* shader) {
+bool AcidProjectile::initAt(Vec2 position, int zOrder) {
     if (!GameObject::init()) return false;
     zDepth = zOrder;
     Node::setPosition(position);
-    CC_SAFE_RETAIN(shader);
-    lighting = shader;
     setUp();
     GameObject::syncPosition();
     return true;
@@ -75,7 +70,7 @@ void AcidProjectile::onTriggerEnter(ContactInfo& contact) {
 
     // The soul stays where the acid landed; the registry alone keeps it.
     const Vec2 at = triggerCollider ? triggerCollider->getPosition() : getPosition();
-    if (SoulProjectile* soul = SoulProjectile::create(at, false, zDepth, lighting)) {
+    if (SoulProjectile* soul = SoulProjectile::create(at, false, zDepth)) {
         soul->stopOnSolid = false;
         if (RigidBody* b = soul->body) {
             b->gravity = true;

@@ -5,14 +5,11 @@
 #include "actors/EnemyShot.h"
 #include "actors/GameObject.h"
 
-class LightingShader;
-
 class AcidProjectile final : public GameObject, public EnemyShot {
 public:
-    static AcidProjectile* create(cocos2d::Vec2 position, int zOrder, LightingShader* lighting = nullptr);
-    ~AcidProjectile() override;
+    static AcidProjectile* create(cocos2d::Vec2 position, int zOrder);
 
-    bool initAt(cocos2d::Vec2 position, int zOrder, LightingShader* lighting);
+    bool initAt(cocos2d::Vec2 position, int zOrder);
     void update(float dt) override;
     void onTriggerEnter(ContactInfo& contact) override;
     void deactivate() override;
@@ -29,8 +26,6 @@ public:
     bool hitsSolidsWhileFalling = false;
     bool hitsPushables = false;
     bool removed = false;
-    // The room's light list, handed on to the soul shot a landing leaves.
-    LightingShader* lighting = nullptr; // one reference held
 
 private:
     AcidProjectile() = default;

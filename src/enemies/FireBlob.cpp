@@ -68,7 +68,7 @@ void FireBlob::onActionFinished() {
     HoppingBlob::onActionFinished();
 }
 
-SoulProjectile* FireBlob::makeSoul(Vec2 at) { return SoulProjectile::create(at, false, zDepth, glow.lighting); }
+SoulProjectile* FireBlob::makeSoul(Vec2 at) { return SoulProjectile::create(at, false, zDepth); }
 
 SoulProjectile* FireBlob::dropEmber() {
     const Vec2 centre = collider ? collider->getPosition() : getPosition();

@@ -41,7 +41,7 @@ void FlyingBloodGlob::updateBehaviour(float dt) {
 }
 
 SoulProjectile* FlyingBloodGlob::shoot() {
-    SoulProjectile* drop = SoulProjectile::create(getPosition() + Vec2(0, -4), false, zDepth, lighting);
+    SoulProjectile* drop = SoulProjectile::create(getPosition() + Vec2(0, -4), false, zDepth);
     if (!drop) return nullptr;
     drop->fadeOnImpact = true;
     drop->lingerTime = 2.0f;

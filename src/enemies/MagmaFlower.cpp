@@ -4,7 +4,6 @@
 #include "audio/SoundEngine.h"
 #include "core/AnimationBuilder.h"
 #include "core/GameRandom.h"
-#include "effects/LightingShader.h"
 #include "enemies/DeathFlower.h"
 #include "enemies/SoulProjectile.h"
 #include "physics/Collider.h"
@@ -14,10 +13,8 @@ USING_NS_CC;
 
 const std::string MagmaFlower::animationNames[1] = {"magmaflower_stand"};
 
-MagmaFlower* MagmaFlower::create(ValueMap& data, LightingShader* lighting) {
+MagmaFlower* MagmaFlower::create(ValueMap& data) {
     auto* flower = new MagmaFlower();
-    CC_SAFE_RETAIN(lighting);
-    flower->lighting = lighting;
     if (!flower->initWithData(data)) {
         delete flower;
         return nullptr;
@@ -25,8 +22,6 @@ MagmaFlower* MagmaFlower::create(ValueMap& data, LightingShader* lighting) {
     flower->autorelease();
     return flower;
 }
-
-MagmaFlower::~MagmaFlower() { CC_SAFE_RELEASE(lighting); }
 
 bool MagmaFlower::initWithData(ValueMap& data) {
     if (!NeoEnnemi::initWithData(data)) return false;
@@ -83,7 +78,7 @@ void MagmaFlower::think() {
 
 void MagmaFlower::shoot(bool big) {
     // The registry keeps the soul alive; the flower keeps no hold on it.
-    SoulProjectile* soul = SoulProjectile::create(getPosition() + Vec2(0, 6), big, 6, lighting);
+    SoulProjectile* soul = SoulProjectile::create(getPosition() + Vec2(0, 6), big, 6);
     if (soul) {
         // It passes through what it meets on the way up and bursts where it comes down.
         soul->stopOnSolid = false;

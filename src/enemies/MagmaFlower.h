@@ -5,13 +5,9 @@
 
 #include "actors/NeoEnnemi.h"
 
-class LightingShader;
-
 class MagmaFlower final : public NeoEnnemi {
 public:
-    // `lighting` is the room's light list the souls' glow joins.
-    static MagmaFlower* create(cocos2d::ValueMap& data, LightingShader* lighting = nullptr);
-    ~MagmaFlower() override;
+    static MagmaFlower* create(cocos2d::ValueMap& data);
 
     bool initWithData(cocos2d::ValueMap& data) override;
     bool init() override;
@@ -25,8 +21,6 @@ public:
     static const std::string animationNames[1];
     static constexpr float kShotGap = 0.155f;
     static constexpr int kShots = 5;
-
-    LightingShader* lighting = nullptr; // one reference held
 
 private:
     MagmaFlower() = default;

@@ -9,12 +9,13 @@
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "world/Camera2D.h"
+#include "world/GameRoom.h"
 
 USING_NS_CC;
 
-SoulProjectile* SoulProjectile::create(Vec2 position, bool big, int zOrder, LightingShader* lighting) {
+SoulProjectile* SoulProjectile::create(Vec2 position, bool big, int zOrder) {
     auto* shot = new SoulProjectile();
-    if (!shot->initAt(position, big, zOrder, lighting)) {
+    if (!shot->initAt(position, big, zOrder)) {
         delete shot;
         return nullptr;
     }
@@ -28,13 +29,15 @@ SoulProjectile::~SoulProjectile() {
     CC_SAFE_RELEASE(lighting);
 }
 
-bool SoulProjectile::initAt(Vec2 position, bool isBig, int zOrder, LightingShader* shader) {
+bool SoulProjectile::initAt(Vec2 position, bool isBig, int zOrder) {
     if (!GameObject::init()) return false;
     zDepth = zOrder;
     Node::setPosition(position);
     big = isBig;
-    CC_SAFE_RETAIN(shader);
-    lighting = shader;
+    // The room on screen: the one whose batch the shot's sprite joins.
+    GameRoom* room = GameRoom::currentRoom();
+    lighting = room ? room->lighting : nullptr;
+    CC_SAFE_RETAIN(lighting);
     setUp();
     syncPosition();
     return true;

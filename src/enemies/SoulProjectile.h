@@ -12,11 +12,11 @@ class SoulProjectile final : public GameObject, public EnemyShot {
 public:
     static constexpr int kLifeTimeTag = 54;
 
-    // `lighting` is the room's light list the shot's halo joins (the shooter passes its own).
-    static SoulProjectile* create(cocos2d::Vec2 position, bool big, int zOrder, LightingShader* lighting = nullptr);
+    // The shot's halo joins the light list of the room she is in, whoever fires it.
+    static SoulProjectile* create(cocos2d::Vec2 position, bool big, int zOrder);
     ~SoulProjectile() override;
 
-    bool initAt(cocos2d::Vec2 position, bool big, int zOrder, LightingShader* lighting);
+    bool initAt(cocos2d::Vec2 position, bool big, int zOrder);
     void update(float dt) override;
     void onTriggerEnter(ContactInfo& contact) override;
     void deactivate() override;

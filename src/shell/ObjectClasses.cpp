@@ -266,7 +266,7 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
         {"IceHornet", plain<IceHornet>()},
         {"SkullShell", plain<SkullShell>()},
         {"SkullShellSup", plain<SkullShellSup>()},
-        {"MagmaFlower", lit<MagmaFlower>()},
+        {"MagmaFlower", plain<MagmaFlower>()},
         {"RedMouth", plain<RedMouth>()},
         {"IceTower", plain<IceTower>()},
         {"LightHead", lit<LightHead>()},

@@ -28,6 +28,8 @@ ValueMap& dictionaryAt(ValueMap& map, const std::string& key) {
 
 } // namespace
 
+GameRoom* GameRoom::currentRoom() { return dynamic_cast<GameRoom*>(LayersGesture::current); }
+
 GameRoom* GameRoom::create(ValueMap room) {
     auto* layer = new GameRoom();
     if (!layer->initWithData(std::move(room))) {

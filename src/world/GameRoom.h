@@ -37,6 +37,9 @@ public:
 
     GameObject* findObjectByName(const std::string& name) const;
     std::vector<GameObject*> findObjectsByType(const std::string& type) const;
+    // The room whose layer is the current world layer: the room she is in while she plays. Null when
+    // that layer is no room.
+    static GameRoom* currentRoom();
 
     std::string getBackgroundMusic() const { return musicName; }
     std::string getBackgroundName() const { return backgroundName; }

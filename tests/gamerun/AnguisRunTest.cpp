@@ -383,6 +383,74 @@ TEST_F(AnguisRunTest, TheSingleBallComesFromTheSideTheHeroineIsOn) {
     }
 }
 
+// Whether p keeps the swarm's rules after the points before it, for her at hero: 72 px from her,
+// 240 px from the point before, 96 px from each top corner of the arena, 48 px from every earlier
+// point, and no ninth point in the lower half nor eleventh in the left half.
+bool keepsSwarmRules(const Rect& arena, Vec2 hero, const std::vector<Vec2>& before, Vec2 p) {
+    const auto low = std::count_if(before.begin(), before.end(), [&](Vec2 q) { return q.y < arena.getMidY(); });
+    const auto left = std::count_if(before.begin(), before.end(), [&](Vec2 q) { return q.x < arena.getMidX(); });
+    if (p.distance(hero) < 72 || (!before.empty() && p.distance(before.back()) < 240)) return false;
+    if (p.distance(Vec2(arena.getMinX(), arena.getMaxY())) < 96 || p.distance(Vec2(arena.getMaxX(), arena.getMaxY())) < 96)
+        return false;
+    if ((p.y < arena.getMidY() && low >= 8) || (p.x < arena.getMidX() && left >= 10)) return false;
+    return std::none_of(before.begin(), before.end(), [&](Vec2 q) { return q.distance(p) < 48; });
+}
+
+// The swarm's fourteen points over many seeds, her standing at many places of the floor, in the
+// phase-2 arena and in the smallest one (just over 48 x 72): each point lies in the draw range and
+// keeps every rule unless no spot of the range would keep them after the points before it. In the
+// smallest arena no spot ever does, and the swarm is still made.
+TEST_F(AnguisRunTest, TheSwarmKeepsItsRulesWhereverTheArenaLeavesRoom) {
+    startCave();
+    enterArena(3);
+    boss->measureArena();
+    struct Case {
+        const char* name;
+        Size size; // zero: the arena as the map gives it
+        bool noRoom;
+    };
+    for (const Case& k : {Case{"phase-2 arena", Size::ZERO, false}, Case{"smallest arena", Size(49, 73), true}}) {
+        SCOPED_TRACE(k.name);
+        if (k.size.width > 0) {
+            event->triggerCollider->setRect(Rect(Vec2::ZERO, k.size));
+            event->triggerCollider->setPosition(event->getPosition());
+            boss->measureArena();
+        }
+        const Rect arena = boss->arena;
+        const float spanX = std::max(arena.size.width - 48, 1.0f), spanY = std::max(arena.size.height - 72, 1.0f);
+        const Rect range(arena.getMinX() + 24, arena.getMinY() + 12, spanX - 1, spanY - 1);
+        // Every spot the draw can give, for the check of a point that breaks a rule.
+        auto anySpotKeeps = [&](Vec2 hero, const std::vector<Vec2>& before) {
+            for (float y = range.getMinY(); y <= range.getMaxY(); ++y)
+                for (float x = range.getMinX(); x <= range.getMaxX(); ++x)
+                    if (keepsSwarmRules(arena, hero, before, Vec2(x, y))) return true;
+            return false;
+        };
+        int kept = 0;
+        for (uint32_t seed = 1; seed <= 150; ++seed) {
+            SCOPED_TRACE(seed);
+            const Vec2 hero(arena.getMinX() + static_cast<float>(seed * 37 % static_cast<uint32_t>(arena.size.width)),
+                            run->player->getPositionY());
+            GameRandom::seed(seed);
+            const std::vector<Vec2> points = boss->swarmPoints(hero, 14);
+            ASSERT_EQ(points.size(), 14u);
+            for (size_t i = 0; i < points.size(); ++i) {
+                const Vec2 p = points[i];
+                EXPECT_TRUE(range.containsPoint(p)) << i;
+                const std::vector<Vec2> before(points.begin(), points.begin() + static_cast<long>(i));
+                if (keepsSwarmRules(arena, hero, before, p)) {
+                    ++kept;
+                    continue;
+                }
+                EXPECT_FALSE(anySpotKeeps(hero, before)) << "point " << i << " breaks a rule while a spot keeps them";
+            }
+        }
+        if (k.noRoom) {
+            EXPECT_EQ(kept, 0);
+        }
+    }
+}
+
 // In the smallest arena (just over 48 x 72) every pattern comes back to the scheduler within a
 // bound of frames: no draw loops for ever and no range is empty.
 TEST_F(AnguisRunTest, EveryPatternEndsInTheSmallestArena) {

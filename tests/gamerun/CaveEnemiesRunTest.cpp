@@ -249,8 +249,9 @@ TEST_F(CaveEnemiesRunTest, LightHeadWallDirectionLootAndLight) {
 
 // Each wizard, the heroine in its strip: it turns to her and casts five souls, the shots leaving at
 // 0.535 s and then every 0.155 s (the fire wizard every 0.154 s), from 10 px ahead and 6 px up,
-// lobbed the way it faces; the one drawn big is big, the others small; each with its sound. The
-// whole plan lasts 3.155 s (3.15 s). Both go by the name and type "Wizard".
+// lobbed the way it faces; the one drawn big is big, the others small; each with its sound and its
+// red glow in the gallery's lights. The whole plan lasts 3.155 s (3.15 s). Both go by the name and
+// type "Wizard".
 TEST_F(CaveEnemiesRunTest, WizardsCastFiveSoulsOneBigOnTime) {
     ASSERT_TRUE(caveRoom(2, kGalleryDoor));
     struct Row {
@@ -306,6 +307,7 @@ TEST_F(CaveEnemiesRunTest, WizardsCastFiveSoulsOneBigOnTime) {
             EXPECT_EQ(seen[i]->big, i == 3) << i;
             EXPECT_LT(seen[i]->body->velocity.x, 0) << i;
             EXPECT_LT(seen[i]->getPositionX(), x - 5) << i;
+            EXPECT_TRUE(run->map->currentRoom->lighting->hasLight(seen[i]->light)) << i;
         }
         EXPECT_EQ(std::count(sounds->effects.begin(), sounds->effects.end(), 79), 5);
         SoundEngine::setInstance(nullptr);

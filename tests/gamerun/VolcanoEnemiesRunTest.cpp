@@ -5,6 +5,7 @@
 #include "support/LootLog.h"
 
 #include "core/GameRandom.h"
+#include "effects/LightingShader.h"
 #include "enemies/BigCrystal.h"
 #include "enemies/BigEarth.h"
 #include "enemies/Crobz.h"
@@ -20,6 +21,7 @@
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
 #include "world/GameMap.h"
+#include "world/GameRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -741,7 +743,8 @@ TEST_F(VolcanoEnemiesRunTest, ShortShootSheetLeavesNoWaitAfterTheShot) {
     EXPECT_EQ(shots().size(), before.size() + 1);
 }
 
-// The magma flower spits five souls 0.155 s apart toward her, one of them big; the red mouth opens,
+// The magma flower spits five souls 0.155 s apart toward her, one of them big, each glowing in the
+// room's lights; the red mouth opens,
 // fires ten shots whose first and last are 1.95 s apart, and closes on its first frame.
 TEST_F(VolcanoEnemiesRunTest, RootedShootersKeepTheirCycles) {
     ASSERT_TRUE(startHall());
@@ -769,6 +772,7 @@ TEST_F(VolcanoEnemiesRunTest, RootedShootersKeepTheirCycles) {
         EXPECT_LT(souls[i]->body->velocity.x, 0);
         EXPECT_TRUE(souls[i]->stopWhenFalling);
         EXPECT_FALSE(souls[i]->stopOnSolid);
+        EXPECT_TRUE(run->map->currentRoom->lighting->hasLight(souls[i]->light));
     }
 
     goTo(2);
