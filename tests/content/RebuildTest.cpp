@@ -35,9 +35,9 @@ TEST(ResourceBuilder, RebuildingTheSameSourcesGivesTheSameTree) {
     EXPECT_GT(files, 0);
 }
 
-TEST(ResourceBuilder, AStampLineNeedsASinglePictureAboveIt) {
-    // A stamp paints over the picture line it follows: one with no such picture, or after a run
-    // of numbered pictures, is a mistake reported at its line, and the build fails.
+TEST(ResourceBuilder, AStampLineNeedsASinglePictureOrFrameAboveIt) {
+    // A stamp paints over the picture or sheet frame line it follows: one with no such line above
+    // it, or after a run of numbered pictures, is a mistake reported at its line, and the build fails.
     TempFolder folder;
     folder.write("in/manifest.txt", "sheets/t.sheet\n");
     folder.write("in/sheets/t.sheet",
@@ -47,6 +47,9 @@ TEST(ResourceBuilder, AStampLineNeedsASinglePictureAboveIt) {
                  "stamp 4 4 4 4 star\n"
                  "stamp 4 4 0 4 star\n"
                  "frames f 2 8 8 panel still\n"
+                 "stamp 4 4 4 4 star\n"
+                 "sheet s\n"
+                 "frame g panel still\n"
                  "stamp 4 4 4 4 star\n");
     const std::string cmd = std::string("\"") + BW_RESBUILD + "\" \"" + folder.path() + "in\" \"" + folder.path() +
                             "out\" 2> \"" + folder.path() + "err.txt\"";
@@ -54,7 +57,8 @@ TEST(ResourceBuilder, AStampLineNeedsASinglePictureAboveIt) {
     const std::string err = slurp(fs::path(folder.path()) / "err.txt");
     for (const char* line : {"t.sheet:2:", "t.sheet:5:", "t.sheet:7:"})
         EXPECT_NE(err.find(line), std::string::npos) << line << " in:\n" << err;
-    EXPECT_EQ(err.find("t.sheet:4:"), std::string::npos) << err;
+    for (const char* line : {"t.sheet:4:", "t.sheet:10:"})
+        EXPECT_EQ(err.find(line), std::string::npos) << line << " in:\n" << err;
 }
 
 TEST(ResourceBuilder, APlayerLineTakesOnlyTheKeysTheGameReadsEachOfItsKind) {

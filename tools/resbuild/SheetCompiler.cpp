@@ -117,8 +117,8 @@ bool SheetCompiler::read(const std::string& path) {
     State st;
     // Sheets are referred to by index while reading; pointers into the vector would move.
     int sheetIndex = -1;
-    // The single picture that stamp lines paint over: set by a picture line, kept by the stamp
-    // lines that follow it, cleared by any other line.
+    // The single picture or sheet frame that stamp lines paint over: set by a picture or frame
+    // line, kept by the stamp lines that follow it, cleared by any other line.
     std::vector<Item>* stampList = nullptr;
     size_t stampIndex = 0;
     for (const auto& l : f.lines()) {
@@ -130,7 +130,7 @@ bool SheetCompiler::read(const std::string& path) {
             int x = 0, y = 0, sw = 0, sh = 0;
             if (!stampList || w.size() < 6 || !toInt(w[1], x) || !toInt(w[2], y) || !toInt(w[3], sw) ||
                 !toInt(w[4], sh) || sw <= 0 || sh <= 0) {
-                f.error(l.number, "stamp <x> <y> <w> <h> <shape> ..., after a picture line");
+                f.error(l.number, "stamp <x> <y> <w> <h> <shape> ..., after a picture or frame line");
                 continue;
             }
             State local = st;
@@ -209,7 +209,10 @@ bool SheetCompiler::read(const std::string& path) {
             }
             PaintSpec spec;
             if (!recipe(f, l, 2, st, spec)) continue;
-            addFrame(f, l.number, *sheet, Item{w[1] + ".png", spec});
+            if (addFrame(f, l.number, *sheet, Item{w[1] + ".png", spec})) {
+                stampList = &sheet->frames;
+                stampIndex = sheet->frames.size() - 1;
+            }
         } else if (cmd == "variant") {
             if (!sheet || w.size() < 2) {
                 f.error(l.number, "variant <picture> [role=colour ...], inside a sheet");
@@ -279,7 +282,7 @@ bool SheetCompiler::write() {
         std::vector<Canvas> frames(sheet.frames.size());
         for (size_t i = 0; i < sheet.frames.size(); ++i) {
             std::string err;
-            if (!ShapePainter::paint(sheet.frames[i].spec, frames[i], err)) {
+            if (!paintPicture(sheet.frames[i], frames[i], err)) {
                 out.error = sheet.source + ":" + std::to_string(sheet.line) + ": " + sheet.frames[i].name + ": " + err;
                 return;
             }
@@ -331,7 +334,7 @@ bool SheetCompiler::write() {
                 for (const auto& [role, c] : colors) spec.colors[role] = c;
                 Canvas fc;
                 std::string err;
-                ShapePainter::paint(spec, fc, err);
+                paintPicture(Item{sheet.frames[i].name, spec, sheet.frames[i].stamps}, fc, err);
                 v.blit(fc, at[i].first, at[i].second);
             }
             out.pictures.emplace_back(picture, PngWriter::encode(v));
