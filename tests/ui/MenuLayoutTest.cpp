@@ -10,6 +10,7 @@
 #include "effects/CustomLabel.h"
 #include "input/FakeInputDevice.h"
 #include "support/TempFolder.h"
+#include "ui/DialBox.h"
 #include "ui/Interface.h"
 #include "ui/Inventory.h"
 #include "ui/MenuPause.h"
@@ -299,6 +300,11 @@ const Menu kMenus[] = {
              panels.push_back(panelOf("slot " + std::to_string(slot) + "'s card", card, laidOn(card)));
          }
          panels.push_back(whole);
+         // The question Erase asks, as the screen's message boxes stand over the cards.
+         screen->askErase();
+         Node* question = screen->getChildByTag(SlotSelection::kBoxTag);
+         panels.push_back(panelOf("the erase question", question->getChildByTag(DialBox::kBackgroundTag),
+                                  laidOn(question)));
          return panels;
      }},
     {"TitleAndItsQuitBox",
