@@ -35,9 +35,9 @@ TEST(ResourceBuilder, RebuildingTheSameSourcesGivesTheSameTree) {
     EXPECT_GT(files, 0);
 }
 
-TEST(ResourceBuilder, AStampLineNeedsASinglePictureAboveIt) {
-    // A stamp paints over the picture or sheet frame line it follows: one with no such picture, or
-    // after a run of numbered pictures, is a mistake reported at its line, and the build fails.
+TEST(ResourceBuilder, AStampLineNeedsASinglePictureOrFrameAboveIt) {
+    // A stamp paints over the picture or sheet frame line it follows: one with no such line above
+    // it, or after a run of numbered pictures, is a mistake reported at its line, and the build fails.
     TempFolder folder;
     folder.write("in/manifest.txt", "sheets/t.sheet\n");
     folder.write("in/sheets/t.sheet",

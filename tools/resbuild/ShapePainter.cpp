@@ -941,14 +941,41 @@ void fill(Ctx& k) {
     k.c.fillRect(0, 0, k.w, k.h, k.col("body", kWhite));
 }
 
+// The keyboard's four direction keys, an inverted T of small caps each marked with its arrow.
+void arrowKeys(Ctx& k, Rgba body, Rgba mark) {
+    const double side = std::min((k.w - 2) / 3, (k.h - 2) / 2) - 1;  // one key, with a gap of 1
+    const double step = side + 1;
+    const double top = k.h * 0.5 - step, bottom = k.h * 0.5;
+    // (x of the key's left edge, y of its top edge, arrow direction as a unit step)
+    const struct { double x, y, dx, dy; } keys[4] = {{k.cx - side / 2, top, 0, -1},
+                                                     {k.cx - side / 2 - step, bottom, -1, 0},
+                                                     {k.cx - side / 2, bottom, 0, 1},
+                                                     {k.cx + side / 2 + 1, bottom, 1, 0}};
+    for (const auto& key : keys) {
+        k.c.fillRect(key.x, key.y, key.x + side, key.y + side, body);
+        const double mx = key.x + side / 2, my = key.y + side / 2, a = side * 0.3;
+        // The arrow's point leads in its direction; its base lies across it.
+        k.c.fillPolygon({mx + key.dx * a, my + key.dy * a, mx - key.dx * a + key.dy * a, my - key.dy * a + key.dx * a,
+                         mx - key.dx * a - key.dy * a, my - key.dy * a - key.dx * a},
+                        mark);
+    }
+}
+
 void button(Ctx& k) {
     // An input button or a rune stone: a round or square cap with a simple inner mark whose form
-    // is picked by the variant, so that each button reads differently.
+    // is picked by the variant, so that each button reads differently. A square cap takes the
+    // frame's whole width (a key cap wide enough for a key's name); `form=arrows` draws the four
+    // direction keys instead.
     Rgba body = k.col("body", Rgba{70, 70, 80, 255});
     Rgba mark = k.col("accent", kWhite);
     double r = std::min(k.w, k.h) * 0.45, cy = k.h * 0.5;
     k.use();
-    if (k.str("form", "round") == "square") k.c.fillRect(k.cx - r, cy - r, k.cx + r, cy + r, body);
+    const std::string form = k.str("form", "round");
+    if (form == "arrows") {
+        arrowKeys(k, body, mark);
+        return;
+    }
+    if (form == "square") k.c.fillRect(k.w * 0.05, cy - r, k.w * 0.95, cy + r, body);
     else k.c.fillEllipse(k.cx, cy, r, r, body);
     double m = r * 0.5;
     switch (k.s.variant % 6) {

@@ -117,8 +117,8 @@ bool SheetCompiler::read(const std::string& path) {
     State st;
     // Sheets are referred to by index while reading; pointers into the vector would move.
     int sheetIndex = -1;
-    // The single picture that stamp lines paint over: set by a picture line, kept by the stamp
-    // lines that follow it, cleared by any other line.
+    // The single picture or sheet frame that stamp lines paint over: set by a picture or frame
+    // line, kept by the stamp lines that follow it, cleared by any other line.
     std::vector<Item>* stampList = nullptr;
     size_t stampIndex = 0;
     for (const auto& l : f.lines()) {
@@ -334,7 +334,7 @@ bool SheetCompiler::write() {
                 for (const auto& [role, c] : colors) spec.colors[role] = c;
                 Canvas fc;
                 std::string err;
-                ShapePainter::paint(spec, fc, err);
+                paintPicture(Item{sheet.frames[i].name, spec, sheet.frames[i].stamps}, fc, err);
                 v.blit(fc, at[i].first, at[i].second);
             }
             out.pictures.emplace_back(picture, PngWriter::encode(v));

@@ -39,7 +39,7 @@ public:
     static const char* folder() { return "Resources/Game"; }
 
 private:
-    struct Stamp {               // a small shape laid over a single picture
+    struct Stamp {               // a small shape laid over a single picture or sheet frame
         PaintSpec spec;
         int x = 0, y = 0;        // its centre, y counted up from the picture's bottom edge
     };
@@ -63,7 +63,8 @@ private:
     };
 
     bool recipe(const ContentFile& f, const ContentLine& l, size_t from, State& st, PaintSpec& spec);
-    // A single picture with its stamps; false with a reason when a shape cannot be painted.
+    // A single picture or sheet frame with its stamps; false with a reason when a shape cannot be
+    // painted.
     static bool paintPicture(const Item& item, Canvas& out, std::string& error);
     bool addFrame(const ContentFile& f, int line, Sheet& sheet, Item item);
 
