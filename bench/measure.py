@@ -6,6 +6,7 @@
       in its frame-time file; prints a ROW line with the medians.
   measure.py frames <times-file> <first-line> -> "p50 p99 count" of the frames' own times (ms)
   measure.py pixels <times-file> <first-line> -> "filled blended": the mean pixels a frame (millions)
+  measure.py peak <times-file> <first-line> [<end-line>] -> the longest frame's own time (ms) of those lines
   measure.py gbench <json> -> ROW lines of the Google Benchmark programs' results
   measure.py table < rows  -> the table of every ROW line read, with the ratio and the verdict.
 """
@@ -91,6 +92,15 @@ def pixels(args):
     print(f"{filled:.3f} {blended:.3f}")
 
 
+def peak(args):
+    # The slowest of a few frames: the one that did the work asked for just before them.
+    path, first = args[0], int(args[1])
+    lines = data_lines(path)
+    end = int(args[2]) if len(args) > 2 else len(lines)
+    times = [float(l.split()[0]) for l in lines[first:end]]
+    print(f"{max(times):.2f}" if times else "0")
+
+
 def verdict(ours, ref, goal):
     if goal == "none":
         return (None if ref is None else ours / ref), "-"
@@ -171,4 +181,4 @@ def gbench(args):
 
 
 if __name__ == "__main__":
-    {"startup": startup, "frames": frames, "pixels": pixels, "table": table, "gbench": gbench}[sys.argv[1]](sys.argv[2:])
+    {"startup": startup, "frames": frames, "pixels": pixels, "peak": peak, "table": table, "gbench": gbench}[sys.argv[1]](sys.argv[2:])

@@ -5,6 +5,7 @@
 #   BENCH_DISPLAY=:93 bench/run.sh  the virtual X server's display number (default: the first free one)
 #   BENCH_ONLY=frames bench/run.sh  only the frame times of the zones (BENCH_ONLY=headless: only the rest)
 #   BENCH_ONLY=frames BENCH_ZONE=forest bench/run.sh  the frame times of one zone
+#   BENCH_ONLY=pause bench/run.sh  only the frames that open the pause menu
 # The window benchmarks (start-up, frame times, drawing) run under Xvfb with LP_NUM_THREADS=2; the
 # scripted play of the frame-time run types through xdotool, installed when missing. Beside each
 # zone's frame times go the pixels its frames filled and blended (a mean a frame): the software
@@ -39,7 +40,7 @@ cd "$run"
 load_before=$(uptime)
 
 # --- headless benchmarks ---------------------------------------------------------------------------------
-if [ "$only" != frames ]; then
+if [ "$only" != frames ] && [ "$only" != pause ]; then
 log "B1 busy room";        "$bin/busy_room_bench" | grep '^ROW' >>"$rows" || true
 log "B4b map change";      "$bin/map_change_bench" 2>/dev/null | grep '^ROW' >>"$rows" || true
 log "B5 save write";       "$bin/save_write_bench" | grep '^ROW' >>"$rows" || true
@@ -69,7 +70,7 @@ xvfb_pid=$!
 export DISPLAY="$display"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-if [ "$only" != frames ]; then
+if [ "$only" != frames ] && [ "$only" != pause ]; then
 log "drawing"
 "$bin/draw_bench" --benchmark_format=json >"$work/draw.json" 2>/dev/null || true
 python3 "$measure" gbench "$work/plist.json" "$work/zip.json" "$work/phys.json" "$work/draw.json" >>"$rows"
@@ -80,7 +81,7 @@ python3 "$measure" startup B6 "start to the first drawn frame" "$work/first.txt"
   -- "$bin/minimal_window" 1440 810 0 "$work/first.txt" >>"$rows"
 fi
 
-if [ "$only" != headless ]; then
+if [ "$only" != headless ] && [ "$only" != pause ]; then
 
 log "B8 frame times in every zone of the level selection, scripted play"
 # One run of the game a zone, entered as a player does: the level selection, the arrow key to its
@@ -152,6 +153,45 @@ for index in "${!zones[@]}"; do
   printf 'ROW\tB8\tframe time p99, %s, %s frames\t%s\t%s\tms\tmax<=16.7\n' "$zone" "$count" "$p99" "$e99" >>"$rows"
   printf 'ROW\tB8\tpixels filled a frame, %s (of them blended: %s)\t%s\t-\tMpx\tnone\n' "$zone" "$blended" "$filled" >>"$rows"
 done
+fi
+
+if [ -z "$only" ] || [ "$only" = pause ]; then
+log "B13 the frame that opens the pause menu, the first time and later"
+# The first zone of the level selection, her standing still; Escape opens the menu and, 1.5 s
+# later, closes it, six times. Each opening's figure is the longest of the ten frames after the key:
+# the key is read at the next frame, and the menu's still of the game, its board and its first
+# drawing fall in that frame (a longer window would also catch the machine's own hiccups).
+pause="$work/pause.txt"
+# A key held for a tenth of a second: the game reads the keys' state once a frame.
+tap() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
+pause_lines() { if [ -f "$pause" ]; then grep -vc '^#' "$pause" || true; else echo 0; fi; }
+rm -f "$pause"
+BW_FRAME_TIMES="$pause" XDG_DATA_HOME="$work/data" ./brambleway2 -test >/dev/null 2>&1 &
+game_pid=$!
+for _ in $(seq 300); do [ "$(pause_lines)" -ge 60 ] && break; sleep 0.1; done
+wid=$(xdotool search --sync --limit 1 --name "Brambleway 2" 2>/dev/null || true)
+if [ -z "$wid" ]; then
+  log "the game window never showed"
+  printf 'ROW\tB13\tpause menu, opening frame (no game window)\t0\t-\tms\tmax<=16.7\n' >>"$rows"
+else
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" || true
+  tap Return
+  sleep 9
+  still=$(pause_lines)
+  sleep 2
+  read -r p50 _ _ < <(python3 "$measure" frames "$pause" "$still")
+  opens=()
+  for _ in 1 2 3 4 5 6; do
+    mark=$(pause_lines)
+    tap Escape; sleep 1.5
+    opens+=("$(python3 "$measure" peak "$pause" "$mark" "$((mark + 10))")")
+    tap Escape; sleep 1.5
+  done
+  later=$(printf '%s\n' "${opens[@]:1}" | sort -n | sed -n 3p)
+  printf 'ROW\tB13\tpause menu, the frame that opens it, first time\t%s\t%s\tms\tmax<=16.7\n' "${opens[0]}" "$p50" >>"$rows"
+  printf 'ROW\tB13\tpause menu, the frame that opens it, later (median of 5)\t%s\t%s\tms\tmax<=16.7\n' "$later" "$p50" >>"$rows"
+fi
+kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; game_pid=""
 fi
 
 echo

@@ -65,6 +65,13 @@ void PlimboDarkness::update(float dt) {
     if (player->getPosition().distance(getPosition()) < kMeetDistance) walkToDoor();
 }
 
+void PlimboDarkness::deactivate() {
+    // She may walk out by the doorway without coming close: the one that follows her was only
+    // hidden for this one's sake, and nothing else would show it again in this run.
+    if (!finished) showFollower(true);
+    GameObject::deactivate();
+}
+
 void PlimboDarkness::walkToDoor() {
     if (!waiting || finished) return;
     const std::vector<GameObject*> doors = ObjectRegistry::findObjectsByType("DoorOpened");

@@ -1,7 +1,8 @@
 // The companion as the heroine first meets it, in a dark room of the house: it hovers until she
 // comes close, then rolls, floats to the room's open door and fades out there while she stands
 // still; then she has control again. While it waits and leads, it is the companion: the one that
-// follows her is hidden until the walk is over, so that she never sees two.
+// follows her is hidden until the walk is over, so that she never sees two, or until she leaves the
+// room without coming close.
 #pragma once
 
 #include "actors/GameObject.h"
@@ -21,6 +22,8 @@ public:
     bool init() override;
     bool initWithData(cocos2d::ValueMap& data) override;
     void update(float dt) override;
+    // Leaving its room: the follower, hidden while this one waited, is shown again.
+    void deactivate() override;
 
     virtual void playAnimation(const std::string& name, bool loop);
 

@@ -37,6 +37,7 @@
 #include "effects/LayersGesture.h"
 #include "effects/LightingShader.h"
 #include "ui/Lexicom.h"
+#include "ui/MenuPause.h"
 #include "ui/RuneLanguage.h"
 
 #include <cmath>
@@ -144,7 +145,9 @@ void Brambleway::preload() {
 void Brambleway::onPreloaded() {
     runAction(Sequence::create(CallFunc::create([this] { createWorld(); }),
                                CallFunc::create([this] { loadMap(entry + ".plist"); }),
-                               CallFunc::create([this] { restoreProgress(); }), nullptr));
+                               CallFunc::create([this] { restoreProgress(); }),
+                               // Under the loading screen's last frame rather than in the first pause's.
+                               CallFunc::create([] { MenuPause::prepare(); }), nullptr));
 }
 
 void Brambleway::createWorld() {

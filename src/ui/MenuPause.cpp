@@ -339,3 +339,41 @@ void MenuPause::saveGame() {
         saved->removeFromParent();
     });
 }
+
+// --- ready before the first pause ----------------------------------------------------------------------------
+
+void MenuPause::prepare() {
+    // The board's picture comes out of its archive into the texture cache, where the menu finds it.
+    Sprite* board = MenuInput::archivePicture("divers_menus.dat", "pause.png");
+    GLProgram* gray = ShaderSources::grayscaleProgram();
+
+    // Everything the opening draws, drawn once into a scratch texture: the programs are linked,
+    // the pictures' pixels measured and the prompts' glyph cells made before the game needs them.
+    Node* holder = Node::create();
+    holder->addChild(board);
+    const Size size = board->getContentSize();
+    board->setPosition(size.width / 2, size.height / 2);
+    Sprite* still = MenuInput::archivePicture("divers_menus.dat", "pause.png");
+    if (gray) still->setGLProgram(gray);
+    still->setPosition(board->getPosition());
+    holder->addChild(still);
+    const int actions[4] = {InputAction::PauseSave, InputAction::Left, InputAction::PauseResume,
+                            InputAction::PauseQuitGame};
+    const char* const captions[4] = {"Save", "Settings", "Resume", "Quit"};
+    for (int i = 0; i < 4; ++i) {
+        Sprite* prompt = createActionPrompt(actions[i], captions[i]);
+        prompt->setPosition(prompt->getContentSize().width / 2 + 2, 34 + 30 * i);
+        board->addChild(prompt);
+    }
+    if (CustomLabel* digits = CustomLabel::createBitmapOnly("0123456789", 0)) {
+        digits->setPosition(size.width / 2, size.height / 2);
+        board->addChild(digits);
+    }
+
+    const Size visible = Director::getInstance()->getVisibleSize();
+    RenderTexture* scratch = RenderTexture::create(int(visible.width), int(visible.height));
+    if (!scratch) return;
+    scratch->begin();
+    holder->visit(Director::getInstance()->getRenderer(), Mat4::IDENTITY, 0);
+    scratch->end();
+}

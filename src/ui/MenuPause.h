@@ -16,6 +16,10 @@ public:
     static constexpr int kSettingsTag = 666;
 
     static MenuPause* create(GameController* controller, cocos2d::Sprite* screenshot, bool canSave);
+    // Loads, builds and draws once, off screen, what the menu's first opening would otherwise make
+    // in its own frame: the board, the prompts and the grayscale program of the still. Called when a
+    // game run starts, so that the first pause loses no frame. Shows nothing.
+    static void prepare();
     ~MenuPause() override;
     virtual bool init(GameController* controller, cocos2d::Sprite* screenshot, bool canSave);
     void update(float dt) override;
