@@ -16,7 +16,10 @@ Map<std::string, FontAtlas*>& atlases() {
 } // namespace
 
 FontAtlas* FontAtlasCache::getFontAtlasTTF(const std::string& fontFile, int fontSize) {
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(fontFile);
+    // Fonts are named by the program, never by a data file: an absolute path (the system font of
+    // the stats) is used as given, a name is looked up in the resources.
+    FileUtils* files = FileUtils::getInstance();
+    const std::string fullPath = files->isAbsolutePath(fontFile) ? fontFile : files->fullPathForFilename(fontFile);
     if (fullPath.empty()) {
         CCLOG("Label: font %s not found", fontFile.c_str());
         return nullptr;
