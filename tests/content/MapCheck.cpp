@@ -2,6 +2,8 @@
 #include "MapCheck.h"
 #include "WorldWalk.h"
 
+#include "actors/Ennemi.h"
+#include "actors/NeoEnnemi.h"
 #include "core/AnimationBuilder.h"
 #include "core/ResourceArchives.h"
 #include "enemies/AcidFrogus.h"
@@ -21,6 +23,7 @@
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
 #include "world/ObjectFactory.h"
+#include "world/SpriteBackgrounds.h"
 
 #include "cocos2d.h"
 
@@ -31,6 +34,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <tuple>
 
 USING_NS_CC;
 
@@ -87,6 +91,48 @@ void preloadAsAGameRun() {
         LoadingScreen::buildNumberedAnimation(name);
 }
 
+// What a map says of where she starts: its respawn point and, opened directly, its start block.
+struct MapStarts {
+    std::string repopMap;
+    int repopRoom = -1;
+    long long repopObject = -1;
+    bool hasStart = false;
+    int startRoom = -1;
+    Vec2 startPosition;
+};
+
+// A place she arrives at in a room, and how a finding names it.
+struct Arrival {
+    std::string map;
+    int room = 0;
+    Vec2 at;
+    std::string what;
+};
+
+std::string pixels(float distance) {
+    return std::to_string(int(std::lround(distance))) + " px";
+}
+
+// The room's background: one the backgrounds archive has all three layers of, or none on a room
+// its map marks dark on purpose. Any other room is drawn against plain black.
+void checkBackground(const std::string& map, int roomId, const ValueMap& room, std::vector<Finding>& out) {
+    const std::string name = textOf(room, "Background");
+    if (name.empty()) {
+        auto dark = room.find("DarkOnPurpose");
+        if (dark == room.end() || !dark->second.asBool())
+            out.push_back({map, roomId, -1,
+                           "has no background, so it is drawn against black (a room dark on purpose "
+                           "says so: background - dark)"});
+        return;
+    }
+    for (const char* layer : {"a", "b", "c"}) {
+        const std::string file = SpriteBackgrounds::frameFile(name + layer, 0);
+        if (!archiveHolds("backgrounds.dat", file))
+            out.push_back({map, roomId, -1,
+                           "its background \"" + name + "\" has no picture " + file + " in backgrounds.dat"});
+    }
+}
+
 // Logged lines, the first of them, for a finding.
 std::string firstLine(const std::string& log) {
     return log.substr(0, log.find('\n'));
@@ -137,6 +183,7 @@ std::vector<Finding> checkMapFolder(const std::string& folder,
     std::sort(files.begin(), files.end());
 
     std::map<std::string, std::map<int, std::set<long long>>> objects; // map -> room -> object ids
+    std::map<std::string, MapStarts> starts;
     std::vector<Door> doors;
     std::vector<BuiltObject> placed;
     const auto& creators = ObjectFactory::creators();
@@ -152,11 +199,21 @@ std::vector<Finding> checkMapFolder(const std::string& folder,
             continue;
         }
         auto& rooms = objects[name];
+        MapStarts& start = starts[name];
+        start.repopMap = map->repopMapName;
+        start.repopRoom = map->repopRoomId;
+        start.repopObject = map->repopObjectId;
+        // Reading the map fills in an empty start block: the file tells whether it has one.
+        start.hasStart =
+            FileUtils::getInstance()->getValueMapFromFile(folder + "/" + name + ".plist").count("Player") > 0;
+        start.startRoom = map->startRoomId;
+        start.startPosition = map->startPosition;
         // Each room holds its own dictionary, as the map handed it over.
         for (GameRoom* gameRoom : map->rooms) {
             ValueMap& room = gameRoom->roomDictionary;
             const int roomId = room["RoomID"].asInt();
             auto& ids = rooms[roomId];
+            checkBackground(name, roomId, room, out);
             if (room["Objects"].getType() != Value::Type::MAP) continue;
             for (auto& [objectKey, objectValue] : room["Objects"].asValueMap()) {
                 if (objectValue.getType() != Value::Type::MAP) continue;
@@ -263,15 +320,76 @@ std::vector<Finding> checkMapFolder(const std::string& folder,
         }
     }
 
+    // No enemy within reach of a place she arrives at: the start points, respawn areas and pads, the
+    // doors and exits other doors lead to, and the start block of a map opened directly.
+    std::map<std::tuple<std::string, int, long long>, const BuiltObject*> byId;
+    for (const BuiltObject& p : placed)
+        if (p.object) byId[{p.map, p.room, p.id}] = &p;
+    std::vector<Arrival> arrivals;
+    for (const BuiltObject& p : placed) {
+        if (!p.object) continue;
+        const std::string id = " (object " + std::to_string(p.id) + ")";
+        if (p.className == "StartingGame")
+            arrivals.push_back({p.map, p.room, p.object->getPosition(), "the start point" + id});
+        else if (p.className == "RepopArea")
+            arrivals.push_back({p.map, p.room, p.object->getPosition(), "the respawn area" + id});
+        else if (p.className == "Teleporter")
+            arrivals.push_back({p.map, p.room, p.object->getPosition(), "the pad" + id});
+    }
+    std::set<std::tuple<std::string, int, long long>> doorArrivals;
+    for (const Door& d : doors) {
+        auto target = byId.find({d.toMap, d.toRoom, d.toObject});
+        if (target == byId.end() || !doorArrivals.insert(target->first).second) continue;
+        const BuiltObject& t = *target->second;
+        arrivals.push_back({t.map, t.room, t.object->getPosition(),
+                            "the arrival at door " + std::to_string(t.id)});
+    }
+    for (const auto& [name, start] : starts)
+        if (start.hasStart)
+            arrivals.push_back({name, start.startRoom, start.startPosition, "the map's start"});
+    for (const BuiltObject& p : placed) {
+        if (!dynamic_cast<Ennemi*>(p.object) && !dynamic_cast<NeoEnnemi*>(p.object)) continue;
+        for (const Arrival& a : arrivals) {
+            if (a.map != p.map || a.room != p.room) continue;
+            const float distance = p.object->getPosition().distance(a.at);
+            if (distance < kEnemyClearance)
+                out.push_back({p.map, p.room, p.id,
+                               p.className + " stands " + pixels(distance) + " from " + a.what +
+                                   ", nearer than " + pixels(kEnemyClearance)});
+        }
+    }
+
     std::vector<MapRooms> maps;
     for (const auto& [name, rooms] : objects) {
         maps.push_back({name, {}});
         for (const auto& room : rooms)
             maps.back().rooms.push_back(room.first);
     }
-    if (zones)
-        for (Finding& f : walkTheWorld(maps, placed, *zones))
+    if (zones) {
+        std::map<std::string, int> entered;
+        for (Finding& f : walkTheWorld(maps, placed, *zones, &entered))
             out.push_back(std::move(f));
+        // A continue starts at the map's respawn point: it lies in the room she first entered the
+        // map by (the room the book, egg, pad or door that first leads into it arrives in), so a
+        // continue never puts her in a room she has not seen.
+        for (const auto& [name, start] : starts) {
+            if (start.repopRoom < 0 || start.repopObject < 0) continue;
+            const std::string repopMap = start.repopMap.empty() ? name : start.repopMap;
+            const std::string point = "the respawn point (room " + std::to_string(start.repopRoom) +
+                                      " object " + std::to_string(start.repopObject) + " of " + repopMap + ")";
+            auto inRoom = objects.find(repopMap);
+            if (inRoom == objects.end() || !inRoom->second.count(start.repopRoom) ||
+                !inRoom->second.at(start.repopRoom).count(start.repopObject)) {
+                out.push_back({name, -1, -1, point + " does not exist"});
+                continue;
+            }
+            auto first = entered.find(repopMap);
+            if (first != entered.end() && first->second != start.repopRoom)
+                out.push_back({name, -1, -1,
+                               point + " is not in room " + std::to_string(first->second) +
+                                   ", the room she first enters " + repopMap + " by"});
+        }
+    }
     for (BuiltObject& p : placed)
         if (p.object) p.object->release();
     return out;

@@ -2,9 +2,11 @@
 // doors followed to their targets and back, its objects matched to classes the factory knows and
 // built by them after a game run's preload (a missing frame or animation is logged, a door's leaf
 // needs two frames, an animation a class acts on at a frame index needs that frame), and the contents
-// its chests and blocks name matched to the game's content kinds. Then the world is walked from a new
-// game (WorldWalk.h): the zones and boss arenas she cannot reach, the ways that stay shut before them,
-// and the quest items and rune words asked before she can have them.
+// its chests and blocks name matched to the game's content kinds. Each room has a background unless
+// its map marks it dark on purpose, and no enemy stands nearer than kEnemyClearance to a place she
+// arrives at. Then the world is walked from a new game (WorldWalk.h): the zones and boss arenas she
+// cannot reach, the ways that stay shut before them, the quest items and rune words asked before she
+// can have them, and a respawn point outside the room she first enters its map by.
 #pragma once
 
 #include <optional>
@@ -23,6 +25,13 @@ struct Finding {
     // "map <map> room <room> object <object>: <why>", leaving out what is -1.
     std::string text() const;
 };
+
+// How near an enemy may be placed to a place she arrives at (a start point, the respawn point, a
+// pad, a door another door leads to, the start of a map opened directly): at 160 px, a third of the
+// screen's width, a walker at a pixel a frame needs over two and a half seconds to reach her, and
+// she can act within one. The maps give no patrol bounds, so the distance is the same for every
+// enemy.
+constexpr float kEnemyClearance = 160;
 
 // Checks every "<name>.plist" of the folder (the game's map folder or a test's own). The game's
 // resource lookup must already be set up: a map's rooms are read as the game reads them. The walk

@@ -44,6 +44,45 @@ const std::set<std::string> kKnownMapFaults = {
     "map nutcity room 0 object 22: asks for lavastone2 before she can have it: it comes later, from map catacombs room 1 object 324",
     "map nutcity room 0 object 22: asks for lavastone3 before she can have it: it comes later, from map catacombs room 2 object 343",
     "map snow room 1 object 303: asks for fish before she can have it: it comes later, from map snow room 0 object 50",
+    // Enemies still within reach of a place she arrives at, and respawn points outside the room she
+    // first enters their map by, where moving them changes what the run tests of those rooms
+    // (the dark palace's hall, the earth palace, the forest's glade, the swamp, the grotto, the
+    // volcano, the garden and the town) rely on.
+    "map earthpalace room 0 object 20: Goblin stands 80 px from the arrival at door 2, nearer than 160 px",
+    "map earthpalace room 0 object 21: GoblinSup stands 97 px from the arrival at door 30, nearer than 160 px",
+    "map earthpalace room 2 object 41: FireBlob stands 120 px from the arrival at door 40, nearer than 160 px",
+    "map forest room 0 object 16: AcidBlob stands 120 px from the pad (object 40), nearer than 160 px",
+    "map forest room 0 object 16: AcidBlob stands 126 px from the arrival at door 22, nearer than 160 px",
+    "map forest room 0 object 17: AcidBlob stands 154 px from the arrival at door 1, nearer than 160 px",
+    "map darkpalace: the respawn point (room 0 object 1 of darkpalace) is not in room 2, the room she first enters darkpalace by",
+    "map forest: the respawn point (room 0 object 3 of forest) is not in room 1, the room she first enters forest by",
+    "map darkpalace room 0 object 20: FireBlob stands 42 px from the arrival at door 7, nearer than 160 px",
+    "map darkpalace room 0 object 21: FireBlob stands 134 px from the arrival at door 5, nearer than 160 px",
+    "map darkpalace room 0 object 21: FireBlob stands 58 px from the arrival at door 7, nearer than 160 px",
+    "map darkpalace room 0 object 22: FishmanFire stands 122 px from the arrival at door 7, nearer than 160 px",
+    "map jardin room 1 object 12: AcidBlob stands 60 px from the arrival at door 11, nearer than 160 px",
+    "map jardin room 2 object 23: AcidBlob stands 46 px from the arrival at door 21, nearer than 160 px",
+    "map jardin: the respawn point (room 0 object 1 of jardin) is not in room 1, the room she first enters jardin by",
+    "map nutcity room 2 object 42: AcidBlob stands 150 px from the arrival at door 41, nearer than 160 px",
+    "map nutcity: the respawn point (room 0 object 1 of nutcity) is not in room 1, the room she first enters nutcity by",
+    "map swamp room 0 object 20: DarkBlob stands 140 px from the arrival at door 300, nearer than 160 px",
+    "map swamp room 0 object 21: DarkBlob stands 59 px from the arrival at door 300, nearer than 160 px",
+    "map swamp room 0 object 22: AcidFrogus stands 140 px from the map's start, nearer than 160 px",
+    "map swamp room 0 object 23: Bat stands 112 px from the map's start, nearer than 160 px",
+    "map swamp room 0 object 23: Bat stands 58 px from the start point (object 1), nearer than 160 px",
+    "map swampcave room 0 object 20: Fishman stands 85 px from the map's start, nearer than 160 px",
+    "map swampcave room 0 object 20: Fishman stands 89 px from the start point (object 1), nearer than 160 px",
+    "map swampcave room 0 object 20: Fishman stands 90 px from the arrival at door 4, nearer than 160 px",
+    "map swampcave room 0 object 21: Fishman stands 78 px from the arrival at door 5, nearer than 160 px",
+    "map swampcave room 1 object 11: Fishman stands 110 px from the arrival at door 7, nearer than 160 px",
+    "map volcano room 0 object 20: DeathFlower stands 130 px from the map's start, nearer than 160 px",
+    "map volcano room 0 object 20: DeathFlower stands 153 px from the start point (object 1), nearer than 160 px",
+    "map volcano room 0 object 20: DeathFlower stands 71 px from the pad (object 2), nearer than 160 px",
+    "map volcano room 0 object 23: BigEarth stands 78 px from the arrival at door 30, nearer than 160 px",
+    "map volcano room 1 object 40: Hornet stands 91 px from the arrival at door 31, nearer than 160 px",
+    "map volcano room 1 object 46: MagmaFlower stands 50 px from the arrival at door 32, nearer than 160 px",
+    "map volcano room 2 object 52: RedMouth stands 97 px from the arrival at door 55, nearer than 160 px",
+    "map volcano room 2 object 53: IceHornet stands 20 px from the arrival at door 55, nearer than 160 px",
 };
 
 class MapCheckTest : public world_test::WorldTest {
@@ -112,6 +151,7 @@ TEST_F(MapCheckTest, ReportsEachBrokenDoorAndContentByMapRoomAndObject) {
     // she only arrives through (links of -1) and one whose room is no number.
     const std::string maps = buildMaps({{"broken", R"(map broken
 room 0
+background forest
 object MapTP door_basic 1 pos=30,18 LinkedMap=s: LinkedRoom=1 LinkedDoor=2 LockerName=s:
 object MapTP door_basic 3 pos=60,18 LinkedMap=s: LinkedRoom=5 LinkedDoor=1 LockerName=s:
 object MapTP door_basic 4 pos=90,18 LinkedMap=s: LinkedRoom=1 LinkedDoor=99 LockerName=s:
@@ -120,10 +160,12 @@ object MapTP door_basic 6 pos=150,18 LinkedMap=s: LinkedRoom=2 LinkedDoor=7 Lock
 object Common coffre_small 8 pos=180,18 Contain=gemm
 object Common coffre_small 9 pos=210,18 Contain=gem
 room 1
+background forest
 object MapTP door_basic 2 pos=30,18 LinkedMap=s: LinkedRoom=0 LinkedDoor=1 LockerName=s:
 object MapTP door_opened 10 pos=60,18 LinkedMap=s: LinkedRoom=-1 LinkedDoor=-1 LockerName=s:
 object MapTP door_basic 11 pos=90,18 LinkedMap=s: LinkedRoom=s:two LinkedDoor=1 LockerName=s:
 room 2
+background forest
 object MapTP start_game 7 pos=30,18
 )"}});
     ASSERT_FALSE(maps.empty());
@@ -145,8 +187,10 @@ TEST_F(MapCheckTest, DoorsAreFollowedIntoOtherMapsAndBuiltFromTheSheetsTheirClas
     // leading into its own room) whose leaf, lock or frame count the sheets do not give.
     const std::string maps = buildMaps({{"a", R"(map a
 room 0
+background forest
 object MapTP door_basic 1 pos=30,18 LinkedMap=b LinkedRoom=3 LinkedDoor=1 LockerName=s:
 room 1
+background forest
 object MapTP start_game 2 pos=30,18
 object Common no_such_thing 3 pos=60,18
 object MapTP door_missing 4 pos=90,18 LinkedMap=s: LinkedRoom=1 LinkedDoor=2 LockerName=s:
@@ -155,6 +199,7 @@ object MapTP door_lock_ice 6 pos=150,18 LinkedMap=s: LinkedRoom=1 LinkedDoor=2 L
 )"},
                                         {"b", R"(map b
 room 3
+background forest
 object MapTP door_basic 1 pos=30,18 LinkedMap=a LinkedRoom=0 LinkedDoor=1 LockerName=s:
 object MapTP offscreen_exit 2 pos=30,-80 TriggerArea={{0,0},{24,24}} OutDirection=Down LinkedMap=a LinkedRoom=1 LinkedDoor=2
 )"}});
@@ -181,17 +226,20 @@ TEST_F(MapCheckTest, TheWalkFromANewGameNamesWhatSheCannotReachAndWhatIsAskedBef
     // arena. No book leads to the swamp.
     const std::string maps = buildMaps({{"maison", R"(map maison
 room 0
+background forest
 object MapTP start_game 1 pos=30,18
 object Common coffre_big 2 pos=60,18 Contain=forestbook
 )"},
                                         {"biblioin", R"(map biblioin
 room 8
+background forest
 object MapTP start_game 1 pos=120,120
 object Common choose_book 4 pos=200,42 BooksPositionID=i:5
 object Common point_light 5 pos=250,120 LightRadius=r:70
 )"},
                                         {"forest", R"(map forest
 room 1
+background forest
 object MapTP start_game 1 pos=30,120
 object Common coffre_small 2 pos=60,18 Contain=musicom
 object Common key 3 pos=90,18
@@ -200,6 +248,7 @@ object Ennemi frogviolin 5 pos=150,36 Sentences="a:zan ohaza|iza kada|datan tafa
 object MapTP door_basic 6 pos=180,18 LinkedMap=s: LinkedRoom=2 LinkedDoor=7 LockerName=door_lock_key
 object MapTP door_wood 8 pos=210,18 LinkedMap=s: LinkedRoom=3 LinkedDoor=9 LockerName=door_lock_red RuneToUnlock=ra
 room 2
+background forest
 object MapTP door_basic 7 pos=30,18 LinkedMap=s: LinkedRoom=1 LinkedDoor=6 LockerName=s:
 object Common coffre_small 10 pos=60,18 Contain=violin
 object Common coffre_small 11 pos=90,18 Contain=runera
@@ -207,17 +256,21 @@ object MapTP repop_area 15 pos=150,18
 object Ennemi forest_guardian 16 pos=200,198 GuardianMusicom=15 Sentences="a:tadai ohaza|" Answers=a:ha
 object MapTP door_basic 17 pos=300,18 LinkedMap=s: LinkedRoom=5 LinkedDoor=18 LockerName=s:
 room 3
+background forest
 object MapTP door_wood 9 pos=30,18 LinkedMap=s: LinkedRoom=1 LinkedDoor=8 LockerName=s:
 object MapTP door_wood 12 pos=60,18 LinkedMap=s: LinkedRoom=4 LinkedDoor=13 LockerName=door_lock_red RuneToUnlock=n
 room 4
+background forest
 object MapTP door_wood 13 pos=30,18 LinkedMap=s: LinkedRoom=3 LinkedDoor=12 LockerName=s:
 object Scalable BossRoomEvent 14 pos=200,100 SpriteSize=s:{300,200}
 room 5
+background forest
 object MapTP door_basic 18 pos=30,18 LinkedMap=s: LinkedRoom=2 LinkedDoor=17 LockerName=s:
 object Scalable BossRoomEvent 19 pos=200,100 SpriteSize=s:{300,200}
 )"},
                                         {"swamp", R"(map swamp
 room 0
+background forest
 object MapTP start_game 1 pos=30,120
 )"}});
     ASSERT_FALSE(maps.empty());
@@ -264,17 +317,18 @@ TEST_F(MapCheckTest, TheEggsLeadBackToTheLibraryAndTheEggDoorOpensOnlyWithAllFou
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string forest = "map forest\nroom 1\n";
+        std::string forest = "map forest\nroom 1\nbackground forest\n";
         std::istringstream eggs(c.eggs);
         int id = 1;
         for (std::string egg; eggs >> egg; ++id)
             forest += "object Common " + egg + " " + std::to_string(id) + " pos=" + std::to_string(60 * id) +
                       ",32\n";
         const std::string maps = buildMaps(
-            {{"maison", "map maison\nroom 0\nobject MapTP start_game 1 pos=30,120\n"
+            {{"maison", "map maison\nroom 0\nbackground forest\nobject MapTP start_game 1 pos=30,120\n"
                         "object Common coffre_big 2 pos=60,18 Contain=forestbook\n"},
              {"biblioin", R"(map biblioin
 room 8
+background forest
 object MapTP start_game 1 pos=120,120
 object Common choose_book 4 pos=200,42 BooksPositionID=i:5
 object Common point_light 5 pos=250,120 LightRadius=r:70
@@ -283,14 +337,15 @@ object MapTP door_big1 6 pos=300,30 LinkedMap=darkpalace LinkedRoom=0 LinkedDoor
              {"forest", forest},
              {"darkpalace", R"(map darkpalace
 room 0
+background forest
 object MapTP door_basic 2 pos=30,18 LinkedMap=biblioin LinkedRoom=8 LinkedDoor=6 LockerName=s:
 object Scalable BossRoomEvent 4 pos=300,100 SpriteSize=s:{400,200}
 object Ennemi anguis_final 3 pos=300,60 Phase=3
 )"},
-             {"eden", "map eden\nroom 0\nobject MapTP start_game 1 pos=120,120\nobject Common plimbo_eden 4 "
+             {"eden", "map eden\nroom 0\nbackground forest\nobject MapTP start_game 1 pos=120,120\nobject Common plimbo_eden 4 "
                       "pos=400,60\n"},
              {"maison2",
-              "map maison2\nroom 0\nobject MapTP door_opened 1 pos=30,18 LinkedMap=s: LinkedRoom=-1 "
+              "map maison2\nroom 0\nbackground forest\nobject MapTP door_opened 1 pos=30,18 LinkedMap=s: LinkedRoom=-1 "
               "LinkedDoor=-1 LockerName=s:\nobject Common room_continue 2 pos=240,135\n"}},
             std::string(c.name) + "/");
         ASSERT_FALSE(maps.empty());
@@ -302,11 +357,120 @@ object Ennemi anguis_final 3 pos=300,60 Phase=3
     }
 }
 
+TEST_F(MapCheckTest, ARoomWithoutABackgroundIsRefusedUnlessItsMapMarksItDark) {
+    // Room 0 has the forest's background, room 1 none, room 2 none but marked dark on purpose,
+    // room 3 one the backgrounds archive does not hold.
+    const std::string maps = buildMaps({{"rooms", R"(map rooms
+room 0
+background forest
+room 1
+room 2
+background - dark
+room 3
+background nowhere
+)"}});
+    ASSERT_FALSE(maps.empty());
+    EXPECT_EQ(texts(mapcheck::checkMapFolder(maps, std::nullopt)),
+              (std::vector<std::string>{
+                  "map rooms room 1: has no background, so it is drawn against black (a room dark on "
+                  "purpose says so: background - dark)",
+                  "map rooms room 3: its background \"nowhere\" has no picture nowherea_0000.png in "
+                  "backgrounds.dat",
+                  "map rooms room 3: its background \"nowhere\" has no picture nowhereb_0000.png in "
+                  "backgrounds.dat",
+                  "map rooms room 3: its background \"nowhere\" has no picture nowherec_0000.png in "
+                  "backgrounds.dat",
+              }));
+}
+
+TEST_F(MapCheckTest, NoEnemyStandsWithinReachOfAPlaceSheArrivesAt) {
+    // Room 0: the map's start block, a start point, the respawn area, a pad and the door that room
+    // 1's door leads to, each with an enemy just inside the clearance and one just outside it; the
+    // second door of room 1, which no door leads to, is no arrival, so the enemy beside it is free.
+    const int in = int(mapcheck::kEnemyClearance) - 1, out = int(mapcheck::kEnemyClearance) + 1;
+    auto at = [](int x, int y) { return " pos=" + std::to_string(x) + "," + std::to_string(y); };
+    std::string text = "map near\nrepop near 0 3\nplayer RoomID=0 Position=1000,500\nroom 0\nbackground forest\n"
+                       "object MapTP start_game 1 pos=1000,1000\n"
+                       "object MapTP repop_area 3 pos=2000,1000\n"
+                       "object MapTP teleport 4 pos=3000,1000\n"
+                       "object MapTP door_basic 5 pos=4000,1000 LinkedMap=s: LinkedRoom=1 LinkedDoor=6 LockerName=s:\n";
+    int id = 10;
+    for (int x : {1000, 2000, 3000, 4000}) {
+        text += "object Ennemi acidblob " + std::to_string(id++) + at(x + in, 1000) + "\n";
+        text += "object Ennemi knight1 " + std::to_string(id++) + at(x - out, 1000) + "\n";
+    }
+    text += "object Ennemi acidblob " + std::to_string(id++) + at(1000, 500 - in) + "\n";
+    text += "room 1\nbackground forest\n"
+            "object MapTP door_basic 6 pos=30,18 LinkedMap=s: LinkedRoom=0 LinkedDoor=5 LockerName=s:\n"
+            "object MapTP door_basic 7 pos=600,18 LinkedMap=s: LinkedRoom=0 LinkedDoor=5 LockerName=s:\n"
+            "object Ennemi acidblob 30 pos=630,18\n";
+    const std::string maps = buildMaps({{"near", text}});
+    ASSERT_FALSE(maps.empty());
+    const std::string nearer = ", nearer than " + std::to_string(out - 1) + " px";
+    const std::string just = std::to_string(in) + " px from ";
+    EXPECT_EQ(texts(mapcheck::checkMapFolder(maps, std::nullopt)),
+              (std::vector<std::string>{
+                  "map near room 0 object 10: AcidBlob stands " + just + "the start point (object 1)" + nearer,
+                  "map near room 0 object 12: AcidBlob stands " + just + "the respawn area (object 3)" + nearer,
+                  "map near room 0 object 14: AcidBlob stands " + just + "the pad (object 4)" + nearer,
+                  "map near room 0 object 16: AcidBlob stands " + just + "the arrival at door 5" + nearer,
+                  "map near room 0 object 18: AcidBlob stands " + just + "the map's start" + nearer,
+              }));
+}
+
+TEST_F(MapCheckTest, AContinueStartsInTheRoomSheFirstEnteredTheMapBy) {
+    // The book sets her down in the forest's room 1; room 0 lies past a door from there. The
+    // respawn point must be in room 1, and be there.
+    struct Case {
+        const char* name;
+        const char* repop;
+        std::vector<std::string> findings;
+    };
+    const Case cases[] = {
+        {"where the book sets her down", "repop forest 1 2", {}},
+        {"a room further on",
+         "repop forest 0 5",
+         {"map forest: the respawn point (room 0 object 5 of forest) is not in room 1, the room she first "
+          "enters forest by"}},
+        {"an object of another room", "repop forest 1 5",
+         {"map forest: the respawn point (room 1 object 5 of forest) does not exist"}},
+    };
+    int folder = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string maps = buildMaps(
+            {{"maison", "map maison\nroom 0\nbackground forest\nobject MapTP start_game 1 pos=30,120\n"
+                        "object Common coffre_big 2 pos=60,18 Contain=forestbook\n"},
+             {"biblioin", R"(map biblioin
+room 8
+background forest
+object MapTP start_game 1 pos=120,120
+object Common choose_book 4 pos=200,42 BooksPositionID=i:5
+object Common point_light 5 pos=250,120 LightRadius=r:70
+)"},
+             {"forest", std::string("map forest\n") + c.repop + R"(
+room 1
+background forest
+object MapTP start_game 1 pos=30,120
+object MapTP repop_area 2 pos=60,18
+object MapTP door_basic 3 pos=400,18 LinkedMap=s: LinkedRoom=0 LinkedDoor=4 LockerName=s:
+room 0
+background forest
+object MapTP door_basic 4 pos=30,18 LinkedMap=s: LinkedRoom=1 LinkedDoor=3 LockerName=s:
+object MapTP repop_area 5 pos=300,18
+)"}},
+            std::to_string(folder++) + "/");
+        ASSERT_FALSE(maps.empty());
+        EXPECT_EQ(texts(mapcheck::checkMapFolder(maps, std::vector<std::string>{"forest"})), c.findings);
+    }
+}
+
 TEST_F(MapCheckTest, AnAnimationShorterThanTheFrameItsClassActsOnIsNamed) {
     // The cache holds a three-frame animation under the name of the dark blob's shot (the shot
     // leaves at its kShotFrame) and of the knight's swing (its box is live from kFirstLiveFrame).
     const std::string maps = buildMaps({{"short", R"(map short
 room 0
+background forest
 object Ennemi darkblob 1 pos=30,18
 object Ennemi knight1 2 pos=90,18
 )"}});
@@ -336,6 +500,7 @@ TEST_F(MapCheckTest, AMapOpenedDirectlyGivesTheQuestItemsOrbsAndRunesOfItsPlayer
     const std::string maps = buildMaps({{"start", R"(map start
 player RoomID=0 Position=30,18 ItemsQuest=gem,lavakeyrestored,fish OrbGreen=true RunesAvailable=ra,n
 room 0
+background forest
 object MapTP start_game 1 pos=30,18
 )"}});
     ASSERT_FALSE(maps.empty());

@@ -81,7 +81,9 @@ TEST_F(FirstMap, ANewGameLandsOnAFloorAndEveryDoorLeadsToADoor) {
         }
     }
     int doors = 0;
-    for (auto& [rk, r] : map["Rooms"].asValueMap())
+    for (auto& [rk, r] : map["Rooms"].asValueMap()) {
+        ValueMap camera = r.asValueMap()["Camera"].asValueMap();
+        const float zoom = std::min(camera["CameraZoomFrom"].asFloat(), camera["CameraZoomTo"].asFloat());
         for (auto& [ok, o] : r.asValueMap()["Objects"].asValueMap()) {
             ValueMap obj = o.asValueMap();
             if (obj["Type"].asString() == "MapTP" && obj["EditorName"].asString().find("door") != std::string::npos) {
@@ -93,10 +95,11 @@ TEST_F(FirstMap, ANewGameLandsOnAFloorAndEveryDoorLeadsToADoor) {
                 float w, h, x, y;
                 ASSERT_TRUE(point(obj["SpriteSize"].asString(), w, h));
                 ASSERT_TRUE(point(obj["Position"].asString(), x, y));
-                EXPECT_LT(w, -480.f + 1) << rk;  // at least one view wide
-                EXPECT_LT(h, -270.f + 1) << rk;
+                EXPECT_LT(w, -480.f / zoom + 1) << rk; // at least one view wide at the room's zoom
+                EXPECT_LT(h, -270.f / zoom + 1) << rk;
             }
         }
+    }
     EXPECT_GE(doors, 2);
     ValueMap repop = map["RepopDatas"].asValueMap();
     EXPECT_EQ(repop["RepopMapName"].asString(), "maison");

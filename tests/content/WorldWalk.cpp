@@ -172,6 +172,8 @@ public:
     }
 
     std::vector<Finding> walk();
+    // The room she first entered each map by.
+    const std::map<std::string, int>& entryRooms() const { return entered; }
 
 private:
     static float xOf(const BuiltObject& o) { return o.object ? o.object->getPosition().x : 0.0f; }
@@ -250,6 +252,7 @@ private:
     std::vector<Way> ways;
 
     std::map<Place, int> reached;
+    std::map<std::string, int> entered;
     std::map<Item, int> owned;
     std::map<Item, std::pair<int, Origin>> firstGain; // round and giver
 };
@@ -510,6 +513,7 @@ void World::reportAsks(std::vector<Finding>& out) const {
 std::vector<Finding> World::walk() {
     std::vector<Finding> out;
     reached[roomStart(newGameMapName, 0)] = 0;
+    entered[newGameMapName] = 0;
     for (int round = 0;; ++round) {
         std::vector<std::pair<Item, Origin>> gained;
         for (bool moved = true; moved;) {
@@ -518,6 +522,7 @@ std::vector<Finding> World::walk() {
                 if (reached.count(w.from) && !reached.count(w.to) &&
                     (w.step < 0 || steps[size_t(w.step)].done >= 0)) {
                     reached[w.to] = round;
+                    entered.insert({w.to.map, w.to.room});
                     moved = true;
                 }
             for (Step& s : steps) {
@@ -581,8 +586,11 @@ std::vector<Finding> World::walk() {
 } // namespace
 
 std::vector<Finding> walkTheWorld(const std::vector<MapRooms>& maps, const std::vector<BuiltObject>& objects,
-                                  const std::vector<std::string>& zones) {
-    return World(maps, objects, zones).walk();
+                                  const std::vector<std::string>& zones, std::map<std::string, int>* entered) {
+    World world(maps, objects, zones);
+    std::vector<Finding> out = world.walk();
+    if (entered) *entered = world.entryRooms();
+    return out;
 }
 
 } // namespace mapcheck

@@ -9,6 +9,7 @@
 
 #include "cocos2d.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,12 @@ struct MapRooms {
     std::vector<int> rooms;
 };
 
-// The walk's findings over the built objects of every map; each of the zones must be reached.
+// The walk's findings over the built objects of every map; each of the zones must be reached. With
+// `entered`, each map she reaches gets the room she first enters it by: the first place of a map the
+// walk reaches is always the arrival of a way from elsewhere (a book, an egg, a pad, a door or the
+// new game's start), and of the ways open at once the one read first counts.
 std::vector<Finding> walkTheWorld(const std::vector<MapRooms>& maps, const std::vector<BuiltObject>& objects,
-                                  const std::vector<std::string>& zones);
+                                  const std::vector<std::string>& zones,
+                                  std::map<std::string, int>* entered = nullptr);
 
 } // namespace mapcheck

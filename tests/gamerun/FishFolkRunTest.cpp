@@ -167,6 +167,7 @@ TEST_F(FishFolkRunTest, WalkersTurnAtTheWaterTheLedgeAndTheVents) {
         std::function<std::vector<GameObject*>()> find;
         float minX, maxX; // where its centre may go
         float minY;       // it never drops below this
+        float farMinX = 0, farMaxX = 0; // the far bank's band, for a walker placed beyond maxX
     };
     auto fishmen = [] {
         std::vector<GameObject*> v;
@@ -175,7 +176,7 @@ TEST_F(FishFolkRunTest, WalkersTurnAtTheWaterTheLedgeAndTheVents) {
     };
     const Row rows[] = {
         // Pool from 168 to 312; band 72 each side of 120 and 372.
-        {"swampcave", fishmen, 48, 168, 85},
+        {"swampcave", fishmen, 48, 168, 85, 312, 444},
         // The ledge runs from 300 to 420, 60 px high.
         {"earthpalace", [] { return std::vector<GameObject*>{first<GoblinSup>()}; }, 300, 420, 70},
         // Vents at 132 and 444, 24 px wide.
@@ -205,7 +206,8 @@ TEST_F(FishFolkRunTest, WalkersTurnAtTheWaterTheLedgeAndTheVents) {
         for (size_t i = 0; i < walkers.size(); ++i) {
             const float x0 = walkers[i]->getInitialPosition().x;
             // The pool's far bank belongs to the second fish man.
-            const float minX = x0 > 312 ? 312 : row.minX, maxX = x0 > 312 ? 444 : row.maxX;
+            const bool far = row.farMaxX > 0 && x0 > row.maxX;
+            const float minX = far ? row.farMinX : row.minX, maxX = far ? row.farMaxX : row.maxX;
             EXPECT_GE(lo[i], minX - 1);
             EXPECT_LE(hi[i], maxX + 1);
             EXPECT_GT(hi[i] - lo[i], 20) << "it walked";

@@ -20,6 +20,7 @@
 #include "player/Plimbo.h"
 #include "world/MapTP.h"
 #include "world/ObjectRegistry.h"
+#include "world/RepopArea.h"
 
 #include <gtest/gtest.h>
 
@@ -362,8 +363,12 @@ TEST_F(HeroineFightRunTest, ADeadZoneCostsOneAndPutsHerBackOnTheLastSafeGround) 
 TEST_F(HeroineFightRunTest, ADoorStaysHersWhileSheStandsInItsOtherBox) {
     PlayerObject* heroine = forestHeroine();
     ASSERT_NE(heroine, nullptr);
-    auto* door = dynamic_cast<MapTP*>(ObjectRegistry::findObjectsByType("RepopArea").at(0));
+    // A respawn marker of her own, lent as a door.
+    ValueMap data{{"Type", Value("MapTP")}, {"EditorName", Value("repop_area")}, {"ID", Value(9001)},
+                  {"Position", Value("{0,0}")}};
+    RepopArea* door = RepopArea::create(data);
     ASSERT_NE(door, nullptr);
+    door->retain();
     // The marker lent as a door opens with Up: a door taken by walking in would carry her off at
     // once, and with her out of reach no box would report her leaving.
     door->needsAction = 1;
@@ -392,6 +397,7 @@ TEST_F(HeroineFightRunTest, ADoorStaysHersWhileSheStandsInItsOtherBox) {
         PhysicEngine::getInstance()->removeCollider(box);
         box->release();
     }
+    door->release();
 }
 
 // A blob's hit box lies low, under her standing swing: crouched, her blade finds it. Three crouched

@@ -190,10 +190,10 @@ TEST_F(MenuRunTest, DeathShowsTheMenuAndContinueRespawnsOnTheMarkerWithFullLife)
 }
 
 TEST_F(MenuRunTest, ARespawnMarkerThatIsNotThereLeavesHerAtHerOwnRespawnPoint) {
-    Brambleway* run = forestRun();
-    ASSERT_NE(run, nullptr);
+    // The test zone starts her in its respawn room, on the ground she landed on.
+    ASSERT_TRUE(heroineInControl("QuickTest"));
     PlayerObject* heroine = run->player;
-    ASSERT_NE(heroine->getRespawnAnchor(), nullptr); // the ground she landed on
+    ASSERT_NE(heroine->getRespawnAnchor(), nullptr);
     const int ground = heroine->getRespawnAnchor()->id;
     const Vec2 safe = heroine->getRespawnAnchor()->getPosition() + heroine->getRespawnPoint() + Vec2(0, 1);
     GameMap* before = run->map;

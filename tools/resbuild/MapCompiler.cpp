@@ -459,6 +459,14 @@ void MapCompiler::onLight(State& s, const ContentLine& l) {
 void MapCompiler::onBackground(State& s, const ContentLine& l) {
     const auto& w = l.words;
     (*s.scope)["Background"] = Plist::string(w.size() > 1 && w[1] != "-" ? w[1] : "");
+    // "background - dark": a room left black on purpose. The game never reads the mark; the content
+    // check does, and refuses any other room without a background.
+    if (w.size() > 2) {
+        if (w[1] != "-" || w[2] != "dark")
+            s.f.error(l.number, "expected: background <name> | background - [dark]");
+        else
+            (*s.scope)["DarkOnPurpose"] = Plist::boolean(true);
+    }
 }
 
 void MapCompiler::onRepop(State& s, const ContentLine& l) {

@@ -1092,6 +1092,205 @@ void sky(Ctx& k) {
     }
 }
 
+// A number in [0, 1) drawn from (i, seed) alone, so the same recipe paints the same picture.
+double hashed(int i, int seed) {
+    uint32_t h = uint32_t(i) * 2654435761u ^ (uint32_t(seed) + 0x9e3779b9u) * 40503u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return double(h & 0xffffff) / double(0x1000000);
+}
+
+// One layer of a room's scenery behind the parallax ("kind" cave, hall or ice; "layer" back, mid or
+// front), in body (top) and accent (bottom) for the wall, detail for what stands before it and glow
+// for lit windows. Layers are laid side by side without end, so each piece that crosses one edge is
+// painted again across the other: the picture has no seam.
+void backdrop(Ctx& k) {
+    const std::string kind = k.str("kind", "cave"), layer = k.str("layer", "back");
+    const Rgba top = k.col("body", Rgba{60, 60, 70, 255}), bottom = k.col("accent", Rgba{30, 30, 40, 255});
+    const Rgba detail = k.col("detail", shade(top, 0.7));
+    const int seed = int(k.num("seed", 1));
+    const double W = k.w, H = k.h;
+    k.use();
+    auto wallAt = [&](double y) { return mix(top, bottom, H > 1 ? std::clamp(y / (H - 1), 0.0, 1.0) : 0); };
+    // Paints `draw(dx)` at its place and one picture width to each side.
+    auto wrapped = [&](const std::function<void(double)>& draw) {
+        for (double dx : {-W, 0.0, W}) draw(dx);
+    };
+    // A ragged edge along the top (from the top edge down to it) or the bottom: whole waves across
+    // the width, so it meets itself at the seam.
+    auto edge = [&](double depth, double rough, bool fromTop, Rgba c) {
+        for (int x = 0; x < int(W); ++x) {
+            const double t = x / W * 2 * kPi;
+            const double d = depth + rough * (0.6 * std::sin(3 * t + seed) + 0.4 * std::sin(7 * t + 2 * seed));
+            if (fromTop)
+                k.c.fillRect(x, 0, x + 1, d, c);
+            else
+                k.c.fillRect(x, H - d, x + 1, H, c);
+        }
+    };
+    if (layer == "back") {
+        for (int y = 0; y < int(H); ++y) k.c.fillRect(0, y, W, y + 1, wallAt(y));
+        if (kind == "cave") {
+            // Rough stones set in the rock, a shade lighter or darker than the wall around them.
+            const double rowH = 26, colW = 40;
+            for (int row = 0; row * rowH < H + rowH; ++row)
+                for (int col = 0; col < int(W / colW); ++col) {
+                    const int n = row * 64 + col;
+                    const double x = col * colW + (row % 2) * colW / 2 + (hashed(n, seed) - 0.5) * 10;
+                    const double y = row * rowH + (hashed(n + 7, seed) - 0.5) * 8;
+                    const double rx = colW * (0.34 + 0.14 * hashed(n + 11, seed));
+                    const double ry = rowH * (0.36 + 0.14 * hashed(n + 13, seed));
+                    const Rgba c = shade(wallAt(y), 0.86 + 0.2 * hashed(n + 17, seed));
+                    wrapped([&](double dx) {
+                        k.c.fillEllipse(x + dx, y, rx, ry, c);
+                        k.c.fillEllipse(x + dx - rx * 0.2, y - ry * 0.35, rx * 0.5, ry * 0.3, shade(c, 1.06));
+                    });
+                }
+            // A few cracks running down the rock.
+            for (int i = 0; i < 6; ++i) {
+                double x = hashed(i + 300, seed) * W, y = hashed(i + 310, seed) * H * 0.6;
+                for (int step = 0; step < 5; ++step) {
+                    const double nx = x + (hashed(i * 8 + step + 320, seed) - 0.5) * 18, ny = y + 12;
+                    wrapped([&](double dx) { k.c.fillCapsule(x + dx, y, nx + dx, ny, 0.6, shade(wallAt(y), 0.7)); });
+                    x = nx;
+                    y = ny;
+                }
+            }
+        } else if (kind == "hall") {
+            // Courses of dressed blocks, each its own tone, with darker joints.
+            const double rowH = 18, colW = 40;
+            for (int row = 0; row * rowH < H; ++row) {
+                const double y0 = row * rowH;
+                k.c.fillRect(0, y0, W, y0 + 1, shade(wallAt(y0), 0.72));
+                for (int col = 0; col <= int(W / colW); ++col) {
+                    const double x0 = col * colW - (row % 2) * colW / 2;
+                    const Rgba c = shade(wallAt(y0 + rowH / 2), 0.92 + 0.12 * hashed(row * 64 + col, seed));
+                    k.c.fillRect(x0 + 1, y0 + 1, x0 + colW, y0 + rowH, c);
+                    k.c.fillRect(x0, y0 + 1, x0 + 1, y0 + rowH, shade(wallAt(y0), 0.72));
+                }
+            }
+            // Tall arched windows, lit from outside, between where the columns stand.
+            const Rgba glow = k.col("glow", shade(top, 1.6));
+            for (int i = 0; i < 4; ++i) {
+                const double cx = 60 + i * 120, hw = 14, y0 = H * 0.2, y1 = H * 0.62;
+                const Rgba frame = shade(wallAt(y0), 0.6);
+                k.c.fillRect(cx - hw - 3, y0, cx + hw + 3, y1 + 3, frame);
+                k.c.fillEllipse(cx, y0, hw + 3, hw + 3, frame);
+                k.c.fillRect(cx - hw, y0, cx + hw, y1, glow);
+                k.c.fillEllipse(cx, y0, hw, hw, glow);
+                k.c.fillRect(cx - 1, y0 - hw, cx + 1, y1, frame);
+                k.c.fillRect(cx - hw, (y0 + y1) / 2, cx + hw, (y0 + y1) / 2 + 2, frame);
+                k.c.fillRect(cx - hw - 5, y1 + 3, cx + hw + 5, y1 + 7, shade(wallAt(y1), 1.12));
+            }
+        } else {
+            // Ice: tall frozen facets, each lit a little differently, and pale cracks.
+            for (int i = 0; i < 22; ++i) {
+                const double x = hashed(i, seed) * W, wdt = 30 + 40 * hashed(i + 40, seed);
+                const double tip = H * (0.15 + 0.45 * hashed(i + 80, seed));
+                const Rgba c = shade(wallAt(tip), 0.9 + 0.26 * hashed(i + 120, seed));
+                wrapped([&](double dx) {
+                    k.c.fillPolygon({x + dx - wdt / 2, H, x + dx - wdt * 0.4, tip + 30, x + dx, tip, x + dx + wdt * 0.4,
+                                     tip + 24, x + dx + wdt / 2, H},
+                                    c);
+                    k.c.fillPolygon({x + dx, tip, x + dx + wdt * 0.4, tip + 24, x + dx + wdt * 0.12, H}, shade(c, 1.08));
+                });
+            }
+            const Rgba crack = mix(wallAt(0), Rgba{255, 255, 255, 255}, 0.35);
+            for (int i = 0; i < 8; ++i) {
+                double x = hashed(i + 200, seed) * W, y = hashed(i + 220, seed) * H * 0.5;
+                for (int step = 0; step < 4; ++step) {
+                    const double nx = x + (hashed(i * 8 + step + 240, seed) - 0.5) * 30, ny = y + 14;
+                    wrapped([&](double dx) { k.c.fillCapsule(x + dx, y, nx + dx, ny, 0.5, crack); });
+                    x = nx;
+                    y = ny;
+                }
+            }
+        }
+        return;
+    }
+    if (layer == "mid") {
+        if (kind == "cave") {
+            // The cave's roof and floor, hanging and rising rocks.
+            edge(H * 0.08, 10, true, detail);
+            edge(H * 0.1, 12, false, detail);
+            for (int i = 0; i < 16; ++i) {
+                const double x = hashed(i + 400, seed) * W, wdt = 10 + 16 * hashed(i + 420, seed);
+                const double len = 18 + 60 * hashed(i + 440, seed);
+                const bool down = i % 2 == 0;
+                wrapped([&](double dx) {
+                    if (down)
+                        k.c.fillPolygon({x + dx - wdt / 2, H * 0.08, x + dx + wdt / 2, H * 0.08, x + dx + wdt * 0.1,
+                                         H * 0.08 + len},
+                                        detail);
+                    else
+                        k.c.fillPolygon({x + dx - wdt / 2, H - H * 0.1, x + dx + wdt / 2, H - H * 0.1,
+                                         x + dx - wdt * 0.1, H - H * 0.1 - len * 0.7},
+                                        detail);
+                });
+            }
+        } else if (kind == "hall") {
+            // Columns under a frieze, on a plinth.
+            const Rgba light = shade(detail, 1.18), dark = shade(detail, 0.78);
+            k.c.fillRect(0, 0, W, H * 0.1, detail);
+            k.c.fillRect(0, H * 0.1, W, H * 0.1 + 3, dark);
+            for (int x = 0; x < int(W); x += 24) k.c.fillRect(x + 4, H * 0.03, x + 16, H * 0.07, light);
+            k.c.fillRect(0, H * 0.9, W, H, detail);
+            k.c.fillRect(0, H * 0.9, W, H * 0.9 + 3, light);
+            for (int i = 0; i < 4; ++i) {
+                const double cx = i * 120, hw = 13;
+                wrapped([&](double dx) {
+                    const double x = cx + dx;
+                    k.c.fillRect(x - hw, H * 0.1, x + hw, H * 0.9, detail);
+                    k.c.fillRect(x - hw, H * 0.1, x - hw + 4, H * 0.9, light);
+                    k.c.fillRect(x + hw - 4, H * 0.1, x + hw, H * 0.9, dark);
+                    for (double f = -6; f <= 6; f += 6) k.c.fillRect(x + f - 0.5, H * 0.16, x + f + 0.5, H * 0.84, dark);
+                    k.c.fillRect(x - hw - 5, H * 0.1 + 3, x + hw + 5, H * 0.16, light);
+                    k.c.fillRect(x - hw - 5, H * 0.84, x + hw + 5, H * 0.9, light);
+                });
+            }
+        } else {
+            // Icicles from the roof, ice spikes from the floor, each with a lit edge.
+            const Rgba lit = mix(detail, Rgba{255, 255, 255, 255}, 0.4);
+            edge(H * 0.06, 6, true, detail);
+            edge(H * 0.07, 8, false, detail);
+            for (int i = 0; i < 30; ++i) {
+                const double x = hashed(i + 500, seed) * W, wdt = 6 + 10 * hashed(i + 530, seed);
+                const double len = 14 + 50 * hashed(i + 560, seed);
+                const bool down = i % 3 != 0;
+                const double y = down ? H * 0.06 : H - H * 0.07;
+                const double tipY = down ? y + len : y - len * 0.8;
+                wrapped([&](double dx) {
+                    k.c.fillPolygon({x + dx - wdt / 2, y, x + dx + wdt / 2, y, x + dx, tipY}, detail);
+                    k.c.fillPolygon({x + dx - wdt / 2, y, x + dx - wdt / 6, y, x + dx, tipY}, lit);
+                });
+            }
+        }
+        return;
+    }
+    // The front layer: a few large near shapes at the edges, sparse so the room stays readable.
+    const Rgba nearC = shade(detail, 0.7);
+    if (kind == "cave") {
+        for (int i = 0; i < 5; ++i) {
+            const double x = hashed(i + 600, seed) * W, r = 26 + 26 * hashed(i + 610, seed);
+            wrapped([&](double dx) { k.c.fillEllipse(x + dx, H + r * 0.35, r * 1.4, r, nearC); });
+        }
+        for (int i = 0; i < 4; ++i) {
+            const double x = hashed(i + 620, seed) * W, wdt = 24 + 20 * hashed(i + 630, seed);
+            const double len = 30 + 40 * hashed(i + 640, seed);
+            wrapped([&](double dx) { k.c.fillPolygon({x + dx - wdt / 2, 0, x + dx + wdt / 2, 0, x + dx, len}, nearC); });
+        }
+    } else if (kind == "ice") {
+        for (int i = 0; i < 5; ++i) {
+            const double x = hashed(i + 700, seed) * W, wdt = 22 + 24 * hashed(i + 710, seed);
+            const double len = 40 + 50 * hashed(i + 720, seed);
+            const Rgba c = Rgba{nearC.r, nearC.g, nearC.b, 200};
+            wrapped([&](double dx) { k.c.fillPolygon({x + dx - wdt / 2, H, x + dx + wdt / 2, H, x + dx + wdt * 0.15, H - len}, c); });
+        }
+    }
+    // A hall's front layer stays clear: its columns are the nearest thing behind the room.
+}
+
 const std::map<std::string, ShapeFn>& shapeTable() {
     static const std::map<std::string, ShapeFn> table = {
         {"humanoid", humanoid}, {"blob", blob},       {"flyer", flyer},     {"frog", frog},
@@ -1104,6 +1303,7 @@ const std::map<std::string, ShapeFn>& shapeTable() {
         {"book", book},         {"light", light},     {"fill", fill},       {"button", button},
         {"furniture", furniture}, {"sky", sky}, {"sword", sword}, {"statue", statue},
         {"gargoyle", gargoyle}, {"skullshell", skullShell},
+        {"backdrop", backdrop},
     };
     return table;
 }
@@ -1111,7 +1311,7 @@ const std::map<std::string, ShapeFn>& shapeTable() {
 // Shapes that paint their own soft edges and get no outline.
 bool outlined(const std::string& shape) {
     return shape != "light" && shape != "fill" && shape != "tile" && shape != "water" && shape != "fall" && shape != "panel" &&
-           shape != "sky";
+           shape != "sky" && shape != "backdrop";
 }
 
 } // namespace
