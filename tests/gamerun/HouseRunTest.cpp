@@ -131,6 +131,29 @@ TEST_F(HouseRunTest, TheHouseDoorTakesHerThroughFromEitherSideAfterTheStairs) {
     }
 }
 
+TEST_F(HouseRunTest, TheStairsLeadUpToTheUpperFloor) {
+    run = startZone("maison");
+    ASSERT_NE(run, nullptr);
+    her = run->player;
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 600));
+    const float floorY = her->getPositionY();
+    auto* house = run->map->currentRoom;
+    const float rightWall = house->getCameraLimits().size.width;
+
+    // Up the stairs, a jump a step, and on to the right: she stands on the upper floor, above the
+    // room's floor by the whole flight, and walks along it to the room's end.
+    hold(kRight);
+    for (int i = 0; i < 10; ++i) {
+        hold(kKeyL, 0.3f);
+        seconds(0.5f);
+    }
+    seconds(2.0f);
+    release(kRight);
+    ASSERT_TRUE(stepUntil([&] { return her->body->grounded; }, 120));
+    EXPECT_GT(her->getPositionY(), floorY + 60) << "on the upper floor";
+    EXPECT_GT(her->getPositionX(), rightWall - 48) << "along the upper floor to the room's end";
+}
+
 TEST_F(HouseRunTest, ANewGameFindsTheForestBookOnTheWayToTheLibraryAndEntersTheForest) {
     newGame();
     ASSERT_EQ(mapNow(), "maison.plist");
@@ -147,12 +170,19 @@ TEST_F(HouseRunTest, ANewGameFindsTheForestBookOnTheWayToTheLibraryAndEntersTheF
     auto* fall = dynamic_cast<FallInDarkness*>(run->map->currentRoom->findObjectByName("FallInDarkness"));
     ASSERT_NE(fall, nullptr);
     ASSERT_TRUE(stepUntil([&] { return fall->falling; }, 120));
+    const unsigned fallFrom = director()->getTotalFrames();
     seconds(2.0f);
     EXPECT_FALSE(her->controllable);
     press(kEscape);
     EXPECT_EQ(childOf<MenuPause>(director()->getRunningScene()), nullptr);
     ASSERT_TRUE(reaches("maison.plist", 3, 40 * 60));
     EXPECT_TRUE(fall->finished);
+    // Slow, yet short enough not to lose a new player: the shaft is low enough that from the start
+    // of the fall to her feet on the dark room's floor, in control, she waits some thirteen seconds
+    // (a shaft a screen high left her there over twenty).
+    const float fallSeconds = float(director()->getTotalFrames() - fallFrom) / 60;
+    EXPECT_GT(fallSeconds, 9.0f);
+    EXPECT_LT(fallSeconds, 14.0f);
 
     // The companion waiting in the dark is the only one she sees until it has led her to the
     // doorway; then the one that follows her is back.

@@ -5,9 +5,15 @@
 #include "mainpath/MainPath.h"
 #include "mainpath/MainPathBooks.h"
 
+#include "core/GameRandom.h"
+
 TEST_F(MainPathTest, TheWholeGameFromANewGameToANewGamePlus) {
     for (void (*part)(MainPathTest&) : {playOpening, playForestBook, playSwampBook, playSnowBook, playVolcanoBook, playFinale}) {
         part(*this);
         ASSERT_FALSE(HasFailure());
+        // The books draw their dice from the seed again once she is in the library: the opening's
+        // draws (the fall's light rays are placed over the shaft's height) say nothing of the books,
+        // and a change to the house must not decide how the forest's blobs hop in her fights.
+        if (part == playOpening) GameRandom::seed(kSeed);
     }
 }
