@@ -276,8 +276,8 @@ TEST_F(VolcanoEnemiesRunTest, FlowerWaitsThenThrowsFiveSeedsTowardTheHeroine) {
     ASSERT_TRUE(startHall());
     DeathFlower* f = flower();
     holdAllBut(f);
-    f->setObjectPosition(Vec2(250, f->getPositionY()));
-    placePlayer(Vec2(400, 60)); // on the shelf, to the right
+    f->setObjectPosition(Vec2(250, 40)); // on the floor before the shelf
+    placePlayer(Vec2(400, 60));          // on the shelf, to the right
     f->stopCurrentAction();
     step();
     GameRandom::script({0}); // the shortest wait
