@@ -587,7 +587,7 @@ TEST_F(VolcanoEnemiesRunTest, SkullShellSupFiresAVolleyOfTenOver265Seconds) {
     sup = shellSup();
     ASSERT_NE(sup, nullptr);
     holdRoomBut(2, sup);
-    placePlayer(Vec2(250, 40)); // in its area, left of it
+    placePlayer(Vec2(370, 40)); // in its area, left of it
     step();
     GameRandom::script({1}); // she is near: shoot
     sup->think();
@@ -693,7 +693,7 @@ TEST_F(VolcanoEnemiesRunTest, SkullShellBlockedBothWaysStaysStuckUntilReset) {
     SkullShell* s = shell();
     ASSERT_NE(s, nullptr);
     holdRoomBut(2, s);
-    placePlayer(Vec2(525, 120)); // on the ledge, out of its watch area
+    placePlayer(Vec2(645, 120)); // on the ledge, out of its watch area
     s->body->setActive(false);   // hung in the air
     s->setObjectPosition(Vec2(200, 200));
     s->currentBehaviour = -1;
