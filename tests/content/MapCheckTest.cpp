@@ -46,11 +46,8 @@ const std::set<std::string> kKnownMapFaults = {
     "map snow room 1 object 303: asks for fish before she can have it: it comes later, from map snow room 0 object 50",
     // Enemies still within reach of a place she arrives at, and respawn points outside the room she
     // first enters their map by, where moving them changes what the run tests of those rooms
-    // (the dark palace's hall, the earth palace, the forest's glade, the swamp, the grotto, the
-    // volcano, the garden and the town) rely on.
-    "map earthpalace room 0 object 20: Goblin stands 80 px from the arrival at door 2, nearer than 160 px",
-    "map earthpalace room 0 object 21: GoblinSup stands 97 px from the arrival at door 30, nearer than 160 px",
-    "map earthpalace room 2 object 41: FireBlob stands 120 px from the arrival at door 40, nearer than 160 px",
+    // (the dark palace's hall, the forest's glade, the swamp, the grotto, the garden and the town)
+    // rely on.
     "map forest room 0 object 16: AcidBlob stands 120 px from the pad (object 40), nearer than 160 px",
     "map forest room 0 object 16: AcidBlob stands 126 px from the arrival at door 22, nearer than 160 px",
     "map forest room 0 object 17: AcidBlob stands 154 px from the arrival at door 1, nearer than 160 px",
@@ -75,14 +72,6 @@ const std::set<std::string> kKnownMapFaults = {
     "map swampcave room 0 object 20: Fishman stands 90 px from the arrival at door 4, nearer than 160 px",
     "map swampcave room 0 object 21: Fishman stands 78 px from the arrival at door 5, nearer than 160 px",
     "map swampcave room 1 object 11: Fishman stands 110 px from the arrival at door 7, nearer than 160 px",
-    "map volcano room 0 object 20: DeathFlower stands 130 px from the map's start, nearer than 160 px",
-    "map volcano room 0 object 20: DeathFlower stands 153 px from the start point (object 1), nearer than 160 px",
-    "map volcano room 0 object 20: DeathFlower stands 71 px from the pad (object 2), nearer than 160 px",
-    "map volcano room 0 object 23: BigEarth stands 78 px from the arrival at door 30, nearer than 160 px",
-    "map volcano room 1 object 40: Hornet stands 91 px from the arrival at door 31, nearer than 160 px",
-    "map volcano room 1 object 46: MagmaFlower stands 50 px from the arrival at door 32, nearer than 160 px",
-    "map volcano room 2 object 52: RedMouth stands 97 px from the arrival at door 55, nearer than 160 px",
-    "map volcano room 2 object 53: IceHornet stands 20 px from the arrival at door 55, nearer than 160 px",
 };
 
 class MapCheckTest : public world_test::WorldTest {

@@ -177,8 +177,8 @@ TEST_F(FishFolkRunTest, WalkersTurnAtTheWaterTheLedgeAndTheVents) {
     const Row rows[] = {
         // Pool from 168 to 312; band 72 each side of 120 and 372.
         {"swampcave", fishmen, 48, 168, 85, 312, 444},
-        // The ledge runs from 300 to 420, 60 px high.
-        {"earthpalace", [] { return std::vector<GameObject*>{first<GoblinSup>()}; }, 300, 420, 70},
+        // The ledge runs from 420 to 540, 60 px high.
+        {"earthpalace", [] { return std::vector<GameObject*>{first<GoblinSup>()}; }, 420, 540, 70},
         // Vents at 132 and 444, 24 px wide.
         {"darkpalace", [] {
              std::vector<GameObject*> v;

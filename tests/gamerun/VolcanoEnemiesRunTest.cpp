@@ -276,8 +276,8 @@ TEST_F(VolcanoEnemiesRunTest, FlowerWaitsThenThrowsFiveSeedsTowardTheHeroine) {
     ASSERT_TRUE(startHall());
     DeathFlower* f = flower();
     holdAllBut(f);
-    f->setObjectPosition(Vec2(250, f->getPositionY()));
-    placePlayer(Vec2(400, 60)); // on the shelf, to the right
+    f->setObjectPosition(Vec2(250, 40)); // on the floor before the shelf
+    placePlayer(Vec2(400, 60));          // on the shelf, to the right
     f->stopCurrentAction();
     step();
     GameRandom::script({0}); // the shortest wait
@@ -587,7 +587,7 @@ TEST_F(VolcanoEnemiesRunTest, SkullShellSupFiresAVolleyOfTenOver265Seconds) {
     sup = shellSup();
     ASSERT_NE(sup, nullptr);
     holdRoomBut(2, sup);
-    placePlayer(Vec2(250, 40)); // in its area, left of it
+    placePlayer(Vec2(370, 40)); // in its area, left of it
     step();
     GameRandom::script({1}); // she is near: shoot
     sup->think();
@@ -693,7 +693,7 @@ TEST_F(VolcanoEnemiesRunTest, SkullShellBlockedBothWaysStaysStuckUntilReset) {
     SkullShell* s = shell();
     ASSERT_NE(s, nullptr);
     holdRoomBut(2, s);
-    placePlayer(Vec2(525, 120)); // on the ledge, out of its watch area
+    placePlayer(Vec2(645, 120)); // on the ledge, out of its watch area
     s->body->setActive(false);   // hung in the air
     s->setObjectPosition(Vec2(200, 200));
     s->currentBehaviour = -1;
