@@ -46,8 +46,8 @@ const std::set<std::string> kKnownMapFaults = {
     "map snow room 1 object 303: asks for fish before she can have it: it comes later, from map snow room 0 object 50",
     // Enemies still within reach of a place she arrives at, and respawn points outside the room she
     // first enters their map by, where moving them changes what the run tests of those rooms
-    // (the dark palace's hall, the earth palace, the forest's glade, the swamp, the grotto, the
-    // volcano, the garden and the town) rely on.
+    // (the dark palace's hall, the earth palace, the forest's glade, the volcano, the garden and the
+    // town) rely on.
     "map earthpalace room 0 object 20: Goblin stands 80 px from the arrival at door 2, nearer than 160 px",
     "map earthpalace room 0 object 21: GoblinSup stands 97 px from the arrival at door 30, nearer than 160 px",
     "map earthpalace room 2 object 41: FireBlob stands 120 px from the arrival at door 40, nearer than 160 px",
@@ -65,16 +65,6 @@ const std::set<std::string> kKnownMapFaults = {
     "map jardin: the respawn point (room 0 object 1 of jardin) is not in room 1, the room she first enters jardin by",
     "map nutcity room 2 object 42: AcidBlob stands 150 px from the arrival at door 41, nearer than 160 px",
     "map nutcity: the respawn point (room 0 object 1 of nutcity) is not in room 1, the room she first enters nutcity by",
-    "map swamp room 0 object 20: DarkBlob stands 140 px from the arrival at door 300, nearer than 160 px",
-    "map swamp room 0 object 21: DarkBlob stands 59 px from the arrival at door 300, nearer than 160 px",
-    "map swamp room 0 object 22: AcidFrogus stands 140 px from the map's start, nearer than 160 px",
-    "map swamp room 0 object 23: Bat stands 112 px from the map's start, nearer than 160 px",
-    "map swamp room 0 object 23: Bat stands 58 px from the start point (object 1), nearer than 160 px",
-    "map swampcave room 0 object 20: Fishman stands 85 px from the map's start, nearer than 160 px",
-    "map swampcave room 0 object 20: Fishman stands 89 px from the start point (object 1), nearer than 160 px",
-    "map swampcave room 0 object 20: Fishman stands 90 px from the arrival at door 4, nearer than 160 px",
-    "map swampcave room 0 object 21: Fishman stands 78 px from the arrival at door 5, nearer than 160 px",
-    "map swampcave room 1 object 11: Fishman stands 110 px from the arrival at door 7, nearer than 160 px",
     "map volcano room 0 object 20: DeathFlower stands 130 px from the map's start, nearer than 160 px",
     "map volcano room 0 object 20: DeathFlower stands 153 px from the start point (object 1), nearer than 160 px",
     "map volcano room 0 object 20: DeathFlower stands 71 px from the pad (object 2), nearer than 160 px",
