@@ -59,10 +59,10 @@ protected:
         return kept;
     }
     PlayerObject* hero() const { return run->player; }
-    // The field's enemies keep the snow mound (480 to 660, its top 24 px over the floor): she
-    // stands on the floor west of it, out of the fir tree's talk, and the view comes over with her.
+    // The field's enemies keep the snow mound (516 to 780, its top 24 px over the floor): she
+    // stands on the floor east of it, by the path up the slope, and the view comes over with her.
     static constexpr float kMoundTop = 48;
-    void nearTheMound() { placeHero(Vec2(360, 50)); }
+    void nearTheMound() { placeHero(Vec2(840, 50)); }
     // The heroine put somewhere and held there, out of her own physics.
     void placeHero(Vec2 at, float input = 0) {
         hero()->setObjectPosition(at);
