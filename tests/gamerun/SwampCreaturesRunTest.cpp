@@ -43,8 +43,7 @@ protected:
     }
     // The blob of the fixed cycle on the swamp floor.
     DarkBlob* cycleBlob() {
-        return alone<DarkBlob>("swamp", "DarkBlob", Vec2(40, 48),
-                               [](DarkBlob* b) { return !b->shootRandom; });
+        return alone<DarkBlob>("swamp", "DarkBlob", kAside, [](DarkBlob* b) { return !b->shootRandom; });
     }
     // Holds the creature still while the room settles around it.
     void settle(NeoEnnemi* enemy, int frames = 30) {
@@ -59,9 +58,11 @@ protected:
             if (auto* t = dynamic_cast<T*>(o)) return t;
         return nullptr;
     }
+    // Aside from the creatures: on the swamp landing's bank, by the pad.
+    static inline const Vec2 kAside{40, 122};
     // The zone with only `type`'s first creature left in play; the heroine stands aside at `heroAt`.
     template <class T>
-    T* alone(const std::string& zone, const std::string& type, Vec2 heroAt = Vec2(40, 48),
+    T* alone(const std::string& zone, const std::string& type, Vec2 heroAt = kAside,
              const std::function<bool(T*)>& pick = nullptr) {
         run = startZone(zone);
         if (!run) return nullptr;
