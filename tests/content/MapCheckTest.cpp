@@ -46,8 +46,7 @@ const std::set<std::string> kKnownMapFaults = {
     "map snow room 1 object 303: asks for fish before she can have it: it comes later, from map snow room 0 object 50",
     // Enemies still within reach of a place she arrives at, and respawn points outside the room she
     // first enters their map by, where moving them changes what the run tests of those rooms
-    // (the dark palace's hall, the forest's glade, the swamp, the grotto, the garden and the town)
-    // rely on.
+    // (the dark palace's hall, the forest's glade, the garden and the town) rely on.
     "map forest room 0 object 16: AcidBlob stands 120 px from the pad (object 40), nearer than 160 px",
     "map forest room 0 object 16: AcidBlob stands 126 px from the arrival at door 22, nearer than 160 px",
     "map forest room 0 object 17: AcidBlob stands 154 px from the arrival at door 1, nearer than 160 px",
@@ -62,16 +61,6 @@ const std::set<std::string> kKnownMapFaults = {
     "map jardin: the respawn point (room 0 object 1 of jardin) is not in room 1, the room she first enters jardin by",
     "map nutcity room 2 object 42: AcidBlob stands 150 px from the arrival at door 41, nearer than 160 px",
     "map nutcity: the respawn point (room 0 object 1 of nutcity) is not in room 1, the room she first enters nutcity by",
-    "map swamp room 0 object 20: DarkBlob stands 140 px from the arrival at door 300, nearer than 160 px",
-    "map swamp room 0 object 21: DarkBlob stands 59 px from the arrival at door 300, nearer than 160 px",
-    "map swamp room 0 object 22: AcidFrogus stands 140 px from the map's start, nearer than 160 px",
-    "map swamp room 0 object 23: Bat stands 112 px from the map's start, nearer than 160 px",
-    "map swamp room 0 object 23: Bat stands 58 px from the start point (object 1), nearer than 160 px",
-    "map swampcave room 0 object 20: Fishman stands 85 px from the map's start, nearer than 160 px",
-    "map swampcave room 0 object 20: Fishman stands 89 px from the start point (object 1), nearer than 160 px",
-    "map swampcave room 0 object 20: Fishman stands 90 px from the arrival at door 4, nearer than 160 px",
-    "map swampcave room 0 object 21: Fishman stands 78 px from the arrival at door 5, nearer than 160 px",
-    "map swampcave room 1 object 11: Fishman stands 110 px from the arrival at door 7, nearer than 160 px",
 };
 
 class MapCheckTest : public world_test::WorldTest {

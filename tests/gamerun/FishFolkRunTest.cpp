@@ -175,8 +175,8 @@ TEST_F(FishFolkRunTest, WalkersTurnAtTheWaterTheLedgeAndTheVents) {
         return v;
     };
     const Row rows[] = {
-        // Pool from 168 to 312; band 72 each side of 120 and 372.
-        {"swampcave", fishmen, 48, 168, 85, 312, 444},
+        // Pool from 312 to 456; band 72 each side of 250 and 530.
+        {"swampcave", fishmen, 178, 312, 85, 456, 602},
         // The ledge runs from 420 to 540, 60 px high.
         {"earthpalace", [] { return std::vector<GameObject*>{first<GoblinSup>()}; }, 420, 540, 70},
         // Vents at 132 and 444, 24 px wide.

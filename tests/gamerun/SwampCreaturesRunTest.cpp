@@ -43,8 +43,7 @@ protected:
     }
     // The blob of the fixed cycle on the swamp floor.
     DarkBlob* cycleBlob() {
-        return alone<DarkBlob>("swamp", "DarkBlob", Vec2(40, 48),
-                               [](DarkBlob* b) { return !b->shootRandom; });
+        return alone<DarkBlob>("swamp", "DarkBlob", kAside, [](DarkBlob* b) { return !b->shootRandom; });
     }
     // Holds the creature still while the room settles around it.
     void settle(NeoEnnemi* enemy, int frames = 30) {
@@ -59,9 +58,11 @@ protected:
             if (auto* t = dynamic_cast<T*>(o)) return t;
         return nullptr;
     }
+    // Aside from the creatures: on the swamp landing's bank, by the pad.
+    static inline const Vec2 kAside{40, 122};
     // The zone with only `type`'s first creature left in play; the heroine stands aside at `heroAt`.
     template <class T>
-    T* alone(const std::string& zone, const std::string& type, Vec2 heroAt = Vec2(40, 48),
+    T* alone(const std::string& zone, const std::string& type, Vec2 heroAt = kAside,
              const std::function<bool(T*)>& pick = nullptr) {
         run = startZone(zone);
         if (!run) return nullptr;
@@ -364,10 +365,10 @@ TEST_F(SwampCreaturesRunTest, AcidFrogAttackOpensItsWeaponBoxAndSpitsOnTime) {
 }
 
 // A jump toward a hazard: once its obstacle probe meets the hazard ahead, the frog loses its way
-// across and drops straight down, short of it, and lands (the landing clears its last choice). A
-// jump into the room's wall stops at the wall's face.
+// across and drops straight down, short of it, and lands (the landing clears its last choice). Its
+// highest jump into the face of the landing's bank stops there: the frog never clears the bank.
 TEST_F(SwampCreaturesRunTest, AcidFrogJumpingAtAnObstacleDropsStraightDownAndLands) {
-    AcidFrogus* frog = alone<AcidFrogus>("swamp", "AcidFrogus", Vec2(400, 48));
+    AcidFrogus* frog = alone<AcidFrogus>("swamp", "AcidFrogus", Vec2(600, 48));
     ASSERT_NE(frog, nullptr);
     settle(frog);
     const Vec2 start = frog->getPosition();
@@ -376,14 +377,15 @@ TEST_F(SwampCreaturesRunTest, AcidFrogJumpingAtAnObstacleDropsStraightDownAndLan
     hazard->setCollider(Collider::create(10, 60, "HitZone", "HitZone", hazard));
     hazard->setObjectPosition(start + Vec2(-45, 60));
     hazard->update(0);
-    auto jumpLeft = [&] {
+    // A jump, a high one, 36 px and the draw over that: 20 for 56 px, 23 for the highest, 59 px.
+    auto jumpLeft = [&](int draw) {
         frog->direction = -1;
         frog->lastSequence = 0;
-        GameRandom::script({0, 0, 20}); // a jump, a high one, 56 px
+        GameRandom::script({0, 0, draw});
         frog->think();
         GameRandom::clearScript();
     };
-    jumpLeft();
+    jumpLeft(20);
     ASSERT_EQ(frog->lastSequence, AcidFrogus::JumpSequence);
     float xAtStop = -1;
     for (int i = 0; i < 150 && frog->lastSequence != -1; ++i) {
@@ -402,15 +404,15 @@ TEST_F(SwampCreaturesRunTest, AcidFrogJumpingAtAnObstacleDropsStraightDownAndLan
     hazard->destroyObject();
     hazard->release();
 
-    frog->setObjectPosition(Vec2(40, 40)); // the wall's face is at x 12
+    frog->setObjectPosition(Vec2(268, 40)); // the landing's bank rises from x 240
     settle(frog);
-    jumpLeft();
+    jumpLeft(23);
     for (int i = 0; i < 150 && frog->lastSequence != -1; ++i) {
         step();
-        EXPECT_GE(frog->collider->getRect().getMinX(), 12 - 0.01f);
+        EXPECT_GE(frog->collider->getRect().getMinX(), 240 - 0.01f);
     }
     EXPECT_EQ(frog->lastSequence, -1);
-    EXPECT_NEAR(frog->collider->getRect().getMinX(), 12, 0.5f);
+    EXPECT_NEAR(frog->collider->getRect().getMinX(), 240, 0.5f);
 }
 
 // The bat dives only at a heroine at least 24 px lower and within 132 px; otherwise it looks again

@@ -117,8 +117,9 @@ TEST_F(DemoMapTest, TheWeatherAndWaterZonesBuildTheirs) {
     load("swamp.plist");
     map->enterRoomAt(0, 1);
     ASSERT_NE(map->rainFront, nullptr);
-    // 480 x 276 at intensity 8: 81 drops in front, dealt into two rows of cells, 40 each.
-    EXPECT_EQ(map->rainFront->dropCount, 80);
+    // 768 x 276 at intensity 8: 130 drops in front, dealt into two columns and two rows of cells,
+    // 32 each.
+    EXPECT_EQ(map->rainFront->dropCount, 128);
     EXPECT_EQ(count("DropImpact"), 2);
     map->unload();
     map->onExit();
