@@ -179,12 +179,12 @@ TEST_F(FishFolkRunTest, WalkersTurnAtTheWaterTheLedgeAndTheVents) {
         {"swampcave", fishmen, 48, 168, 85, 312, 444},
         // The ledge runs from 300 to 420, 60 px high.
         {"earthpalace", [] { return std::vector<GameObject*>{first<GoblinSup>()}; }, 300, 420, 70},
-        // Vents at 132 and 444, 24 px wide.
+        // Vents at 228 and 540, 24 px wide.
         {"darkpalace", [] {
              std::vector<GameObject*> v;
              for (FireBlob* b : all<FireBlob>()) v.push_back(b);
              return v;
-         }, 144, 432, 25},
+         }, 240, 528, 25},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.zone);
