@@ -159,7 +159,8 @@ TEST_F(FishFolkRunTest, EachZoneMakesItsEnemiesWithTheirNumbers) {
 }
 
 // The walkers pace their ground and turn at its end: the fish man at the water's edge, the goblin
-// chief at the edges of its ledge, the fire blobs short of the lava vents. Over half a minute none
+// chief at the edges of its ledge, the fire blobs at the low walls of their pen (a vent stops them
+// only while it burns: they cross it quiet). Over half a minute none
 // leaves its ground or walks into what it must avoid.
 TEST_F(FishFolkRunTest, WalkersTurnAtTheWaterTheLedgeAndTheVents) {
     struct Row {
@@ -179,12 +180,12 @@ TEST_F(FishFolkRunTest, WalkersTurnAtTheWaterTheLedgeAndTheVents) {
         {"swampcave", fishmen, 48, 168, 85, 312, 444},
         // The ledge runs from 300 to 420, 60 px high.
         {"earthpalace", [] { return std::vector<GameObject*>{first<GoblinSup>()}; }, 300, 420, 70},
-        // Vents at 228 and 540, 24 px wide.
+        // The pen's walls stand from 144 to 168 and from 540 to 564.
         {"darkpalace", [] {
              std::vector<GameObject*> v;
              for (FireBlob* b : all<FireBlob>()) v.push_back(b);
              return v;
-         }, 240, 528, 25},
+         }, 168, 540, 25},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.zone);
