@@ -180,12 +180,13 @@ TEST_F(FishFolkRunTest, WalkersTurnAtTheWaterTheLedgeAndTheVents) {
         {"swampcave", fishmen, 48, 168, 85, 312, 444},
         // The ledge runs from 300 to 420, 60 px high.
         {"earthpalace", [] { return std::vector<GameObject*>{first<GoblinSup>()}; }, 300, 420, 70},
-        // The pen's walls stand from 144 to 168 and from 540 to 564.
+        // One pen between walls at 144-168 and 312-336, the other from the wall at 456-480 to the
+        // room's end at 708.
         {"darkpalace", [] {
              std::vector<GameObject*> v;
              for (FireBlob* b : all<FireBlob>()) v.push_back(b);
              return v;
-         }, 168, 540, 25},
+         }, 168, 312, 25, 480, 708},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.zone);
@@ -466,6 +467,8 @@ TEST_F(FishFolkRunTest, FireBlobLeavesAnEmberEvery15Px) {
     parkHeroine();
     std::vector<FireBlob*> blobs = all<FireBlob>();
     ASSERT_EQ(blobs.size(), 2u);
+    // The one of the near pen, well inside the stretch of the hall that is awake around her.
+    std::sort(blobs.begin(), blobs.end(), [](FireBlob* a, FireBlob* b) { return a->getPositionX() < b->getPositionX(); });
     FireBlob* blob = blobs[0];
     blobs[1]->aiFrozen = true;
     // One each at their first frame.
