@@ -159,9 +159,9 @@ TEST_F(FishFolkRunTest, EachZoneMakesItsEnemiesWithTheirNumbers) {
 }
 
 // The walkers pace their ground and turn at its end: the fish man at the water's edge, the goblin
-// chief at the edges of its ledge, the fire blobs at the low walls of their pen (a vent stops them
-// only while it burns: they cross it quiet). Over half a minute none
-// leaves its ground or walks into what it must avoid.
+// chief at the edges of its ledge, the fire blobs at the low walls of their pens (a vent stops them
+// only while it burns: they cross it quiet). Over half a minute none leaves its ground or walks
+// into what it must avoid.
 TEST_F(FishFolkRunTest, WalkersTurnAtTheWaterTheLedgeAndTheVents) {
     struct Row {
         const char* zone;
