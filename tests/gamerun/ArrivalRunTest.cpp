@@ -1,12 +1,17 @@
 // Where a zone sets her down, nothing hurts her while she gets her bearings: each zone of the level
-// selection, entered at its start and then continued from a save made there (the map's respawn
-// point), costs her no heart in twenty seconds of standing still.
+// selection, entered at its start, continued from a save made there (the map's respawn point) and
+// brought back there after a fall, costs her no heart in twenty seconds of standing still, and she
+// stands on the floor she was set on all that time.
 #include "GameRunFixture.h"
 
 #include "core/SaveSlots.h"
+#include "physics/RigidBody.h"
 #include "support/TempFolder.h"
+#include "ui/DeathMenu.h"
 #include "ui/LevelSelection.h"
 #include "world/GameRoom.h"
+#include "world/ObjectRegistry.h"
+#include "world/RepopArea.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +19,10 @@ USING_NS_CC;
 
 namespace {
 
-class ArrivalRunTest : public GameRunTest, public ::testing::WithParamInterface<std::string> {
+class ArrivalRunTest : public KeyboardRunTest, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
-        GameRunTest::SetUp();
+        KeyboardRunTest::SetUp();
         FileUtils::getInstance()->setWritablePath(folder.path());
     }
     // Another process: nothing left of the last run but its save files.
@@ -28,34 +33,67 @@ protected:
         GameMap::applyMapStartData = true;
         PhysicEngine::getInstance()->init(); // its step was unscheduled with the rest
     }
-    // Twenty seconds from the moment she has control; what went wrong, or "" when she kept every heart.
-    std::string standStill(Brambleway* run) {
+    // Twenty seconds from the moment she has control (where she then stood: `arrivedAt`); what went
+    // wrong, or "" when she kept every heart and stands on a floor, the very one her feet were
+    // `placed` on when a marker set her down.
+    std::string standStill(bool placed) {
         if (!run) return "the run did not start";
         if (!stepUntil([&] { return run->player->controllable && !run->mapTransition; }, 40 * 60))
             return "she never got control";
         const int life = Interface::life;
         const int room = run->map->currentRoom->roomId;
-        const Vec2 at = run->player->getPosition();
+        const Vec2 at = arrivedAt = run->player->getPosition();
         step(20 * 60);
-        if (Interface::life >= life && !run->player->dying) return "";
-        return "lost " + std::to_string(life - Interface::life) + " life in room " + std::to_string(room) +
-               " standing at " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y));
+        const std::string where = " in room " + std::to_string(room) + " standing at " + std::to_string(int(at.x)) +
+                                  "," + std::to_string(int(at.y));
+        if (Interface::life < life || run->player->dying)
+            return "lost " + std::to_string(life - Interface::life) + " life" + where;
+        // A marker set too low puts her feet inside the floor, and she drops through it.
+        if (!run->player->body->grounded || (placed && run->player->getPositionY() < at.y - 1))
+            return "she is not on the floor" + where + " but at " + std::to_string(int(run->player->getPositionX())) +
+                   "," + std::to_string(int(run->player->getPositionY()));
+        return "";
+    }
+
+    // Whether the map's respawn point is a marker, which sets her feet where its foot is; a start
+    // point stands her on the floor it finds under its beam.
+    bool respawnIsMarker() const {
+        return dynamic_cast<RepopArea*>(ObjectRegistry::findObjectById(run->map->repopObjectId)) != nullptr;
     }
 
     static constexpr int kSlot = 0;
     TempFolder folder;
+    Vec2 arrivedAt;
 };
 
 TEST_P(ArrivalRunTest, TheZoneStartAndItsRespawnPointLetHerStandUnhurt) {
-    Brambleway* run = startZone(GetParam());
-    ASSERT_EQ(standStill(run), "") << "at the start";
+    run = startZone(GetParam());
+    // The start may drop her in from above the floor.
+    ASSERT_EQ(standStill(false), "") << "at the start";
     // A save anywhere in the map continues at its respawn point.
     FileUtils::getInstance()->removeFile(saveSlotPath(kSlot));
     currentSaveSlot = kSlot;
     run->storeProgress();
     run->saveGame();
     forgetTheRun();
-    EXPECT_EQ(standStill(startZone("continue" + std::to_string(kSlot))), "") << "at the respawn point";
+    run = startZone("continue" + std::to_string(kSlot));
+    ASSERT_EQ(standStill(respawnIsMarker()), "") << "at the respawn point";
+    const Vec2 point = arrivedAt;
+    // Fallen there, the death menu's Continue brings her back to the same point.
+    Interface::life = 0;
+    run->player->die();
+    auto* menu = dynamic_cast<DeathMenu*>(run->getChildByTag(DeathMenu::kTag));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return menu->isInputEnabled(); }, 20 * 60));
+    ASSERT_EQ(menu->getSelectedIndex(), DeathMenu::EntryContinue);
+    press(Key::L);
+    ASSERT_TRUE(stepUntil([&] { return !run->getChildByTag(DeathMenu::kTag); }, 10 * 60));
+    EXPECT_EQ(standStill(respawnIsMarker()), "") << "back at the respawn point after a fall";
+    EXPECT_NEAR(arrivedAt.x, point.x, 1);
+    // A marker sets her on its floor both times; from a start point she may still be landing.
+    if (respawnIsMarker()) {
+        EXPECT_NEAR(arrivedAt.y, point.y, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryZone, ArrivalRunTest, ::testing::ValuesIn(LevelSelection::zoneNameList()),

@@ -159,8 +159,9 @@ TEST_F(FishFolkRunTest, EachZoneMakesItsEnemiesWithTheirNumbers) {
 }
 
 // The walkers pace their ground and turn at its end: the fish man at the water's edge, the goblin
-// chief at the edges of its ledge, the fire blobs short of the lava vents. Over half a minute none
-// leaves its ground or walks into what it must avoid.
+// chief at the edges of its ledge, the fire blobs at the low walls of their pens (a vent stops them
+// only while it burns: they cross it quiet). Over half a minute none leaves its ground or walks
+// into what it must avoid.
 TEST_F(FishFolkRunTest, WalkersTurnAtTheWaterTheLedgeAndTheVents) {
     struct Row {
         const char* zone;
@@ -179,12 +180,13 @@ TEST_F(FishFolkRunTest, WalkersTurnAtTheWaterTheLedgeAndTheVents) {
         {"swampcave", fishmen, 178, 312, 85, 456, 602},
         // The ledge runs from 420 to 540, 60 px high.
         {"earthpalace", [] { return std::vector<GameObject*>{first<GoblinSup>()}; }, 420, 540, 70},
-        // Vents at 132 and 444, 24 px wide.
+        // One pen between walls at 144-168 and 312-336, the other from the wall at 456-480 to the
+        // room's end at 708.
         {"darkpalace", [] {
              std::vector<GameObject*> v;
              for (FireBlob* b : all<FireBlob>()) v.push_back(b);
              return v;
-         }, 144, 432, 25},
+         }, 168, 312, 25, 480, 708},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.zone);
@@ -465,6 +467,8 @@ TEST_F(FishFolkRunTest, FireBlobLeavesAnEmberEvery15Px) {
     parkHeroine();
     std::vector<FireBlob*> blobs = all<FireBlob>();
     ASSERT_EQ(blobs.size(), 2u);
+    // The one of the near pen, well inside the stretch of the hall that is awake around her.
+    std::sort(blobs.begin(), blobs.end(), [](FireBlob* a, FireBlob* b) { return a->getPositionX() < b->getPositionX(); });
     FireBlob* blob = blobs[0];
     blobs[1]->aiFrozen = true;
     // One each at their first frame.

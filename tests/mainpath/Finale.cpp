@@ -428,8 +428,9 @@ void playFinale(MainPathTest& path) {
     EXPECT_GE(Interface::itemCount(ItemSkill, SkillWallJump), 1);
     ASSERT_TRUE(path.upAtDoor(41));
     ASSERT_TRUE(path.reaches("darkpalace.plist", 0, 900));
-    // The last arena: when she falls, the death menu's Continue puts her back in the hall with her
-    // life whole, and she goes in again, as a player tries again.
+    // The last arena: when she falls, the death menu's Continue puts her back at the gate by the egg
+    // door, the palace's respawn point, with her life whole; she goes up through the hall and in
+    // again, as a player tries again.
     bool won = false;
     for (int attempt = 0; attempt < 5 && !won; ++attempt) {
         SCOPED_TRACE(attempt);
@@ -441,7 +442,9 @@ void playFinale(MainPathTest& path) {
             ASSERT_TRUE(path.stepUntil([&] { return menu->isInputEnabled(); }, 20 * 60));
             ASSERT_EQ(menu->getSelectedIndex(), 0);
             path.press(kOk);
-            ASSERT_TRUE(path.reaches("darkpalace.plist", 0, 20 * 60));
+            ASSERT_TRUE(path.reaches("darkpalace.plist", 2, 20 * 60));
+            EXPECT_EQ(Interface::life, 2 * Interface::heartContainers);
+            ASSERT_TRUE(path.through(41, "darkpalace.plist", 0));
         }
         fightTheFinalForm(path, won);
         if (::testing::Test::HasFatalFailure()) return;
