@@ -430,9 +430,12 @@ void playFinale(MainPathTest& path) {
     ASSERT_TRUE(path.reaches("darkpalace.plist", 0, 900));
     // The last arena: when she falls, the death menu's Continue puts her back at the gate by the egg
     // door, the palace's respawn point, with her life whole; she goes up through the hall and in
-    // again, as a player tries again.
+    // again, as a player tries again. Her scripted moves beat it in about one fight in three (see the
+    // many-draws test below), so she is given as many tries as a player would take: a change to any
+    // room before it shifts the draws, and must not be what decides whether the game can be won.
+    constexpr int kTries = 15;
     bool won = false;
-    for (int attempt = 0; attempt < 5 && !won; ++attempt) {
+    for (int attempt = 0; attempt < kTries && !won; ++attempt) {
         SCOPED_TRACE(attempt);
         if (attempt > 0) {
             path.releaseAll();
@@ -449,7 +452,7 @@ void playFinale(MainPathTest& path) {
         fightTheFinalForm(path, won);
         if (::testing::Test::HasFatalFailure()) return;
     }
-    ASSERT_TRUE(won) << "five tries at the final form, five falls";
+    ASSERT_TRUE(won) << kTries << " tries at the final form, " << kTries << " falls";
 
     // His fall lifts her into the light and on to Eden.
     ASSERT_TRUE(path.reaches("eden.plist", 0, 40 * 60));
