@@ -46,25 +46,15 @@ const std::set<std::string> kKnownMapFaults = {
     "map snow room 1 object 303: asks for fish before she can have it: it comes later, from map snow room 0 object 50",
     // Enemies still within reach of a place she arrives at, and respawn points outside the room she
     // first enters their map by, where moving them changes what the run tests of those rooms
-    // (the dark palace's hall, the earth palace, the forest's glade, the swamp, the grotto, the
-    // volcano, the garden and the town) rely on.
+    // (the dark palace's hall, the earth palace, the swamp, the grotto and the volcano) rely on.
     "map earthpalace room 0 object 20: Goblin stands 80 px from the arrival at door 2, nearer than 160 px",
     "map earthpalace room 0 object 21: GoblinSup stands 97 px from the arrival at door 30, nearer than 160 px",
     "map earthpalace room 2 object 41: FireBlob stands 120 px from the arrival at door 40, nearer than 160 px",
-    "map forest room 0 object 16: AcidBlob stands 120 px from the pad (object 40), nearer than 160 px",
-    "map forest room 0 object 16: AcidBlob stands 126 px from the arrival at door 22, nearer than 160 px",
-    "map forest room 0 object 17: AcidBlob stands 154 px from the arrival at door 1, nearer than 160 px",
     "map darkpalace: the respawn point (room 0 object 1 of darkpalace) is not in room 2, the room she first enters darkpalace by",
-    "map forest: the respawn point (room 0 object 3 of forest) is not in room 1, the room she first enters forest by",
     "map darkpalace room 0 object 20: FireBlob stands 42 px from the arrival at door 7, nearer than 160 px",
     "map darkpalace room 0 object 21: FireBlob stands 134 px from the arrival at door 5, nearer than 160 px",
     "map darkpalace room 0 object 21: FireBlob stands 58 px from the arrival at door 7, nearer than 160 px",
     "map darkpalace room 0 object 22: FishmanFire stands 122 px from the arrival at door 7, nearer than 160 px",
-    "map jardin room 1 object 12: AcidBlob stands 60 px from the arrival at door 11, nearer than 160 px",
-    "map jardin room 2 object 23: AcidBlob stands 46 px from the arrival at door 21, nearer than 160 px",
-    "map jardin: the respawn point (room 0 object 1 of jardin) is not in room 1, the room she first enters jardin by",
-    "map nutcity room 2 object 42: AcidBlob stands 150 px from the arrival at door 41, nearer than 160 px",
-    "map nutcity: the respawn point (room 0 object 1 of nutcity) is not in room 1, the room she first enters nutcity by",
     "map swamp room 0 object 20: DarkBlob stands 140 px from the arrival at door 300, nearer than 160 px",
     "map swamp room 0 object 21: DarkBlob stands 59 px from the arrival at door 300, nearer than 160 px",
     "map swamp room 0 object 22: AcidFrogus stands 140 px from the map's start, nearer than 160 px",
