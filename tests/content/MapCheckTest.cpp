@@ -44,18 +44,6 @@ const std::set<std::string> kKnownMapFaults = {
     "map nutcity room 0 object 22: asks for lavastone2 before she can have it: it comes later, from map catacombs room 1 object 324",
     "map nutcity room 0 object 22: asks for lavastone3 before she can have it: it comes later, from map catacombs room 2 object 343",
     "map snow room 1 object 303: asks for fish before she can have it: it comes later, from map snow room 0 object 50",
-    // Enemies still within reach of a place she arrives at, and respawn points outside the room she
-    // first enters their map by, where moving them changes what the run tests of those rooms
-    // (the forest's glade, the garden and the town) rely on.
-    "map forest room 0 object 16: AcidBlob stands 120 px from the pad (object 40), nearer than 160 px",
-    "map forest room 0 object 16: AcidBlob stands 126 px from the arrival at door 22, nearer than 160 px",
-    "map forest room 0 object 17: AcidBlob stands 154 px from the arrival at door 1, nearer than 160 px",
-    "map forest: the respawn point (room 0 object 3 of forest) is not in room 1, the room she first enters forest by",
-    "map jardin room 1 object 12: AcidBlob stands 60 px from the arrival at door 11, nearer than 160 px",
-    "map jardin room 2 object 23: AcidBlob stands 46 px from the arrival at door 21, nearer than 160 px",
-    "map jardin: the respawn point (room 0 object 1 of jardin) is not in room 1, the room she first enters jardin by",
-    "map nutcity room 2 object 42: AcidBlob stands 150 px from the arrival at door 41, nearer than 160 px",
-    "map nutcity: the respawn point (room 0 object 1 of nutcity) is not in room 1, the room she first enters nutcity by",
 };
 
 class MapCheckTest : public world_test::WorldTest {

@@ -25,6 +25,9 @@ namespace {
 
 constexpr int kSlot = 1;
 constexpr int kGem = 0, kViolin = 1, kContrebasse = 2, kBalls = 3, kGarland = 4, kGlasses = 5, kFish = 11;
+// A continue in the garden sets her down in the hedge walk; the lawn, where its folk stand, is
+// entered at its door from the hedge walk.
+constexpr int kLawn = 0, kLawnDoorFromHedgeWalk = 3;
 
 class CharactersRunTest : public KeyboardRunTest {
 protected:
@@ -38,6 +41,10 @@ protected:
     template <class T> T* enterWith(const std::string& zone) {
         run = startZone(zone);
         if (!run) return nullptr;
+        return aloneWith<T>();
+    }
+    // Her room with only the character T awake, her landed and in control; T's instance.
+    template <class T> T* aloneWith() {
         T* subject = find<T>();
         std::vector<GameObject*> others;
         for (GameObject* o : GameObject::allObjects)
@@ -48,8 +55,10 @@ protected:
         step(30);
         return run->player->controllable ? subject : nullptr;
     }
-    // Saves to a slot, forgets everything but the save file, and continues from it.
-    template <class T> T* saveAndContinue(const std::string& zone) {
+    // Saves to a slot, forgets everything but the save file, and continues from it. She comes back
+    // at the map's respawn point; where T stands in another room, she then goes on into `room`
+    // at its door `door`, as through the door that leads there.
+    template <class T> T* saveAndContinue(const std::string& zone, int room = -1, int door = -1) {
         FileUtils::getInstance()->removeFile(saveSlotPath(kSlot));
         currentSaveSlot = kSlot;
         run->storeProgress();
@@ -59,9 +68,14 @@ protected:
         resetRunState();
         GameMap::applyMapStartData = true;
         PhysicEngine::getInstance()->init();
-        T* again = enterWith<T>("continue" + std::to_string(kSlot));
+        run = startZone("continue" + std::to_string(kSlot));
+        if (!run) return nullptr;
         EXPECT_EQ(run->map->getFileName(), zone + ".plist");
-        return again;
+        if (door >= 0) {
+            if (!waitForControl(600)) return nullptr;
+            run->changeMap("", room, door); // the rooms' states kept, as a door keeps them
+        }
+        return aloneWith<T>();
     }
     void putHerAt(float x) {
         run->player->setObjectPosition(Vec2(x, 60));
@@ -120,7 +134,7 @@ TEST_F(CharactersRunTest, TheViolinFrogTakesItsViolinPlaysAndRemembersAfterConti
     EXPECT_EQ(visit(frog, -50), "Hello friend");
     EXPECT_TRUE(heroine->controllable);
 
-    frog = saveAndContinue<FrogViolin>("jardin");
+    frog = saveAndContinue<FrogViolin>("jardin", kLawn, kLawnDoorFromHedgeWalk);
     ASSERT_NE(frog, nullptr);
     EXPECT_TRUE(frog->done);
     EXPECT_EQ(frog->talkStage, 3);
@@ -154,7 +168,7 @@ TEST_F(CharactersRunTest, TheExplorerGivesOneHeartContainerAtTheFirstMeetingOnly
     }
     EXPECT_EQ(Interface::heartContainers, hearts + 1);
 
-    explorer = saveAndContinue<Explorer>("jardin");
+    explorer = saveAndContinue<Explorer>("jardin", kLawn, kLawnDoorFromHedgeWalk);
     ASSERT_NE(explorer, nullptr);
     EXPECT_TRUE(explorer->done);
     EXPECT_EQ(visit(explorer, -50), "Friend token trade");
@@ -243,7 +257,7 @@ TEST_F(CharactersRunTest, TheGemFillsTheStatueAndBothRememberIt) {
     EXPECT_EQ(visit(nuty, -40), "Hello friend");
 
     // Still holding a gem, the saved flags alone tell both it is done.
-    nuty = saveAndContinue<NutyGemQuest>("jardin");
+    nuty = saveAndContinue<NutyGemQuest>("jardin", kLawn, kLawnDoorFromHedgeWalk);
     ASSERT_NE(nuty, nullptr);
     statue = find<NutyStatue>();
     EXPECT_TRUE(nuty->done);

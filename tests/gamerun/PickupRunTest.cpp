@@ -192,19 +192,24 @@ TEST_F(PickupRunTest, TheBerryAndACaughtFireflyStayTakenAfterSavingAndContinuing
     ASSERT_NE(again, nullptr);
     ASSERT_EQ(again->map->getFileName(), "forest.plist");
     run = again;
-    berry = byId<Berry>(kBerryId);
-    ASSERT_NE(berry, nullptr);
-    EXPECT_TRUE(berry->pickedUp);
-    EXPECT_FALSE(berry->sprite->isVisible());
-    EXPECT_EQ(Interface::itemCount(ItemCollection, 1), 1);
-
-    toHollow();
+    // She comes back in the hollow, where the book first set her down: the firefly there, then
+    // the berry in the glade.
+    ASSERT_EQ(run->map->currentRoom->roomId, 1);
     firefly = byId<Luciole>(kFireflyId);
     ASSERT_NE(firefly, nullptr);
     EXPECT_TRUE(firefly->caught);
     EXPECT_TRUE(firefly->light->enabled);
     EXPECT_EQ(Interface::itemCount(ItemFirefly, 0), 1) << "a firefly loaded caught adds nothing";
     EXPECT_GT(firefly->sprite->getOpacity(), 0) << "it glows from the start";
+
+    ASSERT_TRUE(waitForControl());
+    run->changeMap("", 0, 1); // as through the hollow's door, the rooms' states kept
+    ASSERT_TRUE(waitForControl());
+    berry = byId<Berry>(kBerryId);
+    ASSERT_NE(berry, nullptr);
+    EXPECT_TRUE(berry->pickedUp);
+    EXPECT_FALSE(berry->sprite->isVisible());
+    EXPECT_EQ(Interface::itemCount(ItemCollection, 1), 1);
 }
 
 TEST_F(PickupRunTest, AFireflySpokenToWithinReachIsCaughtAndCountsOnce) {

@@ -16,6 +16,7 @@
 #include "player/PlayerObject.h"
 #include "ui/Inventory.h"
 #include "ui/Musicom.h"
+#include "world/GameRoom.h"
 #include "world/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,11 @@ TEST_F(TownRunTest, TooFewMarblesAreKeptTowardThePriceAndEnoughBuyTheNextSword) 
     auto* again = dynamic_cast<SpriteBatchNode*>(run->player->sprite->getParent());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getTexture(), getTextureFromArchive("player.dat", "playerSpriteSheet_armor0_sword1.png"));
+    // She comes back at the gate, where she first entered the hamlet, and walks on to the street.
+    ASSERT_EQ(run->map->currentRoom->roomId, 1);
+    ASSERT_TRUE(waitForControl());
+    run->changeMap("", 0, 2); // as through the gate's door, the rooms' states kept
+    ASSERT_TRUE(waitForControl());
     BoutiqueItem* shop = find<BoutiqueItem>(31);
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->sold, 1);

@@ -90,8 +90,9 @@ void openChest(MainPathTest& path, int id) {
 
 // Her sword on an enemy: one blow through her attack key, which must land. A blob's hit box lies
 // under her standing swings, so the blow is her crouched swing; between swings she is aimed again at
-// where it has gone, once it stands on its floor and no longer guards (a blob guards against a drop
-// and after a blow it shrugs off). The rest of its life is taken as the arena test takes it: a blob
+// where it has gone, once it stands on its floor and is out of its guard, the blink that opens it
+// as well as the guard itself (a blob guards against a drop and after a blow it shrugs off, and
+// spits acid all through it). The rest of its life is taken as the arena test takes it: a blob
 // struck once while it stood beside her took no further blow of hers here.
 void strikeDown(MainPathTest& path, Ennemi* enemy) {
     ASSERT_NE(enemy, nullptr);
@@ -102,7 +103,7 @@ void strikeDown(MainPathTest& path, Ennemi* enemy) {
         path.stepUntil(
             [&] {
                 return path.settled() && !her->hurt && !her->attacking && enemy->body->grounded &&
-                       !(blob && blob->guarding);
+                       !(blob && (blob->guarding || blob->state == AcidBlob::Guard));
             },
             5 * 60);
         // Her feet on its floor, not dropped onto it, facing it: from the side she faces, or from
@@ -298,10 +299,13 @@ void playForestBook(MainPathTest& path) {
     EXPECT_EQ(quest(kContrebasse), 0);
     EXPECT_EQ(quest(kGem), 0);
 
-    // Saved on the lawn and continued: she is back on it, and what the garden's folk did stays done.
+    // Saved on the lawn and continued: she comes back in the hedge walk, where she first entered the
+    // garden, walks through its door to the lawn, and what the garden's folk did stays done.
     ASSERT_TRUE(path.saveQuitAndContinue());
     ASSERT_EQ(path.mapNow(), "jardin.plist");
-    ASSERT_EQ(path.roomNow(), 0);
+    ASSERT_EQ(path.roomNow(), 1);
+    ASSERT_TRUE(path.through(11, "jardin.plist", 0));
+    if (::testing::Test::HasFatalFailure()) return;
     her = path.her();
     EXPECT_TRUE(firstOf<FrogViolin>()->done);
     EXPECT_TRUE(firstOf<FrogContrebasse>()->done);

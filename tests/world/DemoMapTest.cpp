@@ -59,7 +59,7 @@ protected:
 TEST_F(DemoMapTest, TheForestRoomsBuildTheirPiecesBackgroundAndPicture) {
     load("forest.plist");
     ASSERT_EQ(map->rooms.size(), 4u); // the glade, the hollow, the ledge and the guardian's passage
-    EXPECT_EQ(map->repopRoomId, 0);
+    EXPECT_EQ(map->repopRoomId, 1); // a continue sets her down in the hollow, where the book does
 
     map->enterRoomAt(0, 1);
     EXPECT_GE(count("Wall"), 3);
