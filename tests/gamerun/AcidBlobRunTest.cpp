@@ -186,6 +186,8 @@ TEST_F(AcidBlobRunTest, GuardSpitsAcidThatLandsAndLeavesASoul) {
 TEST_F(AcidBlobRunTest, StruckBySwordItIsKnockedBackDiesBurstsAndDropsLoot) {
     AcidBlob* blob = forestBlob();
     ASSERT_NE(blob, nullptr);
+    // On the open floor past the rune door, clear of the pen's banks for the knock-backs and the burst.
+    blob->setObjectPosition(Vec2(250, blob->getPositionY()));
     settle(blob);
     blob->dropChance = 101; // the loot roll always gives a marble
     const float heroX = run->player->getPositionX();
@@ -411,7 +413,7 @@ TEST_F(AcidBlobRunTest, GroundProbeChecksHazardsGroundAndRoom) {
     EXPECT_TRUE(GroundProbe::checkMove(walker, GroundProbe::mainForm(walker, 212)));
 
     // Against the room's right side the spot ahead is outside the room.
-    walker->place(Vec2(714, 56));
+    walker->place(Vec2(834, 56));
     walker->moveDirection = 1;
     EXPECT_FALSE(GroundProbe::checkMove(walker, GroundProbe::mainForm(walker, 56)));
 }

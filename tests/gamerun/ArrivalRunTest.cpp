@@ -1,7 +1,8 @@
 // Where a zone sets her down, nothing hurts her while she gets her bearings: each zone of the level
 // selection, entered at its start, continued from a save made there (the map's respawn point) and
 // brought back there after a fall, costs her no heart in twenty seconds of standing still, and she
-// stands on the floor she was set on all that time.
+// stands on the floor she was set on all that time. The forest's glade, the first room with
+// enemies, gives her the same twenty seconds at each door she comes in by, whatever its blobs draw.
 #include "GameRunFixture.h"
 
 #include "core/SaveSlots.h"
@@ -10,16 +11,19 @@
 #include "ui/DeathMenu.h"
 #include "ui/LevelSelection.h"
 #include "world/GameRoom.h"
+#include "world/MapTP.h"
 #include "world/ObjectRegistry.h"
 #include "world/RepopArea.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 USING_NS_CC;
 
 namespace {
 
-class ArrivalRunTest : public KeyboardRunTest, public ::testing::WithParamInterface<std::string> {
+class ArrivalRun : public KeyboardRunTest {
 protected:
     void SetUp() override {
         KeyboardRunTest::SetUp();
@@ -66,6 +70,8 @@ protected:
     Vec2 arrivedAt;
 };
 
+class ArrivalRunTest : public ArrivalRun, public ::testing::WithParamInterface<std::string> {};
+
 TEST_P(ArrivalRunTest, TheZoneStartAndItsRespawnPointLetHerStandUnhurt) {
     run = startZone(GetParam());
     // The start may drop her in from above the floor.
@@ -95,6 +101,43 @@ TEST_P(ArrivalRunTest, TheZoneStartAndItsRespawnPointLetHerStandUnhurt) {
         EXPECT_NEAR(arrivedAt.y, point.y, 1);
     }
 }
+
+// A door of another forest room that leads into the glade, and the room it stands in.
+struct GladeDoor {
+    const char* name;
+    int room;
+    int door;
+};
+// Named so in the test list.
+void PrintTo(const GladeDoor& door, std::ostream* os) { *os << door.name; }
+
+class GladeArrivalRunTest : public ArrivalRun, public ::testing::WithParamInterface<GladeDoor> {};
+
+TEST_P(GladeArrivalRunTest, TheGladeBlobsLeaveHerDoorBeWhateverTheyDraw) {
+    // The blobs' hops, turns, guards and spits are all drawn: each seed plays another glade.
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        if (run) forgetTheRun();
+        run = startZone("forest");
+        ASSERT_NE(run, nullptr);
+        ASSERT_TRUE(waitForControl());
+        run->goToMap("", GetParam().room, GetParam().door);
+        ASSERT_TRUE(stepUntil([&] { return settled(); }, 900));
+        auto* door = dynamic_cast<MapTP*>(ObjectRegistry::findObjectById(GetParam().door));
+        ASSERT_NE(door, nullptr);
+        ASSERT_EQ(door->linkedRoom, 0);
+        const int life = Interface::life;
+        GameRandom::seed(seed);
+        // As the door itself sends her.
+        run->goToMap(door->getLinkedMap(), door->linkedRoom, door->linkedDoor);
+        EXPECT_EQ(standStill(true), "") << "with draws seeded " << seed;
+        // Nor a blow while she walked out of the door, before she had control.
+        EXPECT_EQ(Interface::life, life) << "with draws seeded " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ForestGlade, GladeArrivalRunTest,
+                         ::testing::Values(GladeDoor{"fromTheHollow", 1, 2}, GladeDoor{"downFromTheLedge", 2, 23}),
+                         [](const ::testing::TestParamInfo<GladeDoor>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(EveryZone, ArrivalRunTest, ::testing::ValuesIn(LevelSelection::zoneNameList()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });

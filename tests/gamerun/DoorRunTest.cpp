@@ -116,7 +116,7 @@ TEST_F(DoorRunTest, APlainDoorLeadsToTheLinkedDoorOfTheNextRoomAndBack) {
 // her walk to it, which would otherwise cancel it on arrival and leave her stranded out of sight.
 TEST_F(DoorRunTest, AnUnlockedEggDoorFoundClosedTakesHerThroughAtUp) {
     ValueMap data{{"Type", Value("MapTP")},  {"EditorName", Value("door_big1")}, {"EggDoor", Value(true)},
-                  {"ID", Value(950)},        {"Position", Value("{440,72}")},   {"LinkedMap", Value("")},
+                  {"ID", Value(950)},        {"Position", Value("{600,72}")},   {"LinkedMap", Value("")},
                   {"LinkedRoom", Value(1)}, {"LinkedDoor", Value(2)}};
     MapTP* eggDoor = dynamic_cast<MapTP*>(ObjectFactory::buildObject(run->map->currentRoom, data));
     ASSERT_NE(eggDoor, nullptr);

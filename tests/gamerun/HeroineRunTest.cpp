@@ -241,7 +241,8 @@ protected:
         step(5);
         return top;
     }
-    static constexpr float kLeft = 560;
+    // On the open floor between the pen at the rope's foot and the door from the hollow.
+    static constexpr float kLeft = 610;
     PlayerObject* heroine = nullptr;
     float floor = 0;
 };
