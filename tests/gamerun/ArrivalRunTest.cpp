@@ -113,7 +113,7 @@ void PrintTo(const GladeDoor& door, std::ostream* os) { *os << door.name; }
 
 class GladeArrivalRunTest : public ArrivalRun, public ::testing::WithParamInterface<GladeDoor> {};
 
-TEST_P(GladeArrivalRunTest, TheGladeBlobsLeaveHerDoorBeWhateverTheyDraw) {
+TEST_P(GladeArrivalRunTest, TheGladeBlobsLeaveHerBeAtTheDoorWhateverTheyDraw) {
     // The blobs' hops, turns, guards and spits are all drawn: each seed plays another glade.
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         if (run) forgetTheRun();
