@@ -29,14 +29,6 @@ protected:
         KeyboardRunTest::SetUp();
         FileUtils::getInstance()->setWritablePath(folder.path());
     }
-    // Another process: nothing left of the last run but its save files.
-    void forgetTheRun() {
-        director()->reset();
-        destroyListedObjects();
-        resetRunState();
-        GameMap::applyMapStartData = true;
-        PhysicEngine::getInstance()->init(); // its step was unscheduled with the rest
-    }
     // Twenty seconds from the moment she has control (where she then stood: `arrivedAt`); what went
     // wrong, or "" when she kept every heart and stands on a floor, the very one her feet were
     // `placed` on when a marker set her down.

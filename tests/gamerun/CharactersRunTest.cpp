@@ -63,11 +63,7 @@ protected:
         currentSaveSlot = kSlot;
         run->storeProgress();
         if (!run->saveGame()) return nullptr;
-        director()->reset();
-        destroyListedObjects();
-        resetRunState();
-        GameMap::applyMapStartData = true;
-        PhysicEngine::getInstance()->init();
+        forgetTheRun();
         run = startZone("continue" + std::to_string(kSlot));
         if (!run) return nullptr;
         EXPECT_EQ(run->map->getFileName(), zone + ".plist");

@@ -45,14 +45,6 @@ protected:
     }
     // Whether the show has taken her over.
     bool showStarted() const { return run->player->inCutscene; }
-    // Another process: nothing left of the last run but its save files.
-    void forgetTheRun() {
-        director()->reset();
-        destroyListedObjects();
-        resetRunState();
-        GameMap::applyMapStartData = true;
-        PhysicEngine::getInstance()->init();
-    }
 
     Brambleway* run = nullptr;
     CristalEgg* egg = nullptr;

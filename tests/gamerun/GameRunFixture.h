@@ -48,6 +48,14 @@ protected:
         cocos2d::AnimationCache::destroyInstance();
         DirectorTestBase::TearDown();
     }
+    // Another process: nothing left of the last run but its save files.
+    void forgetTheRun() {
+        director()->reset();
+        destroyListedObjects();
+        resetRunState();
+        GameMap::applyMapStartData = true;
+        PhysicEngine::getInstance()->init(); // its step was unscheduled with the rest
+    }
     // Runs a scene holding `node` and enters it.
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i)

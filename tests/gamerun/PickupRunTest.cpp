@@ -49,13 +49,6 @@ protected:
         press(Key::L);
         step(40);
     }
-    void forgetTheRun() {
-        director()->reset();
-        destroyListedObjects();
-        resetRunState();
-        GameMap::applyMapStartData = true;
-        PhysicEngine::getInstance()->init();
-    }
     // The hollow, next to the glade: its flowers and its firefly.
     void toHollow() {
         run->changeMap("", 1, 2); // as through the glade's door, the rooms' states kept

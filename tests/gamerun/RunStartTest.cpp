@@ -22,14 +22,6 @@ namespace {
 
 class RunStartTest : public GameRunTest {
 protected:
-    // Another process: nothing left of the last run but its save files.
-    void forgetTheRun() {
-        director()->reset();
-        destroyListedObjects();
-        resetRunState();
-        GameMap::applyMapStartData = true;
-        PhysicEngine::getInstance()->init(); // its step was unscheduled with the rest
-    }
     static StartingGame* startPoint() {
         return dynamic_cast<StartingGame*>(ObjectRegistry::findObjectByName("StartingGame"));
     }

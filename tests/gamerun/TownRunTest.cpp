@@ -33,14 +33,6 @@ class TownRunTest : public KeyboardRunTest {
 protected:
     // The city as the level selection opens it, with her landed and in control.
     PlayerObject* townHeroine() { return heroineInControl("nutcity"); }
-    // Another process: nothing left of the last run but its save files.
-    void forgetTheRun() {
-        director()->reset();
-        destroyListedObjects();
-        resetRunState();
-        GameMap::applyMapStartData = true;
-        PhysicEngine::getInstance()->init();
-    }
     template <class T> static T* find(int id = -1) {
         for (GameObject* o : GameObject::allObjects)
             if (auto* found = dynamic_cast<T*>(o))

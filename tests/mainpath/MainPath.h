@@ -215,11 +215,7 @@ public:
     // Another process: nothing of this run but its save files; then the slot continued, as the slot
     // screen continues it, until she is in control.
     ::testing::AssertionResult continueSlot() {
-        director()->reset();
-        destroyListedObjects();
-        resetRunState();
-        GameMap::applyMapStartData = true;
-        PhysicEngine::getInstance()->init();
+        forgetTheRun();
         run = startZone("continue" + std::to_string(kSlot));
         if (!run) return ::testing::AssertionFailure() << "the continue did not start";
         if (!stepUntil([&] { return settled(); }, 40 * 60)) return ::testing::AssertionFailure() << "no control after the continue";
