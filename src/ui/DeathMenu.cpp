@@ -306,11 +306,11 @@ void DeathMenu::update(float) {
     if (!inputEnabled) return;
     MenuInput::refreshPadsEvery60Frames();
     if (confirmOpen) {
-        if (MenuInput::pressed(controller, InputAction::Back)) {
+        if (MenuInput::backPressed(controller)) {
             MenuInput::playUnfaded(MenuInput::kEffectCancel);
             confirmOpen = false;
             removeChildByTag(kConfirmTag);
-        } else if (MenuInput::pressed(controller, InputAction::Ok)) {
+        } else if (MenuInput::confirmPressed(controller)) {
             MenuInput::playUnfaded(MenuInput::kEffectValidate);
             saveGame();
         }
@@ -323,7 +323,8 @@ void DeathMenu::update(float) {
         refreshEntries();
         return;
     }
-    if (!MenuInput::pressed(controller, InputAction::Ok)) return;
+    // Backing out has nowhere to lead from the list.
+    if (!MenuInput::confirmPressed(controller)) return;
     switch (selectedIndex) {
     case EntryContinue:
         MenuInput::playUnfaded(MenuInput::kEffectValidate);

@@ -223,9 +223,9 @@ void SlotSelection::update(float) {
         moveCursor(down);
     } else if (pressed(InputAction::Left) || pressed(InputAction::Right)) {
         togglePreview();
-    } else if (pressed(InputAction::Ok) || pressed(InputAction::Enter)) {
+    } else if (MenuInput::confirmPressed(controller)) {
         chooseSlot();
-    } else if (pressed(InputAction::Back)) {
+    } else if (MenuInput::backPressed(controller)) {
         goBack();
     } else if (pressed(InputAction::Copy)) {
         copySlot();
