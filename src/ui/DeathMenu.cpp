@@ -17,6 +17,7 @@
 #include "ui/MenuInput.h"
 
 #include <algorithm>
+#include <vector>
 
 USING_NS_CC;
 
@@ -26,6 +27,10 @@ namespace {
 constexpr int kEffectGetLife = 17;
 constexpr int kEffectDeath = 24;
 constexpr float kButtonScale = 0.375f;
+// The words of an entry: at most this size, and this far from the ends of the button's picture
+// (the picture's own frame takes the first few pixels).
+constexpr float kMaxTextScale = 1.7f;
+constexpr float kTextMargin = 12.0f;
 const char* const kEntryKeys[4] = {"Continue", "Save and Continue", "Quit", "Save and Quit"};
 const Vec2 kEntryAt[4] = {{0, 76}, {0, 30}, {0, -16}, {0, -62}};
 
@@ -112,6 +117,7 @@ bool DeathMenu::init(GameController* c, std::function<void()> close) {
     panel->addChild(MenuInput::archivePicture("divers_menus.dat", "gameover.png"));
     for (int i = 0; i < 4; ++i)
         panel->addChild(createButton(kEntryTags[i], kEntryAt[i], kEntryKeys[i]));
+    writeEntriesInOneSize();
     refreshEntries();
 
     setCascadeOpacityEnabled(true);
@@ -138,12 +144,29 @@ Node* DeathMenu::createButton(int tag, const Vec2& position, const std::string& 
     button->addChild(neutral);
     if (CustomLabel* label = MenuInput::label(textKey, 0)) {
         const float width = label->getContentSize().width;
-        const float fit = width > 0 ? (select->getContentSize().width - 16) / width : 1.7f;
-        label->setScale(std::min(1.7f, fit));
+        const float fit = width > 0 ? (select->getContentSize().width - 2 * kTextMargin) / width : kMaxTextScale;
+        label->setScale(std::min(kMaxTextScale, fit));
         button->addChild(label);
     }
     button->setPosition(position * kButtonScale);
     return button;
+}
+
+void DeathMenu::writeEntriesInOneSize() {
+    // Each button fits its own words; the four are then written in the size of the smallest, so
+    // that a long entry ("Save and Continue") does not stand out in a smaller hand.
+    float scale = kMaxTextScale;
+    std::vector<Node*> words;
+    for (int tag : kEntryTags) {
+        Node* button = panel->getChildByTag(tag);
+        for (Node* child : button ? button->getChildren() : Vector<Node*>())
+            if (dynamic_cast<CustomLabel*>(child)) {
+                words.push_back(child);
+                scale = std::min(scale, child->getScale());
+            }
+    }
+    for (Node* text : words)
+        text->setScale(scale);
 }
 
 void DeathMenu::refreshEntries() {
@@ -283,11 +306,11 @@ void DeathMenu::update(float) {
     if (!inputEnabled) return;
     MenuInput::refreshPadsEvery60Frames();
     if (confirmOpen) {
-        if (MenuInput::pressed(controller, InputAction::Back)) {
+        if (MenuInput::backPressed(controller)) {
             MenuInput::playUnfaded(MenuInput::kEffectCancel);
             confirmOpen = false;
             removeChildByTag(kConfirmTag);
-        } else if (MenuInput::pressed(controller, InputAction::Ok)) {
+        } else if (MenuInput::confirmPressed(controller)) {
             MenuInput::playUnfaded(MenuInput::kEffectValidate);
             saveGame();
         }
@@ -300,7 +323,8 @@ void DeathMenu::update(float) {
         refreshEntries();
         return;
     }
-    if (!MenuInput::pressed(controller, InputAction::Ok)) return;
+    // Backing out has nowhere to lead from the list.
+    if (!MenuInput::confirmPressed(controller)) return;
     switch (selectedIndex) {
     case EntryContinue:
         MenuInput::playUnfaded(MenuInput::kEffectValidate);

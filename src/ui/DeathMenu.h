@@ -50,6 +50,8 @@ public:
     void setConfirmOpen(bool value) { confirmOpen = value; }
 
     cocos2d::Node* createButton(int tag, const cocos2d::Vec2& position, const std::string& textKey);
+    // The four entries' words take one size, the largest that fits every button.
+    void writeEntriesInOneSize();
     cocos2d::Sprite* makeMarbleParticle();
 
     int getSelectedIndex() const { return selectedIndex; }

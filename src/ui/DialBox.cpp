@@ -122,10 +122,10 @@ void DialBox::update(float dt) {
         return;
     }
     if (!controller) return;
-    if (MenuInput::pressed(controller, InputAction::Ok) && onOk) {
+    if (MenuInput::confirmPressed(controller) && onOk) {
         MenuInput::play(MenuInput::kEffectValidate);
         answer(onOk);
-    } else if (MenuInput::pressed(controller, InputAction::Back) && onBack) {
+    } else if (MenuInput::backPressed(controller) && onBack) {
         MenuInput::play(MenuInput::kEffectCancel);
         answer(onBack);
     }

@@ -34,6 +34,14 @@ bool pressed(GameController* controller, int action) {
     return found != controller->heldFrames.end() && found->second == 1;
 }
 
+bool confirmPressed(GameController* controller) {
+    return pressed(controller, InputAction::Ok) || pressed(controller, InputAction::Enter);
+}
+
+bool backPressed(GameController* controller) {
+    return pressed(controller, InputAction::Back) || pressed(controller, InputAction::Cancel);
+}
+
 void refreshPadsEvery60Frames() {
     if (cocos2d::Director::getInstance()->getTotalFrames() % 60 != 0) return;
     platform::JoystickSlots::scanAndUpdate();

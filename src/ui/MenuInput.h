@@ -23,6 +23,11 @@ std::string text(const std::string& key);
 CustomLabel* label(const std::string& key, int hAlign);
 // True on the frame the action starts being held; false without a controller.
 bool pressed(GameController* controller, int action);
+// The two answers every menu reads alike. A menu that gives Ok, Enter, Back or Cancel a meaning of
+// its own keeps it; everywhere else confirming is Ok or Enter (L or Return, the pad's A or Start)
+// and backing out is Back or Cancel (K or Escape, the pad's B or Select).
+bool confirmPressed(GameController* controller);
+bool backPressed(GameController* controller);
 // The full pad scan and refresh, on frames whose total count is a multiple of 60.
 void refreshPadsEvery60Frames();
 // Lets go of a screen's own controller (its place in the controllers' list and the screen's

@@ -221,20 +221,24 @@ void MenuPause::addPrompts() {
 void MenuPause::update(float) {
     if (!active) return;
     MenuInput::refreshPadsEvery60Frames();
+    // In a question, the key that resumes the game backs out of it: on a pad it is also Enter, and
+    // pressing it to leave the menu must not answer Ok to quitting.
+    const bool backOut =
+        MenuInput::backPressed(controller) || MenuInput::pressed(controller, InputAction::PauseResume);
     if (savePanelOpen) {
-        if (MenuInput::pressed(controller, InputAction::Back)) {
+        if (backOut) {
             savePanelOpen = false;
             removeChildByTag(kSaveConfirmTag);
-        } else if (MenuInput::pressed(controller, InputAction::Ok)) {
+        } else if (MenuInput::confirmPressed(controller)) {
             saveGame();
         }
         return;
     }
     if (quitPanelOpen) {
-        if (MenuInput::pressed(controller, InputAction::Back)) {
+        if (backOut) {
             quitPanelOpen = false;
             removeChildByTag(kQuitConfirmTag);
-        } else if (MenuInput::pressed(controller, InputAction::Ok)) {
+        } else if (MenuInput::confirmPressed(controller)) {
             quit();
         }
         return;

@@ -198,7 +198,7 @@ void Options::update(float) {
     if (Node* enter = getChildByTag(kEnterTag)) enter->setVisible(selectedRow == SoundsRow);
     auto pressed = [this](int action) { return MenuInput::pressed(controller, action); };
 
-    if (pressed(InputAction::Back)) return goBack();
+    if (MenuInput::backPressed(controller)) return goBack();
     if (pressed(InputAction::PauseSave)) return validate();
     if (pressed(InputAction::Enter) && selectedRow != SoundsRow) return validate();
     if (pressed(InputAction::Up)) return selectRow(std::max(selectedRow - 1, 0));

@@ -17,6 +17,8 @@
 #include "ui/MenuInput.h"
 #include "ui/SliderValue.h"
 
+#include <algorithm>
+
 USING_NS_CC;
 
 std::function<Scene*(const std::string&)> SlotSelection::gameSceneMaker;
@@ -27,6 +29,11 @@ constexpr int kMenuMusicHome = 1;
 constexpr int kEffectNewGame = 1;
 constexpr int kHearts = 20;
 constexpr int kFirefliesFull = 50;
+// The bottom prompts keep this far inside the cards' column and this far apart.
+constexpr float kColumnMargin = 4;
+constexpr float kPromptGap = 6;
+// The counts' pictures are drawn at 12 px.
+constexpr float kCountPictureScale = 0.75f;
 const Color3B kYellow(255, 255, 0);
 const char* const kPurse = "bourse";
 const char* const kFireflies = "luciole_miniquete";
@@ -136,14 +143,12 @@ bool SlotSelection::init(std::function<void()> close) {
         title->setPosition(0, 120);
         addChild(title, kPromptZ);
     }
-    setOkPrompt(has(loadSaveSlot(0), "Player") ? "Continue" : "New", -160);
     const std::pair<int, const char*> prompts[] = {
         {InputAction::Back, "Back"}, {InputAction::Erase, "Erase"}, {InputAction::Copy, "Copy"}};
-    const float promptX[] = {-60, 60, 160};
     for (int i = 0; i < 3; ++i) {
         Sprite* prompt = createActionPrompt(prompts[i].first, prompts[i].second);
-        prompt->setPosition(promptX[i], -120);
         addChild(prompt, kPromptZ);
+        otherPrompts[size_t(i)] = prompt;
     }
 
     for (int slot = 0; slot < kSaveSlotCount; ++slot) {
@@ -155,6 +160,7 @@ bool SlotSelection::init(std::function<void()> close) {
         cards[size_t(slot)] = card;
         ngpPreview[size_t(slot)] = false;
     }
+    setOkPrompt(has(loadSaveSlot(0), "Player") ? "Continue" : "New", -160);
     refreshAllCards();
     scheduleUpdate();
     return true;
@@ -176,9 +182,36 @@ void SlotSelection::setOkPrompt(const std::string& key, float x) {
     removeChildByTag(kPromptTag);
     okPromptKey = key;
     Sprite* prompt = createActionPrompt(InputAction::Ok, key);
-    prompt->setPosition(x, -120);
     prompt->setTag(kPromptTag);
     addChild(prompt, kPromptZ);
+    layOutPrompts(x);
+}
+
+void SlotSelection::layOutPrompts(float okX) {
+    // Each prompt stands at its own place under the cards, moved in where its words would pass the
+    // column's edge ("Continue" under the Ok key at the left end). A row that cannot stand so, clear
+    // of its neighbours (a language with longer words), is spread evenly across the column.
+    Node* row[4] = {getChildByTag(kPromptTag), otherPrompts[0], otherPrompts[1], otherPrompts[2]};
+    float x[4] = {okX, -60, 60, 160};
+    float width[4] = {};
+    for (int i = 0; i < 4; ++i)
+        width[i] = row[i] ? row[i]->getContentSize().width * row[i]->getScaleX() : 0.0f;
+    const float half = (cards[0] ? cards[0]->getContentSize().width / 2 : 186.0f) - kColumnMargin;
+    bool fits = true;
+    for (int i = 0; i < 4; ++i) {
+        x[i] = std::min(std::max(x[i], -half + width[i] / 2), half - width[i] / 2);
+        if (i > 0 && x[i - 1] + width[i - 1] / 2 + kPromptGap > x[i] - width[i] / 2) fits = false;
+    }
+    if (!fits) {
+        const float gap = (2 * half - (width[0] + width[1] + width[2] + width[3])) / 3;
+        float left = -half;
+        for (int i = 0; i < 4; ++i) {
+            x[i] = left + width[i] / 2;
+            left += width[i] + gap;
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        if (row[i]) row[i]->setPosition(x[i], -120);
 }
 
 void SlotSelection::update(float) {
@@ -190,9 +223,9 @@ void SlotSelection::update(float) {
         moveCursor(down);
     } else if (pressed(InputAction::Left) || pressed(InputAction::Right)) {
         togglePreview();
-    } else if (pressed(InputAction::Ok) || pressed(InputAction::Enter)) {
+    } else if (MenuInput::confirmPressed(controller)) {
         chooseSlot();
-    } else if (pressed(InputAction::Back)) {
+    } else if (MenuInput::backPressed(controller)) {
         goBack();
     } else if (pressed(InputAction::Copy)) {
         copySlot();
@@ -293,7 +326,15 @@ void SlotSelection::refreshCard(int slot) {
         cards[size_t(other)]->removeChildByTag(kLeftArrowTag, true);
         cards[size_t(other)]->removeChildByTag(kRightArrowTag, true);
     }
-    if (isEmptySlot(state)) return;
+    if (isEmptySlot(state)) {
+        // Nothing is saved here: the card says what Ok does with it.
+        if (CustomLabel* word = MenuInput::label("New", 0)) {
+            word->setTag(kEmptyWordTag);
+            word->setPosition(card->getContentSize().width / 2, card->getContentSize().height / 2);
+            card->addChild(word, 6);
+        }
+        return;
+    }
     if (has(state, "Player") && !preview)
         fillCard(card, valueMapAt(state, "Player"), saveSlotPath(slot));
     else
@@ -342,6 +383,14 @@ void SlotSelection::fillCard(Sprite* card, const ValueMap& source, const std::st
         Sprite* egg = createItemUiSprite(ItemEgg, i);
         if (egg) egg->setVisible(intAt(source, eggs[i]) > 0);
         put(egg, Vec2(eggX[i], 1), 6);
+    }
+
+    // Each count is read by the picture of what it counts: the purse left of the marbles, a firefly
+    // left of the fireflies.
+    for (const auto& picture : {std::make_pair(ItemPurse, Vec2(-136, 12)), std::make_pair(ItemFirefly, Vec2(146, 2))}) {
+        Sprite* icon = createItemUiSprite(picture.first, 0);
+        if (icon) icon->setScale(kCountPictureScale);
+        put(icon, picture.second, 6);
     }
 
     const int fireflies = intAt(source, kFireflies);

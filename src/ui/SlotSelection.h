@@ -22,6 +22,8 @@ public:
     static constexpr int kHighlightTag = 1605;
     static constexpr int kLeftArrowTag = 56;
     static constexpr int kRightArrowTag = 57;
+    // The word an empty card shows.
+    static constexpr int kEmptyWordTag = 58;
     static constexpr int kBoxZ = 10;
 
     // Makes the game scene for an entry string ("new0", "continue2", ...). The program's top layer
@@ -69,6 +71,8 @@ private:
     void moveCursor(bool down);
     void togglePreview();
     void setOkPrompt(const std::string& key, float x);
+    // Places the bottom prompts (Ok at okX) inside the cards' column.
+    void layOutPrompts(float okX);
     void addArrows(cocos2d::Sprite* card);
     // `file` is the slot's, named when a damaged value is cut down.
     void fillCard(cocos2d::Sprite* card, const cocos2d::ValueMap& source, const std::string& file);
@@ -85,4 +89,6 @@ private:
     std::function<void()> onClose;
     std::array<bool, 3> ngpPreview{};
     std::string okPromptKey;
+    // Back, Erase and Copy, in the row's order after the Ok prompt.
+    std::array<cocos2d::Node*, 3> otherPrompts{};
 };

@@ -122,9 +122,11 @@ void SoundSettings::update(float) {
         selectRow(std::max(selectedRow - 1, 0));
     } else if (MenuInput::pressed(controller, InputAction::Down)) {
         selectRow(std::min(selectedRow + 1, kRowCount - 1));
-    } else if (MenuInput::pressed(controller, InputAction::Back)) {
+    } else if (MenuInput::backPressed(controller)) {
         goBack();
-    } else if (MenuInput::pressed(controller, InputAction::PauseSave)) {
+    } else if (MenuInput::pressed(controller, InputAction::PauseSave) ||
+               MenuInput::pressed(controller, InputAction::Enter)) {
+        // Enter validates here as on the settings screen that opens this one.
         validate();
     }
 }

@@ -235,10 +235,10 @@ void StartMenu::update(float) {
         return;
     }
     if (quitBoxOpen) {
-        if (MenuInput::pressed(controller, InputAction::Ok)) {
+        if (MenuInput::confirmPressed(controller)) {
             selectedIndex = Quit;
             confirmSelection();
-        } else if (MenuInput::pressed(controller, InputAction::Back)) {
+        } else if (MenuInput::backPressed(controller)) {
             MenuInput::play(MenuInput::kEffectCancel);
             quitBoxOpen = false;
             state = Menu;
@@ -259,8 +259,7 @@ void StartMenu::update(float) {
         refreshButtons();
         MenuInput::play(MenuInput::kEffectCursor);
     }
-    if (MenuInput::pressed(controller, InputAction::Ok) || MenuInput::pressed(controller, InputAction::Enter))
-        advance();
+    if (MenuInput::confirmPressed(controller)) advance();
 }
 
 void StartMenu::advance() {

@@ -1,7 +1,8 @@
-// What the menus lay out, as the game builds them: on the pause board, the slot cards and the
-// title, every prompt, key cap, count and picture lies inside its panel and clear of the others,
-// and every key cap is as wide as the name written on it. Each menu is built full (every item
-// held, the largest counts, twenty hearts), where it is most crowded.
+// What the menus lay out, as the game builds them: on the pause board, the slot screen, the title,
+// the death menu and the sound settings, every prompt, key cap, count and picture lies inside its
+// panel and clear of the others, every text keeps some room from its panel's edges, and every key
+// cap is as wide as the name written on it. Each menu is built full (every item held, the largest
+// counts, twenty hearts), where it is most crowded.
 #include "gamerun/GameRunFixture.h"
 
 #include "audio/RecordingSoundEngine.h"
@@ -10,12 +11,15 @@
 #include "effects/CustomLabel.h"
 #include "input/FakeInputDevice.h"
 #include "support/TempFolder.h"
+#include "ui/DeathMenu.h"
 #include "ui/DialBox.h"
 #include "ui/Interface.h"
 #include "ui/Inventory.h"
 #include "ui/MenuPause.h"
 #include "ui/RuneLanguage.h"
+#include "ui/SliderValue.h"
 #include "ui/SlotSelection.h"
+#include "ui/SoundSettings.h"
 #include "ui/StartMenu.h"
 
 #include <gtest/gtest.h>
@@ -72,9 +76,13 @@ bool drawnBox(const Node* node, Rect& box) {
 // Half a pixel of slack: a box rebuilt through scales and halves is not exact.
 constexpr float kSlack = 0.5f;
 
-bool inside(const Rect& inner, const Rect& outer) {
-    return inner.getMinX() >= outer.getMinX() - kSlack && inner.getMaxX() <= outer.getMaxX() + kSlack &&
-           inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
+// A text keeps this much room from the edges of its panel (design pixels).
+constexpr float kRoom = 2.0f;
+
+bool inside(const Rect& inner, const Rect& outer, float room = 0.0f) {
+    const float give = kSlack - room;
+    return inner.getMinX() >= outer.getMinX() - give && inner.getMaxX() <= outer.getMaxX() + give &&
+           inner.getMinY() >= outer.getMinY() - give && inner.getMaxY() <= outer.getMaxY() + give;
 }
 
 // Boxes that only touch do not overlap.
@@ -83,14 +91,18 @@ bool overlap(const Rect& a, const Rect& b) {
            a.getMinY() < b.getMaxY() - kSlack && b.getMinY() < a.getMaxY() - kSlack;
 }
 
+std::string where(const Rect& box) {
+    char text[96];
+    std::snprintf(text, sizeof text, " at (%.1f, %.1f) %.1f x %.1f", box.getMinX(), box.getMinY(), box.size.width,
+                  box.size.height);
+    return text;
+}
+
 std::string describe(const Node* node, const Rect& box) {
     std::string what = "a picture";
     if (auto* label = dynamic_cast<const CustomLabel*>(node)) what = "label \"" + label->getString() + "\"";
     else if (node->getChildByTag(0) && node->getChildByTag(1)) what = "a prompt";
-    char where[96];
-    std::snprintf(where, sizeof where, " at (%.1f, %.1f) %.1f x %.1f", box.getMinX(), box.getMinY(), box.size.width,
-                  box.size.height);
-    return what + where;
+    return what + where(box);
 }
 
 // A prompt: its icon (tag 0) and its caption (tag 1).
@@ -104,7 +116,14 @@ struct Panel {
     Rect box;                       // where the panel's picture lies on the screen
     std::vector<Node*> items;       // each must lie inside it, clear of the others
     std::vector<Node*> keepClearOf; // what the panel itself must not cover
+    std::vector<Node*> bare;        // items measured by their own picture only (a slider's bar, not its knob)
 };
+
+// The words an item writes: the item itself when it is a text, a prompt's caption.
+Node* wordsOf(Node* item) {
+    if (dynamic_cast<CustomLabel*>(item)) return item;
+    return isPrompt(item) ? item->getChildByTag(1) : nullptr;
+}
 
 void expectLaidOut(const Panel& panel) {
     std::vector<std::pair<Node*, Rect>> drawn;
@@ -112,10 +131,17 @@ void expectLaidOut(const Panel& panel) {
         Rect box;
         if (drawnBox(item, box)) drawn.emplace_back(item, box);
     }
+    for (Node* item : panel.bare)
+        if (item->isVisible()) drawn.emplace_back(item, screenBox(item));
     ASSERT_FALSE(drawn.empty()) << panel.name;
     for (size_t i = 0; i < drawn.size(); ++i) {
         const auto& [item, box] = drawn[i];
         EXPECT_TRUE(inside(box, panel.box)) << panel.name << ": " << describe(item, box) << " passes its edge";
+        Rect words;
+        if (Node* text = wordsOf(item); text && drawnBox(text, words))
+            EXPECT_TRUE(inside(words, panel.box, kRoom))
+                << panel.name << where(panel.box) << ": the words of " << describe(item, words)
+                << " come within " << kRoom << " px of its edge";
         for (size_t j = i + 1; j < drawn.size(); ++j)
             EXPECT_FALSE(overlap(box, drawn[j].second))
                 << panel.name << ": " << describe(item, box) << " covers " << describe(drawn[j].first, drawn[j].second);
@@ -194,6 +220,14 @@ public:
     }
 
     void stepOnce() { step(); }
+
+    // An empty running scene to open a menu in, with the sheet of the key caps loaded as a run
+    // and the title load it.
+    Scene* emptyScene() {
+        scene = runScene();
+        loadSpriteSheetFromArchive("interface.dat", "uiSpriteSheet");
+        return scene;
+    }
 
     // The title menu as the game makes it, in a scene of its own.
     StartMenu* openTitle() {
@@ -284,22 +318,25 @@ const Menu kMenus[] = {
      }},
     {"SlotScreen",
      [](MenuLayoutTest& t) {
-         for (int slot = 0; slot < kSaveSlotCount; ++slot)
-             EXPECT_TRUE(writeSaveSlot(slot, MenuLayoutTest::fullSlot(), false));
+         // A saved game chosen, where the Ok prompt reads "Continue", over an empty slot.
+         EXPECT_TRUE(writeSaveSlot(0, MenuLayoutTest::fullSlot(), false));
+         EXPECT_TRUE(writeSaveSlot(2, MenuLayoutTest::fullSlot(), false));
          StartMenu* title = t.openTitle();
          SlotSelection* screen = SlotSelection::create([] {});
          title->getParent()->addChild(screen, 1);
          t.stepOnce();
          std::vector<Panel> panels;
-         Panel whole{"the slot screen", windowBox(), {}, {}};
+         // The title and the prompts stand in the cards' column.
+         const Rect card = screenBox(screen->getCard(0));
+         Panel column{"the cards' column", Rect(card.getMinX(), 0, card.size.width, windowBox().size.height), {}, {}};
          for (Node* child : screen->getChildren())
-             if (isPrompt(child) || dynamic_cast<CustomLabel*>(child)) whole.items.push_back(child);
+             if (isPrompt(child) || dynamic_cast<CustomLabel*>(child)) column.items.push_back(child);
          for (int slot = 0; slot < kSaveSlotCount; ++slot) {
              Sprite* card = screen->getCard(slot);
-             whole.items.push_back(card);
+             column.bare.push_back(card);
              panels.push_back(panelOf("slot " + std::to_string(slot) + "'s card", card, laidOn(card)));
          }
-         panels.push_back(whole);
+         panels.push_back(column);
          // The question Erase asks, as the screen's message boxes stand over the cards.
          screen->askErase();
          Node* question = screen->getChildByTag(SlotSelection::kBoxTag);
@@ -326,6 +363,58 @@ const Menu kMenus[] = {
          quit.keepClearOf = whole.items;
          panels.push_back(quit);
          return panels;
+     }},
+    {"DeathMenu",
+     [](MenuLayoutTest& t) {
+         t.emptyScene();
+         GameController* controller = GameController::create();
+         DeathMenu* menu = DeathMenu::create(controller, [] {});
+         controller->release();
+         t.scene->addChild(menu);
+         t.stepOnce();
+         Node* board = menu->getChildByTag(DeathMenu::kPanelTag);
+         std::vector<Panel> panels;
+         Panel whole{"the death board", screenBox(board->getChildren().front()), {}, {}};
+         float textScale = 0;
+         for (int tag : DeathMenu::kEntryTags) {
+             Node* entry = board->getChildByTag(tag);
+             whole.items.push_back(entry);
+             Node* words = nullptr;
+             for (Node* child : entry->getChildren())
+                 if (dynamic_cast<CustomLabel*>(child)) words = child;
+             panels.push_back(panelOf("the death menu's button " + std::to_string(tag),
+                                      entry->getChildByTag(DeathMenu::kSelectTag), {words}));
+             // The four entries are written in one size.
+             if (textScale == 0) textScale = words->getScale();
+             EXPECT_FLOAT_EQ(words->getScale(), textScale) << "the death menu's button " << tag;
+         }
+         panels.push_back(whole);
+         menu->askSaveConfirmation();
+         Node* confirm = menu->getChildByTag(DeathMenu::kConfirmTag);
+         panels.push_back(panelOf("the death menu's save confirmation", confirm, laidOn(confirm)));
+         return panels;
+     }},
+    {"SoundSettings",
+     [](MenuLayoutTest& t) {
+         t.emptyScene();
+         SoundSettings* screen = SoundSettings::create([] {});
+         t.scene->addChild(screen);
+         // The knobs at both ends and in the middle.
+         const int values[SoundSettings::kRowCount] = {100, 0, 50, 5};
+         for (int row = 0; row < SoundSettings::kRowCount; ++row)
+             screen->getSlider(row)->setValue(values[row]);
+         t.stepOnce();
+         Panel whole{"the sound settings", screenBox(screen->getChildren().front()), {}, {}};
+         for (Node* child : screen->getChildren())
+             if (isPrompt(child) || dynamic_cast<CustomLabel*>(child)) whole.items.push_back(child);
+         for (int row = 0; row < SoundSettings::kRowCount; ++row) {
+             SliderValue* slider = screen->getSlider(row);
+             for (Node* child : slider->getParent()->getChildren())
+                 if (dynamic_cast<CustomLabel*>(child)) whole.items.push_back(child);
+             whole.items.push_back(slider->getLabel());
+             whole.bare.push_back(slider);
+         }
+         return std::vector<Panel>{whole};
      }},
 };
 

@@ -131,8 +131,14 @@ TEST_F(SlotSelectionTest, ACardShowsItsSlotsHeartsMarblesAndFireflies) {
     const std::vector<std::string> labels = labelsOf(card);
     for (const char* shown : {"2", "1", "50", "123"})
         EXPECT_NE(std::find(labels.begin(), labels.end(), shown), labels.end()) << shown;
-    // An empty slot's card holds only its highlight.
-    EXPECT_EQ(screen->getCard(1)->getChildrenCount(), 1u);
+    // Each count beside the picture of what it counts.
+    EXPECT_EQ(countFrames(card, "ui_bourse.png", true), 1);
+    EXPECT_EQ(countFrames(card, "ui_luciole_miniquete.png", true), 1);
+    // An empty slot's card shows no count, only the word of what Ok does there.
+    Sprite* empty = screen->getCard(1);
+    EXPECT_EQ(labelsOf(empty), std::vector<std::string>{"New"});
+    EXPECT_EQ(countFrames(empty, "ui_bourse.png", false) + countFrames(empty, "ui_luciole_miniquete.png", false), 0);
+    EXPECT_EQ(empty->getChildrenCount(), 2u); // the word and the highlight
     EXPECT_EQ(okPromptText(), "Continue");
 }
 
@@ -183,7 +189,7 @@ TEST_F(SlotSelectionTest, CopyAndEraseWriteTheSlotsAndAFolderThatCannotBeWritten
     press(kKeyL);
     EXPECT_EQ(boxText(), MenuInput::text("Slot successfuly erased"));
     EXPECT_TRUE(loadSaveSlot(0).empty());
-    EXPECT_EQ(screen->getCard(0)->getChildrenCount(), 1u);
+    EXPECT_EQ(labelsOf(screen->getCard(0)), std::vector<std::string>{"New"}); // an empty card again
     seconds(2.1f);
 
     // Erasing an empty slot asks nothing; Back in the question leaves the slot as it was.
