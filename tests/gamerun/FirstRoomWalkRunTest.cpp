@@ -7,6 +7,7 @@
 
 #include "ui/LevelSelection.h"
 #include "world/MapTP.h"
+#include "world/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,38 @@ TEST_P(FirstRoomWalkRunTest, SheWalksToTheFarDoorLosingAHeartAtMost) {
     }
     EXPECT_FALSE(hurtTooMuch) << "half hearts lost, of " << Interface::heartContainers * 2 << ":" << costs.str();
     std::printf("%s:%s\n", GetParam().c_str(), costs.str().c_str());
+}
+
+// The glade's two blobs keep to their places while she stands about below them, whatever they
+// draw: the one in the pen between its banks, the one on the high ledge up there (a hop drifting
+// towards her once dropped it off the ledge's end into the pen, and from there it got out).
+TEST_F(FirstRoomWalkRunTest, TheGladeBlobsKeepToThePenAndTheLedge) {
+    constexpr float kPenWest = 444, kPenEast = 540, kLedgeTop = 168;
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        if (run) forgetTheRun();
+        run = startZone("forest");
+        ASSERT_NE(run, nullptr);
+        ASSERT_TRUE(stepUntil([&] { return settled(); }, 40 * 60));
+        GameRandom::seed(seed);
+        GameObject* pen = ObjectRegistry::findObjectById(16);
+        GameObject* ledge = ObjectRegistry::findObjectById(17);
+        ASSERT_NE(pen, nullptr);
+        ASSERT_NE(ledge, nullptr);
+        const int life = Interface::life;
+        // By the pen's west bank, in it, under the ledge and past it.
+        for (float x : {400.0f, 420.0f, 500.0f, 560.0f, 600.0f, 640.0f}) {
+            run->player->setObjectPosition(Vec2(x, 80));
+            for (int frame = 0; frame < 8 * 60; ++frame) {
+                step();
+                ASSERT_GT(pen->getPositionX(), kPenWest) << "seed " << seed << ", she at " << x;
+                ASSERT_LT(pen->getPositionX(), kPenEast) << "seed " << seed << ", she at " << x;
+                ASSERT_GT(ledge->getPositionY(), kLedgeTop) << "seed " << seed << ", she at " << x;
+                // Their blows are not what is watched here: she stays, unmoved, to see where they go.
+                Interface::life = life;
+                run->player->hurt = false;
+            }
+        }
+    }
 }
 
 // The zones of the level selection whose first room a walker crosses as she should.
