@@ -4,7 +4,7 @@
 // (MainPathBooks.h) so that the whole game can be played in one test and each book on its own.
 #pragma once
 
-#include "gamerun/GameRunFixture.h"
+#include "gamerun/WalkingRunTest.h"
 
 #include "core/ItemKinds.h"
 #include "core/SaveSlots.h"
@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-class MainPathTest : public KeyboardRunTest {
+class MainPathTest : public WalkingRunTest {
 public:
     // The default keyboard layout.
     static constexpr int kOk = 11;        // L: jump, confirm
@@ -46,6 +46,7 @@ public:
     using KeyboardRunTest::step;
     using KeyboardRunTest::stepUntil;
     using KeyboardRunTest::waitForControl;
+    using WalkingRunTest::walkUntil;
 
     // A key down for two frames, then up for one.
     void press(int key) { KeyboardRunTest::press(key, 2); }

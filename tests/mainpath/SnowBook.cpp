@@ -93,29 +93,8 @@ void heal() { Interface::life = Interface::heartContainers * 2; }
     return path.reaches(map, room, 20 * 60);
 }
 
-// She walks right, jumping whenever a step stops her, until `there` holds.
-template <class There> bool walkAndClimb(MainPathTest& path, There there) {
-    PlayerObject* her = path.her();
-    path.hold(MainPathTest::kRight);
-    float lastX = her->getPositionX();
-    int stuck = 0;
-    const bool done = path.stepUntil(
-        [&] {
-            stuck = her->body->grounded && her->getPositionX() - lastX < 0.1f ? stuck + 1 : 0;
-            lastX = her->getPositionX();
-            if (stuck > 3) {
-                path.hold(MainPathTest::kOk);
-                path.step(14);
-                path.release(MainPathTest::kOk);
-                stuck = 0;
-            }
-            return there();
-        },
-        10 * 60);
-    path.release(MainPathTest::kRight);
-    path.step();
-    return done;
-}
+// She walks right as a player walks, jumping and striking on her way, until `there` holds.
+template <class There> bool walkAndClimb(MainPathTest& path, There there) { return path.walkUntil(1, there); }
 
 // She stands on the arena's floor just left of the zone, turns to it and swings her sword, then
 // waits out the boss's flash.

@@ -1,0 +1,133 @@
+// The first room of each zone is where a player learns it: walked from the zone's start to its far
+// door as a player walks a room she does not know yet (jumping where a step stops her, swinging her
+// sword at an enemy in her way), it costs her a heart at most, and she reaches the door; she then
+// waits there as long as a player reads the next room's name, and nothing that she walked past
+// comes to the door after her. Every enemy's moves are drawn: each seed plays another room.
+#include "WalkingRunTest.h"
+
+#include "ui/LevelSelection.h"
+#include "world/MapTP.h"
+#include "world/ObjectRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+USING_NS_CC;
+
+namespace {
+
+class FirstRoomWalkRunTest : public WalkingRunTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    // The room's door furthest from where she starts, sideways; null when the room has none open.
+    MapTP* farDoor() const {
+        MapTP* far = nullptr;
+        const float x = run->player->getPositionX();
+        for (GameObject* o : run->map->currentRoom->findObjectsByType("MapTP")) {
+            auto* door = dynamic_cast<MapTP*>(o);
+            if (!door || door->locked || door->linkedRoom < 0) continue;
+            if (!far || std::fabs(door->getPositionX() - x) > std::fabs(far->getPositionX() - x)) far = door;
+        }
+        return far;
+    }
+};
+
+TEST_P(FirstRoomWalkRunTest, SheWalksToTheFarDoorLosingAHeartAtMost) {
+    // A blow costs a half heart or more; one heart leaves room for a single mistimed swing.
+    constexpr int kMostLifeLost = 2;
+    std::ostringstream costs;
+    bool hurtTooMuch = false;
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+        if (run) forgetTheRun();
+        run = startZone(GetParam());
+        ASSERT_NE(run, nullptr);
+        ASSERT_TRUE(stepUntil([&] { return settled(); }, 40 * 60));
+        step(30);
+        MapTP* door = farDoor();
+        if (!door) GTEST_SKIP() << "no door out of the first room";
+        const int room = run->map->currentRoom->roomId;
+        const int life = Interface::life;
+        GameRandom::seed(seed);
+        PlayerObject* her = run->player;
+        const int direction = door->getPositionX() > her->getPositionX() ? 1 : -1;
+        const bool reached =
+            walkUntil(direction, [&] { return her->touchedDoor == door && her->body->grounded; }, 40 * 60);
+        const int onTheWay = life - Interface::life;
+        // Waiting at the door, she turns to face the room she walked through.
+        if (reached) {
+            press(direction > 0 ? Key::LeftArrow : Key::RightArrow, 1);
+            stepUntil([&] { return her->dying; }, 10 * 60);
+        }
+        const int lost = life - Interface::life;
+        costs << " seed " << seed << ": " << onTheWay << " on the way, " << lost - onTheWay << " at the door"
+              << (her->dying ? " (fell)" : "") << ";";
+        EXPECT_TRUE(reached) << "seed " << seed << ": stopped in room " << run->map->currentRoom->roomId << " at "
+                             << her->getPositionX() << "," << her->getPositionY() << " short of door " << door->id
+                             << " at " << door->getPositionX() << " (room " << room << ")";
+        hurtTooMuch = hurtTooMuch || lost > kMostLifeLost || her->dying;
+    }
+    EXPECT_FALSE(hurtTooMuch) << "half hearts lost, of " << Interface::heartContainers * 2 << ":" << costs.str();
+    std::printf("%s:%s\n", GetParam().c_str(), costs.str().c_str());
+}
+
+// The glade's two blobs keep to their places while she stands about below them, whatever they
+// draw: the one in the pen between its banks, the one on the high ledge up there (a hop drifting
+// towards her once dropped it off the ledge's end into the pen, and from there it got out).
+TEST_F(FirstRoomWalkRunTest, TheGladeBlobsKeepToThePenAndTheLedge) {
+    constexpr float kPenWest = 444, kPenEast = 540, kLedgeTop = 168;
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        if (run) forgetTheRun();
+        run = startZone("forest");
+        ASSERT_NE(run, nullptr);
+        ASSERT_TRUE(stepUntil([&] { return settled(); }, 40 * 60));
+        GameRandom::seed(seed);
+        GameObject* pen = ObjectRegistry::findObjectById(16);
+        GameObject* ledge = ObjectRegistry::findObjectById(17);
+        ASSERT_NE(pen, nullptr);
+        ASSERT_NE(ledge, nullptr);
+        const int life = Interface::life;
+        // By the pen's west bank, in it, under the ledge and past it.
+        for (float x : {400.0f, 420.0f, 500.0f, 560.0f, 600.0f, 640.0f}) {
+            run->player->setObjectPosition(Vec2(x, 80));
+            for (int frame = 0; frame < 8 * 60; ++frame) {
+                step();
+                ASSERT_GT(pen->getPositionX(), kPenWest) << "seed " << seed << ", she at " << x;
+                ASSERT_LT(pen->getPositionX(), kPenEast) << "seed " << seed << ", she at " << x;
+                ASSERT_GT(ledge->getPositionY(), kLedgeTop) << "seed " << seed << ", she at " << x;
+                // Their blows are not what is watched here: she stays, unmoved, to see where they go.
+                Interface::life = life;
+                run->player->hurt = false;
+            }
+        }
+    }
+}
+
+// The zones of the level selection whose first room a walker crosses as she should.
+const std::vector<std::string> kWalked = {"waterpalace", "forestcave", "biblioin", "nutcity", "jardin",
+                                          "cave",        "eggs",       "tutocave", "icepalace", "QuickTest"};
+// The rest of them: rooms that still cost a walker more than a heart, or that she does not get
+// across, until their enemies and floors are placed for her; --gtest_also_run_disabled_tests runs them.
+const std::vector<std::string> kStillToPlace = {"forest",     "cimetiere", "swamp",    "earthpalace",
+                                                "swampcave",  "snow",      "snowcave", "volcano",
+                                                "darkpalace", "catacombs", "starroad"};
+
+std::string zoneName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
+INSTANTIATE_TEST_SUITE_P(EveryZone, FirstRoomWalkRunTest, ::testing::ValuesIn(kWalked), zoneName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_StillToPlace, FirstRoomWalkRunTest, ::testing::ValuesIn(kStillToPlace), zoneName);
+
+// A zone added to the level selection is walked too, or said to be still to place.
+TEST(FirstRoomWalkZones, EveryZoneOfTheLevelSelectionIsListed) {
+    std::vector<std::string> listed = kWalked;
+    listed.insert(listed.end(), kStillToPlace.begin(), kStillToPlace.end());
+    std::vector<std::string> zones = LevelSelection::zoneNameList();
+    std::sort(listed.begin(), listed.end());
+    std::sort(zones.begin(), zones.end());
+    EXPECT_EQ(listed, zones);
+}
+
+} // namespace
