@@ -185,15 +185,16 @@ void Renderer::render() {
 // --- what GL draws of the queued quads ---------------------------------------------------------------------
 //
 // The software rasterizer spends nearly all of a frame on pixels, most of them on the parallax
-// backgrounds: pictures as large as the screen, mostly clear at the top and opaque at the bottom.
-// So, for the default program and a blend that leaves the frame alone where the source is clear,
-// each plain quad (upright, its texture not turned) is cut to the part of its texture that is not
-// clear, and the part over the texture's fully opaque rows is drawn without blending, which gives
-// the very same pixels (source times one, plus frame times zero). Only quads that show a whole
-// picture are cut (backgrounds and single pictures, not frames of sheets). Both cuts keep a margin of one
-// texel, so that no rounding of the texture coordinates can move a pixel across them. Quads that the
-// default program and their blend draw as nothing at all (faded out to opacity 0) are left out. The queue
-// itself (getQueuedQuads, the counters) keeps the quads as they were asked for.
+// backgrounds: pictures as large as the screen, opaque in places, clear in others, blended only at
+// their edges. So, for the default program and a blend that leaves the frame alone where the source
+// is clear, each plain quad (upright, its texture not turned) that shows a whole picture (backgrounds
+// and single pictures, not frames of sheets) is drawn as the regions of its picture that are not
+// clear (TextureCoverage::regions): a picture clear all over draws nothing, and the opaque regions
+// are drawn without blending, which gives the very same pixels (source times one, plus frame times
+// zero). The regions keep a margin of one texel, so that no rounding of the texture coordinates can
+// move a pixel across their edges. Quads that the default program and their blend draw as nothing at
+// all (faded out to opacity 0) are left out. The queue itself (getQueuedQuads, the counters) keeps
+// the quads as they were asked for.
 //
 // Then what is drawn in front hides what is behind: the quads whose pixels come out the same
 // whatever was under them (the unblended parts above, and the plain quads of a sheet whose frame is
@@ -319,14 +320,20 @@ struct Cut {
     }
 
     // Adds one run's quads; they become pieces from runFirstPiece on.
+    // Unless trimming, every quad is drawn whole and blended, as it was queued.
     void addRun(const V2F_C4B_T2F_Quad* runQuads, size_t count, Texture2D* texture, const BlendFunc& blend,
-                GLProgramState* state) {
+                GLProgramState* state, bool trimming) {
         runFirstPiece = pieces.size();
+        if (!trimming) {
+            for (size_t i = 0; i < count; ++i)
+                add(runQuads[i], false);
+            return;
+        }
         const bool defaultProgram = !state || state == GLProgramState::getDefault();
         const bool cut = defaultProgram && clearSourceKeepsFrame(blend);
         // Measured only when a quad shows the whole picture (backgrounds, single pictures): sheets,
         // drawn a frame at a time, would gain little for the time their measuring takes.
-        TextureCoverage coverage;
+        std::shared_ptr<const std::vector<TexelRegion>> regions;
         bool measured = false;
         const bool mayReplace = opaqueSourceReplacesFrame(blend);
         const float width = static_cast<float>(texture->getPixelsWide());
@@ -350,35 +357,28 @@ struct Cut {
                 continue;
             }
             if (!measured) {
-                coverage = TextureCoverage::of(texture);
+                regions = TextureCoverage::regions(texture);
                 measured = true;
             }
-            if (!coverage.known) {
+            if (!regions) {
                 add(q, false);
                 continue;
             }
-            // Row 0 of the pixels is at v = 0.
-            const float u0 = std::max(across.low(), static_cast<float>(coverage.visibleLeft - 1) / width);
-            const float u1 = std::min(across.high(), static_cast<float>(coverage.visibleRight + 1) / width);
-            const float v0 = std::max(up.low(), static_cast<float>(coverage.visibleTop - 1) / height);
-            const float v1 = std::min(up.high(), static_cast<float>(coverage.visibleBottom + 1) / height);
-            if (u0 >= u1 || v0 >= v1) continue; // nothing of it shows
-            // No margin is needed at the texture's own edges: coordinates beyond them sample the
-            // edge texels (the wrap is clamp to edge).
-            const float o0 = coverage.opaqueTop == 0 ? 0.0f : static_cast<float>(coverage.opaqueTop + 1) / height;
-            const float o1 = coverage.opaqueBottom == static_cast<int>(height)
-                                 ? 1.0f
-                                 : static_cast<float>(coverage.opaqueBottom - 1) / height;
-            if (!mayReplace || q.bl.color.a != 255 || o0 >= o1 || o1 <= v0 || o0 >= v1) {
-                add(part(q, across, up, u0, u1, v0, v1), false);
-                continue;
+            // Each region of the picture that is not clear, the opaque ones first: they do not
+            // overlap, so their order does not change the pixels, and one quad makes two pieces.
+            const bool replaces = mayReplace && q.bl.color.a == 255;
+            for (int pass = replaces ? 0 : 1; pass < 2; ++pass) {
+                const bool opaquePass = pass == 0;
+                for (const TexelRegion& region : *regions) {
+                    if (replaces && region.opaque != opaquePass) continue;
+                    const V2F_C4B_T2F_Quad piece =
+                        part(q, across, up, static_cast<float>(region.left) / width,
+                             static_cast<float>(region.right) / width, static_cast<float>(region.top) / height,
+                             static_cast<float>(region.bottom) / height);
+                    add(piece, opaquePass);
+                    if (opaquePass && texture->getName() != 0) occluders.push_back(occluderOf(pieces.size() - 1, piece));
+                }
             }
-            const float b0 = std::max(v0, o0), b1 = std::min(v1, o1);
-            if (v0 < b0) add(part(q, across, up, u0, u1, v0, b0), false);
-            const V2F_C4B_T2F_Quad opaquePart = part(q, across, up, u0, u1, b0, b1);
-            add(opaquePart, true);
-            if (texture->getName() != 0) occluders.push_back(occluderOf(pieces.size() - 1, opaquePart));
-            if (b1 < v1) add(part(q, across, up, u0, u1, b1, v1), false);
         }
     }
 };
@@ -568,7 +568,8 @@ void Renderer::drawWithGL() {
     for (size_t c = 0; c < _commands.size(); ++c) {
         const Command& command = _commands[c];
         if (command.draw) continue;
-        cut.addRun(&_quads[command.firstQuad], command.quadCount, command.texture, command.blend, command.state);
+        cut.addRun(&_quads[command.firstQuad], command.quadCount, command.texture, command.blend, command.state,
+                   _skipsHidden);
         runPieces[c] = {cut.runFirstPiece, cut.pieces.size()};
     }
     pieceDraws().resize(cut.pieces.size());

@@ -30,6 +30,11 @@ std::unordered_map<const Texture2D*, std::unordered_map<uint64_t, bool>>& opaque
     return *table;
 }
 
+std::unordered_map<const Texture2D*, std::shared_ptr<const std::vector<TexelRegion>>>& regionTable() {
+    static auto* table = new std::unordered_map<const Texture2D*, std::shared_ptr<const std::vector<TexelRegion>>>();
+    return *table;
+}
+
 std::unordered_set<const Texture2D*>& drawnByGL() {
     static auto* set = new std::unordered_set<const Texture2D*>();
     return *set;
@@ -68,7 +73,109 @@ TextureCoverage measure(const Texture2D* texture) {
     return coverage;
 }
 
+enum class Kind : unsigned char { Clear, Opaque, Mixed };
+
+std::vector<TexelRegion> findRegions(const Texture2D* texture) {
+    std::vector<TexelRegion> regions;
+    const int width = texture->getPixelsWide(), height = texture->getPixelsHigh();
+    const std::vector<unsigned char>& pixels = texture->getPixels();
+    if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return regions;
+    const auto alpha = [&](int x, int y) {
+        return pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3];
+    };
+    std::vector<Kind> column(static_cast<size_t>(width)), kind(static_cast<size_t>(width));
+    // The regions of the band above, open to be lengthened by the same run in this band.
+    std::vector<size_t> open, nowOpen;
+    struct Run {
+        int x0, x1;
+        Kind kind;
+    };
+    std::vector<Run> runs;
+    // A small picture is drawn large: its texels are cut finer.
+    const int bandRows = std::max(1, std::min(TextureCoverage::kBandRows, height / 32));
+    const int minRun = std::min(TextureCoverage::kMinRun, width / 32);
+    for (int y0 = 0; y0 < height; y0 += bandRows) {
+        const int y1 = std::min(height, y0 + bandRows);
+        // Each column over the band's rows and one more row each way (within the texture).
+        const int r0 = std::max(0, y0 - 1), r1 = std::min(height, y1 + 1);
+        for (int x = 0; x < width; ++x) {
+            bool clear = true, opaque = true;
+            for (int y = r0; y < r1 && (clear || opaque); ++y) {
+                const unsigned char a = alpha(x, y);
+                clear = clear && a == 0;
+                opaque = opaque && a == 255;
+            }
+            column[static_cast<size_t>(x)] = clear ? Kind::Clear : opaque ? Kind::Opaque : Kind::Mixed;
+        }
+        // And one column each way.
+        for (int x = 0; x < width; ++x) {
+            const Kind left = column[static_cast<size_t>(std::max(0, x - 1))];
+            const Kind self = column[static_cast<size_t>(x)];
+            const Kind right = column[static_cast<size_t>(std::min(width - 1, x + 1))];
+            kind[static_cast<size_t>(x)] = left == self && self == right ? self : Kind::Mixed;
+        }
+        runs.clear();
+        for (int x = 0; x < width;) {
+            int end = x + 1;
+            while (end < width && kind[static_cast<size_t>(end)] == kind[static_cast<size_t>(x)])
+                ++end;
+            runs.push_back({x, end, kind[static_cast<size_t>(x)]});
+            x = end;
+        }
+        // Short opaque runs, and short clear runs between two others, are blended with their
+        // neighbours; then neighbours of one kind join.
+        for (size_t i = 0; i < runs.size(); ++i) {
+            Run& run = runs[i];
+            const bool inner = i > 0 && i + 1 < runs.size();
+            if (run.x1 - run.x0 < minRun &&
+                (run.kind == Kind::Opaque || (run.kind == Kind::Clear && inner)))
+                run.kind = Kind::Mixed;
+        }
+        size_t joined = 0;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            if (joined > 0 && runs[joined - 1].kind == runs[i].kind)
+                runs[joined - 1].x1 = runs[i].x1;
+            else
+                runs[joined++] = runs[i];
+        }
+        runs.resize(joined);
+        nowOpen.clear();
+        for (const Run& run : runs) {
+            if (run.kind == Kind::Clear) continue;
+            const bool opaque = run.kind == Kind::Opaque;
+            bool lengthened = false;
+            for (size_t index : open) {
+                TexelRegion& above = regions[index];
+                if (above.left == run.x0 && above.right == run.x1 && above.opaque == opaque && above.bottom == y0) {
+                    above.bottom = y1;
+                    nowOpen.push_back(index);
+                    lengthened = true;
+                    break;
+                }
+            }
+            if (lengthened) continue;
+            nowOpen.push_back(regions.size());
+            regions.push_back({run.x0, y0, run.x1, y1, opaque});
+        }
+        open.swap(nowOpen);
+    }
+    return regions;
+}
+
 } // namespace
+
+std::shared_ptr<const std::vector<TexelRegion>> TextureCoverage::regions(const Texture2D* texture) {
+    if (!texture) return nullptr;
+    std::lock_guard<std::mutex> lock(tableMutex());
+    if (drawnByGL().count(texture)) return nullptr;
+    auto found = regionTable().find(texture);
+    if (found != regionTable().end()) return found->second;
+    std::shared_ptr<const std::vector<TexelRegion>> made;
+    if (!texture->getPixels().empty()) made = std::make_shared<const std::vector<TexelRegion>>(findRegions(texture));
+    regionTable()[texture] = made;
+    return made;
+}
 
 TextureCoverage TextureCoverage::of(const Texture2D* texture) {
     if (!texture) return TextureCoverage();
@@ -109,6 +216,7 @@ void TextureCoverage::forget(const Texture2D* texture) {
     std::lock_guard<std::mutex> lock(tableMutex());
     measured().erase(texture);
     opaqueRects().erase(texture);
+    regionTable().erase(texture);
     drawnByGL().erase(texture);
 }
 
@@ -116,6 +224,7 @@ void TextureCoverage::markDrawnByGL(const Texture2D* texture) {
     std::lock_guard<std::mutex> lock(tableMutex());
     measured().erase(texture);
     opaqueRects().erase(texture);
+    regionTable().erase(texture);
     drawnByGL().insert(texture);
 }
 

@@ -374,10 +374,28 @@ void MenuPause::prepare() {
         board->addChild(digits);
     }
 
-    const Size visible = Director::getInstance()->getVisibleSize();
+    Director* director = Director::getInstance();
+    Renderer* renderer = director->getRenderer();
+    const Size visible = director->getVisibleSize();
     RenderTexture* scratch = RenderTexture::create(int(visible.width), int(visible.height));
     if (!scratch) return;
     scratch->begin();
-    holder->visit(Director::getInstance()->getRenderer(), Mat4::IDENTITY, 0);
+    holder->visit(renderer, Mat4::IDENTITY, 0);
     scratch->end();
+
+    // The opening also draws the whole running game into a still of its own and shows that still,
+    // grey, in the window: the software rasterizer builds its drawing code for each program, blend
+    // and target it meets the first time, so both are done once here, the still at opacity 0 (its
+    // premultiplied colour is nothing, and the blend leaves the frame as it was).
+    Scene* running = director->getRunningScene();
+    RenderTexture* gameStill = RenderTexture::create(int(visible.width), int(visible.height));
+    if (!running || !gameStill) return;
+    gameStill->begin();
+    running->visit(renderer, Mat4::IDENTITY, 0);
+    gameStill->end();
+    Sprite* shown = gameStill->getSprite();
+    if (gray) shown->setGLProgram(gray);
+    shown->setOpacity(0);
+    shown->setPosition(visible.width / 2, visible.height / 2);
+    shown->visit(renderer, Mat4::IDENTITY, 0);
 }

@@ -77,6 +77,35 @@ TEST(TextureCoverageTest, RectangleIsOpaqueOnlyWhenEveryTexelIs) {
     AutoreleasePool::getInstance()->clear();
 }
 
+// A picture of 256 x 256 texels is cut in bands of 8 rows: the top one clear but for a small block,
+// the second clear and the third opaque yet each a texel from the other, the rest opaque.
+TEST(TextureCoverageTest, RegionsKeepAMarginAndLeaveClearPartsOut) {
+    std::vector<std::string> rows(256, std::string(256, '9'));
+    for (int y = 0; y < 16; ++y)
+        rows[size_t(y)] = std::string(256, '0');
+    rows[3].replace(100, 4, "5555");
+    rows[4].replace(100, 4, "9999");
+    const auto regions = TextureCoverage::regions(textureOf(rows));
+    ASSERT_NE(regions, nullptr);
+    const std::vector<std::vector<int>> expected = {
+        {99, 0, 105, 8, 0},    // the block and a texel around it, blended
+        {0, 8, 256, 24, 0},    // where clear meets opaque, a band each side blended
+        {0, 24, 256, 256, 1},  // the opaque bands joined
+    };
+    ASSERT_EQ(regions->size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const TexelRegion& r = (*regions)[i];
+        EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom, r.opaque}), expected[i]) << "region " << i;
+    }
+    // A small picture: bands of one row, runs of one texel.
+    const auto small = TextureCoverage::regions(textureOf({"0000", "0990", "0990", "9999", "9999", "9999"}));
+    ASSERT_NE(small, nullptr);
+    ASSERT_FALSE(small->empty());
+    EXPECT_TRUE(small->back().opaque) << "its opaque bottom rows";
+    EXPECT_TRUE(TextureCoverage::regions(textureOf({"0000", "0000"}))->empty()) << "clear all over";
+    AutoreleasePool::getInstance()->clear();
+}
+
 TEST(TextureCoverageTest, NewPixelsAreMeasuredAgain) {
     Texture2D* texture = textureOf({"00", "00"});
     EXPECT_EQ(TextureCoverage::of(texture).visibleRight, 0);
