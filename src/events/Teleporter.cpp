@@ -107,7 +107,16 @@ void Teleporter::update(float dt) {
         }
     }
     if (player && player->controllable && !player->inCutscene) updatePrompt();
+    // Out of her hands (a door's walk, a death, a lift, a scene): Up answers nothing, so nothing asks
+    // for it.
+    else prompt.hide();
     updateArrival();
+}
+
+void Teleporter::deactivate() {
+    // The room is left with her: its prompt must not stay on the HUD over the next one.
+    prompt.hide();
+    GameObject::deactivate();
 }
 
 bool Teleporter::heroineOnPad() const {
