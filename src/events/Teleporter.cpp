@@ -106,10 +106,13 @@ void Teleporter::update(float dt) {
             sprite->runAction(shimmer);
         }
     }
-    if (player && player->controllable && !player->inCutscene) updatePrompt();
-    // Out of her hands (a door's walk, a death, a lift, a scene): Up answers nothing, so nothing asks
-    // for it.
-    else prompt.hide();
+    if (player && player->controllable && !player->inCutscene) {
+        updatePrompt();
+    } else {
+        // Out of her hands (a door's walk, a death, a lift, a scene): Up answers nothing, so nothing
+        // asks for it.
+        prompt.hide();
+    }
     updateArrival();
 }
 
