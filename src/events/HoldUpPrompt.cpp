@@ -39,6 +39,10 @@ bool HoldUpPrompt::update(bool standing, bool away, GameController* controller) 
     return false;
 }
 
+void HoldUpPrompt::hide() {
+    if (shown) dismiss();
+}
+
 void HoldUpPrompt::dismiss() {
     shown = false;
     GameHUD::fadeOutAndRemove(kFadeTime, prompt);

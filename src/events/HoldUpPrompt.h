@@ -24,6 +24,9 @@ public:
     bool update(bool standing, bool away, GameController* controller);
     // The departure: the prompt fades out.
     void dismiss();
+    // She has left the pad by other means (a door, a death, a cut-scene, the room left behind): a
+    // prompt on the HUD fades out; nothing happens when none shows.
+    void hide();
 
     bool isShown() const { return shown; }
     cocos2d::Node* node() const { return prompt; }

@@ -117,6 +117,12 @@ void StartingGame::update(float dt) {
     if (!arrived && player && player->body && player->body->grounded) land();
 }
 
+void StartingGame::deactivate() {
+    // The room is left with her: its prompt must not stay on the HUD over the next one.
+    prompt.hide();
+    GameObject::deactivate();
+}
+
 void StartingGame::land() {
     if (!canGoBiblio && glow) glow->runAction(SmoothFadeOut::create(kGlowFade, glow->getOpacity(), 0));
     arrived = true;
@@ -145,7 +151,12 @@ void StartingGame::land() {
 
 void StartingGame::updateLibraryPrompt() {
     if (!canGoBiblio || !player || ObjectRegistry::findObjectByName("ChooseBookLauncher")) return;
-    if (!player->controllable || player->inCutscene) return;
+    // Out of her hands (a door's walk, a death, a lift, a scene): Up answers nothing, so nothing asks
+    // for it.
+    if (!player->controllable || player->inCutscene) {
+        prompt.hide();
+        return;
+    }
     const bool inside = arrived && player->body && player->body->grounded && player->triggerCollider &&
                         triggerCollider &&
                         player->triggerCollider->getRect().intersectsRect(triggerCollider->getRect());

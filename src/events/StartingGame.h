@@ -21,6 +21,7 @@ public:
     bool init() override;
     bool initWithData(cocos2d::ValueMap& data) override;
     void update(float dt) override;
+    void deactivate() override;
 
     void playPlayerArrival() override;
     void setArrived() override;

@@ -106,8 +106,20 @@ void Teleporter::update(float dt) {
             sprite->runAction(shimmer);
         }
     }
-    if (player && player->controllable && !player->inCutscene) updatePrompt();
+    if (player && player->controllable && !player->inCutscene) {
+        updatePrompt();
+    } else {
+        // Out of her hands (a door's walk, a death, a lift, a scene): Up answers nothing, so nothing
+        // asks for it.
+        prompt.hide();
+    }
     updateArrival();
+}
+
+void Teleporter::deactivate() {
+    // The room is left with her: its prompt must not stay on the HUD over the next one.
+    prompt.hide();
+    GameObject::deactivate();
 }
 
 bool Teleporter::heroineOnPad() const {

@@ -27,6 +27,7 @@ public:
     bool initWithData(cocos2d::ValueMap& data) override;
     bool init() override;
     void update(float dt) override;
+    void deactivate() override;
     void saveState(cocos2d::ValueMap& roomState) override;
     void loadState(cocos2d::ValueMap& roomState) override;
 

@@ -281,6 +281,9 @@ public:
     bool inCutscene = false;
     MapTP* touchedDoor = nullptr;
     std::function<void(MapTP*)> onDoorTouched;
+    // From her going in through a door until she has come out at the other end: the companion is
+    // drawn as she is then (faded out going in, faded in coming out).
+    bool passingDoor = false;
 
     // --- posture, jumps, falls and stomps ---
     int facing = 1;

@@ -109,6 +109,7 @@ bool PlayerObject::takeLockItems(int lockKind) {
 void PlayerObject::enterDoor() {
     MapTP* door = touchedDoor;
     if (!door) return;
+    passingDoor = true;
     Vec2 target = door->getPosition();
     if (door->outDirection == OutRight) target.x += kDoorSideStep;
     if (door->outDirection == OutLeft) target.x -= kDoorSideStep;
@@ -197,6 +198,7 @@ void PlayerObject::arriveThroughDoor(MapTP* door) {
     if (!door) return;
     stop();
     controllable = false;
+    passingDoor = true;
     // Held in the scene until the arrival ends, also when the run sent her without a walk to a door.
     inCutscene = true;
     setObjectPosition(door->getPosition() +
@@ -275,6 +277,7 @@ void PlayerObject::stayAtRefusedDoor(MapTP* door) {
 
 void PlayerObject::finishDoorArrival() {
     body->setActive(true);
+    passingDoor = false;
     inCutscene = false;
     controllable = true;
     if (triggerCollider) triggerCollider->setEnabled(true);

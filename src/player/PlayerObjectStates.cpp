@@ -306,6 +306,7 @@ void PlayerObject::lockControls() {
 
 void PlayerObject::unlockControls() {
     controllable = true;
+    passingDoor = false;
     if (triggerCollider) triggerCollider->setEnabled(true);
     inCutscene = false;
 }

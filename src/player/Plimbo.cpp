@@ -116,6 +116,7 @@ void Plimbo::update(float dt) {
     bob();
     idleRoll(dt, getObjectPosition().distance(before));
     copyFacing();
+    matchHeroineAtDoors();
 }
 
 void Plimbo::followHeroine(float dt, const Vec2& target, bool grounded) {
@@ -167,6 +168,13 @@ void Plimbo::copyFacing() {
     if (Sprite* heroineSprite = player->getSprite()) setFlipX(heroineSprite->isFlippedX());
     // A paused room may have held the sprite's actions; the companion never stops.
     if (sprite) sprite->resume();
+}
+
+void Plimbo::matchHeroineAtDoors() {
+    if (!sprite) return;
+    Sprite* heroine = player->getSprite();
+    const GLubyte opacity = player->passingDoor && !player->controllable && heroine ? heroine->getOpacity() : 255;
+    if (sprite->getOpacity() != opacity) sprite->setOpacity(opacity);
 }
 
 // --- animations --------------------------------------------------------------------------------------------

@@ -60,6 +60,8 @@ private:
     void bob();
     void idleRoll(float dt, float moved);
     void copyFacing();
+    // Through a door it goes out and comes in with her: drawn at her opacity while she passes one.
+    void matchHeroineAtDoors();
     // A spinning, fading sprite of rays around the companion, at depth zDepth + zShift.
     cocos2d::Sprite* addRays(int zShift);
 };

@@ -1,4 +1,5 @@
 target_sources(game PRIVATE
+  player/DressedSprite.cpp
   player/PlayerObject.cpp
   player/PlayerObjectDamage.cpp
   player/PlayerObjectScripted.cpp

@@ -12,6 +12,7 @@
 #include "effects/SmoothFadeOut.h"
 #include "effects/SmoothyMove.h"
 #include "input/InputBinding.h"
+#include "player/DressedSprite.h"
 #include "ui/Interface.h"
 #include "ui/Inventory.h"
 #include "ui/MenuInput.h"
@@ -98,7 +99,8 @@ bool DeathMenu::init(GameController* c, std::function<void()> close) {
     }
     worldMirror->addChild(backdrop);
 
-    heroCopy = Sprite::create();
+    // In the tunic and sword she wears, as her own batch draws her.
+    heroCopy = DressedSprite::create();
     if (Animation* damage = AnimationCache::getInstance()->getAnimation("player_damage")) {
         const auto& frames = damage->getFrames();
         if (!frames.empty()) heroCopy->setSpriteFrame(frames.back()->getSpriteFrame());
