@@ -33,6 +33,10 @@ struct Finding {
 // enemy.
 constexpr float kEnemyClearance = 160;
 
+// Her body, as the rules of where she stands and is drawn read it: 14 px wide, 32 px tall.
+constexpr float kHeroineWidth = 14;
+constexpr float kHeroineHeight = 32;
+
 // Checks every "<name>.plist" of the folder (the game's map folder or a test's own). The game's
 // resource lookup must already be set up: a map's rooms are read as the game reads them. The walk
 // asks that every zone of the level selection but "QuickTest" be reached.
