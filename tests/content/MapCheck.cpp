@@ -16,6 +16,7 @@
 #include "enemies/SkullShell.h"
 #include "objects/CollectibleFunctions.h"
 #include "objects/DoorObject.h"
+#include "physics/Collider.h"
 #include "player/PlayerObject.h"
 #include "shell/LoadingScreen.h"
 #include "shell/Preloading.h"
@@ -359,6 +360,53 @@ void checkArrivalsClearOfHud(const RoomShape& r, const Vec2& at, const std::stri
     }
 }
 
+// The columns of a sheet frame that hold any paint, counted from the frame's centre: the door as
+// drawn. Empty when the picture cannot be read.
+std::optional<std::pair<float, float>> drawnColumns(const std::string& archive, const std::string& sheet,
+                                                    const std::string& frameName) {
+    static std::map<std::string, Image*> pictures; // read once per run of the check
+    Image*& picture = pictures[archive + "/" + sheet];
+    if (!picture) {
+        FileUtils* files = FileUtils::getInstance();
+        ssize_t size = 0;
+        unsigned char* bytes = files->getFileDataFromZip(files->fullPathForFilename(archive), sheet + ".png", &size);
+        if (!bytes) return std::nullopt;
+        picture = new Image();
+        const bool read = picture->initWithImageData(bytes, size);
+        std::free(bytes);
+        if (!read) return std::nullopt;
+    }
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (!frame || frame->isRotated()) return std::nullopt;
+    const Rect rect = frame->getRect();
+    const int x0 = int(rect.getMinX()), y0 = int(rect.getMinY()), w = int(rect.size.width), h = int(rect.size.height);
+    if (x0 < 0 || y0 < 0 || x0 + w > picture->getWidth() || y0 + h > picture->getHeight()) return std::nullopt;
+    int first = w, last = -1;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (picture->getData()[(size_t(y) * size_t(picture->getWidth()) + size_t(x)) * 4 + 3] > 0) {
+                first = std::min(first, x - x0);
+                last = std::max(last, x - x0);
+            }
+    if (last < 0) return std::nullopt;
+    return std::make_pair(float(first) - w / 2.0f, float(last + 1) - w / 2.0f);
+}
+
+// A door answers Up over its trigger: the door as drawn (its shut picture's painted columns) lies
+// within it, or she stands on the door and Up does nothing.
+void checkDoorPictureWithinTrigger(const BuiltObject& p, DoorObject* door, std::vector<Finding>& out) {
+    if (!door->triggerCollider) return;
+    const std::string frame = textOf(p.data, "EditorName") + "_0000.png";
+    const auto drawn = drawnColumns("materials.dat", "materialsSpriteSheet", frame);
+    if (!drawn) return;
+    const float half = door->triggerCollider->getRect().size.width / 2;
+    if (drawn->first < -half - 0.5f || drawn->second > half + 0.5f)
+        out.push_back({p.map, p.room, p.id,
+                       "its picture " + frame + " is drawn over x " + span(drawn->first, drawn->second) +
+                           " about its centre, wider than the part that answers Up (x " + span(-half, half) +
+                           "): a door's picture is twice as wide as the door drawn in it"});
+}
+
 // Logged lines, the first of them, for a finding.
 std::string firstLine(const std::string& log) {
     return log.substr(0, log.find('\n'));
@@ -559,7 +607,8 @@ std::vector<Finding> checkMapFolder(const std::string& folder,
         // Kept for the walk through the world below.
         object->retain();
         p.object = object;
-        if (dynamic_cast<DoorObject*>(object)) {
+        if (auto* door = dynamic_cast<DoorObject*>(object)) {
+            checkDoorPictureWithinTrigger(p, door, out);
             const std::string editor = textOf(p.data, "EditorName");
             const size_t frames = buildAnimation(editor, "materialsSpriteSheet")->getFrames().size();
             if (frames < 2)

@@ -7,7 +7,8 @@
 // arrives at. Where she can stand (a top of a block or platform with room above it) lies inside the
 // room's camera limits; no object's centre lies inside a solid block unless its map marks it so
 // (InSolid=true); the back layer of a room's background fills the view wherever the camera may stand,
-// at the room's zoom on entry and after; and no place she arrives at draws her under a HUD panel.
+// at the room's zoom on entry and after; no place she arrives at draws her under a HUD panel; and a
+// door's shut picture is painted within the part of it that answers Up.
 // Then the world is walked from a new game (WorldWalk.h): the zones and boss arenas she
 // cannot reach, the ways that stay shut before them, the quest items and rune words asked before she
 // can have them, and a respawn point outside the room she first enters its map by.

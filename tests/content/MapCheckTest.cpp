@@ -172,6 +172,9 @@ object MapTP offscreen_exit 2 pos=30,-80 TriggerArea={{0,0},{24,24}} OutDirectio
                   "map a room 1 object 4: the door's animation door_missing has 0 frame(s); it opens from "
                   "the first to the last",
                   "map a room 1 object 5: building it logs \"door 5: no lock frame door_lock_nothing.png\"",
+                  "map a room 1 object 6: its picture door_lock_ice_0000.png is drawn over x -5..5 about its "
+                  "centre, wider than the part that answers Up (x -3..3): a door's picture is twice as wide as "
+                  "the door drawn in it",
                   "map a room 1 object 6: the door's animation door_lock_ice has 1 frame(s); it opens from "
                   "the first to the last",
                   "map b room 3 object 2: no door of room 1 of a leads back to room 3",
@@ -475,6 +478,34 @@ object MapTP start_game 1 pos=30,18
         EXPECT_EQ(Interface::itemCount(ItemOrb, i), i == 1 ? 1 : 0) << i;
     for (int i = 0; i < RuneLetterCount; ++i)
         EXPECT_EQ(runeAvailable[size_t(i)], i == 0 || i == 11) << i;
+}
+
+TEST_F(MapCheckTest, ADoorDrawnWiderThanThePartThatAnswersUpIsNamed) {
+    // The cache holds a door set whose shut picture is the 24 px wide chest, painted over nearly all
+    // its width, where the door answers Up over the middle 12 px; the demo door beside it is drawn
+    // within its trigger.
+    const std::string maps = buildMaps({{"doors", R"(map doors
+room 0
+background forest
+object MapTP door_basic 1 pos=30,18 LinkedMap=s: LinkedRoom=0 LinkedDoor=2 LockerName=s:
+object MapTP door_chest 2 pos=90,18 LinkedMap=s: LinkedRoom=0 LinkedDoor=1 LockerName=s:
+)"}});
+    ASSERT_FALSE(maps.empty());
+    loadSpriteSheetFromArchive("materials.dat", "materialsSpriteSheet");
+    Vector<SpriteFrame*> frames;
+    for (int i = 0; i < 2; ++i) {
+        SpriteFrame* chest = SpriteFrameCache::getInstance()->getSpriteFrameByName(animationFrameStem("coffre_small", i) + ".png");
+        ASSERT_NE(chest, nullptr);
+        SpriteFrameCache::getInstance()->addSpriteFrame(chest, animationFrameStem("door_chest", i) + ".png");
+        frames.pushBack(chest);
+    }
+    AnimationCache::getInstance()->addAnimation(Animation::createWithSpriteFrames(frames, 0.1f), "door_chest");
+    EXPECT_EQ(texts(mapcheck::checkMapFolder(maps, std::nullopt)),
+              (std::vector<std::string>{
+                  "map doors room 0 object 2: its picture door_chest_0000.png is drawn over x -11..11 about its "
+                  "centre, wider than the part that answers Up (x -6..6): a door's picture is twice as wide as the "
+                  "door drawn in it",
+              }));
 }
 
 TEST_F(MapCheckTest, TheRulesOfWhereSheStandsAndWhatSheSeesRefuseEachBrokenRoom) {
