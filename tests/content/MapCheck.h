@@ -4,7 +4,12 @@
 // needs two frames, an animation a class acts on at a frame index needs that frame), and the contents
 // its chests and blocks name matched to the game's content kinds. Each room has a background unless
 // its map marks it dark on purpose, and no enemy stands nearer than kEnemyClearance to a place she
-// arrives at. Then the world is walked from a new game (WorldWalk.h): the zones and boss arenas she
+// arrives at. Where she can stand (a top of a block or platform with room above it) lies inside the
+// room's camera limits; no object's centre lies inside a solid block unless its map marks it so
+// (InSolid=true); the back layer of a room's background fills the view wherever the camera may stand,
+// at the room's zoom on entry and after; no place she arrives at draws her under a HUD panel; and a
+// door's shut picture is painted within the part of it that answers Up.
+// Then the world is walked from a new game (WorldWalk.h): the zones and boss arenas she
 // cannot reach, the ways that stay shut before them, the quest items and rune words asked before she
 // can have them, and a respawn point outside the room she first enters its map by.
 #pragma once
@@ -32,6 +37,10 @@ struct Finding {
 // she can act within one. The maps give no patrol bounds, so the distance is the same for every
 // enemy.
 constexpr float kEnemyClearance = 160;
+
+// Her body, as the rules of where she stands and is drawn read it: 14 px wide, 32 px tall.
+constexpr float kHeroineWidth = 14;
+constexpr float kHeroineHeight = 32;
 
 // Checks every "<name>.plist" of the folder (the game's map folder or a test's own). The game's
 // resource lookup must already be set up: a map's rooms are read as the game reads them. The walk

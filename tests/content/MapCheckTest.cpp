@@ -172,6 +172,9 @@ object MapTP offscreen_exit 2 pos=30,-80 TriggerArea={{0,0},{24,24}} OutDirectio
                   "map a room 1 object 4: the door's animation door_missing has 0 frame(s); it opens from "
                   "the first to the last",
                   "map a room 1 object 5: building it logs \"door 5: no lock frame door_lock_nothing.png\"",
+                  "map a room 1 object 6: its picture door_lock_ice_0000.png is drawn over x -5..5 about its "
+                  "centre, wider than the part that answers Up (x -3..3): a door's picture is twice as wide as "
+                  "the door drawn in it",
                   "map a room 1 object 6: the door's animation door_lock_ice has 1 frame(s); it opens from "
                   "the first to the last",
                   "map b room 3 object 2: no door of room 1 of a leads back to room 3",
@@ -475,4 +478,79 @@ object MapTP start_game 1 pos=30,18
         EXPECT_EQ(Interface::itemCount(ItemOrb, i), i == 1 ? 1 : 0) << i;
     for (int i = 0; i < RuneLetterCount; ++i)
         EXPECT_EQ(runeAvailable[size_t(i)], i == 0 || i == 11) << i;
+}
+
+TEST_F(MapCheckTest, ADoorDrawnWiderThanThePartThatAnswersUpIsNamed) {
+    // The cache holds a door set whose shut picture is the 24 px wide chest, painted over nearly all
+    // its width, where the door answers Up over the middle 12 px; the demo door beside it is drawn
+    // within its trigger.
+    const std::string maps = buildMaps({{"doors", R"(map doors
+room 0
+background forest
+object MapTP door_basic 1 pos=30,18 LinkedMap=s: LinkedRoom=0 LinkedDoor=2 LockerName=s:
+object MapTP door_chest 2 pos=90,18 LinkedMap=s: LinkedRoom=0 LinkedDoor=1 LockerName=s:
+)"}});
+    ASSERT_FALSE(maps.empty());
+    loadSpriteSheetFromArchive("materials.dat", "materialsSpriteSheet");
+    Vector<SpriteFrame*> frames;
+    for (int i = 0; i < 2; ++i) {
+        SpriteFrame* chest = SpriteFrameCache::getInstance()->getSpriteFrameByName(animationFrameStem("coffre_small", i) + ".png");
+        ASSERT_NE(chest, nullptr);
+        SpriteFrameCache::getInstance()->addSpriteFrame(chest, animationFrameStem("door_chest", i) + ".png");
+        frames.pushBack(chest);
+    }
+    AnimationCache::getInstance()->addAnimation(Animation::createWithSpriteFrames(frames, 0.1f), "door_chest");
+    EXPECT_EQ(texts(mapcheck::checkMapFolder(maps, std::nullopt)),
+              (std::vector<std::string>{
+                  "map doors room 0 object 2: its picture door_chest_0000.png is drawn over x -11..11 about its "
+                  "centre, wider than the part that answers Up (x -6..6): a door's picture is twice as wide as the "
+                  "door drawn in it",
+              }));
+}
+
+TEST_F(MapCheckTest, TheRulesOfWhereSheStandsAndWhatSheSeesRefuseEachBrokenRoom) {
+    // Each room a walled box of 12 px cells, 480 x 276 unless said: what the view, the camera and
+    // the HUD make of it.
+    auto box = [](int cols, const std::string& extra) {
+        std::string text = "tileset house\n" + extra + "grid\n  " + std::string(size_t(cols), '#') + "\n";
+        for (int r = 0; r < 21; ++r) text += "  #" + std::string(size_t(cols - 2), '.') + "#\n";
+        return text + "  " + std::string(size_t(cols), '#') + "\nend\n";
+    };
+    struct Case {
+        const char* name;
+        std::string room;
+        std::vector<std::string> findings;
+    };
+    const Case cases[] = {
+        {"a clean room", "camera 1 1\nbackground forest\n" + box(40, "") +
+                             "object MapTP start_game 1 pos=240,60\nobject Common coffre_small 2 pos=120,18\n",
+         {}},
+        {"limits that stop short of the left wall",
+         "camera 1 1\nbackground forest\n" + box(50, "camera_limits off\n") +
+             "object Scalable camera_limits 2 pos=318,138 SpriteSize=s:{-564,-276}\n",
+         {"map rooms room 0: she can stand at x 12..588 on y 12..12, outside the camera limits x 36..600 y "
+          "0..276: the camera stops and she leaves the view"}},
+        {"a chest in the wall, and a snake lying in the floor on purpose",
+         "camera 1 1\nbackground forest\n" + box(40, "") +
+             "object Common coffre_small 2 pos=6,100\nobject Ennemi watersnake 3 pos=200,4 InSolid=true\n",
+         {"map rooms room 0 object 2: Common \"coffre_small\" lies inside solid ground (the block at x 0..12 y "
+          "0..264); one there on purpose says so: InSolid=true"}},
+        {"a view zoomed out past its background",
+         "camera 0.64 0.64\nbackground forest\n" + box(80, "") + "object MapTP start_game 1 pos=240,60\n",
+         {"map rooms room 0: its background \"forest\" does not fill the view at zoom 0.64: its back layer "
+          "spans x -895..1255 y 48..221 of the view's 0..480 x 0..270"}},
+        {"a start by the counter boxes",
+         "camera 1 1\nbackground forest\n" + box(40, "") + "object MapTP start_game 1 pos=36,150\n",
+         {"map rooms room 0: the start point (object 1) draws her under the HUD's counter box "
+          "luciole_miniquete at zoom 1 (she at x 29..43 y 128..160, the panel at x 17..55 y 135..161 of "
+          "the view)"}},
+    };
+    int folder = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string maps =
+            buildMaps({{"rooms", "map rooms\ntiles house\nroom 0\n" + c.room}}, std::to_string(folder++) + "/");
+        ASSERT_FALSE(maps.empty());
+        EXPECT_EQ(texts(mapcheck::checkMapFolder(maps, std::nullopt)), c.findings);
+    }
 }

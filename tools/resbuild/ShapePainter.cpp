@@ -612,7 +612,10 @@ void door(Ctx& k) {
     Rgba frame = k.col("detail", Rgba{90, 70, 60, 255});
     Rgba leaf = k.col("body", Rgba{150, 100, 60, 255});
     k.use();
-    double x0 = k.w * 0.1, x1 = k.w * 0.9, y0 = k.h * 0.05;
+    // span: the share of the picture's width the door takes, centred (a door's picture may be wider
+    // than the door drawn in it).
+    const double span = k.num("span", 0.8);
+    double x0 = k.w * (1 - span) / 2, x1 = k.w * (1 + span) / 2, y0 = k.h * 0.05;
     k.c.fillRect(x0, y0, x1, k.base, frame);
     k.c.fillRect(x0 + 2, y0 + 2, x1 - 2, k.base, kBlack);
     double leafW = (x1 - x0 - 4) * (1 - 0.85 * k.p.open);
@@ -624,7 +627,7 @@ void door(Ctx& k) {
     }
     std::string lock = k.str("lock", "");
     if (!lock.empty() && k.p.open < 0.5)
-        k.c.fillEllipse(k.cx, k.h * 0.45, k.w * 0.14, k.w * 0.14, k.col("accent", Rgba{230, 200, 80, 255}));
+        k.c.fillEllipse(k.cx, k.h * 0.45, (x1 - x0) * 0.175, (x1 - x0) * 0.175, k.col("accent", Rgba{230, 200, 80, 255}));
 }
 
 void chest(Ctx& k) {
