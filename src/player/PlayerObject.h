@@ -55,7 +55,9 @@ public:
     void onTriggerEnter(ContactInfo& c) override;
     void onTriggerStay(ContactInfo& c) override;
     void onTriggerExit(ContactInfo& c) override;
-    // The door and chest she touches and her respawn anchor belong to the room left.
+    // Everything she keeps of the room left is let go: the door and chest she touches, her respawn
+    // anchor, the block she stands on or pushes, the rope and wall she holds, a scripted walk's
+    // arrival, and the camera's hold by anything but her.
     void roomLeft() override;
     virtual bool initWithPosition(cocos2d::Vec2 position);
 

@@ -161,9 +161,23 @@ void PlayerObject::roomLeft() {
     doorTouched = false;
     refusedDoor = nullptr;
     touchedContainer = nullptr;
+    containerTouched = false;
     // Her respawn point stays where it was, now read on its own.
     if (respawnAnchor) respawnPoint += respawnAnchor->getPosition();
     respawnAnchor = nullptr;
+    // The blocks, ropes and walls she touched stay behind, and no contact with them will ever end:
+    // she lets go of them now, while they still stand. A rope let go of here drops her at her next
+    // step.
+    if (pushing) setPushing(false, nullptr);
+    pushedCollider = nullptr;
+    oneWayBlock = nullptr;
+    ropeInReach = ropeCollider = nullptr;
+    endWallCling();
+    // A scripted walk ends with its room: its arrival would call on the room's objects.
+    walkingTo = false;
+    onWalkArrived = nullptr;
+    // The view follows her again: whatever else held it (a boss, a cut-scene's focus) was the room's.
+    if (camera && camera->target && camera->target != this) camera->setTarget(this);
 }
 
 void PlayerObject::enterTouchedDoor() {
