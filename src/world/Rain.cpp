@@ -36,8 +36,8 @@ int Rain::cellsDown(float h) {
 bool Rain::init(float level, Camera2D* cam, float scale) {
     if (!initArea(level, cam, scale)) return false;
     const Size area = getContentSize();
-    // A room far larger than any of the game's rains in its first cells only, and never more
-    // drops than the limit.
+    // In a room far larger than any of the game's, no more drops than the limit are dealt over no
+    // more cells than the limit, from the room's corner; too few for one a cell, none fall.
     const std::string where = source(kind());
     const int n = clampedInt(Value(dropTotal(level, area.width, area.height, scale)), 0, kMaxDrops, where, "drops");
     const int columns = clampedInt(Value(cellsAcross(area.width)), 0, kMaxCellsASide, where, "cells across");
