@@ -13,6 +13,8 @@
 #include "objects/ColorLight.h"
 #include "objects/Grass.h"
 #include "objects/PushableObject.h"
+#include "physics/Collider.h"
+#include "player/PlayerObject.h"
 #include "ui/Interface.h"
 #include "ui/SlotSelection.h"
 #include "ui/StartMenu.h"
@@ -310,7 +312,13 @@ TEST_F(BadFilesTest, DamagedNumbersAndNamesInMapsAndSlotsAreCutDownAsTheGameRead
          nullptr, "swamp", 1, 301},
         {"grass at no place", field({20}, "Position", Value("{nan,nan}")),
          [&](Brambleway* run, const std::string&, const std::string&) {
-             ASSERT_NE(objectOf(run, 20), nullptr);
+             auto* grass = dynamic_cast<Grass*>(objectOf(run, 20));
+             ASSERT_NE(grass, nullptr);
+             // She walks into it, as the physics reports her: no blade is under her.
+             ASSERT_NE(run->player->collider, nullptr);
+             ContactInfo walkIn(grass->triggerCollider, run->player->collider);
+             grass->onTriggerEnter(walkIn);
+             for (Sprite* blade : grass->blades) EXPECT_EQ(blade->getActionByTag(Grass::kBendTag), nullptr);
          },
          nullptr, "cave", 0, 300},
         {"grass wider than any float", field({20}, "TiledSize", Value("{1e38,1e38}")),
