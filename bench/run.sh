@@ -43,6 +43,7 @@ load_before=$(uptime)
 if [ "$only" != frames ] && [ "$only" != pause ]; then
 log "B1 busy room";        "$bin/busy_room_bench" | grep '^ROW' >>"$rows" || true
 log "B4b map change";      "$bin/map_change_bench" 2>/dev/null | grep '^ROW' >>"$rows" || true
+log "B4c teardown";        "$bin/teardown_bench" 2>/dev/null | grep '^ROW' >>"$rows" || true
 log "B5 save write";       "$bin/save_write_bench" | grep '^ROW' >>"$rows" || true
 log "B9 hall enemies";     "$bin/volcano_enemies_bench" 2>/dev/null | grep '^ROW' >>"$rows" || true
 log "B10 boss bolt storm";  "$bin/abyssiar_bench" 2>/dev/null | grep '^ROW' >>"$rows" || true

@@ -3,8 +3,27 @@
 
 #include "2d/Node.h"
 #include "actions/ActionCreate.h"
+#include "base/LogOnce.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace cocos2d {
+
+namespace {
+
+// The opacity a fade sets for `value`: held within 0..255 (an ease may overshoot its ends), and a
+// step at no real time (NaN, a caller's fault) keeps the target's opacity, logged once.
+GLubyte opacityAt(float value, const Node* target, const char* action) {
+    if (std::isnan(value)) {
+        if (firstReportOf(std::string(action) + " NaN opacity"))
+            CCLOG("%s: a step at NaN leaves the opacity as it is", action);
+        return target->getOpacity();
+    }
+    return static_cast<GLubyte>(std::clamp(value, 0.0f, 255.0f));
+}
+
+} // namespace
 
 // --- FadeTo ----------------------------------------------------------------------------------------------
 
@@ -34,8 +53,7 @@ void FadeTo::startWithTarget(Node* target) {
 
 void FadeTo::update(float t) {
     if (!_target) return;
-    // Always between the two ends, so the cast never leaves 0..255.
-    _target->setOpacity(static_cast<GLubyte>(_fromOpacity + (_toOpacity - _fromOpacity) * t));
+    _target->setOpacity(opacityAt(_fromOpacity + (_toOpacity - _fromOpacity) * t, _target, "FadeTo"));
 }
 
 // --- FadeIn and FadeOut ----------------------------------------------------------------------------------
@@ -54,7 +72,7 @@ ActionInterval* FadeIn::reverse() const {
 }
 
 void FadeIn::update(float t) {
-    if (_target) _target->setOpacity(static_cast<GLubyte>(255.0f * t));
+    if (_target) _target->setOpacity(opacityAt(255.0f * t, _target, "FadeIn"));
 }
 
 FadeOut* FadeOut::create(float duration) {
@@ -71,7 +89,7 @@ ActionInterval* FadeOut::reverse() const {
 }
 
 void FadeOut::update(float t) {
-    if (_target) _target->setOpacity(static_cast<GLubyte>(255.0f * (1.0f - t)));
+    if (_target) _target->setOpacity(opacityAt(255.0f * (1.0f - t), _target, "FadeOut"));
 }
 
 } // namespace cocos2d

@@ -12,6 +12,12 @@ namespace cocos2d {
 namespace {
 // An action index past any list: ends the element's turn.
 constexpr ssize_t kEndOfTurn = std::numeric_limits<ssize_t>::max() / 2;
+
+// Takes the dead elements out of the visiting order, keeping the others' order.
+template <typename Elements>
+void dropDead(Elements& order) {
+    order.erase(std::remove_if(order.begin(), order.end(), [](const auto& e) { return !e->alive; }), order.end());
+}
 } // namespace
 
 ActionManager::~ActionManager() {
@@ -53,7 +59,10 @@ void ActionManager::dropElementIfEmpty(const ElementPtr& element) {
     if (!element->alive || !element->actions.empty() || element->stepping) return;
     element->alive = false;
     _elements.erase(element->target);
-    if (!_updating) _order.erase(std::find(_order.begin(), _order.end(), element));
+    // The dead stay in the visiting order (every live element is also in _elements, so the
+    // difference counts them) until they make up half of it: one pass then drops them all, so
+    // removing N targets costs N steps, not N searches of the list.
+    if (!_updating && 2 * (_order.size() - _elements.size()) > _order.size()) dropDead(_order);
 }
 
 void ActionManager::removeAllActions() {
@@ -167,9 +176,7 @@ void ActionManager::update(float dt) {
     }
     if (outermost) {
         _updating = false;
-        _order.erase(
-            std::remove_if(_order.begin(), _order.end(), [](const ElementPtr& e) { return !e->alive; }),
-            _order.end());
+        if (_order.size() > _elements.size()) dropDead(_order);
     }
 }
 

@@ -69,7 +69,8 @@ private:
     void dropElementIfEmpty(const ElementPtr& element);
 
     std::unordered_map<const Node*, ElementPtr> _elements;
-    // Visiting order; dropped elements stay here, marked dead, until the running update ends.
+    // Visiting order; dropped elements stay here, marked dead, until the running update ends or the
+    // dead make up half of it.
     std::vector<ElementPtr> _order;
     bool _updating = false;
 };

@@ -10,6 +10,7 @@
 #include "world/GameRoom.h"
 #include "world/TiledSprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 USING_NS_CC;
@@ -43,8 +44,11 @@ bool Grass::init() {
 
     Sprite* body = Sprite::create();
     body->setContentSize(spriteSize);
-    // One blade a tile, as many as a tiled piece can hold.
-    for (int i = 0, count = TiledSprite::tileCount(tiledSize.width); i < count; ++i) {
+    // One blade a tile, as many as a tiled piece holds a side; a damaged width (NaN reads as none)
+    // is logged once naming the strip.
+    const int count = int(clampedFloat(Value(tiledSize.width), 0.0f, float(TiledSprite::kMaxTilesPerAxis),
+                                       GameRoom::objectSource(id), "TiledSize"));
+    for (int i = 0; i < count; ++i) {
         const std::string frame = "grass_000" + std::to_string(i % 10) + ".png";
         Sprite* blade = Sprite::createWithSpriteFrameName(frame);
         if (!blade) {
@@ -100,8 +104,11 @@ void Grass::bend(int i) {
 }
 
 std::pair<int, int> Grass::bladesUnder(float x, float w, float left) {
-    return {int(std::floor((x - w / 2 - left) / kBladeWidth + 0.5f)),
-            int(std::floor((x + w / 2 - left) / kBladeWidth + 0.5f))};
+    const float first = std::floor((x - w / 2 - left) / kBladeWidth + 0.5f);
+    const float last = std::floor((x + w / 2 - left) / kBladeWidth + 0.5f);
+    // A strip or a body at no real place (NaN) is under no blade; far off, the index saturates.
+    if (std::isnan(first) || std::isnan(last)) return {0, -1};
+    return {Value(first).asInt(), Value(last).asInt()};
 }
 
 void Grass::bendUnder(const ContactInfo& c) {
@@ -109,7 +116,8 @@ void Grass::bendUnder(const ContactInfo& c) {
     if (!other || !triggerCollider) return;
     const float left = getPosition().x - triggerCollider->getRect().size.width / 2;
     const auto span = bladesUnder(other->getPosition().x, other->getRect().size.width, left);
-    for (int i = span.first; i <= span.second; ++i)
+    // Only the strip's own blades, however wide the span.
+    for (int i = std::max(span.first, 0), last = std::min(span.second, int(blades.size()) - 1); i <= last; ++i)
         bend(i);
 }
 

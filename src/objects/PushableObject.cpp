@@ -4,6 +4,7 @@
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
 #include "physics/RigidBody.h"
+#include "world/GameRoom.h"
 
 #include <cmath>
 
@@ -87,8 +88,15 @@ void PushableObject::onContact(ContactInfo& c) {
 
 void PushableObject::saveState(ValueMap& roomState) {
     ValueMap& entry = savedStateEntry(roomState);
-    entry["PositionX"] = Value(int(std::floor(getPosition().x + 0.5f)));
-    entry["PositionY"] = Value(int(std::floor(getPosition().y + 0.5f)));
+    // Whole pixels, within what a room can hold: a block far outside every room (a damaged map's)
+    // is kept at the limit, logged once naming it.
+    const std::string source = GameRoom::objectSource(id);
+    auto pixels = [&](float v, const char* key) {
+        const float limit = float(kMaxSavedPosition);
+        return Value(int(clampedFloat(Value(std::floor(v + 0.5f)), -limit, limit, source, key)));
+    };
+    entry["PositionX"] = pixels(getPosition().x, "PositionX");
+    entry["PositionY"] = pixels(getPosition().y, "PositionY");
 }
 
 void PushableObject::loadState(ValueMap& roomState) {

@@ -15,7 +15,10 @@ public:
     void onCollisionEnter(ContactInfo& c) override { onContact(c); }
     void onCollisionStay(ContactInfo& c) override { onContact(c); }
     void loadState(cocos2d::ValueMap& roomState) override;
+    // Saves the place in whole pixels, within +-kMaxSavedPosition.
     void saveState(cocos2d::ValueMap& roomState) override;
+    // Far beyond any room of the game (a few thousand pixels).
+    static constexpr int kMaxSavedPosition = 10000000;
 
     // Set by the heroine once she has pushed long enough for the block to give way; cleared when the
     // push ends.

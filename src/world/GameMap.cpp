@@ -127,7 +127,7 @@ void GameMap::parseMap() {
     ValueMap& cam = section(mapDictionary, "Camera", "the map");
     cameraZoom = cam["CameraZoom"].asString();
     readCamera(cam);
-    readWeather(section(mapDictionary, "Meteo", "the map"), "MeteoConstant", "WindConstant");
+    readWeather(section(mapDictionary, "Meteo", "the map"), "MeteoConstant", "WindConstant", fileName);
     readLight(section(mapDictionary, "Light", "the map"), fileName);
 
     // Sheet names stay inside the resource tree; others are logged and skipped.

@@ -109,7 +109,7 @@ void GameRoom::buildRoom() {
     backgroundName = roomDictionary["Background"].asString();
 
     readCamera(dictionaryAt(roomDictionary, "Camera"));
-    readWeather(dictionaryAt(roomDictionary, "Meteo"), "ConstantMeteo", "ConstantWind");
+    readWeather(dictionaryAt(roomDictionary, "Meteo"), "ConstantMeteo", "ConstantWind", source());
     readLight(dictionaryAt(roomDictionary, "Light"), source());
     lightingOn = globalLight != "no";
 

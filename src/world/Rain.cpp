@@ -21,27 +21,32 @@ Rain* Rain::create(Camera2D* camera, float intensity, float scale) {
 int Rain::dropTotal(float level, float w, float h, float scale) {
     // Ten drops per screen (480 x 270 = 129600) at intensity 1 and scale 1.
     const float n = level * 10.0f * w * h / 129600.0f / scale;
-    return int(std::floor(n));
+    // Past an int (or NaN) saturates; the layer cuts the count to its own limit.
+    return Value(std::floor(n)).asInt();
 }
 
 int Rain::cellsAcross(float w) {
-    return int(std::ceil(w / 480.0f));
+    return Value(std::ceil(w / 480.0f)).asInt();
 }
 
 int Rain::cellsDown(float h) {
-    return int(std::ceil(h / 270.0f));
+    return Value(std::ceil(h / 270.0f)).asInt();
 }
 
 bool Rain::init(float level, Camera2D* cam, float scale) {
     if (!initArea(level, cam, scale)) return false;
     const Size area = getContentSize();
-    const int n = dropTotal(level, area.width, area.height, scale);
-    const int columns = cellsAcross(area.width), rows = cellsDown(area.height);
+    // In a room far larger than any of the game's, no more drops than the limit are dealt over no
+    // more cells than the limit, from the room's corner; too few for one a cell, none fall.
+    const std::string where = source(kind());
+    const int n = clampedInt(Value(dropTotal(level, area.width, area.height, scale)), 0, kMaxDrops, where, "drops");
+    const int columns = clampedInt(Value(cellsAcross(area.width)), 0, kMaxCellsASide, where, "cells across");
+    const int rows = clampedInt(Value(cellsDown(area.height)), 0, kMaxCellsASide, where, "cells down");
     // A room of no extent (no camera limits) has no cell to rain in.
     if (columns <= 0 || rows <= 0 || n <= 0) return true;
     const int perCell = n / (columns * rows);
     dropCount = perCell * columns * rows;
-    drops.reserve(size_t(std::max(dropCount, 0)));
+    drops.reserve(size_t(dropCount));
     for (int i = 0; i < columns; ++i)
         for (int j = 0; j < rows; ++j)
             for (int k = 0; k < perCell; ++k) {

@@ -13,11 +13,13 @@ public:
     void update(float dt) override;
 
     // How many drops a room of w x h gets at `intensity` and `scale`, and how many cells it is cut
-    // into; single-precision on purpose, so counts stay those the rooms were tuned with.
+    // into; single-precision on purpose, so counts stay those the rooms were tuned with. A count
+    // past an int saturates.
     static int dropTotal(float intensity, float w, float h, float scale);
     static int cellsAcross(float w);
     static int cellsDown(float h);
 
 private:
     Rain() = default;
+    const char* kind() const override { return "rain"; }
 };

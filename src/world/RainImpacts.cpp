@@ -44,8 +44,9 @@ bool RainImpacts::init() {
 
 bool RainImpacts::init(float level) {
     if (!init()) return false;
-    intensity = level;
-    interval = 1.0f / std::sqrt(level);
+    // The map reads its level within 0..100; no rain (or no number) never splashes.
+    intensity = level > 0.0f ? level : 0.0f;
+    interval = 1.0f / std::sqrt(intensity);
     return true;
 }
 
@@ -68,14 +69,18 @@ void RainImpacts::update(float dt) {
             for (GameObject* piece : room->findObjectsByType(tag)) {
                 Collider* c = piece->collider;
                 if (!c || piece->destroyed) continue;
-                spawnSplashes(c->getPosition(), Size(c->getSize().x, c->getSize().y), piece->slopeFactor);
+                spawnSplashes(c->getPosition(), Size(c->getSize().x, c->getSize().y), piece->slopeFactor, piece->id);
             }
     }
     elapsed = 0.0f;
 }
 
-int RainImpacts::spawnSplashes(const Vec2& centre, const Size& size, float slope) {
-    const float w = size.width, h = size.height;
+int RainImpacts::spawnSplashes(const Vec2& centre, const Size& size, float slope, int pieceId) {
+    float w = size.width;
+    const float h = size.height;
+    // A piece wider than any of the game's splashes along the middle kMaxSpan pixels only.
+    if (!(w <= float(kMaxSpan)))
+        w = float(clampedInt(Value(w), 0, kMaxSpan, GameRoom::objectSource(pieceId), "splash span"));
     const float left = centre.x - w / 2.0f, top = centre.y + h / 2.0f;
     const int span = int(w);
     // A piece less than a pixel wide has no place for a splash.
@@ -84,7 +89,8 @@ int RainImpacts::spawnSplashes(const Vec2& centre, const Size& size, float slope
     if (w <= gap && !(float(GameRandom::next() % 60) <= w)) return 0;
     const int count = int(std::floor(w / (gap + 60.0f))) + 1;
     SpriteBatchShader* batch = LayersGesture::getBatchNode(kSplashDepth, kSheet + std::to_string(kSplashDepth), kSheet);
-    const int window = int(std::ceil(interval * 1000.0f));
+    // Each splash starts within the interval (a minute at most: the lightest rain is far quicker).
+    const int window = int(std::ceil((interval < 60.0f ? interval : 60.0f) * 1000.0f));
     for (int i = 0; i < count; ++i) {
         const float delay = float(GameRandom::next() % std::max(window, 1)) / 1000.0f;
         const float sx = left + float(GameRandom::next() % span);

@@ -19,8 +19,12 @@ public:
     void deactivate();
 
     // Splashes on the top edge of one piece whose collider is centred at `centre`, of `size`,
-    // following the `slope` of a diagonal block; returns how many were spawned.
-    int spawnSplashes(const cocos2d::Vec2& centre, const cocos2d::Size& size, float slope);
+    // following the `slope` of a diagonal block; returns how many were spawned. A piece wider than
+    // kMaxSpan splashes along that much of its middle, logged once naming the piece.
+    int spawnSplashes(const cocos2d::Vec2& centre, const cocos2d::Size& size, float slope, int pieceId = 0);
+
+    // Far wider than any piece of the game (a few thousand pixels).
+    static constexpr int kMaxSpan = 100000;
 
     float elapsed = 0.0f;
     float interval = 0.1f;

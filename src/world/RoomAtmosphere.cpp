@@ -14,11 +14,12 @@ void RoomAtmosphere::readCamera(ValueMap& camera) {
     cameraZoomTo = camera["CameraZoomTo"].asFloat();
 }
 
-void RoomAtmosphere::readWeather(ValueMap& weather, const char* meteoConstantKey,
-                                 const char* windConstantKey) {
+void RoomAtmosphere::readWeather(ValueMap& weather, const char* meteoConstantKey, const char* windConstantKey,
+                                 const std::string& source) {
     meteo = weather["Meteo"].asString();
     meteoConstant = weather[meteoConstantKey].asBool();
-    meteoIntensity = weather["MeteoIntensity"].asFloat();
+    // The drops, flakes and splashes grow with it: the game's heaviest weather is 8.
+    meteoIntensity = clampedFloat(weather["MeteoIntensity"], 0.0f, float(kMaxMeteoIntensity), source, "MeteoIntensity");
     meteoKind = meteo == "rain" ? MeteoRain : meteo == "snow" ? MeteoSnow : MeteoNone;
     windDirection = weather["WindDirection"].asString();
     windConstant = weather[windConstantKey].asBool();

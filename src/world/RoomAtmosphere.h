@@ -12,13 +12,18 @@ enum MeteoKind : int { MeteoNone = 0, MeteoRain = 1, MeteoSnow = 2 };
 enum WindKind : int { WindNo = 0, WindLeft = 1, WindRight = 2 };
 
 struct RoomAtmosphere {
+    // Far past the heaviest rain or snow of any room (8).
+    static constexpr int kMaxMeteoIntensity = 100;
+
     // The "BGM" dictionary.
     void readMusic(cocos2d::ValueMap& bgm, const std::string& source);
     // The "Camera" dictionary's zoom pair.
     void readCamera(cocos2d::ValueMap& camera);
     // The "Meteo" dictionary. The map and its rooms spell the two "constant" keys differently, so
     // the caller names them. A wind direction outside "no", "left" and "right" keeps the wind kind.
-    void readWeather(cocos2d::ValueMap& weather, const char* meteoConstantKey, const char* windConstantKey);
+    // The intensity is read within 0..kMaxMeteoIntensity; a value outside is logged with `source`.
+    void readWeather(cocos2d::ValueMap& weather, const char* meteoConstantKey, const char* windConstantKey,
+                     const std::string& source);
     // The "Light" dictionary. The intensity is read within 0..1 and each colour channel within
     // 0..255; a value outside is logged with `source`.
     void readLight(cocos2d::ValueMap& light, const std::string& source);

@@ -19,13 +19,15 @@ Snow* Snow::create(Camera2D* camera, float intensity, float scale) {
 int Snow::flakeTotal(float level, float w, float h, float scale) {
     // 250 flakes per screen (480 x 270) at intensity 1 and scale 1.
     const float n = level * 250.0f * w * h / 129600.0f / scale;
-    return int(n);
+    // Past an int (or NaN) saturates; the layer cuts the count to its own limit.
+    return Value(n).asInt();
 }
 
 bool Snow::init(float level, Camera2D* cam, float scale) {
     if (!initArea(level, cam, scale)) return false;
     const Size area = getContentSize();
-    const int n = flakeTotal(level, area.width, area.height, scale);
+    const int n = clampedInt(Value(flakeTotal(level, area.width, area.height, scale)), 0, kMaxFlakes,
+                             source(kind()), "flakes");
     // No flakes, no system: a room of no extent stays dry.
     if (n <= 0) return true;
     particles = ParticleSnow::createWithTotalParticles(n);

@@ -2,6 +2,7 @@
 #include "world/WeatherLayer.h"
 
 #include "world/Camera2D.h"
+#include "world/GameRoom.h"
 
 USING_NS_CC;
 
@@ -11,16 +12,22 @@ WeatherLayer::~WeatherLayer() {
     Director::getInstance()->getScheduler()->unscheduleUpdate(this);
 }
 
-bool WeatherLayer::initArea(float level, Camera2D* cam, float scale) {
+bool WeatherLayer::initArea(float& level, Camera2D* cam, float scale) {
     if (!cam || !Sprite::init()) return false;
     camera = cam;
     const Vec2 low = areaLow(), high = areaHigh();
     setContentSize(Size(high.x - low.x, high.y - low.y));
     centre = (low + high) / 2.0f;
+    level = clampedFloat(Value(level), 0.0f, float(kMaxIntensity), source(kind()), "MeteoIntensity");
     intensity = int(level);
     dropScale = scale;
     active = false;
     return true;
+}
+
+std::string WeatherLayer::source(const char* kind) {
+    auto* room = dynamic_cast<GameRoom*>(LayersGesture::current);
+    return (room ? room->source() : std::string("no room")) + ", " + kind;
 }
 
 // The camera keeps its area as a rectangle whose origin is the lowest corner and whose size fields

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "world/RoomAtmosphere.h"
 
 #include <vector>
 
@@ -20,6 +21,14 @@ public:
 
     // Whether it rains somewhere shown: set by the map while its rain layers are on.
     static bool rainActive;
+
+    // Limits far past any room of the game (the heaviest weather is 8, the widest rainy room a few
+    // thousand pixels): a damaged map's intensity or extent is cut to them, with one log line, so
+    // a layer never holds more than a few tens of megabytes.
+    static constexpr int kMaxIntensity = RoomAtmosphere::kMaxMeteoIntensity;
+    static constexpr int kMaxDrops = 50000;
+    static constexpr int kMaxFlakes = 100000;
+    static constexpr int kMaxCellsASide = 1000;
 
     ~WeatherLayer() override;
     virtual bool init(float intensity, Camera2D* camera, float scale) = 0;
@@ -39,9 +48,14 @@ public:
 
 protected:
     WeatherLayer() = default;
-    // The empty container sized on the camera's area; false without a camera.
-    bool initArea(float intensity, Camera2D* camera, float scale);
+    // The empty container sized on the camera's area; false without a camera. `intensity` comes
+    // back cut to 0..kMaxIntensity (NaN reads as 0).
+    bool initArea(float& intensity, Camera2D* camera, float scale);
+    // "rain" or "snow", for the log.
+    virtual const char* kind() const = 0;
     // The camera's area: lowest corner and extent.
     cocos2d::Vec2 areaLow() const;
     cocos2d::Vec2 areaHigh() const;
+    // The current room, and `kind` of weather, for the log line of a number cut down.
+    static std::string source(const char* kind);
 };

@@ -168,6 +168,40 @@ TEST_F(ManagerTest, CallbackRemovesAnActionThatComesLater) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0);
 }
 
+// Tearing down a large scene drops one target after another. Those left keep their turns in order,
+// whether the others go outside a pass or from a callback within it, and a target that starts again
+// takes its turn at the back.
+TEST_F(ManagerTest, ManyTargetsDroppedLeaveTheOthersInOrder) {
+    constexpr int kCount = 20000;
+    std::vector<int> turns;
+    std::vector<Node*> nodes;
+    auto noteAfterAFrame = [&turns](int i) {
+        return Sequence::create(DelayTime::create(kDt), CallFunc::create([&turns, i] { turns.push_back(i); }),
+                                nullptr);
+    };
+    for (int i = 0; i < kCount; ++i) {
+        nodes.push_back(Node::create());
+        scene->addChild(nodes.back());
+        nodes.back()->runAction(noteAfterAFrame(i));
+    }
+    // Outside the pass: all but every thousandth, from both ends towards the middle; some by
+    // stopping, some by leaving the scene.
+    for (int k = 0; k < kCount / 2; ++k)
+        for (int i : {k, kCount - 1 - k}) {
+            if (i % 1000 == 0) continue;
+            if (i % 2) nodes[i]->stopAllActions();
+            else nodes[i]->removeFromParentAndCleanup(true);
+        }
+    // Within the pass: the first target's turn drops the second half of those left.
+    nodes[0]->runAction(CallFunc::create([&] {
+        for (int i = kCount / 2; i < kCount; i += 1000) nodes[i]->stopAllActions();
+    }));
+    nodes[1]->runAction(noteAfterAFrame(1));
+    frames(2);
+    EXPECT_EQ(turns, (std::vector<int>{0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 1}));
+    EXPECT_EQ(scene->getChildrenCount(), 1 + kCount / 2 + kCount / 1000); // the odd ones and every thousandth
+}
+
 TEST_F(ManagerTest, Tags) {
     ActionManager* manager = Director::getInstance()->getActionManager();
     Action* a = node->runAction(MoveBy::create(kD, Vec2(4, 0)));

@@ -1,6 +1,7 @@
 // Interval actions frame by frame: positions, scales, angles, opacities and colours under a fixed delta.
 #include "ActionTestScene.h"
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -143,6 +144,33 @@ TEST_F(TweenTest, FirstStepIgnoresItsDelta) {
     EXPECT_FLOAT_EQ(node->getPositionX(), 1);
     frames(1, kDt / 2);
     EXPECT_FLOAT_EQ(node->getPositionX(), 1.5f);
+}
+
+// A fade stepped outside its ends by a careless ease keeps to 0..255, holding the nearer end, and a
+// step at NaN leaves the opacity as it is.
+TEST_F(TweenTest, FadesKeepToTheOpacityRange) {
+    node->setOpacity(100);
+    node->runAction(EaseIn::create(FadeTo::create(kD, 0), NAN));
+    frames(2);
+    EXPECT_EQ(node->getOpacity(), 100);
+    // t to the power -1 runs from infinity down to 1.
+    const struct {
+        std::function<ActionInterval*()> fade;
+        GLubyte expected;
+    } cases[] = {
+        {[] { return FadeOut::create(kD); }, 0},
+        {[] { return FadeIn::create(kD); }, 255},
+        {[] { return FadeTo::create(kD, 0); }, 0},
+    };
+    for (const auto& c : cases) {
+        node->stopAllActions();
+        node->setOpacity(100);
+        node->runAction(EaseIn::create(c.fade(), -1));
+        for (int frame = 0; frame < 3; ++frame) {
+            frames(1);
+            EXPECT_EQ(node->getOpacity(), c.expected) << frame;
+        }
+    }
 }
 
 TEST_F(TweenTest, ZeroAndNegativeDurationsFinishInTheFirstStep) {

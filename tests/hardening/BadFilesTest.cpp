@@ -11,10 +11,17 @@
 #include "core/Settings.h"
 #include "effects/LightSource.h"
 #include "objects/ColorLight.h"
+#include "objects/Grass.h"
+#include "objects/PushableObject.h"
+#include "physics/Collider.h"
+#include "player/PlayerObject.h"
 #include "ui/Interface.h"
 #include "ui/SlotSelection.h"
 #include "ui/StartMenu.h"
 #include "world/GameRoom.h"
+#include "world/Rain.h"
+#include "world/RainImpacts.h"
+#include "world/Snow.h"
 #include "world/TiledSprite.h"
 
 #include <gtest/gtest.h>
@@ -53,10 +60,10 @@ protected:
         }
         return runOf(scene);
     }
-    static ValueMap save(const std::string& entryMap, ValueMap player) {
+    static ValueMap save(const std::string& entryMap, ValueMap player, int room = 0, int object = 3) {
         return ValueMap{{"Entry", Value(ValueMap{{"EntryMap", Value(entryMap)},
-                                                  {"EntryRoom", Value(0)},
-                                                  {"EntryObject", Value(3)}})},
+                                                  {"EntryRoom", Value(room)},
+                                                  {"EntryObject", Value(object)}})},
                         {"Player", Value(player)}};
     }
 };
@@ -147,8 +154,6 @@ TEST_F(BadFilesTest, DamagedNumbersAndNamesInMapsAndSlotsAreCutDownAsTheGameRead
     // The damaged copies of the first map are found by the resource lookup, as a map of the game is.
     TempFolder maps;
     files->addSearchPath(maps.path(), true);
-    const ValueMap firstMap = files->getValueMapFromFile("maison.plist");
-    ASSERT_FALSE(firstMap.empty());
 
     using Damage = std::function<void(ValueMap& room, ValueMap& heroine)>;
     // `map` is the damaged map's file, each case's own.
@@ -184,6 +189,36 @@ TEST_F(BadFilesTest, DamagedNumbersAndNamesInMapsAndSlotsAreCutDownAsTheGameRead
         };
     };
     auto noLife = [](Brambleway*, const std::string&, const std::string&) { EXPECT_EQ(Interface::life, 0); };
+    // One field of an object of the demo room, by the object's ID.
+    auto field = [](std::vector<int> ids, const char* key, const Value& value) -> Damage {
+        return [ids, key, value](ValueMap& room, ValueMap&) {
+            for (auto& entry : room["Objects"].asValueMap()) {
+                ValueMap& o = entry.second.asValueMap();
+                if (std::find(ids.begin(), ids.end(), o["ID"].asInt()) != ids.end()) o[key] = value;
+            }
+        };
+    };
+    auto meteo = [](const Value& intensity) -> Damage {
+        return [intensity](ValueMap& room, ValueMap&) { room["Meteo"].asValueMap()["MeteoIntensity"] = intensity; };
+    };
+    auto logged = [](const std::string& log, const std::string& what) {
+        EXPECT_NE(log.find(what), std::string::npos) << what << " in " << log;
+    };
+    // The rain's drops (reserved as well as made) and the splashes keep to their limits.
+    auto rainWithin = [](Brambleway* run) {
+        for (Rain* layer : {run->map->rainBack, run->map->rainFront}) {
+            ASSERT_NE(layer, nullptr);
+            EXPECT_LE(layer->drops.capacity(), size_t(WeatherLayer::kMaxDrops));
+            EXPECT_EQ(layer->drops.size(), size_t(layer->dropCount));
+        }
+        ASSERT_NE(run->map->rainImpacts, nullptr);
+        EXPECT_LE(run->map->rainImpacts->intensity, float(WeatherLayer::kMaxIntensity));
+    };
+    auto objectOf = [](Brambleway* run, int id) -> GameObject* {
+        for (GameObject* o : run->map->currentRoom->objects)
+            if (o->id == id) return o;
+        return nullptr;
+    };
     // The card shows what she will have: no heart full or half full.
     auto noHeartFilled = [](Sprite* card) {
         int filled = 0, empty = 0;
@@ -204,6 +239,10 @@ TEST_F(BadFilesTest, DamagedNumbersAndNamesInMapsAndSlotsAreCutDownAsTheGameRead
         Damage damage;
         Check check;
         CardCheck cardCheck;
+        // The demo map damaged, and the room and object the continue enters at.
+        const char* demoMap = "maison";
+        int room = 0;
+        int entryObject = 3;
     } cases[] = {
         {"a room lit far past full light", light(Value(1e10)), litFully, nullptr},
         {"a room lit beyond any float", light(Value(1e300)), litFully, nullptr},
@@ -241,23 +280,96 @@ TEST_F(BadFilesTest, DamagedNumbersAndNamesInMapsAndSlotsAreCutDownAsTheGameRead
          nullptr},
         {"the smallest life", life(Value(INT_MIN)), noLife, noHeartFilled},
         {"a life below any int", life(Value(-1e10)), noLife, noHeartFilled},
+        {"rain a million times heavier than the storm's", meteo(Value(1e6)),
+         [&](Brambleway* run, const std::string& log, const std::string& map) {
+             EXPECT_EQ(run->map->currentRoom->meteoIntensity, float(WeatherLayer::kMaxIntensity));
+             rainWithin(run);
+             logged(log, map + ", room 1: \"MeteoIntensity\"");
+         },
+         nullptr, "forest", 1, 3},
+        {"snow beyond any float", meteo(Value(1e300)),
+         [&](Brambleway* run, const std::string& log, const std::string& map) {
+             ASSERT_NE(run->map->snowFront, nullptr);
+             ASSERT_NE(run->map->snowFront->particles, nullptr);
+             EXPECT_LE(run->map->snowFront->particles->getTotalParticles(), WeatherLayer::kMaxFlakes);
+             logged(log, map + ", room 2: \"MeteoIntensity\"");
+         },
+         nullptr, "forest", 2, 23},
+        {"a rainy room billions of pixels across", field({12999}, "SpriteSize", Value("{-2147483648,-2147483648}")),
+         [&](Brambleway* run, const std::string& log, const std::string& map) {
+             rainWithin(run);
+             logged(log, map + ", room 2, rain: ");
+         },
+         nullptr, "swamp", 2, 306},
+        {"rain on a floor wider than any float", field({11000}, "TiledSize", Value("{1e38,1}")),
+         [&](Brambleway* run, const std::string& log, const std::string& map) {
+             rainWithin(run);
+             // The splashes come every third of a second.
+             testing::internal::CaptureStderr();
+             step(60);
+             logged(log + testing::internal::GetCapturedStderr(), map + ", room 1, object 11000: \"splash span\"");
+         },
+         nullptr, "swamp", 1, 301},
+        {"grass at no place", field({20}, "Position", Value("{nan,nan}")),
+         [&](Brambleway* run, const std::string&, const std::string&) {
+             auto* grass = dynamic_cast<Grass*>(objectOf(run, 20));
+             ASSERT_NE(grass, nullptr);
+             // She walks into it, as the physics reports her: no blade is under her.
+             ASSERT_NE(run->player->collider, nullptr);
+             ContactInfo walkIn(grass->triggerCollider, run->player->collider);
+             grass->onTriggerEnter(walkIn);
+             for (Sprite* blade : grass->blades) EXPECT_EQ(blade->getActionByTag(Grass::kBendTag), nullptr);
+         },
+         nullptr, "cave", 0, 300},
+        {"grass wider than any float", field({20}, "TiledSize", Value("{1e38,1e38}")),
+         [&](Brambleway* run, const std::string& log, const std::string& map) {
+             auto* grass = dynamic_cast<Grass*>(objectOf(run, 20));
+             ASSERT_NE(grass, nullptr);
+             EXPECT_EQ(grass->blades.size(), size_t(TiledSprite::kMaxTilesPerAxis));
+             logged(log, map + ", room 0, object 20: \"TiledSize\"");
+         },
+         nullptr, "cave", 0, 300},
+        {"a pushable block a hundred billion pixels away", field({42}, "Position", Value("{1e11,60}")),
+         [&](Brambleway* run, const std::string& log, const std::string& map) {
+             // Her progress is stored as at every door.
+             testing::internal::CaptureStderr();
+             run->storeProgress();
+             const std::string storing = log + testing::internal::GetCapturedStderr();
+             ValueMap& saved = run->progress[run->map->getMapName()].asValueMap();
+             ValueMap& block = saved["Room_0"].asValueMap()["Object_42"].asValueMap();
+             EXPECT_EQ(block["PositionX"].asInt(), PushableObject::kMaxSavedPosition);
+             EXPECT_EQ(block["PositionY"].asInt(), 60);
+             logged(storing, map + ", room 0, object 42: \"PositionX\"");
+         },
+         nullptr, "forestcave", 0, 3},
+        {"tiled pieces at their largest", field({10000, 10001}, "TiledSize", Value("{1e38,1e38}")),
+         [&](Brambleway* run, const std::string&, const std::string&) {
+             for (int id : {10000, 10001}) {
+                 GameObject* piece = objectOf(run, id);
+                 ASSERT_NE(piece, nullptr) << id;
+                 ASSERT_NE(piece->sprite, nullptr) << id;
+                 EXPECT_LE(piece->sprite->getChildrenCount(), ssize_t(TiledSprite::kMaxTilesPerPiece)) << id;
+             }
+             // The run is torn down after this check, as a map change would.
+         },
+         nullptr, "cave", 0, 300},
     };
     int made = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // A map of its own for each case: a damaged value is logged once for each file.
         const std::string name = "damaged" + std::to_string(++made);
-        ValueMap map = firstMap;
+        ValueMap map = files->getValueMapFromFile(std::string(c.demoMap) + ".plist");
         ValueMap* entered = nullptr;
         for (auto& room : map["Rooms"].asValueMap())
-            if (room.second.asValueMap()["RoomID"].asInt() == 0) entered = &room.second.asValueMap();
+            if (room.second.asValueMap()["RoomID"].asInt() == c.room) entered = &room.second.asValueMap();
         ASSERT_NE(entered, nullptr);
         ValueMap heroine{{"MaxLife", Value(3)}, {"Life", Value(6)}};
         c.damage(*entered, heroine);
         ASSERT_TRUE(files->writeToFile(map, maps.path() + name + ".plist"));
         files->purgeCachedEntries();
 
-        const ValueMap state = save(name, heroine);
+        const ValueMap state = save(name, heroine, c.room, c.entryObject);
 
         testing::internal::CaptureStderr();
         Brambleway* run = continueWith(state);

@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
 USING_NS_CC;
 using namespace world_test;
 
@@ -55,6 +59,9 @@ TEST(RainCounts, TenDropsPerScreenDealtIntoWholeCells) {
         {480, 270, 3, 0.6f, 49, 1, 1},
         {1000, 300, 1, 1.0f, 23, 3, 2},
         {0, 0, 5, 1.0f, 0, 0, 0},
+        // A damaged room: past an int the counts saturate, NaN counts none.
+        {FLT_MAX, FLT_MAX, 8, 0.6f, INT_MAX, INT_MAX, INT_MAX},
+        {NAN, 270, 3, 1.0f, 0, 0, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Rain::dropTotal(c.intensity, c.w, c.h, c.scale), c.total) << c.w << "x" << c.h;
@@ -63,6 +70,7 @@ TEST(RainCounts, TenDropsPerScreenDealtIntoWholeCells) {
     }
     EXPECT_EQ(Snow::flakeTotal(1, 480, 270, 1), 250);
     EXPECT_EQ(Snow::flakeTotal(1, 480, 270, 0.6f), 416);
+    EXPECT_EQ(Snow::flakeTotal(1e30f, 1e30f, 270, 1), INT_MAX);
 }
 
 TEST_F(WeatherTest, DropsFillTheirCellsFallAndComeBackToTheTop) {
