@@ -187,7 +187,8 @@ void IntroHouseCS::wakeUp() {
 
 void IntroHouseCS::turnTvOff() {
     if (roomPicture) {
-        roomPicture->removeFromParent();
+        // The set's glow dies away over the room rather than leaving it in one frame.
+        roomPicture->runAction(Sequence::create(FadeOut::create(kTvGlowFade), RemoveSelf::create(), nullptr));
         roomPicture = nullptr;
     }
     playSound(AudioStrut::tv_off);

@@ -42,8 +42,8 @@ Sprite* createLightColumn(const std::string& layerName, int z, const Vec2& posit
 }
 
 bool floorUnderColumn(const Vec2& at, float halfWidth, float& floorY) {
-    // What the heroine's feet pass through never holds a column up either.
-    static const std::vector<std::string> kWalkedThrough = {"Player", "Ennemi", "NPC", "Bille", "Collectible"};
+    // What the heroine's feet pass through never holds a column up either, nor her companion.
+    static const std::vector<std::string> kWalkedThrough = {"Player", "Plimbo", "Ennemi", "NPC", "Bille", "Collectible"};
     bool found = false;
     for (Collider* piece : PhysicEngine::getInstance()->getColliders()) {
         if (piece->trigger || !piece->enabled) continue;
@@ -53,7 +53,8 @@ bool floorUnderColumn(const Vec2& at, float halfWidth, float& floorY) {
         if (through) continue;
         const Rect r = piece->getRect();
         const float top = r.getMaxY();
-        if (top > at.y || r.getMaxX() < at.x - halfWidth || r.getMinX() > at.x + halfWidth) continue;
+        // A piece that only touches the column's side is not under it.
+        if (top > at.y || r.getMaxX() <= at.x - halfWidth || r.getMinX() >= at.x + halfWidth) continue;
         if (!found || top > floorY) floorY = top;
         found = true;
     }

@@ -60,7 +60,9 @@ TEST_P(LightColumnRunTest, EachColumnEndsOnTheFloorUnderIt) {
 
 INSTANTIATE_TEST_SUITE_P(Zones, LightColumnRunTest,
                          ::testing::Values(Zone{"forest", true}, Zone{"swamp", true}, Zone{"snow", true},
-                                           Zone{"volcano", true}, Zone{"snowcave", false}),
+                                           Zone{"volcano", true}, Zone{"snowcave", false},
+                                           // a platform's end touches the side of the start's column
+                                           Zone{"catacombs", false}),
                          [](const ::testing::TestParamInfo<Zone>& info) { return std::string(info.param.map); });
 
 } // namespace
