@@ -160,7 +160,7 @@ void IntroHouseCS::wakeUp() {
     if (plimbo && plimbo->sprite) plimbo->sprite->setVisible(false);
     if (player) {
         player->lockControls();
-        player->setSpriteOffset(0, -5);
+        player->setSpriteOffset(0, 0); // her pictures all stand on their bottom row: no drop into the floor
         player->stopAnimation();
         if (player->sprite) player->sprite->setSpriteFrame("player_play_0000.png");
     }
@@ -187,7 +187,8 @@ void IntroHouseCS::wakeUp() {
 
 void IntroHouseCS::turnTvOff() {
     if (roomPicture) {
-        roomPicture->removeFromParent();
+        // The set's glow dies away over the room rather than leaving it in one frame.
+        roomPicture->runAction(Sequence::create(FadeOut::create(kTvGlowFade), RemoveSelf::create(), nullptr));
         roomPicture = nullptr;
     }
     playSound(AudioStrut::tv_off);
@@ -219,7 +220,7 @@ void IntroHouseCS::playWithPad() {
 }
 
 void IntroHouseCS::beFrightened() {
-    player->setSpriteOffset(0, -5);
+    player->setSpriteOffset(0, 0);
     player->setFacing(-1);
     player->playAnimationNamed("player_fear", 5.0f, true);
     if (!player->isRunning()) player->onEnter();
@@ -228,7 +229,7 @@ void IntroHouseCS::beFrightened() {
 }
 
 void IntroHouseCS::equip() {
-    player->setSpriteOffset(0, -1);
+    player->setSpriteOffset(0, 0);
     player->setFacing(1);
     player->playAnimationNamed("player_equip", 12.5f, false);
     Animation* animation = buildAnimation("player_equip", "playerSpriteSheet");

@@ -22,6 +22,7 @@ public:
     static constexpr float kWakeUpDelay = 174.0f;
     // From the waking-up: the set goes off, and she starts playing.
     static constexpr float kTvOffDelay = 8.0f;
+    static constexpr float kTvGlowFade = 1.5f; // the room picture fading when the set goes off
     static constexpr float kPlayDelay = 10.0f;
     // The type that marks the opening as over, for the heroine's pause request.
     static constexpr const char* kOverType = "IntroHouseCSDone";

@@ -4,6 +4,11 @@
 #include "core/ResourceArchives.h"
 #include "effects/LayersGesture.h"
 #include "effects/SmoothyMove.h"
+#include "physics/Collider.h"
+#include "physics/PhysicEngine.h"
+#include "physics/PhysicsOwner.h"
+
+#include <algorithm>
 
 USING_NS_CC;
 
@@ -34,4 +39,31 @@ Sprite* createLightColumn(const std::string& layerName, int z, const Vec2& posit
                                                               nullptr)));
     }
     return column;
+}
+
+bool floorUnderColumn(const Vec2& at, float halfWidth, float& floorY) {
+    // What the heroine's feet pass through never holds a column up either, nor her companion.
+    static const std::vector<std::string> kWalkedThrough = {"Player", "Plimbo", "Ennemi", "NPC", "Bille", "Collectible"};
+    bool found = false;
+    for (Collider* piece : PhysicEngine::getInstance()->getColliders()) {
+        if (piece->trigger || !piece->enabled) continue;
+        bool through = false;
+        for (const std::string& kind : kWalkedThrough)
+            if ((piece->owner && piece->owner->isType(kind)) || piece->hasTag(kind)) through = true;
+        if (through) continue;
+        const Rect r = piece->getRect();
+        const float top = r.getMaxY();
+        // A piece that only touches the column's side is not under it.
+        if (top > at.y || r.getMaxX() <= at.x - halfWidth || r.getMinX() >= at.x + halfWidth) continue;
+        if (!found || top > floorY) floorY = top;
+        found = true;
+    }
+    return found;
+}
+
+void standColumnOn(Sprite* column, float floorY) {
+    if (!column) return;
+    float hang = 0;
+    for (Node* ray : column->getChildren()) hang = std::max(hang, ray->getContentSize().height);
+    column->setPositionY(floorY + hang);
 }

@@ -18,3 +18,11 @@ struct LightRay {
 // there is no current room layer.
 cocos2d::Sprite* createLightColumn(const std::string& layerName, int z, const cocos2d::Vec2& position,
                                    const std::vector<LightRay>& rays);
+
+// The top of the highest solid piece under `at` (its top at most `at.y`) that reaches within
+// `halfWidth` of its middle, leaving out what the heroine walks through (herself, enemies,
+// characters, pick-ups and the like), her companion and any trigger. False when there is none.
+bool floorUnderColumn(const cocos2d::Vec2& at, float halfWidth, float& floorY);
+// Sets the column down so that the feet of its rays rest on `floorY`: the rays hang below the
+// column's point, the longest one decides.
+void standColumnOn(cocos2d::Sprite* column, float floorY);

@@ -113,6 +113,12 @@ void StartingGame::setArrived() {
 
 void StartingGame::update(float dt) {
     GameObject::update(dt);
+    if (!glowSeated && glow) {
+        // The beam comes down onto the floor under the start point, whatever height it hangs at.
+        float floorY = 0;
+        if (floorUnderColumn(getPosition(), kColumnWidth / 2, floorY)) standColumnOn(glow, floorY);
+        glowSeated = true;
+    }
     updateLibraryPrompt();
     if (!arrived && player && player->body && player->body->grounded) land();
 }

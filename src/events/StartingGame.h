@@ -38,6 +38,7 @@ public:
     HoldUpPrompt prompt;
     bool canGoBiblio = true;
     cocos2d::Sprite* glow = nullptr;
+    bool glowSeated = false; // set down on the floor under it, once the room's pieces are all in
 
 private:
     StartingGame() = default;

@@ -94,6 +94,12 @@ void Teleporter::buildLightColumn() {
 
 void Teleporter::update(float dt) {
     GameObject::update(dt);
+    if (!columnSeated && lightColumn) {
+        // The pad's light reaches down to the floor the pad lies on.
+        float floorY = 0;
+        if (floorUnderColumn(getPosition(), kTriggerWidth / 2, floorY)) standColumnOn(lightColumn, floorY);
+        columnSeated = true;
+    }
     // The library pad sleeps until an arrival has linked it to a world pad.
     if (isLibrary && !activated) return;
 

@@ -41,6 +41,7 @@ public:
     GameController* controller = nullptr;
     HoldUpPrompt prompt;
     cocos2d::Sprite* lightColumn = nullptr; // owned by its layer
+    bool columnSeated = false; // set down on the floor under the pad, once the room's pieces are all in
     bool isLibrary = false;
     bool activated = false;
     std::string linkedMapName;

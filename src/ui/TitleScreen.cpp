@@ -95,8 +95,10 @@ bool TitleScreen::init() {
         addStrip("titlescreenc_0000.png", Vec2::ZERO, -0.5f * size.width, 1.5f * size.width, 0.5f * size.height);
     }
 
+    // The house stands on the crest of the still strip's hill (its crest 69 px under the centre,
+    // the house's foot a few pixels into the grass), not over the drifting hills behind.
     Sprite* house = piece("maison.png");
-    house->setPosition(0, 10);
+    house->setPosition(0, -28);
     addChild(house, 0);
     mill = piece("moulin.png");
     mill->setPosition(126, 58);

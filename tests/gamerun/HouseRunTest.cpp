@@ -140,14 +140,10 @@ TEST_F(HouseRunTest, TheStairsLeadUpToTheUpperFloor) {
     auto* house = run->map->currentRoom;
     const float rightWall = house->getCameraLimits().size.width;
 
-    // Up the stairs, a jump a step, and on to the right: she stands on the upper floor, above the
-    // room's floor by the whole flight, and walks along it to the room's end.
+    // Up the stairs walking, with no jump, and on to the right: she stands on the upper floor,
+    // above the room's floor by the whole flight, and walks along it to the room's end.
     hold(kRight);
-    for (int i = 0; i < 10; ++i) {
-        hold(kKeyL, 0.3f);
-        seconds(0.5f);
-    }
-    seconds(2.0f);
+    seconds(7.0f);
     release(kRight);
     ASSERT_TRUE(stepUntil([&] { return her->body->grounded; }, 120));
     EXPECT_GT(her->getPositionY(), floorY + 60) << "on the upper floor";
