@@ -106,6 +106,32 @@ TEST_F(FirstRoomWalkRunTest, TheGladeBlobsKeepToThePenAndTheLedge) {
     }
 }
 
+// The swamp's acid frog keeps to its shelf above the first room's floor, whatever it draws, while
+// she stands about below it and at the far door: down on the floor it once hopped after her all
+// the way to that door's arrival.
+TEST_F(FirstRoomWalkRunTest, TheSwampFrogKeepsToItsShelf) {
+    constexpr float kShelfTop = 110;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        if (run) forgetTheRun();
+        run = startZone("swamp");
+        ASSERT_NE(run, nullptr);
+        ASSERT_TRUE(stepUntil([&] { return settled(); }, 40 * 60));
+        GameRandom::seed(seed);
+        GameObject* frog = ObjectRegistry::findObjectById(22);
+        ASSERT_NE(frog, nullptr);
+        const int life = Interface::life;
+        for (float x : {330.0f, 400.0f, 480.0f, 560.0f, 720.0f}) {
+            run->player->setObjectPosition(Vec2(x, 40));
+            for (int frame = 0; frame < 8 * 60; ++frame) {
+                step();
+                ASSERT_GT(frog->getPositionY(), kShelfTop) << "seed " << seed << ", she at " << x;
+                Interface::life = life;
+                run->player->hurt = false;
+            }
+        }
+    }
+}
+
 // The zones of the level selection whose first room a walker crosses as she should.
 const std::vector<std::string> kWalked = {"waterpalace", "forestcave", "biblioin", "nutcity", "jardin",
                                           "cave",        "eggs",       "tutocave", "icepalace", "QuickTest"};
