@@ -179,10 +179,13 @@ void Brambleway::endFallOutOfRoom() {
         fallCaught = false;
         return;
     }
-    // Once a fall: the pit holds her where it took her until she is put back.
-    if (fallCaught || !player->triggerCollider || !player->triggerCollider->enabled) return;
+    // Once a fall: the pit holds her where it took her until she is put back. Out of her control she
+    // is in a scene of her own (an arrival's drop, a hazard's or death's fade): its end decides.
+    if (fallCaught || !player->controllable || !player->triggerCollider || !player->triggerCollider->enabled)
+        return;
     fallCaught = true;
-    log("%s: she fell out of room %d; taken as by a pit", map->getFileName().c_str(), map->currentRoom->roomId);
+    log("%s: she fell out of room %d (at %.0f, its lowest line at %.0f); taken as by a pit", map->getFileName().c_str(),
+        map->currentRoom->roomId, player->getPositionY(), bottom);
     // Put back where she would only fall again, she comes back at the room's start instead.
     Vec2 start;
     if (!player->getRespawnAnchor() && !map->hasFloorUnder(player->getRespawnPoint()) && map->roomStartSpot(&start))
