@@ -94,6 +94,7 @@ Brambleway::~Brambleway() {
     if (companionBatch) companionBatch->release();
     if (controller) controller->release();
     if (nextMap) nextMap->release();
+    if (pitFloor) pitFloor->release();
     if (current == this) {
         current = nullptr;
         resetRunState();
@@ -166,6 +167,37 @@ void Brambleway::createWorld() {
     player->setCamera(camera);
     player->setController(controller);
     camera->setTarget(player);
+    schedule([this](float) { endFallOutOfRoom(); }, "fall out of the room");
+}
+
+void Brambleway::endFallOutOfRoom() {
+    // A screen's height below the room: nothing of the room can catch her any more.
+    constexpr float kFarBelow = 270;
+    if (!player || !map || !map->currentRoom || mapTransition) return;
+    const float bottom = map->getRoomBottom();
+    if (player->getPositionY() > bottom - kFarBelow) {
+        fallCaught = false;
+        return;
+    }
+    // Once a fall: the pit holds her where it took her until she is put back. Out of her control she
+    // is in a scene of her own (an arrival's drop, a hazard's or death's fade): its end decides.
+    if (fallCaught || !player->controllable || !player->triggerCollider || !player->triggerCollider->enabled)
+        return;
+    fallCaught = true;
+    log("%s: she fell out of room %d (at %.0f, its lowest line at %.0f); taken as by a pit", map->getFileName().c_str(),
+        map->currentRoom->roomId, player->getPositionY(), bottom);
+    // Put back where she would only fall again, she comes back at the room's start instead.
+    Vec2 start;
+    if (!player->getRespawnAnchor() && !map->hasFloorUnder(player->getRespawnPoint()) && map->roomStartSpot(&start))
+        player->setRespawnPoint(start);
+    // The pit's own way: a dead zone touches her.
+    if (!pitFloor) {
+        pitFloor = Collider::create(1, 1, "DeadZone", "DeadZone", nullptr);
+        if (!pitFloor) return;
+        pitFloor->retain();
+    }
+    ContactInfo touch(player->triggerCollider, pitFloor);
+    player->onTriggerEnter(touch);
 }
 
 void Brambleway::createPlayer() {
@@ -249,14 +281,18 @@ GameMap* Brambleway::openMap(const std::string& mapFile, int roomId, const char*
     FileUtils* files = FileUtils::getInstance();
     // A name leaving the resource tree is logged by the name check itself.
     if (!files->isResourceName(mapFile, "a map to enter")) return nullptr;
-    const char* why = "there is no such map";
-    if (files->isFileExist(mapFile)) {
-        GameMap* opened = GameMap::create(mapFile);
-        if (opened && opened->findRoom(roomId)) return opened;
-        why = "it has no such room";
+    if (!files->isFileExist(mapFile)) {
+        log("%s cannot be entered at room %d (there is no such map): %s", mapFile.c_str(), roomId, otherwise);
+        return nullptr;
     }
-    log("%s cannot be entered at room %d (%s): %s", mapFile.c_str(), roomId, why, otherwise);
-    return nullptr;
+    GameMap* opened = GameMap::create(mapFile);
+    return opened && canEnter(opened, roomId, otherwise) ? opened : nullptr;
+}
+
+bool Brambleway::canEnter(const GameMap* target, int roomId, const char* otherwise) {
+    if (target->findRoom(roomId)) return true;
+    log("%s cannot be entered at room %d (it has no such room): %s", target->getFileName().c_str(), roomId, otherwise);
+    return false;
 }
 
 void Brambleway::loadMap(const std::string& mapFile, GameMap* opened) {
@@ -327,8 +363,10 @@ void Brambleway::loadMap(const std::string& mapFile, GameMap* opened) {
             heroine["Life"] = Value(2 * clampedInt(heroine["MaxLife"], 0, kMaxHeartContainers, saveSlotFile(), "MaxLife"));
             progress["EndGame"].asValueMap()["EndSave"] = Value(false);
             Interface::life = heroine["Life"].asInt();
-        } else {
-            map->enterRoomAt(intIn(at, "EntryRoom"), intIn(at, "EntryObject"));
+        } else if (!map->enterRoomAt(intIn(at, "EntryRoom"), intIn(at, "EntryObject"))) {
+            // Neither the saved place, nor the room's start point, nor the map's start is there.
+            log("%s: nowhere to start the continue: the game goes back to the title", map->getFileName().c_str());
+            runAction(Sequence::create(DelayTime::create(0), CallFunc::create([] { quitToTitle(); }), nullptr));
         }
         break;
     }
@@ -348,6 +386,16 @@ void Brambleway::loadMap(const std::string& mapFile, GameMap* opened) {
         if (map->startFromMapData() && player) player->refreshEquipmentSheet();
         break;
     }
+    // Once the start block is taken: a map read to check the respawn point applies none of its own.
+    respawnEnterable = respawnCanBeEntered();
+}
+
+bool Brambleway::respawnCanBeEntered() const {
+    if (map->repopRoomId == -1 || map->repopObjectId == -1) return false;
+    const char* otherwise = "a save starts her at this map's start instead";
+    if (map->repopMapName + ".plist" == map->getFileName()) return canEnter(map, map->repopRoomId, otherwise);
+    GameMap* other = openMap(map->repopMapName + ".plist", map->repopRoomId, otherwise);
+    return other != nullptr;
 }
 
 void Brambleway::loadProgress() {
@@ -374,10 +422,21 @@ void Brambleway::storeProgress() {
     if (!progress.count("Entry") || progress["Entry"].getType() != Value::Type::MAP)
         progress["Entry"] = Value(ValueMap());
     ValueMap& at = progress["Entry"].asValueMap();
-    if (map) {
+    if (map && respawnEnterable) {
         at["EntryMap"] = Value(map->repopMapName);
         at["EntryRoom"] = Value(map->repopRoomId);
         at["EntryObject"] = Value(map->repopObjectId);
+    } else if (map) {
+        // A slot that named it could never be continued: the continue starts in this map, at the
+        // start point of its start room (of this room when that one is missing).
+        std::string name = map->getFileName();
+        const std::string extension = ".plist";
+        if (name.size() > extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
+            name.resize(name.size() - extension.size());
+        const int room = map->findRoom(map->startRoomId) || !map->currentRoom ? map->startRoomId : map->currentRoom->roomId;
+        at["EntryMap"] = Value(name);
+        at["EntryRoom"] = Value(room);
+        at["EntryObject"] = Value(-1);
     }
     if (player) player->saveState(progress);
     if (companion) companion->saveState(progress);

@@ -12,6 +12,7 @@
 #include <vector>
 
 class Camera2D;
+class Collider;
 class GameController;
 class GameMap;
 class GameObject;
@@ -45,6 +46,8 @@ public:
     // exists and holds that room. Otherwise null, with one log line naming the map, the room and
     // `otherwise` (what happens instead).
     static GameMap* openMap(const std::string& mapFile, int roomId, const char* otherwise);
+    // The room check of openMap, on a map already open.
+    static bool canEnter(const GameMap* target, int roomId, const char* otherwise);
     void loadProgress();
     void restoreProgress();
     void storeProgress() override;
@@ -163,6 +166,14 @@ private:
     void travel(const std::string& mapName, int roomId, int objectId, MapTP* door);
     // The map the running transition enters, read and checked when it began; changeMap takes it.
     GameMap* nextMap = nullptr; // retained
+    // Whether the current map's respawn point can be entered, as a save records it; read once the
+    // map is loaded.
+    bool respawnCanBeEntered() const;
+    bool respawnEnterable = false;
+    // A fall far below the room's lowest line ends as a fall into a pit does.
+    void endFallOutOfRoom();
+    bool fallCaught = false;
+    Collider* pitFloor = nullptr; // retained
 };
 
 // The save slot 0..2 of the run; 4 before any slot was chosen.

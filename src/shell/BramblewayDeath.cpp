@@ -142,7 +142,19 @@ void Brambleway::respawnPlayer() {
             if (!player->getRespawnAnchor()) player->setRespawnPoint(player->getPosition());
             player->respawn();
         }
+    } else if (player->getRespawnAnchor() || !map || !map->currentRoom || map->hasFloorUnder(player->getRespawnPoint())) {
+        player->respawn();
     } else {
+        // Her own respawn point has no floor under it in this room (none was recorded here): she
+        // would fall from it for ever.
+        log("%s: no floor under her own respawn point in room %d; she comes back at the room's start point",
+            map->getFileName().c_str(), map->currentRoom->roomId);
+        const Vec2 stood = player->getPosition();
+        if (map->standAtRoomStart()) {
+            player->setRespawnPoint(player->getPosition());
+        } else {
+            player->setRespawnPoint(stood);
+        }
         player->respawn();
     }
     player->pauseObject();

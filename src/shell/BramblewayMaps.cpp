@@ -84,6 +84,10 @@ void Brambleway::travel(const std::string& mapName, int roomId, int objectId, Ma
         nextMap->retain();
         // The reading made this frame long; the fade starts from its beginning all the same.
         Director::getInstance()->setNextDeltaTimeZero(true);
+    } else if (map && !canEnter(map, roomId, "she stays where she stood")) {
+        // No room would be entered, and nothing would hold her up.
+        if (player) player->stayAtRefusedDoor(door);
+        return;
     }
     mapTransition = true;
     quietRuneBoard();

@@ -122,9 +122,24 @@ void arriveAtRoomStart(Brambleway* run) {
 } // namespace
 
 void Brambleway::changeWorld(const std::string& mapName, int roomId) {
+    std::string library = kLibraryMap;
+    library.resize(library.size() - std::string(".plist").size());
+    const bool toLibrary = mapName == library && roomId == kLibraryRoom;
+    // Read before anything of this map is left: a world she cannot enter would leave her nowhere.
+    GameMap* next = openMap(mapName + ".plist", roomId,
+                            toLibrary ? "the game goes back to the title" : "she comes back to the library's start");
+    if (!next) {
+        if (toLibrary) {
+            // On the next frame: the cover's steps are still running.
+            runAction(Sequence::create(DelayTime::create(0), CallFunc::create([] { quitToTitle(); }), nullptr));
+        } else {
+            changeWorld(library, kLibraryRoom);
+        }
+        return;
+    }
     storeProgress();
     unloadMap();
-    loadMap(mapName + ".plist");
+    loadMap(mapName + ".plist", next);
     if (!map) return;
     if (player && player->body) player->body->gravity = true;
     // At the start point, where her arrival plays.

@@ -22,6 +22,7 @@
 #include "world/StartPoint.h"
 
 #include <algorithm>
+#include <cmath>
 
 USING_NS_CC;
 
@@ -159,13 +160,17 @@ void GameMap::parseMap() {
         }
     }
 
+    // Where the map starts is also where she is put back when a place asked for is missing.
+    Value& start = mapDictionary["Player"];
+    if (start.getType() != Value::Type::MAP) start = Value(ValueMap());
+    ValueMap& block = start.asValueMap();
+    startPosition = PointFromString(block["Position"].asString());
+    startRoomId = block["RoomID"].asInt();
     if (!applyMapStartData) return;
-    readStartBlock(mapDictionary["Player"].asValueMap());
+    readStartBlock(block);
 }
 
 void GameMap::readStartBlock(ValueMap& start) {
-    startPosition = PointFromString(start["Position"].asString());
-    startRoomId = start["RoomID"].asInt();
     if (start.count("Life")) startLife = clampedInt(start["Life"], 0, kMaxHeartContainers, fileName, "Life");
 
     auto flag = [&](const char* key) { return start.count(key) && start[key].asBool(); };
@@ -287,6 +292,20 @@ void GameMap::enterRoom(int roomId) {
                 addChild(background, -99);
             }
         }
+        roomBottom = 0;
+        const Rect& limits = room->getCameraLimits();
+        if (limits.size.height > limits.origin.y) {
+            roomBottom = limits.origin.y;
+        } else {
+            bool any = false;
+            for (Collider* piece : PhysicEngine::getInstance()->getColliders()) {
+                if (piece->trigger || piece->owner == player || piece->owner == companion) continue;
+                const float bottom = piece->getRect().getMinY();
+                if (!std::isfinite(bottom)) continue;
+                roomBottom = any ? std::min(roomBottom, bottom) : bottom;
+                any = true;
+            }
+        }
         scheduleUpdateWithPriority(0);
     } else {
         currentRoom = nullptr;
@@ -312,48 +331,104 @@ void GameMap::standUnderStart(GameObject* start) {
 Vec2 GameMap::floorUnderStart(GameObject* start) const {
     const Vec2 at = start->getObjectPosition();
     Collider* column = start->triggerCollider;
+    float floor = 0;
+    if (!column || !player || !player->collider || !floorIn(column->getRect(), at.y, &floor)) return at;
+    return Vec2(at.x, floor + player->objectSize.height / 2 + 0.001f);
+}
+
+bool GameMap::floorIn(const Rect& reach, float belowY, float* top) const {
     Collider* feet = player ? player->collider : nullptr;
-    if (!column || !feet) return at;
-    const Rect reach = column->getRect();
+    if (!feet) return false;
     PhysicEngine* engine = PhysicEngine::getInstance();
     bool found = false;
-    float floor = 0;
     for (Collider* piece : engine->getColliders()) {
         if (piece->trigger || !piece->enabled || piece->owner == player || piece->owner == companion) continue;
         if (engine->ignores(feet, piece)) continue;
         const Rect r = piece->getRect();
-        const float top = r.getMaxY();
-        if (top > at.y || !r.intersectsRect(reach)) continue;
-        if (!found || top > floor) floor = top;
+        const float pieceTop = r.getMaxY();
+        if (pieceTop > belowY || !r.intersectsRect(reach)) continue;
+        if (!found || pieceTop > *top) *top = pieceTop;
         found = true;
     }
-    if (!found) return at;
-    return Vec2(at.x, floor + player->objectSize.height / 2 + 0.001f);
+    return found;
 }
 
-void GameMap::enterRoomAt(int roomId, int objectId) {
+bool GameMap::hasFloorUnder(const Vec2& at) const {
+    if (!player) return false;
+    const float w = player->objectSize.width;
+    const float feet = at.y - player->objectSize.height / 2;
+    // Down to the room's lowest line: a piece further down is not this room's floor.
+    const float depth = std::max(0.0f, feet - roomBottom) + 1;
+    float top = 0;
+    return floorIn(Rect(at.x - w / 2, feet - depth, w, depth + 1), feet + 1, &top);
+}
+
+bool GameMap::standAtRoomStart() {
+    GameObject* start = currentRoom ? currentRoom->findObjectByName("StartingGame") : nullptr;
+    auto* point = dynamic_cast<StartPoint*>(start);
+    if (!point || !player) return standAtMapStart();
+    standUnderStart(start);
+    point->setArrived();
+    return true;
+}
+
+bool GameMap::roomStartSpot(Vec2* at) const {
+    if (!currentRoom || !player) return false;
+    GameObject* start = currentRoom->findObjectByName("StartingGame");
+    if (dynamic_cast<StartPoint*>(start)) {
+        *at = floorUnderStart(start);
+        return true;
+    }
+    if (currentRoom->roomId != startRoomId) return false;
+    *at = startPosition;
+    return true;
+}
+
+bool GameMap::standAtMapStart() {
+    if (!player || !findRoom(startRoomId)) return false;
+    if (!currentRoom || currentRoom->roomId != startRoomId) enterRoom(startRoomId);
+    placeHeroine(startPosition);
+    if (auto* point = dynamic_cast<StartPoint*>(currentRoom->findObjectByName("StartingGame"))) point->setArrived();
+    return true;
+}
+
+bool GameMap::enterRoomAt(int roomId, int objectId) {
     enterRoom(roomId);
     GameObject* startObject = ObjectRegistry::findObjectByName("StartingGame");
     auto* start = dynamic_cast<StartPoint*>(startObject);
     if (!start) startObject = nullptr;
+    if (!player) return true;
     if (objectId == -1) {
-        if (!start || !player) return;
-        placeHeroine(startObject->getObjectPosition());
-        start->playPlayerArrival();
-    } else if (objectId >= 0) {
-        GameObject* target = ObjectRegistry::findObjectById(objectId);
-        if (!target || !player) return;
-        if (target == startObject) {
-            // The start point hangs over the floor at the top of its beam; centring her on its
-            // beam would sink her into the floor, so she stands on the floor under it.
-            placeHeroine(floorUnderStart(startObject));
-        } else {
-            Vec2 at = target->getObjectPosition();
-            at.y += player->objectSize.height / 2 - target->objectSize.height / 2 + 0.001f;
-            placeHeroine(at);
+        if (start) {
+            placeHeroine(startObject->getObjectPosition());
+            start->playPlayerArrival();
+            return true;
         }
-        if (start) start->setArrived();
+        log("%s: room %d has no start point; she starts at the map's start", fileName.c_str(), roomId);
+        return standAtMapStart();
     }
+    if (objectId < 0) return true;
+    GameObject* target = ObjectRegistry::findObjectById(objectId);
+    // Only an object of the room entered: one of another room stands where this room has nothing.
+    if (target && currentRoom) {
+        const auto& here = currentRoom->objects;
+        if (std::find(here.begin(), here.end(), target) == here.end()) target = nullptr;
+    }
+    if (!target) {
+        log("%s: room %d has no object %d; she starts at the room's start point", fileName.c_str(), roomId, objectId);
+        return standAtRoomStart();
+    }
+    if (target == startObject) {
+        // The start point hangs over the floor at the top of its beam; centring her on its
+        // beam would sink her into the floor, so she stands on the floor under it.
+        placeHeroine(floorUnderStart(startObject));
+    } else {
+        Vec2 at = target->getObjectPosition();
+        at.y += player->objectSize.height / 2 - target->objectSize.height / 2 + 0.001f;
+        placeHeroine(at);
+    }
+    if (start) start->setArrived();
+    return true;
 }
 
 bool GameMap::startFromMapData() {

@@ -36,9 +36,25 @@ public:
     GameRoom* findRoom(int roomId) const;
 
     void enterRoom(int roomId);
-    void enterRoomAt(int roomId, int objectId);
+    // Enters the room and puts her at the object (-1: at the start point, with its arrival). When
+    // the room lacks that object she stands at the room's start point, else at the map's start,
+    // with one log line; false when the map has neither.
+    bool enterRoomAt(int roomId, int objectId);
     // She stands on the floor under the start point, the companion beside her, the camera on her.
     void standUnderStart(GameObject* start);
+    // Where she is put back when the place asked for is not there: on the floor under the current
+    // room's start point, else at the map's start (its room entered when it is another). False,
+    // nothing done, when the map has neither.
+    bool standAtRoomStart();
+    bool standAtMapStart();
+    // Where standAtRoomStart would put her within the current room; false when the room has no
+    // start point and is not the map's start room.
+    bool roomStartSpot(cocos2d::Vec2* at) const;
+    // Whether a solid piece of the room lies under `at` within her width, for her feet to land on.
+    bool hasFloorUnder(const cocos2d::Vec2& at) const;
+    // The lowest line of the current room: its camera limits' bottom, or without limits the lowest
+    // solid piece it was built with.
+    float getRoomBottom() const { return roomBottom; }
     // Applies the map's start block once, at start-up; true when it did.
     bool startFromMapData();
     void loadCurrentRoomState(cocos2d::ValueMap& progress);
@@ -68,6 +84,7 @@ public:
     Snow* snowFront = nullptr;
     GameRoom* currentRoom = nullptr;
     std::vector<std::string> neededSheets;
+    // The map's start (its "Player" block), read whether or not the block is applied.
     cocos2d::Vec2 startPosition;
     int startRoomId = -1;
     int startLife = 5;
@@ -90,4 +107,7 @@ protected:
     // Where she stands on the floor under the start point: the top of the highest solid piece
     // in its column, else the start point itself.
     cocos2d::Vec2 floorUnderStart(GameObject* start) const;
+    // The top of the highest solid piece crossing `reach` at or below `belowY`; false when none.
+    bool floorIn(const cocos2d::Rect& reach, float belowY, float* top) const;
+    float roomBottom = 0;
 };

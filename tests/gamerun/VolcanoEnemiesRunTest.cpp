@@ -103,9 +103,11 @@ protected:
                 if (e->body) e->body->setActive(false);
             }
     }
-    // Moves her, her colliders with her at once.
+    // Moves her, her colliders with her at once, and holds her there: the floor does not hold her
+    // where she is put, and a fall out of the room would take her away from the enemy under test.
     void placePlayer(Vec2 at) {
         run->player->setObjectPosition(at);
+        run->player->body->gravity = false;
         run->player->body->velocity = Vec2::ZERO;
         run->player->GameObject::update(0);
     }

@@ -211,7 +211,9 @@ TEST_F(MapRoomTest, ReadsMetadataSheetsAndTheStartBlock) {
 TEST_F(MapRoomTest, WithoutStartDataOrWithoutAFileTheMapStillLoads) {
     GameMap::applyMapStartData = false;
     load();
-    EXPECT_EQ(map->startRoomId, -1);
+    // Where the map starts is read all the same, as the place she is put back at when a saved
+    // place is missing; nothing of the block is given.
+    EXPECT_EQ(map->startRoomId, 1);
     for (const auto& item : itemCounts)
         EXPECT_EQ(item.second, 0) << item.first;
 
