@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(Zones, ZoneStartTest, ::testing::ValuesIn(LevelSelectio
 // the last picture of each layer, and reading them logs no missing picture.
 TEST_F(GameSceneTest, ARoomBackdropIsReadWholeWithoutAFalseAlarm) {
     testing::internal::CaptureStderr();
-    Scene* scene = Game::createScene("catacombs");
+    Scene* scene = Game::createScene("jardin");
     director()->runWithScene(scene);
     Brambleway* run = runUntilMapEntered(gameOf(scene));
     const std::string log = testing::internal::GetCapturedStderr();

@@ -27,6 +27,13 @@ USING_NS_CC;
 
 namespace {
 
+// Where the glade's start point (forest.map, object 13) stands her: the room's start and, as the
+// map's own start lies on the same floor, where a fall-back to either puts her.
+float gladeStartX() {
+    GameObject* start = ObjectRegistry::findObjectById(13);
+    return start ? start->getPositionX() : -1.0f;
+}
+
 class UnenterableMapRunTest : public KeyboardRunTest {
 public:
     void SetUp() override {
@@ -249,7 +256,7 @@ TEST_F(UnenterableMapRunTest, ARefusedRespawnWithoutHerOwnPointBringsHerBackAtTh
     EXPECT_EQ(linesWith(log, "no floor under her own respawn point"), 1) << log;
 
     EXPECT_EQ(roomNow(), 0);
-    EXPECT_NEAR(heroine->getPositionX(), 60, 2.0f);
+    EXPECT_NEAR(heroine->getPositionX(), gladeStartX(), 2.0f);
     EXPECT_TRUE(standsOnAFloor());
 }
 
@@ -287,7 +294,7 @@ TEST_P(SavedPlaceGoneTest, StartsHerOnTheGladeFloorUnderItsStartPoint) {
 
     EXPECT_TRUE(standsOnAFloor());
     EXPECT_EQ(roomNow(), 0);
-    EXPECT_NEAR(run->player->getPositionX(), 60, 2.0f);
+    EXPECT_NEAR(run->player->getPositionX(), gladeStartX(), 2.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forest, SavedPlaceGoneTest, testing::ValuesIn(kSavedPlaces),
@@ -313,7 +320,7 @@ TEST_F(UnenterableMapRunTest, ASaveNeverNamesARespawnPointSheCannotEnter) {
     EXPECT_EQ(run->map->getFileName(), name + ".plist");
     EXPECT_EQ(roomNow(), 0);
     EXPECT_TRUE(standsOnAFloor());
-    EXPECT_NEAR(run->player->getPositionX(), 60, 2.0f);
+    EXPECT_NEAR(run->player->getPositionX(), gladeStartX(), 2.0f);
 }
 
 // --- a book's world she cannot enter: she comes back at the library's start point ---

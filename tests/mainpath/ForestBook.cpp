@@ -127,11 +127,16 @@ void strikeDown(MainPathTest& path, Ennemi* enemy) {
     path.step(10);
 }
 
+// The dice the glade's and the arena's fights start from.
+constexpr uint32_t kGladeSeed = 1;
+
 // Her sword on each enemy of the room until the arena's count is met and its barriers open.
 void clearArena(MainPathTest& path) {
     auto* arena = firstOf<KillEnnemiesEvent>();
     ASSERT_NE(arena, nullptr);
     path.putAt(arena->getPositionX() - 120);
+    // Its fight draws its dice afresh too: the rooms before it draw as many as their rain and views ask.
+    GameRandom::seed(kGladeSeed);
     ASSERT_TRUE(path.stepUntil([&] { return !arena->armed; }, 120)) << "the barriers did not shut";
     for (GameObject* o : path.game()->map->currentRoom->findObjectsByType("Ennemi")) {
         strikeDown(path, dynamic_cast<Ennemi*>(o));
@@ -211,6 +216,9 @@ void playForestBook(MainPathTest& path) {
     // The glade: five runes, then the rune door's word on the board.
     ASSERT_TRUE(path.through(2, "forest.plist", 0));
     if (::testing::Test::HasFatalFailure()) return;
+    // The glade's fights draw their dice afresh: the hollow's rain draws as many as its view is
+    // wide, so any change to the hollow would otherwise decide how the glade's blobs move.
+    GameRandom::seed(kGladeSeed);
     strikeDown(path, byId<Ennemi>(16)); // the blob roaming the glade's floor
     if (::testing::Test::HasFatalFailure()) return;
     for (int chest : {49, 48, 47, 46, 45}) {
