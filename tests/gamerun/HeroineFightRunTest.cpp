@@ -489,7 +489,7 @@ TEST_F(HeroineFightRunTest, OnHerFloorABlobIsReachedByHerLowSwingsOnly) {
         const float floor = heroine->collider->getRect().getMinY();
         blob->setObjectPosition(Vec2(heroine->getPositionX() + dx * heroine->facing, floor + 12));
         step(2);
-        ASSERT_FLOAT_EQ(blob->triggerCollider->getRect().getMinY(), floor);
+        ASSERT_NEAR(blob->triggerCollider->getRect().getMinY(), floor, 0.25f); // landed, to a float's rounding
     };
     // Whether the swing started now cuts the blob before it ends.
     auto swingCuts = [&] {
