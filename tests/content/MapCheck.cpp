@@ -364,8 +364,15 @@ void checkArrivalsClearOfHud(const RoomShape& r, const Vec2& at, const std::stri
 // drawn. Empty when the picture cannot be read.
 std::optional<std::pair<float, float>> drawnColumns(const std::string& archive, const std::string& sheet,
                                                     const std::string& frameName) {
-    static std::map<std::string, Image*> pictures; // read once per run of the check
-    Image*& picture = pictures[archive + "/" + sheet];
+    // Read once per run of the check, and given back when the program ends.
+    struct HeldPicture {
+        Image* image = nullptr;
+        ~HeldPicture() {
+            if (image) image->release();
+        }
+    };
+    static std::map<std::string, HeldPicture> pictures;
+    Image*& picture = pictures[archive + "/" + sheet].image;
     if (!picture) {
         FileUtils* files = FileUtils::getInstance();
         ssize_t size = 0;
