@@ -22,6 +22,7 @@
 #include "effects/OneShotEffects.h"
 #include "core/ResourceArchives.h"
 #include "core/SteamManager.h"
+#include "ui/DressedSprite.h"
 #include "ui/Interface.h"
 #include "world/MapTP.h"
 #include "ui/Lexicom.h"
@@ -207,13 +208,7 @@ bool PlayerObject::initWithPosition(Vec2 position) {
 }
 
 std::string PlayerObject::equipmentSheetName() {
-    int tunics = 0;
-    for (int i = 1; i <= 3; ++i)
-        if (Interface::itemCount(ItemTunic, i) >= 1) ++tunics;
-    int swords = 0;
-    for (int i = 1; i <= 2; ++i)
-        if (Interface::itemCount(ItemSword, i) >= 1) ++swords;
-    return std::string(kSheet) + "_armor" + std::to_string(tunics) + "_sword" + std::to_string(swords) + ".png";
+    return DressedSprite::equipmentSheetName();
 }
 
 void PlayerObject::refreshEquipmentSheet() {

@@ -1,5 +1,4 @@
 target_sources(game PRIVATE
-  player/DressedSprite.cpp
   player/PlayerObject.cpp
   player/PlayerObjectDamage.cpp
   player/PlayerObjectScripted.cpp

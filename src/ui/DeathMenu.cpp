@@ -12,7 +12,7 @@
 #include "effects/SmoothFadeOut.h"
 #include "effects/SmoothyMove.h"
 #include "input/InputBinding.h"
-#include "player/DressedSprite.h"
+#include "ui/DressedSprite.h"
 #include "ui/Interface.h"
 #include "ui/Inventory.h"
 #include "ui/MenuInput.h"

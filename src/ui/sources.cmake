@@ -1,4 +1,5 @@
 target_sources(game PRIVATE
+  ui/DressedSprite.cpp
   ui/Inventory.cpp
   ui/LevelSelection.cpp
   ui/Interface.cpp

@@ -6,6 +6,8 @@
 
 #include "cocos2d.h"
 
+#include <string>
+
 class DressedSprite final : public cocos2d::Sprite {
 public:
     // Empty, like Sprite::create, until it is given one of her frames.
@@ -17,6 +19,9 @@ public:
     void setTexture(cocos2d::Texture2D* texture) override;
 
     cocos2d::Texture2D* clothes() const { return equipment; }
+
+    // The name of her sheet in the tunic and sword she owns (read from the inventory).
+    static std::string equipmentSheetName();
 
 private:
     DressedSprite() = default;
