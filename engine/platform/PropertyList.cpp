@@ -247,8 +247,13 @@ private:
         return empty || literal(">");
     }
 
+    // A whole "</name>" or nothing read: a tag broken part way ("</array<true/>") is not taken as
+    // closed, and what follows it is not read as the next element either.
     bool closeTag(std::string_view name) {
-        return literal("</") && literal(name) && literal(">");
+        const char* const start = _p;
+        if (literal("</") && literal(name) && literal(">")) return true;
+        _p = start;
+        return false;
     }
 
     // The text up to the element's closing tag, as tinyxml2's GetText gives it: nothing when it

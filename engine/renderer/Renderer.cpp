@@ -149,6 +149,21 @@ void Renderer::addQuads(Texture2D* texture, const BlendFunc& blend, const V2F_C4
     _commands.push_back(std::move(command));
 }
 
+std::vector<Renderer::QueuedRun> Renderer::getQueuedRuns() const {
+    std::vector<QueuedRun> runs;
+    for (size_t c = _renderedCommands; c < _commands.size(); ++c) {
+        const Command& command = _commands[c];
+        if (!command.draw) runs.push_back({command.texture, command.blend, command.state, command.firstQuad, command.quadCount});
+    }
+    return runs;
+}
+
+void Renderer::recolourQueuedQuad(size_t index, const Color4B& colour) {
+    if (index >= _quads.size()) return;
+    V2F_C4B_T2F_Quad& q = _quads[index];
+    q.bl.color = q.br.color = q.tl.color = q.tr.color = colour;
+}
+
 void Renderer::addCustomCommand(const std::function<void(Renderer*)>& draw) {
     if (!draw) return;
     Command command;
@@ -336,6 +351,7 @@ struct Cut {
         std::shared_ptr<const std::vector<TexelRegion>> regions;
         bool measured = false;
         const bool mayReplace = opaqueSourceReplacesFrame(blend);
+        int opaqueAllOver = -1; // not asked yet
         const float width = static_cast<float>(texture->getPixelsWide());
         const float height = static_cast<float>(texture->getPixelsHigh());
         for (size_t i = 0; i < count; ++i) {
@@ -349,6 +365,21 @@ struct Cut {
             const Side across{q.bl.x, q.br.x, q.bl.u, q.br.u};
             const Side up{q.bl.y, q.tl.y, q.bl.v, q.tl.v};
             if (across.low() != 0.0f || across.high() != 1.0f || up.low() != 0.0f || up.high() != 1.0f) {
+                // A part of a picture opaque all over (a cell of a room's backdrop) replaces the
+                // frame whatever texels the filtering samples: drawn without blending, as the
+                // opaque parts of whole pictures are, and it hides what is under it.
+                if (mayReplace && q.bl.color.a == 255 && texture->getName() != 0) {
+                    if (opaqueAllOver < 0) {
+                        const TextureCoverage coverage = TextureCoverage::of(texture);
+                        opaqueAllOver = coverage.known && coverage.opaqueTop == 0 &&
+                                        coverage.opaqueBottom == texture->getPixelsHigh();
+                    }
+                    if (opaqueAllOver == 1) {
+                        add(q, true);
+                        occluders.push_back(occluderOf(pieces.size() - 1, q));
+                        continue;
+                    }
+                }
                 add(q, false);
                 // A frame of a sheet (a tile, say) that is opaque all over hides what is under it.
                 if (mayReplace && q.bl.color.a == 255 && !texture->isAntiAliased() && texture->getName() != 0 &&

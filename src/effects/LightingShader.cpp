@@ -3,10 +3,12 @@
 
 #include "effects/LightSource.h"
 #include "renderer/GLContext.h"
+#include "renderer/TextureCoverage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 USING_NS_CC;
 
@@ -132,26 +134,77 @@ const int kCell = 16;
 const int kCellsAcross = (kLightWidth + kCell - 1) / kCell;
 const int kCellsDown = (kLightHeight + kCell - 1) / kCell;
 
-// The cells that a quad queued so far this frame may reach (every one when a quad cannot be
-// placed). The frame starts black, and the veil multiplies black into black: cells nothing was
-// drawn on need no veil. Quads bound for render textures count too, which only costs a cell.
-std::vector<bool> drawnCells(const Renderer* renderer) {
+// The cells under the design rectangle [left, right] x [bottom, top].
+void markCells(std::vector<bool>& cells, float left, float right, float bottom, float top) {
+    if (right < 0.0f || left > kLightWidth || top < 0.0f || bottom > kLightHeight) return;
+    const int c0 = std::max(0, static_cast<int>(std::floor(left / kCell)));
+    const int c1 = std::min(kCellsAcross - 1, static_cast<int>(std::floor(right / kCell)));
+    const int r0 = std::max(0, static_cast<int>(std::floor(bottom / kCell)));
+    const int r1 = std::min(kCellsDown - 1, static_cast<int>(std::floor(top / kCell)));
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            cells[static_cast<size_t>(r * kCellsAcross + c)] = true;
+}
+
+// Upright, its texture not turned and shown whole: a picture drawn as one quad (a background layer).
+bool showsWholePicture(const V2F_C4B_T2F_Quad& q) {
+    return q.bl.x == q.tl.x && q.br.x == q.tr.x && q.bl.y == q.br.y && q.tl.y == q.tr.y && q.bl.u == q.tl.u &&
+           q.br.u == q.tr.u && q.bl.v == q.br.v && q.tl.v == q.tr.v && std::min(q.bl.u, q.br.u) == 0.0f &&
+           std::max(q.bl.u, q.br.u) == 1.0f && std::min(q.bl.v, q.tl.v) == 0.0f && std::max(q.bl.v, q.tl.v) == 1.0f;
+}
+
+// The cells that a quad queued so far this frame may reach, the backdrop's (sorted) left out: every
+// one when a quad cannot be placed. The frame starts black, and the veil multiplies black into
+// black: cells nothing was drawn on need no veil. A whole picture drawn with the default program
+// under a blend that keeps the frame where it is clear marks only the cells under its parts that
+// are not clear, as the renderer draws it. Quads bound for render textures count too, which only
+// costs a cell.
+std::vector<bool> drawnCells(const Renderer* renderer, const std::vector<size_t>& backdrop) {
     std::vector<bool> cells(static_cast<size_t>(kCellsAcross * kCellsDown), false);
-    for (const V2F_C4B_T2F_Quad& q : renderer->getQueuedQuads()) {
-        const float left = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x});
-        const float right = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
-        const float bottom = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y});
-        const float top = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
-        if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(bottom) || !std::isfinite(top))
-            return std::vector<bool>(cells.size(), true);
-        if (right < 0.0f || left > kLightWidth || top < 0.0f || bottom > kLightHeight) continue;
-        const int c0 = std::max(0, static_cast<int>(std::floor(left / kCell)));
-        const int c1 = std::min(kCellsAcross - 1, static_cast<int>(std::floor(right / kCell)));
-        const int r0 = std::max(0, static_cast<int>(std::floor(bottom / kCell)));
-        const int r1 = std::min(kCellsDown - 1, static_cast<int>(std::floor(top / kCell)));
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c)
-                cells[static_cast<size_t>(r * kCellsAcross + c)] = true;
+    const std::vector<V2F_C4B_T2F_Quad>& quads = renderer->getQueuedQuads();
+    auto nextBackdrop = backdrop.begin();
+    for (const Renderer::QueuedRun& run : renderer->getQueuedRuns()) {
+        const bool keepsFrameWhereClear =
+            (!run.state || run.state == GLProgramState::getDefault()) &&
+            (run.blend.dst == blend::ONE || run.blend.dst == blend::ONE_MINUS_SRC_ALPHA ||
+             run.blend.dst == blend::ONE_MINUS_SRC_COLOR);
+        std::shared_ptr<const std::vector<TexelRegion>> regions;
+        bool measured = false;
+        for (size_t i = run.firstQuad; i < run.firstQuad + run.quadCount; ++i) {
+            while (nextBackdrop != backdrop.end() && *nextBackdrop < i)
+                ++nextBackdrop;
+            if (nextBackdrop != backdrop.end() && *nextBackdrop == i) continue;
+            const V2F_C4B_T2F_Quad& q = quads[i];
+            const float left = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x});
+            const float right = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
+            const float bottom = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+            const float top = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+            if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(bottom) || !std::isfinite(top))
+                return std::vector<bool>(cells.size(), true);
+            if (right < 0.0f || left > kLightWidth || top < 0.0f || bottom > kLightHeight) continue;
+            if (keepsFrameWhereClear && run.texture && showsWholePicture(q)) {
+                if (!measured) {
+                    measured = true;
+                    if (TextureCoverage::of(run.texture).known) {
+                        regions = TextureCoverage::regions(run.texture);
+                        if (!regions) regions = std::make_shared<const std::vector<TexelRegion>>(); // all clear
+                    }
+                }
+                if (regions) {
+                    const float w = static_cast<float>(run.texture->getPixelsWide());
+                    const float h = static_cast<float>(run.texture->getPixelsHigh());
+                    const auto x = [&q](float u) { return q.bl.x + (u - q.bl.u) / (q.br.u - q.bl.u) * (q.br.x - q.bl.x); };
+                    const auto y = [&q](float v) { return q.bl.y + (v - q.bl.v) / (q.tl.v - q.bl.v) * (q.tl.y - q.bl.y); };
+                    for (const TexelRegion& region : *regions) {
+                        const float x0 = x(static_cast<float>(region.left) / w), x1 = x(static_cast<float>(region.right) / w);
+                        const float y0 = y(static_cast<float>(region.top) / h), y1 = y(static_cast<float>(region.bottom) / h);
+                        markCells(cells, std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1));
+                    }
+                    continue;
+                }
+            }
+            markCells(cells, left, right, bottom, top);
+        }
     }
     return cells;
 }
@@ -172,16 +225,53 @@ V2F_C4B_T2F_Quad partOf(const V2F_C4B_T2F_Quad& q, float x0, float x1, float y0,
     return out;
 }
 
+// Darkens through its colour each cell of the backdrop that nothing else is drawn on and no halo
+// reaches, as the veil would; marks the others drawn, for the veil to cover.
+void lightBackdrop(Renderer* renderer, const std::vector<size_t>& backdrop, const LightFill& fill, bool lightKnown,
+                   GLubyte opacity, std::vector<bool>& drawn) {
+    const std::vector<V2F_C4B_T2F_Quad>& quads = renderer->getQueuedQuads();
+    // The cells a halo may reach, a design pixel around for the texture's filtering: the light
+    // differs there from its clear colour.
+    std::vector<bool> lit(drawn.size(), false);
+    for (const V2F_C4B_T2F_Quad& q : fill.quads)
+        markCells(lit, std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}) - 1.0f, std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x}) + 1.0f,
+                  std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}) - 1.0f, std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y}) + 1.0f);
+    // What the veil does to a colour there: premultiplied, the veil's colour is the light times its
+    // opacity, and the blend keeps the frame times (light x opacity + 1 - opacity).
+    const float o = opacity / 255.0f;
+    const float keep[3] = {fill.clearColour.r / 255.0f * o + 1.0f - o, fill.clearColour.g / 255.0f * o + 1.0f - o,
+                           fill.clearColour.b / 255.0f * o + 1.0f - o};
+    for (size_t index : backdrop) {
+        if (index >= quads.size()) continue;
+        const V2F_C4B_T2F_Quad& q = quads[index];
+        const float x = (q.bl.x + q.br.x) * 0.5f, y = (q.bl.y + q.tl.y) * 0.5f;
+        const int c = std::min(kCellsAcross - 1, std::max(0, static_cast<int>(std::floor(x / kCell))));
+        const int r = std::min(kCellsDown - 1, std::max(0, static_cast<int>(std::floor(y / kCell))));
+        const size_t cell = static_cast<size_t>(r * kCellsAcross + c);
+        if (!lightKnown || drawn[cell] || lit[cell]) {
+            drawn[cell] = true; // drawn as it is, under the veil
+            continue;
+        }
+        const Color4B was = q.bl.color;
+        const auto times = [](GLubyte channel, float by) {
+            return static_cast<GLubyte>(std::min(255.0f, std::floor(channel * by + 0.5f)));
+        };
+        renderer->recolourQueuedQuad(index, Color4B(times(was.r, keep[0]), times(was.g, keep[1]), times(was.b, keep[2]), was.a));
+    }
+}
+
 } // namespace
 
 void LightingShader::drawPass(Renderer* renderer, Sprite* ambient, float factor) {
     RenderTexture* texture = lightTexture();
     if (!renderer || !texture) return;
+    // The backdrop queued for this frame's pass; left as queued, it shows as it would unlit.
+    std::vector<size_t> backdrop;
+    if (backdropFrame == Director::getInstance()->getTotalFrames()) backdrop.swap(backdropQuads);
+    backdropQuads.clear();
     // Premultiplied, a veil of opacity 0 is a colour of zero: every pixel stays as it was.
     const GLubyte opacity = veilOpacity(factor);
     if (opacity == 0) return;
-    // Measured before the light texture's own drawing joins the queue.
-    const std::vector<bool> drawn = drawnCells(renderer);
 
     // What the light texture is to hold: the ambient colour, then the halos.
     LightFill fill;
@@ -207,11 +297,14 @@ void LightingShader::drawPass(Renderer* renderer, Sprite* ambient, float factor)
     std::vector<Sprite*> halos;
     // Without a window nothing is kept: the queue stays what it always was.
     bool recorded = !drawAmbient && fill.context != 0;
+    // The light texture holds its clear colour wherever no recorded halo reaches.
+    bool lightKnown = !drawAmbient;
     for (LightSource* light : lights) {
         if (!light->enabled || !light->halo->isVisible()) continue;
         Sprite* halo = light->halo;
         if (!recordable(halo)) {
             recorded = false;
+            lightKnown = false;
             halos.push_back(halo);
             continue;
         }
@@ -222,6 +315,10 @@ void LightingShader::drawPass(Renderer* renderer, Sprite* ambient, float factor)
         fill.blends.push_back(halo->getBlendFunc());
         fill.quads.push_back(quad);
     }
+
+    // Measured before the light texture's own drawing joins the queue.
+    std::vector<bool> drawn = drawnCells(renderer, backdrop);
+    lightBackdrop(renderer, backdrop, fill, lightKnown, opacity, drawn);
 
     // The light texture keeps its pixels from frame to frame: filled again only when they change.
     LightFill& last = lastFill();
@@ -269,4 +366,44 @@ void LightingShader::drawPass(Renderer* renderer, Sprite* ambient, float factor)
     if (!parts.empty())
         renderer->addQuads(veil->getTexture(), veil->getBlendFunc(), parts.data(), parts.size(),
                            veil->getGLProgramState());
+}
+
+void LightingShader::queueBackdrop(Renderer* renderer, Texture2D* texture, const BlendFunc& blend,
+                                   const V2F_C4B_T2F_Quad& quad, GLProgramState* state) {
+    if (!renderer || !texture) return;
+    const TextureCoverage coverage = TextureCoverage::of(texture);
+    const bool opaqueAllOver =
+        coverage.known && coverage.opaqueTop == 0 && coverage.opaqueBottom == texture->getPixelsHigh();
+    const bool defaultProgram = !state || state == GLProgramState::getDefault();
+    const bool upright = quad.bl.x == quad.tl.x && quad.br.x == quad.tr.x && quad.bl.y == quad.br.y &&
+                         quad.tl.y == quad.tr.y && quad.bl.x < quad.br.x && quad.bl.y < quad.tl.y;
+    const bool sameColour = std::memcmp(&quad.bl.color, &quad.br.color, sizeof(Color4B)) == 0 &&
+                            std::memcmp(&quad.bl.color, &quad.tl.color, sizeof(Color4B)) == 0 &&
+                            std::memcmp(&quad.bl.color, &quad.tr.color, sizeof(Color4B)) == 0;
+    if (!opaqueAllOver || !defaultProgram || !upright || !sameColour || quad.bl.color.a != 255 ||
+        blend.dst != blend::ONE_MINUS_SRC_ALPHA || !(blend.src == blend::ONE || blend.src == blend::SRC_ALPHA)) {
+        renderer->addQuads(texture, blend, &quad, 1, state);
+        return;
+    }
+    const unsigned int frame = Director::getInstance()->getTotalFrames();
+    if (backdropFrame != frame) backdropQuads.clear();
+    backdropFrame = frame;
+    // Only what lies on the screen; each part within one cell.
+    const float left = std::max(quad.bl.x, 0.0f), right = std::min(quad.br.x, static_cast<float>(kLightWidth));
+    const float bottom = std::max(quad.bl.y, 0.0f), top = std::min(quad.tl.y, static_cast<float>(kLightHeight));
+    std::vector<V2F_C4B_T2F_Quad> parts;
+    for (float y0 = bottom; y0 < top;) {
+        const float y1 = std::min(top, (std::floor(y0 / kCell) + 1.0f) * kCell);
+        for (float x0 = left; x0 < right;) {
+            const float x1 = std::min(right, (std::floor(x0 / kCell) + 1.0f) * kCell);
+            parts.push_back(partOf(quad, x0, x1, y0, y1));
+            x0 = x1;
+        }
+        y0 = y1;
+    }
+    if (parts.empty()) return;
+    const size_t first = renderer->getQueuedQuads().size();
+    renderer->addQuads(texture, blend, parts.data(), parts.size(), state);
+    for (size_t i = 0; i < parts.size(); ++i)
+        backdropQuads.push_back(first + i);
 }

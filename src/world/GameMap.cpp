@@ -564,9 +564,11 @@ void GameMap::setSnowActive(bool on) {
 
 void GameMap::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!isVisible()) return;
+    LightingShader* lighting = LightingShader::passEnabled && currentRoom ? currentRoom->lighting : nullptr;
+    if (background) background->lighting = lighting;
     Layer::visit(renderer, parentTransform, parentFlags);
-    if (LightingShader::passEnabled && currentRoom && currentRoom->lighting)
-        currentRoom->lighting->drawPass(renderer, lightBackground, LightingShader::fadeFactor);
+    if (background) background->lighting = nullptr;
+    if (lighting) lighting->drawPass(renderer, lightBackground, LightingShader::fadeFactor);
 }
 
 void GameMap::update(float) {

@@ -2,6 +2,7 @@
 #include "world/SpriteBackgrounds.h"
 
 #include "core/ResourceArchives.h"
+#include "effects/LightingShader.h"
 #include "world/Camera2D.h"
 
 #include <cmath>
@@ -11,6 +12,32 @@ USING_NS_CC;
 namespace {
 
 const char* const kLayerSuffix[SpriteBackgrounds::kLayers] = {"a", "b", "c"};
+
+// A panel of the back layer, the first thing of the frame: handed to the room's lighting pass when
+// one is drawn over it, which may darken it itself instead of veiling it.
+class BackdropPanel final : public Sprite {
+public:
+    static BackdropPanel* create(SpriteFrame* frame, const SpriteBackgrounds* owner) {
+        auto* panel = new (std::nothrow) BackdropPanel();
+        if (!panel || !panel->initWithSpriteFrame(frame)) {
+            delete panel;
+            return nullptr;
+        }
+        panel->owner = owner;
+        panel->autorelease();
+        return panel;
+    }
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override {
+        if (owner && owner->lighting && renderer && getTexture() && !getBatchNode())
+            owner->lighting->queueBackdrop(renderer, getTexture(), getBlendFunc(), makeQuad(transform),
+                                           getGLProgramState());
+        else
+            Sprite::draw(renderer, transform, flags);
+    }
+
+private:
+    const SpriteBackgrounds* owner = nullptr; // the background holding the panel, which outlives it
+};
 
 } // namespace
 
@@ -57,7 +84,11 @@ bool SpriteBackgrounds::init(const std::string& name) {
         Animation* animation = AnimationCache::getInstance()->getAnimation(layer);
         Node* node = Node::create();
         for (int j = 0; j < kPanels; ++j) {
-            Sprite* panel = Sprite::createWithSpriteFrame(first);
+            Sprite* panel = i == 0 ? BackdropPanel::create(first, this) : Sprite::createWithSpriteFrame(first);
+            if (!panel) {
+                unloadLayerFrames();
+                return false;
+            }
             panel->setCascadeOpacityEnabled(true);
             float panelWidth = panel->getContentSize().width;
             panel->setPosition(float(j - 3) * panelWidth, 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 class Camera2D;
+class LightingShader;
 
 class SpriteBackgrounds : public cocos2d::Sprite {
 public:
@@ -31,6 +32,8 @@ public:
     void loadLayerFrames();
     void unloadLayerFrames();
 
+    // The lighting pass drawn over the room this frame, while the map draws; null otherwise.
+    LightingShader* lighting = nullptr;
     float parallaxFactor = 1.0f;
     Camera2D* camera = nullptr;
     std::string backgroundName;

@@ -209,6 +209,9 @@ TEST(PropertyListTest, ThePlainReaderTakesOnlyThePlainFormAndReadsItAsTheDocumen
         {"deep nesting", plist("<dict><key>a</key>" + repeated("<array>", 70) + repeated("</array>", 70) + "</dict>"), false},
         {"an array, not a dict", plist("<array/>"), false},
         {"broken", plist("<dict><key>a</key><string>x</integer></dict>"), false},
+        {"an array's closing tag broken", plist("<dict><key>l</key><array><true/></array<true/></array></dict>"), false},
+        {"a dict's closing tag broken", plist("<dict><key>d</key><dict></dict<key>k</key><true/></dict></dict>"), false},
+        {"a value's closing tag broken", plist("<dict><key>t</key><true></true<false/></dict>"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

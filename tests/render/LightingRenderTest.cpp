@@ -6,7 +6,9 @@
 #include "effects/LightSource.h"
 #include "effects/LightingShader.h"
 #include "shell/AppDelegate.h"
+#include "world/SpriteBackgrounds.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -253,6 +255,59 @@ TEST_F(LightingRenderTest, VeilOverTheDrawnPartsOnlyShowsWhatTheWholeVeilShows) 
     everywhere->setVisible(true);
     Image* parts = nextFrame();
     EXPECT_TRUE(sameFrames(parts, _frame));
+}
+
+// A room's backdrop darkened through its own colour, where nothing else is drawn on it and no halo
+// falls, shows what the veil over it shows, within the rounding of the two ways, and the veil's
+// blending is left out there; where a wall stands or a halo falls it is veiled as before.
+TEST_F(LightingRenderTest, BackdropDarkenedThroughItsColourShowsWhatTheVeilShows) {
+    OPEN_WINDOW_OR_SKIP(1440, 810);
+    lighting->color = Color3B(60, 60, 100);
+    lighting->intensity = 0.25f;
+    addHalo(Vec2(-150, -60), 130, 200);
+    Scene* scene = Scene::create();
+    pass = LightPassNode::create(lighting, ambient);
+    SpriteBackgrounds* background = SpriteBackgrounds::create("darkhall");
+    ASSERT_NE(background, nullptr);
+    for (int i = 0; i < SpriteBackgrounds::kLayers; ++i) {
+        Node* layer = background->getChildByTag(i);
+        const Size& panel = layer->getChildren().at(0)->getContentSize();
+        layer->setPosition(SpriteBackgrounds::layerPosition(Vec2(1234.37f, 161.6f), i, SpriteBackgrounds::kLayers,
+                                                            panel.width, panel.height, 1.0f));
+    }
+    pass->addChild(background);
+    LayerColor* wall = LayerColor::create(Color4B(200, 200, 200, 255), 100, 60);
+    wall->setPosition(230.5f, 40.25f);
+    pass->addChild(wall);
+    scene->addChild(pass);
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    drawScene(scene);
+
+    // Each frame drawn both ways: the backdrop handed to the pass, then drawn as any picture.
+    const auto compare = [&](const char* what) {
+        background->lighting = lighting;
+        nextFrame();
+        const unsigned long long darkenedBlended = renderer->getBlendedPixels();
+        background->lighting = nullptr;
+        Image* darkened = nextFrame();
+        const unsigned long long veiledBlended = renderer->getBlendedPixels();
+        int worst = 256;
+        if (darkened && darkened->getDataLen() == _frame->getDataLen()) {
+            worst = 0;
+            for (ssize_t i = 0; i < darkened->getDataLen(); ++i)
+                worst = std::max(worst, std::abs(int(darkened->getData()[i]) - int(_frame->getData()[i])));
+        }
+        EXPECT_LE(worst, 3) << what << ": the largest difference of a channel";
+        return std::make_pair(darkenedBlended, veiledBlended);
+    };
+    // Its front layers drawn on much of it, the backdrop is veiled under them.
+    const auto whole = compare("every layer");
+    EXPECT_LT(whole.first, whole.second);
+    // The back layer alone: veiled only under the wall and the halo.
+    for (int i = 1; i < SpriteBackgrounds::kLayers; ++i)
+        background->getChildByTag(i)->setVisible(false);
+    const auto back = compare("the back layer");
+    EXPECT_LT(back.first * 2, back.second) << back.first << " against " << back.second;
 }
 
 } // namespace
