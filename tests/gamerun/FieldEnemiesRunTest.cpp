@@ -42,12 +42,12 @@ protected:
         GameRandom::clearScript();
         GameRunTest::TearDown();
     }
-    // The snowfield with its enemies, she near their mound (out of her view they would stand
+    // The snowfield with its enemies, she near their shelf (out of her view they would stand
     // paused); every one but `keep` is taken out of play so each test watches one enemy alone.
     template <class T> T* field() {
         run = startZone("snow");
         if (!run) return nullptr;
-        nearTheMound();
+        nearTheShelf();
         T* kept = nullptr;
         for (const char* type : {"Crow", "BlueKnight", "BigCrystal"})
             for (GameObject* o : ObjectRegistry::findObjectsByType(type)) {
@@ -59,10 +59,10 @@ protected:
         return kept;
     }
     PlayerObject* hero() const { return run->player; }
-    // The field's enemies keep the snow mound (516 to 780, its top 24 px over the floor): she
-    // stands on the floor east of it, by the path up the slope, and the view comes over with her.
-    static constexpr float kMoundTop = 48;
-    void nearTheMound() { placeHero(Vec2(840, 50)); }
+    // The field's enemies keep the snow shelf over the field (516 to 780, its top 72 px over the
+    // floor): she stands on the floor east of it, by the path up the slope, and the view comes over with her.
+    static constexpr float kShelfTop = 96;
+    void nearTheShelf() { placeHero(Vec2(840, 50)); }
     // The heroine put somewhere and held there, out of her own physics.
     void placeHero(Vec2 at, float input = 0) {
         hero()->setObjectPosition(at);
@@ -151,7 +151,7 @@ TEST_F(FieldEnemiesRunTest, EachIsMadeFromTheMapAndDiesToTheSwordWithItsLoot) {
             }
         };
         for (int blow = 0; blow < c.life; ++blow) {
-            // She strikes it where it stands now: the blows knock it off the mound, and out of her
+            // She strikes it where it stands now: the blows knock it off the shelf, and out of her
             // view it would stand paused.
             placeHero(enemy->getPosition() - Vec2(48, 0));
             ContactInfo contact = sword(enemy);
@@ -202,7 +202,7 @@ TEST_F(FieldEnemiesRunTest, CrowDropsOnlyOnAHeroineBelowHeadingForItsSkull) {
         EXPECT_EQ(crow->shouldDrop(Vec2(c.x, c.y), c.input), c.drop) << c.x << "," << c.y << " input " << c.input;
 }
 
-// A heroine standing on the mound under the skull gets one skull, falling straight down until it
+// A heroine standing on the shelf under the skull gets one skull, falling straight down until it
 // bursts there, and the next one 2.8 s later, not before; the carried skull is gone at the drop and
 // grows back whole.
 TEST_F(FieldEnemiesRunTest, CrowDropsOneSkullEvery2Point8Seconds) {
@@ -214,7 +214,7 @@ TEST_F(FieldEnemiesRunTest, CrowDropsOneSkullEvery2Point8Seconds) {
     float firstX = 0;
     int debrisOfFirst = -1; // counted on the frame it bursts
     for (int frame = 0; frame < 240; ++frame) {
-        placeHero(Vec2(crow->skullX(), kMoundTop + 26)); // standing on the mound under it
+        placeHero(Vec2(crow->skullX(), kShelfTop + 26)); // standing on the shelf under it
         const int before = countShots();
         step();
         if (countShots() > before) {
@@ -231,9 +231,9 @@ TEST_F(FieldEnemiesRunTest, CrowDropsOneSkullEvery2Point8Seconds) {
     ASSERT_EQ(dropFrames.size(), 2u);
     EXPECT_NEAR(dropFrames[1] - dropFrames[0], 168, 1);
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(first->markedForRemoval); // burst on the mound
+    EXPECT_TRUE(first->markedForRemoval); // burst on the shelf
     EXPECT_FLOAT_EQ(first->getPositionX(), firstX);
-    EXPECT_LT(first->getPositionY(), kMoundTop + 16);
+    EXPECT_LT(first->getPositionY(), kShelfTop + 16);
     EXPECT_EQ(debrisOfFirst, 1) << "the skull leaves its debris where it bursts";
     first->release();
 

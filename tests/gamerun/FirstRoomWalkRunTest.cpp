@@ -133,13 +133,13 @@ TEST_F(FirstRoomWalkRunTest, TheSwampFrogKeepsToItsShelf) {
 }
 
 // The zones of the level selection whose first room a walker crosses as she should.
-const std::vector<std::string> kWalked = {"waterpalace", "forestcave", "biblioin", "nutcity", "jardin",
-                                          "cave",        "eggs",       "tutocave", "icepalace", "QuickTest",
-                                          "darkpalace",  "catacombs",  "starroad"};
+const std::vector<std::string> kWalked = {"waterpalace", "forestcave", "biblioin",  "nutcity",    "jardin",
+                                          "cave",        "eggs",       "tutocave",  "icepalace",  "QuickTest",
+                                          "darkpalace",  "catacombs",  "starroad",  "snow",       "snowcave",
+                                          "volcano",     "earthpalace"};
 // The rest of them: rooms that still cost a walker more than a heart, or that she does not get
 // across, until their enemies and floors are placed for her; --gtest_also_run_disabled_tests runs them.
-const std::vector<std::string> kStillToPlace = {"forest",     "cimetiere", "swamp",    "earthpalace",
-                                                "swampcave",  "snow",      "snowcave", "volcano"};
+const std::vector<std::string> kStillToPlace = {"forest", "cimetiere", "swamp", "swampcave"};
 
 std::string zoneName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 

@@ -178,8 +178,8 @@ TEST_F(FishFolkRunTest, WalkersTurnAtTheWaterTheLedgeAndTheVents) {
     const Row rows[] = {
         // Pool from 312 to 456; band 72 each side of 250 and 530.
         {"swampcave", fishmen, 178, 312, 85, 456, 602},
-        // The ledge runs from 420 to 540, 60 px high.
-        {"earthpalace", [] { return std::vector<GameObject*>{first<GoblinSup>()}; }, 420, 540, 70},
+        // The high ledge runs from 420 to 540, its top 144 px up.
+        {"earthpalace", [] { return std::vector<GameObject*>{first<GoblinSup>()}; }, 420, 540, 150},
         // One pen between walls at 144-168 and 312-336, the other from the wall at 456-480 to the
         // room's end at 708.
         {"darkpalace", [] {

@@ -223,7 +223,8 @@ TEST_F(VolcanoEnemiesRunTest, StruckUntilDeadEachLeavesLootAndStops) {
         // The gallery's and the den's others keep still, so no shot of theirs counts here.
         if (room != 0) holdRoomBut(room, e);
         LootLog::calls().clear();
-        e->setObjectPosition(Vec2(200, e->getPositionY()));
+        // In the hall, west of its shelf and its loft, where the double spike's shards fly clear.
+        e->setObjectPosition(Vec2(room == 0 ? 140 : 200, e->getPositionY()));
         e->dropChance = 101; // the loot roll always gives a marble
         // A hornet falls to one blow: a second life lets both blows be seen.
         e->life = std::max(e->life, 2);
@@ -272,14 +273,13 @@ TEST_F(VolcanoEnemiesRunTest, StruckUntilDeadEachLeavesLootAndStops) {
 }
 
 // The flower faces the heroine, waits its drawn time (2.5 s for the lowest draw), turns again and
-// throws five seeds 0.155 s apart toward her; they arc up over the shelf's side and burst once they
-// come down on its top.
+// throws five seeds 0.155 s apart toward her; they arc up from the shelf's middle, where it stands,
+// and burst once they come down on the shelf's top, short of its end above her.
 TEST_F(VolcanoEnemiesRunTest, FlowerWaitsThenThrowsFiveSeedsTowardTheHeroine) {
     ASSERT_TRUE(startHall());
     DeathFlower* f = flower();
     holdAllBut(f);
-    f->setObjectPosition(Vec2(250, 40)); // on the floor before the shelf
-    placePlayer(Vec2(400, 60));          // on the shelf, to the right
+    placePlayer(Vec2(440, 48)); // on the floor under the shelf, to the right
     f->stopCurrentAction();
     step();
     GameRandom::script({0}); // the shortest wait
@@ -304,12 +304,12 @@ TEST_F(VolcanoEnemiesRunTest, FlowerWaitsThenThrowsFiveSeedsTowardTheHeroine) {
         step();
     for (Projectile* s : seeds) {
         EXPECT_TRUE(s->markedForRemoval || s->destroyed);
-        EXPECT_GE(s->getPositionY(), 47); // burst on the shelf's top, not against its side
+        EXPECT_GE(s->getPositionY(), 95); // burst on the shelf's top, not on the floor under it
         s->release();
     }
 
     // Exactly at her x the flower faces left.
-    placePlayer(Vec2(f->getPositionX(), 60));
+    placePlayer(Vec2(f->getPositionX(), 48));
     step();
     f->facePlayer();
     EXPECT_EQ(f->direction, -1);
@@ -342,26 +342,26 @@ TEST_F(VolcanoEnemiesRunTest, CrobzPacesTurnsAtTheLedgeAndRushesPastTheHeroine) 
     Crobz* c = crobz();
     holdAllBut(c);
     placePlayer(Vec2(60, 40));
-    c->setObjectPosition(Vec2(400, 60));
+    c->setObjectPosition(Vec2(472, 108));
     c->walkDirection = 1;
     c->stopCurrentAction();
     step();
-    // Right toward the shelf's end at x 468: it stops with its front over the edge and turns.
+    // Right toward the shelf's end at x 540: it stops with its front over the edge and turns.
     int frames = 0;
     while (c->walkDirection == 1 && frames < 400) {
         step();
         ++frames;
     }
     EXPECT_EQ(c->walkDirection, -1);
-    EXPECT_LE(c->getPositionX() + 10, 470);
-    EXPECT_GT(c->getPositionX() + 10, 466);
+    EXPECT_LE(c->getPositionX() + 10, 542);
+    EXPECT_GT(c->getPositionX() + 10, 538);
     EXPECT_EQ(c->moveDirection, -1); // the next step goes back
     const float from = c->getPositionX();
     step(int(3.0f * 60));
     EXPECT_NEAR(c->getPositionX(), from - 60, 2);
 
     // The heroine on the shelf to its left, inside the strip: it faces her and rushes past her.
-    placePlayer(Vec2(c->getPositionX() - 20, 60));
+    placePlayer(Vec2(c->getPositionX() - 20, 108));
     for (int i = 0; i < 20 && c->selectedSequence != Crobz::RushPlan; ++i)
         step();
     ASSERT_EQ(c->selectedSequence, Crobz::RushPlan);
@@ -382,17 +382,17 @@ TEST_F(VolcanoEnemiesRunTest, CrobzRushAimsBeyondTheHeroineOnItsWalkSide) {
     ASSERT_TRUE(startHall());
     Crobz* c = crobz();
     holdAllBut(c);
-    c->setObjectPosition(Vec2(340, 60));
+    c->setObjectPosition(Vec2(340, 108));
     step(2);
     c->stopCurrentAction();
     c->selectedSequence = Crobz::WalkPlan;
-    placePlayer(Vec2(c->getPositionX(), 60));
+    placePlayer(Vec2(c->getPositionX(), 108));
     c->updateBehaviour(0);
     EXPECT_EQ(c->walkDirection, 1);
     EXPECT_EQ(c->moveDirection, 1);
 
     c->stopCurrentAction();
-    placePlayer(Vec2(c->getPositionX() - 10, 60)); // just left of it, while it walks right
+    placePlayer(Vec2(c->getPositionX() - 10, 108)); // just left of it, while it walks right
     c->walkDirection = 1;
     c->think();
     ASSERT_EQ(c->selectedSequence, Crobz::RushPlan);
@@ -406,8 +406,8 @@ TEST_F(VolcanoEnemiesRunTest, DoubleSpikeFiresAVolleyStraightAheadUntilItsWayIsB
     ASSERT_TRUE(startHall());
     BigEarth* e = earth();
     holdAllBut(e);
-    e->setObjectPosition(Vec2(360, 80)); // on the shelf
-    placePlayer(Vec2(60, 40));           // far left, outside its area
+    e->setObjectPosition(Vec2(624, 114)); // on its shelf
+    placePlayer(Vec2(460, 40));          // to its left, under its shelf and outside its area
     step(30);
     e->stopCurrentAction();
     GameRandom::script({3});
@@ -430,7 +430,7 @@ TEST_F(VolcanoEnemiesRunTest, DoubleSpikeFiresAVolleyStraightAheadUntilItsWayIsB
 
     // Another volley, its last walk having gone left, cut by a hazard dropped just left of it: the
     // next walk goes right.
-    placePlayer(Vec2(60, 40));
+    placePlayer(Vec2(460, 40));
     step(30);
     e->stopCurrentAction();
     e->moveDirection = -1;
@@ -460,7 +460,7 @@ TEST_F(VolcanoEnemiesRunTest, DarkHeadBouncesOffSolidsOnly) {
     holdAllBut(h);
     EXPECT_EQ(h->body->velocity, Vec2(1, 1));
     EXPECT_FALSE(h->aiEnabled);
-    h->setObjectPosition(Vec2(200, 240));
+    h->setObjectPosition(Vec2(300, 240)); // in its loft
     int frames = 0;
     while (h->body->velocity.y > 0 && frames < 60) {
         step();
