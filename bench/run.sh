@@ -154,6 +154,11 @@ for index in "${!zones[@]}"; do
   printf 'ROW\tB8\tframe time p99, %s, %s frames\t%s\t%s\tms\tmax<=16.7\n' "$zone" "$count" "$p99" "$e99" >>"$rows"
   printf 'ROW\tB8\tpixels filled a frame, %s (of them blended: %s)\t%s\t-\tMpx\tnone\n' "$zone" "$blended" "$filled" >>"$rows"
 done
+# Rooms no zone row walks into: the cave's gallery, its dusk light and the wizards' souls.
+if [ -z "${BENCH_ZONE:-}" ]; then
+  log "B8r the cave's gallery"
+  "$bin/room_frames_bench" 2>/dev/null | grep '^ROW' >>"$rows" || true
+fi
 fi
 
 if [ -z "$only" ] || [ "$only" = pause ]; then
