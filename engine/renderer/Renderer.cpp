@@ -126,12 +126,23 @@ void Renderer::clearFrame(bool viewportCovered) {
 
 void Renderer::addQuads(Texture2D* texture, const BlendFunc& blend, const V2F_C4B_T2F_Quad* quads,
                         size_t count, GLProgramState* state) {
+    queue(texture, blend, quads, count, state, false);
+}
+
+void Renderer::addOpaqueQuads(Texture2D* texture, const BlendFunc& blend, const V2F_C4B_T2F_Quad* quads,
+                              size_t count) {
+    queue(texture, blend, quads, count, nullptr, true);
+}
+
+void Renderer::queue(Texture2D* texture, const BlendFunc& blend, const V2F_C4B_T2F_Quad* quads, size_t count,
+                     GLProgramState* state, bool opaque) {
     if (!texture || !quads || count == 0) return;
     if (!state) state = GLProgramState::getDefault();
     // A run already drawn is never extended: it leaves the queue at the next clear.
     if (_commands.size() > _renderedCommands) {
         Command& last = _commands.back();
-        if (!last.draw && last.texture == texture && last.blend == blend && last.state == state) {
+        if (!last.draw && last.texture == texture && last.blend == blend && last.state == state &&
+            last.opaque == opaque) {
             _quads.insert(_quads.end(), quads, quads + count);
             last.quadCount += count;
             return;
@@ -145,6 +156,7 @@ void Renderer::addQuads(Texture2D* texture, const BlendFunc& blend, const V2F_C4
     CC_SAFE_RETAIN(state);
     command.firstQuad = _quads.size();
     command.quadCount = count;
+    command.opaque = opaque;
     _quads.insert(_quads.end(), quads, quads + count);
     _commands.push_back(std::move(command));
 }
@@ -153,7 +165,9 @@ std::vector<Renderer::QueuedRun> Renderer::getQueuedRuns() const {
     std::vector<QueuedRun> runs;
     for (size_t c = _renderedCommands; c < _commands.size(); ++c) {
         const Command& command = _commands[c];
-        if (!command.draw) runs.push_back({command.texture, command.blend, command.state, command.firstQuad, command.quadCount});
+        if (!command.draw)
+            runs.push_back({command.texture, command.blend, command.state, command.firstQuad, command.quadCount,
+                            command.opaque});
     }
     return runs;
 }
@@ -337,11 +351,19 @@ struct Cut {
     // Adds one run's quads; they become pieces from runFirstPiece on.
     // Unless trimming, every quad is drawn whole and blended, as it was queued.
     void addRun(const V2F_C4B_T2F_Quad* runQuads, size_t count, Texture2D* texture, const BlendFunc& blend,
-                GLProgramState* state, bool trimming) {
+                GLProgramState* state, bool opaqueRun, bool trimming) {
         runFirstPiece = pieces.size();
         if (!trimming) {
             for (size_t i = 0; i < count; ++i)
                 add(runQuads[i], false);
+            return;
+        }
+        // Vouched opaque by whoever queued them: unblended, and each hides what is under it.
+        if (opaqueRun) {
+            for (size_t i = 0; i < count; ++i) {
+                add(runQuads[i], true);
+                if (texture->getName() != 0) occluders.push_back(occluderOf(pieces.size() - 1, runQuads[i]));
+            }
             return;
         }
         const bool defaultProgram = !state || state == GLProgramState::getDefault();
@@ -351,7 +373,6 @@ struct Cut {
         std::shared_ptr<const std::vector<TexelRegion>> regions;
         bool measured = false;
         const bool mayReplace = opaqueSourceReplacesFrame(blend);
-        int opaqueAllOver = -1; // not asked yet
         const float width = static_cast<float>(texture->getPixelsWide());
         const float height = static_cast<float>(texture->getPixelsHigh());
         for (size_t i = 0; i < count; ++i) {
@@ -365,21 +386,6 @@ struct Cut {
             const Side across{q.bl.x, q.br.x, q.bl.u, q.br.u};
             const Side up{q.bl.y, q.tl.y, q.bl.v, q.tl.v};
             if (across.low() != 0.0f || across.high() != 1.0f || up.low() != 0.0f || up.high() != 1.0f) {
-                // A part of a picture opaque all over (a cell of a room's backdrop) replaces the
-                // frame whatever texels the filtering samples: drawn without blending, as the
-                // opaque parts of whole pictures are, and it hides what is under it.
-                if (mayReplace && q.bl.color.a == 255 && texture->getName() != 0) {
-                    if (opaqueAllOver < 0) {
-                        const TextureCoverage coverage = TextureCoverage::of(texture);
-                        opaqueAllOver = coverage.known && coverage.opaqueTop == 0 &&
-                                        coverage.opaqueBottom == texture->getPixelsHigh();
-                    }
-                    if (opaqueAllOver == 1) {
-                        add(q, true);
-                        occluders.push_back(occluderOf(pieces.size() - 1, q));
-                        continue;
-                    }
-                }
                 add(q, false);
                 // A frame of a sheet (a tile, say) that is opaque all over hides what is under it.
                 if (mayReplace && q.bl.color.a == 255 && !texture->isAntiAliased() && texture->getName() != 0 &&
@@ -600,7 +606,7 @@ void Renderer::drawWithGL() {
         const Command& command = _commands[c];
         if (command.draw) continue;
         cut.addRun(&_quads[command.firstQuad], command.quadCount, command.texture, command.blend, command.state,
-                   _skipsHidden);
+                   command.opaque, _skipsHidden);
         runPieces[c] = {cut.runFirstPiece, cut.pieces.size()};
     }
     pieceDraws().resize(cut.pieces.size());

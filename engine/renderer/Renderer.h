@@ -37,6 +37,10 @@ public:
     // built draws with the default one.
     void addQuads(Texture2D* texture, const BlendFunc& blend, const V2F_C4B_T2F_Quad* quads, size_t count,
                   GLProgramState* state = nullptr);
+    // Queues quads with the default program whose every texel they sample is fully opaque, each
+    // colour's alpha full, under a blend where an opaque source replaces the frame: drawn without
+    // blending, which gives the same pixels, and hiding what lies under them. The caller vouches.
+    void addOpaqueQuads(Texture2D* texture, const BlendFunc& blend, const V2F_C4B_T2F_Quad* quads, size_t count);
     // Queues drawing of a node's own, run at its place in the order. It may change any GL state; the
     // renderer sets its own again afterwards.
     void addCustomCommand(const std::function<void(Renderer*)>& draw);
@@ -68,6 +72,7 @@ public:
         GLProgramState* state = nullptr;
         size_t firstQuad = 0; // in getQueuedQuads()
         size_t quadCount = 0;
+        bool opaque = false; // queued by addOpaqueQuads
     };
     std::vector<QueuedRun> getQueuedRuns() const;
     // Gives the queued quad `index` (of getQueuedQuads()) one colour at its four corners.
@@ -87,8 +92,11 @@ private:
         GLProgramState* state = nullptr;
         size_t firstQuad = 0;
         size_t quadCount = 0;
+        bool opaque = false;
         std::function<void(Renderer*)> draw;
     };
+    void queue(Texture2D* texture, const BlendFunc& blend, const V2F_C4B_T2F_Quad* quads, size_t count,
+               GLProgramState* state, bool opaque);
 
     void releaseQueue();
     void dropRendered();

@@ -371,39 +371,47 @@ void LightingShader::drawPass(Renderer* renderer, Sprite* ambient, float factor)
 void LightingShader::queueBackdrop(Renderer* renderer, Texture2D* texture, const BlendFunc& blend,
                                    const V2F_C4B_T2F_Quad& quad, GLProgramState* state) {
     if (!renderer || !texture) return;
-    const TextureCoverage coverage = TextureCoverage::of(texture);
-    const bool opaqueAllOver =
-        coverage.known && coverage.opaqueTop == 0 && coverage.opaqueBottom == texture->getPixelsHigh();
     const bool defaultProgram = !state || state == GLProgramState::getDefault();
-    const bool upright = quad.bl.x == quad.tl.x && quad.br.x == quad.tr.x && quad.bl.y == quad.br.y &&
-                         quad.tl.y == quad.tr.y && quad.bl.x < quad.br.x && quad.bl.y < quad.tl.y;
     const bool sameColour = std::memcmp(&quad.bl.color, &quad.br.color, sizeof(Color4B)) == 0 &&
                             std::memcmp(&quad.bl.color, &quad.tl.color, sizeof(Color4B)) == 0 &&
                             std::memcmp(&quad.bl.color, &quad.tr.color, sizeof(Color4B)) == 0;
-    if (!opaqueAllOver || !defaultProgram || !upright || !sameColour || quad.bl.color.a != 255 ||
-        blend.dst != blend::ONE_MINUS_SRC_ALPHA || !(blend.src == blend::ONE || blend.src == blend::SRC_ALPHA)) {
+    const bool replaces = blend.dst == blend::ONE_MINUS_SRC_ALPHA && (blend.src == blend::ONE || blend.src == blend::SRC_ALPHA);
+    const bool known = TextureCoverage::of(texture).known;
+    if (!defaultProgram || !sameColour || quad.bl.color.a != 255 || !replaces || !known || !showsWholePicture(quad) ||
+        quad.bl.x >= quad.br.x || quad.bl.y >= quad.tl.y) {
         renderer->addQuads(texture, blend, &quad, 1, state);
         return;
     }
     const unsigned int frame = Director::getInstance()->getTotalFrames();
     if (backdropFrame != frame) backdropQuads.clear();
     backdropFrame = frame;
-    // Only what lies on the screen; each part within one cell.
-    const float left = std::max(quad.bl.x, 0.0f), right = std::min(quad.br.x, static_cast<float>(kLightWidth));
-    const float bottom = std::max(quad.bl.y, 0.0f), top = std::min(quad.tl.y, static_cast<float>(kLightHeight));
-    std::vector<V2F_C4B_T2F_Quad> parts;
-    for (float y0 = bottom; y0 < top;) {
-        const float y1 = std::min(top, (std::floor(y0 / kCell) + 1.0f) * kCell);
-        for (float x0 = left; x0 < right;) {
-            const float x1 = std::min(right, (std::floor(x0 / kCell) + 1.0f) * kCell);
-            parts.push_back(partOf(quad, x0, x1, y0, y1));
-            x0 = x1;
+    // The picture's parts that are not clear (none: it shows nothing), each cut along the cells and
+    // only what lies on the screen, the opaque ones apart.
+    const std::shared_ptr<const std::vector<TexelRegion>> regions = TextureCoverage::regions(texture);
+    if (!regions) return;
+    const float w = static_cast<float>(texture->getPixelsWide()), h = static_cast<float>(texture->getPixelsHigh());
+    const auto x = [&quad](float u) { return quad.bl.x + (u - quad.bl.u) / (quad.br.u - quad.bl.u) * (quad.br.x - quad.bl.x); };
+    const auto y = [&quad](float v) { return quad.bl.y + (v - quad.bl.v) / (quad.tl.v - quad.bl.v) * (quad.tl.y - quad.bl.y); };
+    std::vector<V2F_C4B_T2F_Quad> opaque, blended;
+    for (const TexelRegion& region : *regions) {
+        const float x0 = x(static_cast<float>(region.left) / w), x1 = x(static_cast<float>(region.right) / w);
+        const float y0 = y(static_cast<float>(region.top) / h), y1 = y(static_cast<float>(region.bottom) / h);
+        const float left = std::max(std::min(x0, x1), 0.0f), right = std::min(std::max(x0, x1), static_cast<float>(kLightWidth));
+        const float bottom = std::max(std::min(y0, y1), 0.0f), top = std::min(std::max(y0, y1), static_cast<float>(kLightHeight));
+        std::vector<V2F_C4B_T2F_Quad>& parts = region.opaque ? opaque : blended;
+        for (float b = bottom; b < top;) {
+            const float t = std::min(top, (std::floor(b / kCell) + 1.0f) * kCell);
+            for (float l = left; l < right;) {
+                const float r = std::min(right, (std::floor(l / kCell) + 1.0f) * kCell);
+                parts.push_back(partOf(quad, l, r, b, t));
+                l = r;
+            }
+            b = t;
         }
-        y0 = y1;
     }
-    if (parts.empty()) return;
-    const size_t first = renderer->getQueuedQuads().size();
-    renderer->addQuads(texture, blend, parts.data(), parts.size(), state);
-    for (size_t i = 0; i < parts.size(); ++i)
-        backdropQuads.push_back(first + i);
+    size_t next = renderer->getQueuedQuads().size();
+    renderer->addOpaqueQuads(texture, blend, opaque.data(), opaque.size());
+    renderer->addQuads(texture, blend, blended.data(), blended.size(), state);
+    for (size_t i = 0; i < opaque.size() + blended.size(); ++i)
+        backdropQuads.push_back(next++);
 }

@@ -35,11 +35,12 @@ public:
     // Draws the light texture (ambient picture `ambient` tinted with `color`, then the halos) and
     // lays it over what was drawn before; `factor` (0..1) fades the darkening out.
     void drawPass(cocos2d::Renderer* renderer, cocos2d::Sprite* ambient, float factor);
-    // Queues the quad of a picture opaque all over that is drawn first, under everything else of
-    // the frame (a room's backdrop), cut along the pass's cells. Where nothing else is drawn on a
-    // cell and no halo reaches it, the pass then darkens the cell through the quad's colour, which
-    // gives the same pixels, and lays no veil over it: the veil's blending is paid only where
-    // something is drawn over the backdrop or a light falls. Any other quad is queued whole.
+    // Queues the quad of a picture of the room's scenery, drawn before anything else of the room,
+    // as the parts of it that are not clear (its opaque parts without blending), cut along the
+    // pass's cells. Where nothing but the scenery is drawn on a cell and no halo reaches it, the
+    // pass then darkens the cell through the parts' colours, which gives the same pixels, and lays
+    // no veil over it: the veil's blending is paid only where the room or a light is drawn. A quad
+    // that cannot be cut so (turned, faded, another program) is queued whole.
     void queueBackdrop(cocos2d::Renderer* renderer, cocos2d::Texture2D* texture, const cocos2d::BlendFunc& blend,
                        const cocos2d::V2F_C4B_T2F_Quad& quad, cocos2d::GLProgramState* state);
 

@@ -13,7 +13,7 @@ namespace {
 
 const char* const kLayerSuffix[SpriteBackgrounds::kLayers] = {"a", "b", "c"};
 
-// A panel of the back layer, the first thing of the frame: handed to the room's lighting pass when
+// A panel of a layer, drawn before anything of the room: handed to the room's lighting pass when
 // one is drawn over it, which may darken it itself instead of veiling it.
 class BackdropPanel final : public Sprite {
 public:
@@ -84,7 +84,7 @@ bool SpriteBackgrounds::init(const std::string& name) {
         Animation* animation = AnimationCache::getInstance()->getAnimation(layer);
         Node* node = Node::create();
         for (int j = 0; j < kPanels; ++j) {
-            Sprite* panel = i == 0 ? BackdropPanel::create(first, this) : Sprite::createWithSpriteFrame(first);
+            Sprite* panel = BackdropPanel::create(first, this);
             if (!panel) {
                 unloadLayerFrames();
                 return false;
