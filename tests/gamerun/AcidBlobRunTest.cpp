@@ -186,7 +186,8 @@ TEST_F(AcidBlobRunTest, GuardSpitsAcidThatLandsAndLeavesASoul) {
 TEST_F(AcidBlobRunTest, StruckBySwordItIsKnockedBackDiesBurstsAndDropsLoot) {
     AcidBlob* blob = forestBlob();
     ASSERT_NE(blob, nullptr);
-    // On the open floor past the rune door, clear of the banks at the rope's foot for the knock-backs and the burst.
+    // On the open floor past the rune door, clear of the banks at the rope's foot for the knock-backs
+    // and the burst.
     blob->setObjectPosition(Vec2(250, blob->getPositionY()));
     settle(blob);
     blob->dropChance = 101; // the loot roll always gives a marble
