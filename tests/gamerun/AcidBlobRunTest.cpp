@@ -39,19 +39,19 @@ protected:
         GameRandom::clearScript();
         GameRunTest::TearDown();
     }
-    // The forest with its two blobs; the far one is held still so the near one acts alone.
+    // The forest with its two blobs; the one at the rope's top is held still so the other acts alone.
     AcidBlob* forestBlob() {
         run = startZone("forest");
         if (!run) return nullptr;
-        std::vector<AcidBlob*> blobs;
-        for (GameObject* o : ObjectRegistry::findObjectsByType("AcidBlob"))
-            if (auto* blob = dynamic_cast<AcidBlob*>(o)) blobs.push_back(blob);
-        if (blobs.size() != 2) return nullptr;
-        // The one nearer the start, brought into the view (the room holds still what lies beyond).
-        if (blobs[1]->getPositionX() < blobs[0]->getPositionX()) std::swap(blobs[0], blobs[1]);
-        blobs[1]->aiFrozen = true;
-        blobs[0]->setObjectPosition(Vec2(460, blobs[0]->getPositionY()));
-        return blobs[0];
+        if (ObjectRegistry::findObjectsByType("AcidBlob").size() != 2) return nullptr;
+        auto* pen = dynamic_cast<AcidBlob*>(ObjectRegistry::findObjectById(16));
+        auto* ledge = dynamic_cast<AcidBlob*>(ObjectRegistry::findObjectById(17));
+        if (!pen || !ledge) return nullptr;
+        ledge->aiFrozen = true;
+        // The one of the ledge's pen, brought down into the view, between the floor's two banks
+        // (the room holds still what lies beyond).
+        pen->setObjectPosition(Vec2(460, 60));
+        return pen;
     }
     // Lets the blob settle on the floor in a plain stand state.
     void settle(AcidBlob* blob) {
@@ -186,7 +186,8 @@ TEST_F(AcidBlobRunTest, GuardSpitsAcidThatLandsAndLeavesASoul) {
 TEST_F(AcidBlobRunTest, StruckBySwordItIsKnockedBackDiesBurstsAndDropsLoot) {
     AcidBlob* blob = forestBlob();
     ASSERT_NE(blob, nullptr);
-    // On the open floor past the rune door, clear of the pen's banks for the knock-backs and the burst.
+    // On the open floor past the rune door, clear of the banks at the rope's foot for the knock-backs
+    // and the burst.
     blob->setObjectPosition(Vec2(250, blob->getPositionY()));
     settle(blob);
     blob->dropChance = 101; // the loot roll always gives a marble
@@ -413,7 +414,7 @@ TEST_F(AcidBlobRunTest, GroundProbeChecksHazardsGroundAndRoom) {
     EXPECT_TRUE(GroundProbe::checkMove(walker, GroundProbe::mainForm(walker, 212)));
 
     // Against the room's right side the spot ahead is outside the room.
-    walker->place(Vec2(834, 56));
+    walker->place(Vec2(930, 56));
     walker->moveDirection = 1;
     EXPECT_FALSE(GroundProbe::checkMove(walker, GroundProbe::mainForm(walker, 56)));
 }

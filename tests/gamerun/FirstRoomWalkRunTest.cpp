@@ -74,11 +74,12 @@ TEST_P(FirstRoomWalkRunTest, SheWalksToTheFarDoorLosingAHeartAtMost) {
     std::printf("%s:%s\n", GetParam().c_str(), costs.str().c_str());
 }
 
-// The glade's two blobs keep to their places while she stands about below them, whatever they
-// draw: the one in the pen between its banks, the one on the high ledge up there (a hop drifting
-// towards her once dropped it off the ledge's end into the pen, and from there it got out).
+// The glade's two blobs keep to their places up on the high ledge while she stands about below
+// them, whatever they draw: the one in the pen between its posts at the ledge's east end, the one at
+// the rope's top between the ledge's west post and the pen's (a hop drifting towards her once dropped
+// it off the ledge's end, and from the floor's pen, once its home, a blob got out).
 TEST_F(FirstRoomWalkRunTest, TheGladeBlobsKeepToThePenAndTheLedge) {
-    constexpr float kPenWest = 444, kPenEast = 540, kLedgeTop = 168;
+    constexpr float kPenWest = 624, kPenEast = 684, kLedgeWest = 504, kLedgeEast = 612, kLedgeTop = 168;
     for (uint32_t seed = 1; seed <= 24; ++seed) {
         if (run) forgetTheRun();
         run = startZone("forest");
@@ -90,13 +91,16 @@ TEST_F(FirstRoomWalkRunTest, TheGladeBlobsKeepToThePenAndTheLedge) {
         ASSERT_NE(pen, nullptr);
         ASSERT_NE(ledge, nullptr);
         const int life = Interface::life;
-        // By the pen's west bank, in it, under the ledge and past it.
-        for (float x : {400.0f, 420.0f, 500.0f, 560.0f, 600.0f, 640.0f}) {
+        // Short of the ledge, under it, under the pen and past it.
+        for (float x : {440.0f, 500.0f, 580.0f, 650.0f, 700.0f, 760.0f}) {
             run->player->setObjectPosition(Vec2(x, 80));
             for (int frame = 0; frame < 8 * 60; ++frame) {
                 step();
                 ASSERT_GT(pen->getPositionX(), kPenWest) << "seed " << seed << ", she at " << x;
                 ASSERT_LT(pen->getPositionX(), kPenEast) << "seed " << seed << ", she at " << x;
+                ASSERT_GT(ledge->getPositionX(), kLedgeWest) << "seed " << seed << ", she at " << x;
+                ASSERT_LT(ledge->getPositionX(), kLedgeEast) << "seed " << seed << ", she at " << x;
+                ASSERT_GT(pen->getPositionY(), kLedgeTop) << "seed " << seed << ", she at " << x;
                 ASSERT_GT(ledge->getPositionY(), kLedgeTop) << "seed " << seed << ", she at " << x;
                 // Their blows are not what is watched here: she stays, unmoved, to see where they go.
                 Interface::life = life;
@@ -132,24 +136,20 @@ TEST_F(FirstRoomWalkRunTest, TheSwampFrogKeepsToItsShelf) {
     }
 }
 
-// The zones of the level selection whose first room a walker crosses as she should.
-const std::vector<std::string> kWalked = {"waterpalace", "forestcave", "biblioin",  "nutcity",    "jardin",
-                                          "cave",        "eggs",       "tutocave",  "icepalace",  "QuickTest",
-                                          "darkpalace",  "catacombs",  "starroad",  "snow",       "snowcave",
-                                          "volcano",     "earthpalace"};
-// The rest of them: rooms that still cost a walker more than a heart, or that she does not get
-// across, until their enemies and floors are placed for her; --gtest_also_run_disabled_tests runs them.
-const std::vector<std::string> kStillToPlace = {"forest", "cimetiere", "swamp", "swampcave"};
+// Every zone of the level selection.
+const std::vector<std::string> kWalked = {"waterpalace", "forestcave", "biblioin",  "nutcity",  "jardin",
+                                          "cave",        "eggs",       "tutocave",  "icepalace", "QuickTest",
+                                          "darkpalace",  "catacombs",  "starroad",  "snow",      "snowcave",
+                                          "volcano",     "earthpalace", "forest",   "cimetiere", "swamp",
+                                          "swampcave"};
 
 std::string zoneName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
 INSTANTIATE_TEST_SUITE_P(EveryZone, FirstRoomWalkRunTest, ::testing::ValuesIn(kWalked), zoneName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_StillToPlace, FirstRoomWalkRunTest, ::testing::ValuesIn(kStillToPlace), zoneName);
 
-// A zone added to the level selection is walked too, or said to be still to place.
+// A zone added to the level selection is walked too.
 TEST(FirstRoomWalkZones, EveryZoneOfTheLevelSelectionIsListed) {
     std::vector<std::string> listed = kWalked;
-    listed.insert(listed.end(), kStillToPlace.begin(), kStillToPlace.end());
     std::vector<std::string> zones = LevelSelection::zoneNameList();
     std::sort(listed.begin(), listed.end());
     std::sort(zones.begin(), zones.end());

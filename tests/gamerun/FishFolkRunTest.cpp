@@ -158,7 +158,7 @@ TEST_F(FishFolkRunTest, EachZoneMakesItsEnemiesWithTheirNumbers) {
     EXPECT_EQ(blob->triggerCollider->getName(), "HitBox");
 }
 
-// The walkers pace their ground and turn at its end: the fish man at the water's edge, the goblin
+// The walkers pace their ground and turn at its end: the fish men at their shelves' ends, the goblin
 // chief at the edges of its ledge, the fire blobs at the low walls of their pens (a vent stops them
 // only while it burns: they cross it quiet). Over half a minute none leaves its ground or walks
 // into what it must avoid.
@@ -168,7 +168,7 @@ TEST_F(FishFolkRunTest, WalkersTurnAtTheWaterTheLedgeAndTheVents) {
         std::function<std::vector<GameObject*>()> find;
         float minX, maxX; // where its centre may go
         float minY;       // it never drops below this
-        float farMinX = 0, farMaxX = 0; // the far bank's band, for a walker placed beyond maxX
+        float farMinX = 0, farMaxX = 0; // the far ground's band, for a walker placed beyond maxX
     };
     auto fishmen = [] {
         std::vector<GameObject*> v;
@@ -176,8 +176,9 @@ TEST_F(FishFolkRunTest, WalkersTurnAtTheWaterTheLedgeAndTheVents) {
         return v;
     };
     const Row rows[] = {
-        // Pool from 312 to 456; band 72 each side of 250 and 530.
-        {"swampcave", fishmen, 178, 312, 85, 456, 602},
+        // Shelves from 180 to 276 and from 492 to 588, 36 px over the banks of the pool: a fish
+        // man's centre turns back about half its width (12 px) short of a shelf's end.
+        {"swampcave", fishmen, 190, 266, 120, 502, 578},
         // The high ledge runs from 420 to 540, its top 144 px up.
         {"earthpalace", [] { return std::vector<GameObject*>{first<GoblinSup>()}; }, 420, 540, 150},
         // One pen between walls at 144-168 and 312-336, the other from the wall at 456-480 to the
@@ -207,7 +208,7 @@ TEST_F(FishFolkRunTest, WalkersTurnAtTheWaterTheLedgeAndTheVents) {
         }
         for (size_t i = 0; i < walkers.size(); ++i) {
             const float x0 = walkers[i]->getInitialPosition().x;
-            // The pool's far bank belongs to the second fish man.
+            // The far shelf over the pool belongs to the second fish man.
             const bool far = row.farMaxX > 0 && x0 > row.maxX;
             const float minX = far ? row.farMinX : row.minX, maxX = far ? row.farMaxX : row.maxX;
             EXPECT_GE(lo[i], minX - 1);

@@ -241,7 +241,7 @@ protected:
         step(5);
         return top;
     }
-    // On the open floor between the pen at the rope's foot and the door from the hollow.
+    // On the open floor between the banks at the rope's foot and the door from the hollow.
     static constexpr float kLeft = 610;
     PlayerObject* heroine = nullptr;
     float floor = 0;

@@ -219,7 +219,7 @@ void playForestBook(MainPathTest& path) {
     // The glade's fights draw their dice afresh: the hollow's rain draws as many as its view is
     // wide, so any change to the hollow would otherwise decide how the glade's blobs move.
     GameRandom::seed(kGladeSeed);
-    strikeDown(path, byId<Ennemi>(16)); // the blob roaming the glade's floor
+    strikeDown(path, byId<Ennemi>(16)); // the blob in the pen at the high ledge's east end
     if (::testing::Test::HasFatalFailure()) return;
     for (int chest : {49, 48, 47, 46, 45}) {
         if (chest == 47) {
@@ -277,6 +277,9 @@ void playForestBook(MainPathTest& path) {
     openChest(path, 40);
     if (::testing::Test::HasFatalFailure()) return;
     EXPECT_EQ(quest(kGem), 1);
+    // The arena's blobs draw their first moves as the room is built: from the same dice whatever
+    // the glade and the rooms before drew.
+    GameRandom::seed(kGladeSeed);
     ASSERT_TRUE(path.through(4, "forestcave.plist", 1));
     if (::testing::Test::HasFatalFailure()) return;
     clearArena(path);

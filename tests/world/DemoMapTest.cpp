@@ -75,7 +75,7 @@ TEST_F(DemoMapTest, TheForestRoomsBuildTheirPiecesBackgroundAndPicture) {
     EXPECT_EQ(forest->getChildByTag(1)->getChildren().at(0)->getNumberOfRunningActions(), 1);
     EXPECT_EQ(forest->getChildByTag(0)->getChildren().at(0)->getNumberOfRunningActions(), 0);
     // The grid's limits: the whole room.
-    EXPECT_EQ(camera->bounds, Rect(0, 0, 840, 276));
+    EXPECT_EQ(camera->bounds, Rect(0, 0, 936, 276));
 
     map->enterRoomAt(1, 2);
     EXPECT_EQ(map->background, forest); // the same background across the door
