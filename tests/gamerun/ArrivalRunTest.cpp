@@ -1,8 +1,8 @@
 // Where a zone sets her down, nothing hurts her while she gets her bearings: each zone of the level
 // selection, entered at its start, continued from a save made there (the map's respawn point) and
 // brought back there after a fall, costs her no heart in twenty seconds of standing still, and she
-// stands on the floor she was set on all that time. The forest's glade, the first room with
-// enemies, gives her the same twenty seconds at each door she comes in by, whatever its blobs draw.
+// stands on the floor she was set on all that time. Rooms with enemies give her the same twenty
+// seconds at the doors she comes in by, whatever their enemies draw.
 #include "GameRunFixture.h"
 
 #include "core/SaveSlots.h"
@@ -94,29 +94,30 @@ TEST_P(ArrivalRunTest, TheZoneStartAndItsRespawnPointLetHerStandUnhurt) {
     }
 }
 
-// A door of another forest room that leads into the glade, and the room it stands in.
-struct GladeDoor {
+// A door that leads into a room with enemies, from another room of the zone (or another zone),
+// and the room it stands in.
+struct ArrivalDoor {
     const char* name;
+    const char* zone;
     int room;
     int door;
 };
 // Named so in the test list.
-void PrintTo(const GladeDoor& door, std::ostream* os) { *os << door.name; }
+void PrintTo(const ArrivalDoor& door, std::ostream* os) { *os << door.name; }
 
-class GladeArrivalRunTest : public ArrivalRun, public ::testing::WithParamInterface<GladeDoor> {};
+class DoorArrivalRunTest : public ArrivalRun, public ::testing::WithParamInterface<ArrivalDoor> {};
 
-TEST_P(GladeArrivalRunTest, TheGladeBlobsLeaveHerBeAtTheDoorWhateverTheyDraw) {
-    // The blobs' hops, turns, guards and spits are all drawn: each seed plays another glade.
+TEST_P(DoorArrivalRunTest, ItsEnemiesLeaveHerBeAtTheDoorWhateverTheyDraw) {
+    // The enemies' moves, turns, guards and shots are all drawn: each seed plays another room.
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         if (run) forgetTheRun();
-        run = startZone("forest");
+        run = startZone(GetParam().zone);
         ASSERT_NE(run, nullptr);
         ASSERT_TRUE(waitForControl());
         run->goToMap("", GetParam().room, GetParam().door);
         ASSERT_TRUE(stepUntil([&] { return settled(); }, 900));
         auto* door = dynamic_cast<MapTP*>(ObjectRegistry::findObjectById(GetParam().door));
         ASSERT_NE(door, nullptr);
-        ASSERT_EQ(door->linkedRoom, 0);
         const int life = Interface::life;
         GameRandom::seed(seed);
         // As the door itself sends her.
@@ -127,9 +128,17 @@ TEST_P(GladeArrivalRunTest, TheGladeBlobsLeaveHerBeAtTheDoorWhateverTheyDraw) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ForestGlade, GladeArrivalRunTest,
-                         ::testing::Values(GladeDoor{"fromTheHollow", 1, 2}, GladeDoor{"downFromTheLedge", 2, 23}),
-                         [](const ::testing::TestParamInfo<GladeDoor>& info) { return std::string(info.param.name); });
+// The glade's blobs, the swamp's acid frog and dark blobs at the landing's far door, the volcano
+// hall's double spike at the door from the gallery, and the den's skull shells and red mouth at
+// both its doors.
+INSTANTIATE_TEST_SUITE_P(RoomsWithEnemies, DoorArrivalRunTest,
+                         ::testing::Values(ArrivalDoor{"gladeFromTheHollow", "forest", 1, 2},
+                                           ArrivalDoor{"gladeDownFromTheLedge", "forest", 2, 23},
+                                           ArrivalDoor{"swampLandingFromTheGrotto", "swamp", 1, 301},
+                                           ArrivalDoor{"volcanoHallFromTheGallery", "volcano", 1, 31},
+                                           ArrivalDoor{"volcanoDenFromTheGallery", "volcano", 1, 32},
+                                           ArrivalDoor{"volcanoDenFromTheCave", "cave", 0, 304}),
+                         [](const ::testing::TestParamInfo<ArrivalDoor>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(EveryZone, ArrivalRunTest, ::testing::ValuesIn(LevelSelection::zoneNameList()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
