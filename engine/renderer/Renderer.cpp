@@ -65,7 +65,7 @@ void Renderer::dropRendered() {
     _quads.erase(_quads.begin(),
                  _quads.begin() + static_cast<ptrdiff_t>(std::min(_renderedQuads, _quads.size())));
     for (Command& command : _commands)
-        if (!command.draw) command.firstQuad -= _renderedQuads;
+        command.firstQuad -= std::min(command.firstQuad, _renderedQuads);
     _renderedCommands = _renderedQuads = 0;
 }
 
@@ -165,23 +165,30 @@ std::vector<Renderer::QueuedRun> Renderer::getQueuedRuns() const {
     std::vector<QueuedRun> runs;
     for (size_t c = _renderedCommands; c < _commands.size(); ++c) {
         const Command& command = _commands[c];
-        if (!command.draw)
-            runs.push_back({command.texture, command.blend, command.state, command.firstQuad, command.quadCount,
-                            command.opaque});
+        runs.push_back({command.texture, command.blend, command.state, command.firstQuad,
+                        command.draw ? 0 : command.quadCount, command.opaque, static_cast<bool>(command.draw)});
     }
     return runs;
 }
 
-void Renderer::recolourQueuedQuad(size_t index, const Color4B& colour) {
+void Renderer::tintQueuedQuad(size_t index, float red, float green, float blue) {
     if (index >= _quads.size()) return;
     V2F_C4B_T2F_Quad& q = _quads[index];
-    q.bl.color = q.br.color = q.tl.color = q.tr.color = colour;
+    const auto times = [](GLubyte channel, float by) {
+        return static_cast<GLubyte>(std::min(255.0f, std::max(0.0f, std::floor(channel * by + 0.5f))));
+    };
+    for (V2F_C4B_T2F* corner : {&q.bl, &q.br, &q.tl, &q.tr}) {
+        corner->color.r = times(corner->color.r, red);
+        corner->color.g = times(corner->color.g, green);
+        corner->color.b = times(corner->color.b, blue);
+    }
 }
 
 void Renderer::addCustomCommand(const std::function<void(Renderer*)>& draw) {
     if (!draw) return;
     Command command;
     command.draw = draw;
+    command.firstQuad = _quads.size();
     _commands.push_back(std::move(command));
 }
 

@@ -64,19 +64,22 @@ public:
     unsigned int getQuadCount() const { return _quadCount; }
     // The quads queued this frame, in drawing order (kept until the next clear).
     const std::vector<V2F_C4B_T2F_Quad>& getQueuedQuads() const { return _quads; }
-    // The runs of quads queued this frame, in drawing order: for a pass that looks at what each
-    // picture leaves on the frame before adding its own drawing.
+    // The runs of quads queued this frame, in drawing order, and the custom commands between them
+    // (which may change the target): for a pass that looks at what each picture leaves on the
+    // frame before adding its own drawing.
     struct QueuedRun {
         Texture2D* texture = nullptr;
         BlendFunc blend;
         GLProgramState* state = nullptr;
-        size_t firstQuad = 0; // in getQueuedQuads()
+        size_t firstQuad = 0; // in getQueuedQuads(); for a custom command, the quads queued before it
         size_t quadCount = 0;
         bool opaque = false; // queued by addOpaqueQuads
+        bool custom = false; // a custom command, no quads
     };
     std::vector<QueuedRun> getQueuedRuns() const;
-    // Gives the queued quad `index` (of getQueuedQuads()) one colour at its four corners.
-    void recolourQueuedQuad(size_t index, const Color4B& colour);
+    // Multiplies the colour channels (not the alpha) of the queued quad `index` (of
+    // getQueuedQuads()) at its four corners, each by a factor of 0 to 1.
+    void tintQueuedQuad(size_t index, float red, float green, float blue);
     // The pixels the last rendered frame's quads filled (in whichever target each was drawn to),
     // those of them blended, and those the frame's clear filled; zero without a window. What the
     // software rasterizer spends a frame on, whatever else loads the machine.

@@ -134,79 +134,11 @@ const int kCell = 16;
 const int kCellsAcross = (kLightWidth + kCell - 1) / kCell;
 const int kCellsDown = (kLightHeight + kCell - 1) / kCell;
 
-// The cells under the design rectangle [left, right] x [bottom, top].
-void markCells(std::vector<bool>& cells, float left, float right, float bottom, float top) {
-    if (right < 0.0f || left > kLightWidth || top < 0.0f || bottom > kLightHeight) return;
-    const int c0 = std::max(0, static_cast<int>(std::floor(left / kCell)));
-    const int c1 = std::min(kCellsAcross - 1, static_cast<int>(std::floor(right / kCell)));
-    const int r0 = std::max(0, static_cast<int>(std::floor(bottom / kCell)));
-    const int r1 = std::min(kCellsDown - 1, static_cast<int>(std::floor(top / kCell)));
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c)
-            cells[static_cast<size_t>(r * kCellsAcross + c)] = true;
-}
-
 // Upright, its texture not turned and shown whole: a picture drawn as one quad (a background layer).
 bool showsWholePicture(const V2F_C4B_T2F_Quad& q) {
     return q.bl.x == q.tl.x && q.br.x == q.tr.x && q.bl.y == q.br.y && q.tl.y == q.tr.y && q.bl.u == q.tl.u &&
            q.br.u == q.tr.u && q.bl.v == q.br.v && q.tl.v == q.tr.v && std::min(q.bl.u, q.br.u) == 0.0f &&
            std::max(q.bl.u, q.br.u) == 1.0f && std::min(q.bl.v, q.tl.v) == 0.0f && std::max(q.bl.v, q.tl.v) == 1.0f;
-}
-
-// The cells that a quad queued so far this frame may reach, the backdrop's (sorted) left out: every
-// one when a quad cannot be placed. The frame starts black, and the veil multiplies black into
-// black: cells nothing was drawn on need no veil. A whole picture drawn with the default program
-// under a blend that keeps the frame where it is clear marks only the cells under its parts that
-// are not clear, as the renderer draws it. Quads bound for render textures count too, which only
-// costs a cell.
-std::vector<bool> drawnCells(const Renderer* renderer, const std::vector<size_t>& backdrop) {
-    std::vector<bool> cells(static_cast<size_t>(kCellsAcross * kCellsDown), false);
-    const std::vector<V2F_C4B_T2F_Quad>& quads = renderer->getQueuedQuads();
-    auto nextBackdrop = backdrop.begin();
-    for (const Renderer::QueuedRun& run : renderer->getQueuedRuns()) {
-        const bool keepsFrameWhereClear =
-            (!run.state || run.state == GLProgramState::getDefault()) &&
-            (run.blend.dst == blend::ONE || run.blend.dst == blend::ONE_MINUS_SRC_ALPHA ||
-             run.blend.dst == blend::ONE_MINUS_SRC_COLOR);
-        std::shared_ptr<const std::vector<TexelRegion>> regions;
-        bool measured = false;
-        for (size_t i = run.firstQuad; i < run.firstQuad + run.quadCount; ++i) {
-            while (nextBackdrop != backdrop.end() && *nextBackdrop < i)
-                ++nextBackdrop;
-            if (nextBackdrop != backdrop.end() && *nextBackdrop == i) continue;
-            const V2F_C4B_T2F_Quad& q = quads[i];
-            const float left = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x});
-            const float right = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
-            const float bottom = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y});
-            const float top = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
-            if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(bottom) || !std::isfinite(top))
-                return std::vector<bool>(cells.size(), true);
-            if (right < 0.0f || left > kLightWidth || top < 0.0f || bottom > kLightHeight) continue;
-            if (keepsFrameWhereClear && run.texture && showsWholePicture(q)) {
-                if (!measured) {
-                    measured = true;
-                    if (TextureCoverage::of(run.texture).known) {
-                        regions = TextureCoverage::regions(run.texture);
-                        if (!regions) regions = std::make_shared<const std::vector<TexelRegion>>(); // all clear
-                    }
-                }
-                if (regions) {
-                    const float w = static_cast<float>(run.texture->getPixelsWide());
-                    const float h = static_cast<float>(run.texture->getPixelsHigh());
-                    const auto x = [&q](float u) { return q.bl.x + (u - q.bl.u) / (q.br.u - q.bl.u) * (q.br.x - q.bl.x); };
-                    const auto y = [&q](float v) { return q.bl.y + (v - q.bl.v) / (q.tl.v - q.bl.v) * (q.tl.y - q.bl.y); };
-                    for (const TexelRegion& region : *regions) {
-                        const float x0 = x(static_cast<float>(region.left) / w), x1 = x(static_cast<float>(region.right) / w);
-                        const float y0 = y(static_cast<float>(region.top) / h), y1 = y(static_cast<float>(region.bottom) / h);
-                        markCells(cells, std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1));
-                    }
-                    continue;
-                }
-            }
-            markCells(cells, left, right, bottom, top);
-        }
-    }
-    return cells;
 }
 
 // The part of an upright quad between design x0..x1 and y0..y1, its texture coordinates following.
@@ -225,50 +157,162 @@ V2F_C4B_T2F_Quad partOf(const V2F_C4B_T2F_Quad& q, float x0, float x1, float y0,
     return out;
 }
 
-// Darkens through its colour each cell of the backdrop that nothing else is drawn on and no halo
-// reaches, as the veil would; marks the others drawn, for the veil to cover.
-void lightBackdrop(Renderer* renderer, const std::vector<size_t>& backdrop, const LightFill& fill, bool lightKnown,
-                   GLubyte opacity, std::vector<bool>& drawn) {
+// Cell rectangles: columns c0..c1, rows r0..r1, both ends included.
+struct CellRect {
+    int c0, c1, r0, r1;
+};
+
+// The cells under the design rectangle [left, right) x [bottom, top) (a part cut along the cells
+// lies on one); false when none is on screen.
+bool cellsUnder(float left, float right, float bottom, float top, CellRect& out) {
+    if (right <= 0.0f || left >= kLightWidth || top <= 0.0f || bottom >= kLightHeight) return false;
+    const int c0 = std::max(0, static_cast<int>(std::floor(left / kCell)));
+    const int r0 = std::max(0, static_cast<int>(std::floor(bottom / kCell)));
+    out = {c0, std::max(c0, std::min(kCellsAcross - 1, static_cast<int>(std::ceil(right / kCell)) - 1)), r0,
+           std::max(r0, std::min(kCellsDown - 1, static_cast<int>(std::ceil(top / kCell)) - 1))};
+    return true;
+}
+
+void mark(std::vector<bool>& cells, const CellRect& r) {
+    for (int row = r.r0; row <= r.r1; ++row)
+        for (int c = r.c0; c <= r.c1; ++c)
+            cells[static_cast<size_t>(row * kCellsAcross + c)] = true;
+}
+
+bool touches(const std::vector<bool>& cells, const CellRect& r) {
+    for (int row = r.r0; row <= r.r1; ++row)
+        for (int c = r.c0; c <= r.c1; ++c)
+            if (cells[static_cast<size_t>(row * kCellsAcross + c)]) return true;
+    return false;
+}
+
+// Whether the quads of a run leave on the frame what the veil would leave, drawn with their colours
+// darkened as the veil darkens: the default program (the colour multiplies the texture), under a
+// blend whose factors do not depend on colours, so what the quad leaves scales with its colour.
+bool tintable(const Renderer::QueuedRun& run) {
+    const auto alphaOnly = [](GLenum f) {
+        return f == blend::ZERO || f == blend::ONE || f == blend::SRC_ALPHA || f == blend::ONE_MINUS_SRC_ALPHA;
+    };
+    return (!run.state || run.state == GLProgramState::getDefault()) && alphaOnly(run.blend.src) &&
+           alphaOnly(run.blend.dst);
+}
+
+// Where the pass must lay its veil, the room's quads darkened through their colours elsewhere.
+//
+// The frame starts black, and the veil multiplies black into black: cells nothing was drawn on
+// need no veil. Where no halo reaches, the light texture holds one colour, so the veil multiplies
+// every pixel there by the same factors: a quad drawn with its colour multiplied by them leaves the
+// very same pixels, when everything else drawn on its cells is darkened so too. So the quads the
+// map queued (after `firstQuad`, in the target the veil goes to) that can be darkened so and touch
+// no halo's cell nor a cell of a quad that cannot are darkened; the veil covers the cells of the
+// others (whole pictures only where they are not clear), and a darkened quad that shares a cell
+// with them joins them. With `lightKnown` false (a light the pass cannot place) nothing is darkened.
+// Every cell when a quad cannot be placed.
+std::vector<bool> veilCells(Renderer* renderer, size_t firstQuad, const std::vector<V2F_C4B_T2F_Quad>& haloQuads,
+                            bool lightKnown, const float keep[3]) {
+    std::vector<bool> veiled(static_cast<size_t>(kCellsAcross * kCellsDown), false);
+    const std::vector<Renderer::QueuedRun> runs = renderer->getQueuedRuns();
+    // Quads queued before the last custom command may have gone to another target.
+    size_t sameTarget = firstQuad;
+    for (const Renderer::QueuedRun& run : runs)
+        if (run.custom) sameTarget = std::max(sameTarget, run.firstQuad);
+
+    // Each quad's cells: a few rectangles (the parts of a whole picture that are not clear).
+    std::vector<CellRect> rects;
+    struct Candidate {
+        size_t quad, firstRect, rectCount;
+    };
+    std::vector<Candidate> candidates;
     const std::vector<V2F_C4B_T2F_Quad>& quads = renderer->getQueuedQuads();
-    // The cells a halo may reach, a design pixel around for the texture's filtering: the light
-    // differs there from its clear colour.
-    std::vector<bool> lit(drawn.size(), false);
-    for (const V2F_C4B_T2F_Quad& q : fill.quads)
-        markCells(lit, std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}) - 1.0f, std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x}) + 1.0f,
-                  std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}) - 1.0f, std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y}) + 1.0f);
-    // What the veil does to a colour there: premultiplied, the veil's colour is the light times its
-    // opacity, and the blend keeps the frame times (light x opacity + 1 - opacity).
-    const float o = opacity / 255.0f;
-    const float keep[3] = {fill.clearColour.r / 255.0f * o + 1.0f - o, fill.clearColour.g / 255.0f * o + 1.0f - o,
-                           fill.clearColour.b / 255.0f * o + 1.0f - o};
-    for (size_t index : backdrop) {
-        if (index >= quads.size()) continue;
-        const V2F_C4B_T2F_Quad& q = quads[index];
-        const float x = (q.bl.x + q.br.x) * 0.5f, y = (q.bl.y + q.tl.y) * 0.5f;
-        const int c = std::min(kCellsAcross - 1, std::max(0, static_cast<int>(std::floor(x / kCell))));
-        const int r = std::min(kCellsDown - 1, std::max(0, static_cast<int>(std::floor(y / kCell))));
-        const size_t cell = static_cast<size_t>(r * kCellsAcross + c);
-        if (!lightKnown || drawn[cell] || lit[cell]) {
-            drawn[cell] = true; // drawn as it is, under the veil
-            continue;
+    for (const Renderer::QueuedRun& run : runs) {
+        if (run.custom) continue;
+        const bool keepsFrameWhereClear =
+            (!run.state || run.state == GLProgramState::getDefault()) &&
+            (run.blend.dst == blend::ONE || run.blend.dst == blend::ONE_MINUS_SRC_ALPHA ||
+             run.blend.dst == blend::ONE_MINUS_SRC_COLOR);
+        const bool darkens = lightKnown && tintable(run);
+        std::shared_ptr<const std::vector<TexelRegion>> regions;
+        bool measured = false;
+        for (size_t i = run.firstQuad; i < run.firstQuad + run.quadCount; ++i) {
+            const V2F_C4B_T2F_Quad& q = quads[i];
+            const float left = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x});
+            const float right = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
+            const float bottom = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+            const float top = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+            if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(bottom) || !std::isfinite(top)) {
+                return std::vector<bool>(veiled.size(), true);
+            }
+            const size_t first = rects.size();
+            CellRect r{};
+            if (keepsFrameWhereClear && run.texture && showsWholePicture(q)) {
+                if (!measured) {
+                    measured = true;
+                    if (TextureCoverage::of(run.texture).known) {
+                        regions = TextureCoverage::regions(run.texture);
+                        if (!regions) regions = std::make_shared<const std::vector<TexelRegion>>(); // all clear
+                    }
+                }
+            }
+            if (regions && keepsFrameWhereClear && showsWholePicture(q)) {
+                const float w = static_cast<float>(run.texture->getPixelsWide());
+                const float h = static_cast<float>(run.texture->getPixelsHigh());
+                const auto x = [&q](float u) { return q.bl.x + (u - q.bl.u) / (q.br.u - q.bl.u) * (q.br.x - q.bl.x); };
+                const auto y = [&q](float v) { return q.bl.y + (v - q.bl.v) / (q.tl.v - q.bl.v) * (q.tl.y - q.bl.y); };
+                for (const TexelRegion& region : *regions) {
+                    const float x0 = x(static_cast<float>(region.left) / w), x1 = x(static_cast<float>(region.right) / w);
+                    const float y0 = y(static_cast<float>(region.top) / h), y1 = y(static_cast<float>(region.bottom) / h);
+                    if (cellsUnder(std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1), r))
+                        rects.push_back(r);
+                }
+            } else if (cellsUnder(left, right, bottom, top, r)) {
+                rects.push_back(r);
+            }
+            if (rects.size() == first) continue; // nothing on the screen
+            if (darkens && i >= sameTarget) {
+                candidates.push_back({i, first, rects.size() - first});
+            } else {
+                for (size_t k = first; k < rects.size(); ++k)
+                    mark(veiled, rects[k]);
+            }
         }
-        const Color4B was = q.bl.color;
-        const auto times = [](GLubyte channel, float by) {
-            return static_cast<GLubyte>(std::min(255.0f, std::floor(channel * by + 0.5f)));
-        };
-        renderer->recolourQueuedQuad(index, Color4B(times(was.r, keep[0]), times(was.g, keep[1]), times(was.b, keep[2]), was.a));
     }
+    if (candidates.empty()) return veiled;
+
+    // The cells a halo may reach, a design pixel around for the texture's filtering.
+    std::vector<bool> lit(veiled.size(), false);
+    for (const V2F_C4B_T2F_Quad& q : haloQuads) {
+        CellRect r{};
+        if (cellsUnder(std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}) - 1.0f, std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x}) + 1.0f,
+                       std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}) - 1.0f, std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y}) + 1.0f, r))
+            mark(lit, r);
+    }
+    // A candidate on a veiled or lit cell is veiled, and its cells with it, until none is left.
+    std::vector<bool> darkened(candidates.size(), true);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t k = 0; k < candidates.size(); ++k) {
+            if (!darkened[k]) continue;
+            const Candidate& c = candidates[k];
+            bool blocked = false;
+            for (size_t j = c.firstRect; j < c.firstRect + c.rectCount && !blocked; ++j)
+                blocked = touches(veiled, rects[j]) || touches(lit, rects[j]);
+            if (!blocked) continue;
+            darkened[k] = false;
+            changed = true;
+            for (size_t j = c.firstRect; j < c.firstRect + c.rectCount; ++j)
+                mark(veiled, rects[j]);
+        }
+    }
+    for (size_t k = 0; k < candidates.size(); ++k)
+        if (darkened[k]) renderer->tintQueuedQuad(candidates[k].quad, keep[0], keep[1], keep[2]);
+    return veiled;
 }
 
 } // namespace
 
-void LightingShader::drawPass(Renderer* renderer, Sprite* ambient, float factor) {
+void LightingShader::drawPass(Renderer* renderer, Sprite* ambient, float factor, size_t firstQuad) {
     RenderTexture* texture = lightTexture();
     if (!renderer || !texture) return;
-    // The backdrop queued for this frame's pass; left as queued, it shows as it would unlit.
-    std::vector<size_t> backdrop;
-    if (backdropFrame == Director::getInstance()->getTotalFrames()) backdrop.swap(backdropQuads);
-    backdropQuads.clear();
     // Premultiplied, a veil of opacity 0 is a colour of zero: every pixel stays as it was.
     const GLubyte opacity = veilOpacity(factor);
     if (opacity == 0) return;
@@ -316,9 +360,13 @@ void LightingShader::drawPass(Renderer* renderer, Sprite* ambient, float factor)
         fill.quads.push_back(quad);
     }
 
+    // What the veil does to a colour where no halo reaches: premultiplied, the veil's colour is the
+    // light times its opacity, and the blend keeps the frame times (light x opacity + 1 - opacity).
+    const float o = opacity / 255.0f;
+    const float keep[3] = {fill.clearColour.r / 255.0f * o + 1.0f - o, fill.clearColour.g / 255.0f * o + 1.0f - o,
+                           fill.clearColour.b / 255.0f * o + 1.0f - o};
     // Measured before the light texture's own drawing joins the queue.
-    std::vector<bool> drawn = drawnCells(renderer, backdrop);
-    lightBackdrop(renderer, backdrop, fill, lightKnown, opacity, drawn);
+    const std::vector<bool> drawn = veilCells(renderer, firstQuad, fill.quads, lightKnown, keep);
 
     // The light texture keeps its pixels from frame to frame: filled again only when they change.
     LightFill& last = lastFill();
@@ -382,9 +430,6 @@ void LightingShader::queueBackdrop(Renderer* renderer, Texture2D* texture, const
         renderer->addQuads(texture, blend, &quad, 1, state);
         return;
     }
-    const unsigned int frame = Director::getInstance()->getTotalFrames();
-    if (backdropFrame != frame) backdropQuads.clear();
-    backdropFrame = frame;
     // The picture's parts that are not clear (none: it shows nothing), each cut along the cells and
     // only what lies on the screen, the opaque ones apart.
     const std::shared_ptr<const std::vector<TexelRegion>> regions = TextureCoverage::regions(texture);
@@ -409,9 +454,6 @@ void LightingShader::queueBackdrop(Renderer* renderer, Texture2D* texture, const
             b = t;
         }
     }
-    size_t next = renderer->getQueuedQuads().size();
     renderer->addOpaqueQuads(texture, blend, opaque.data(), opaque.size());
     renderer->addQuads(texture, blend, blended.data(), blended.size(), state);
-    for (size_t i = 0; i < opaque.size() + blended.size(); ++i)
-        backdropQuads.push_back(next++);
 }

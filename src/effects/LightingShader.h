@@ -33,14 +33,14 @@ public:
     // The opacity of the darkening: (255 - intensity x 255) x factor, held within 0..255.
     cocos2d::GLubyte veilOpacity(float factor) const;
     // Draws the light texture (ambient picture `ambient` tinted with `color`, then the halos) and
-    // lays it over what was drawn before; `factor` (0..1) fades the darkening out.
-    void drawPass(cocos2d::Renderer* renderer, cocos2d::Sprite* ambient, float factor);
-    // Queues the quad of a picture of the room's scenery, drawn before anything else of the room,
-    // as the parts of it that are not clear (its opaque parts without blending), cut along the
-    // pass's cells. Where nothing but the scenery is drawn on a cell and no halo reaches it, the
-    // pass then darkens the cell through the parts' colours, which gives the same pixels, and lays
-    // no veil over it: the veil's blending is paid only where the room or a light is drawn. A quad
-    // that cannot be cut so (turned, faded, another program) is queued whole.
+    // lays it over what was drawn before; `factor` (0..1) fades the darkening out. The quads queued
+    // from `firstQuad` on (the room's) are darkened through their own colours where that gives the
+    // pixels the veil would give, and the veil is laid only where it does not.
+    void drawPass(cocos2d::Renderer* renderer, cocos2d::Sprite* ambient, float factor, size_t firstQuad = 0);
+    // Queues the quad of a picture of the room's scenery as the parts of it that are not clear (its
+    // opaque parts without blending), cut along the pass's cells: a part then lies on one cell, and
+    // the pass can darken it through its colour wherever nothing it must veil shares the cell. A
+    // quad that cannot be cut so (turned, faded, another program) is queued whole.
     void queueBackdrop(cocos2d::Renderer* renderer, cocos2d::Texture2D* texture, const cocos2d::BlendFunc& blend,
                        const cocos2d::V2F_C4B_T2F_Quad& quad, cocos2d::GLProgramState* state);
 
@@ -58,9 +58,4 @@ public:
 
 protected:
     LightingShader() = default;
-
-private:
-    // The backdrop's quads queued this frame (indices into the renderer's queue), until the pass.
-    std::vector<size_t> backdropQuads;
-    unsigned int backdropFrame = 0;
 };

@@ -566,9 +566,10 @@ void GameMap::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pa
     if (!isVisible()) return;
     LightingShader* lighting = LightingShader::passEnabled && currentRoom ? currentRoom->lighting : nullptr;
     if (background) background->lighting = lighting;
+    const size_t firstQuad = renderer->getQueuedQuads().size();
     Layer::visit(renderer, parentTransform, parentFlags);
     if (background) background->lighting = nullptr;
-    if (lighting) lighting->drawPass(renderer, lightBackground, LightingShader::fadeFactor);
+    if (lighting) lighting->drawPass(renderer, lightBackground, LightingShader::fadeFactor, firstQuad);
 }
 
 void GameMap::update(float) {

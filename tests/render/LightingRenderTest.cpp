@@ -118,6 +118,15 @@ protected:
                std::memcmp(a->getData(), b->getData(), static_cast<size_t>(a->getDataLen())) == 0;
     }
 
+    // The largest difference of a channel between two frames of one size (256 when they differ).
+    static int largestDifference(const Image* a, const Image* b) {
+        if (!a || !b || a->getDataLen() != b->getDataLen()) return 256;
+        int worst = 0;
+        for (ssize_t i = 0; i < a->getDataLen(); ++i)
+            worst = std::max(worst, std::abs(int(a->getData()[i]) - int(b->getData()[i])));
+        return worst;
+    }
+
     static void expectNear(const RGB& got, int expected, int tolerance, const char* what) {
         for (int c = 0; c < 3; ++c)
             EXPECT_LE(std::abs(got[c] - expected), tolerance) << what << ": channel " << c << " is " << got[c];
@@ -227,7 +236,8 @@ TEST_F(LightingRenderTest, FullLightLeavesEveryPixelAsWithoutThePass) {
 }
 
 // The veil is laid only over the parts of the screen drawn on before it (the rest is the clear
-// black, which it leaves black): the frame must be the one the whole veil gives.
+// black, which it leaves black), and where no halo falls a quad is darkened through its colour
+// instead: the frame must be the one the whole veil gives, within the rounding of the two ways.
 TEST_F(LightingRenderTest, VeilOverTheDrawnPartsOnlyShowsWhatTheWholeVeilShows) {
     OPEN_WINDOW_OR_SKIP(1440, 810);
     lighting->color = Color3B(60, 60, 100);
@@ -242,8 +252,10 @@ TEST_F(LightingRenderTest, VeilOverTheDrawnPartsOnlyShowsWhatTheWholeVeilShows) 
     turned->setPosition(300.3f, 150.7f);
     turned->setRotation(30);
     pass->addChild(turned);
-    // Clear, so it shows nothing; queued over the whole screen, it has the whole veil drawn.
-    LayerColor* everywhere = LayerColor::create(Color4B(255, 255, 255, 0));
+    // Clear, so it shows nothing; queued over the whole screen under a blend that reads the
+    // frame's colours, which no colour of its own can stand for, it has the whole veil drawn.
+    LayerColor* everywhere = LayerColor::create(Color4B(0, 0, 0, 0));
+    everywhere->setBlendFunc({blend::DST_COLOR, blend::ONE_MINUS_SRC_ALPHA});
     everywhere->setVisible(false);
     pass->addChild(everywhere);
     scene->addChild(pass);
@@ -254,12 +266,13 @@ TEST_F(LightingRenderTest, VeilOverTheDrawnPartsOnlyShowsWhatTheWholeVeilShows) 
     EXPECT_LT(veiled[0], 200) << "the wall is darkened";
     everywhere->setVisible(true);
     Image* parts = nextFrame();
-    EXPECT_TRUE(sameFrames(parts, _frame));
+    EXPECT_LE(largestDifference(parts, _frame), 3);
 }
 
-// A room's backdrop darkened through its own colour, where nothing else is drawn on it and no halo
-// falls, shows what the veil over it shows, within the rounding of the two ways, and the veil's
-// blending is left out there; where a wall stands or a halo falls it is veiled as before.
+// A room's scenery handed to the pass, cut along its cells, is darkened through its colours on
+// every cell where no halo falls and nothing the pass must veil is drawn, and shows what the veil
+// over it shows, within the rounding of the two ways: drawn whole, a layer shares cells with the
+// halo, and all of it is veiled, as before.
 TEST_F(LightingRenderTest, BackdropDarkenedThroughItsColourShowsWhatTheVeilShows) {
     OPEN_WINDOW_OR_SKIP(1440, 810);
     lighting->color = Color3B(60, 60, 100);
@@ -291,19 +304,12 @@ TEST_F(LightingRenderTest, BackdropDarkenedThroughItsColourShowsWhatTheVeilShows
         background->lighting = nullptr;
         Image* darkened = nextFrame();
         const unsigned long long veiledBlended = renderer->getBlendedPixels();
-        int worst = 256;
-        if (darkened && darkened->getDataLen() == _frame->getDataLen()) {
-            worst = 0;
-            for (ssize_t i = 0; i < darkened->getDataLen(); ++i)
-                worst = std::max(worst, std::abs(int(darkened->getData()[i]) - int(_frame->getData()[i])));
-        }
-        EXPECT_LE(worst, 3) << what << ": the largest difference of a channel";
+        EXPECT_LE(largestDifference(darkened, _frame), 3) << what << ": the largest difference of a channel";
         return std::make_pair(darkenedBlended, veiledBlended);
     };
-    // Its front layers drawn on much of it, the backdrop is veiled under them.
     const auto whole = compare("every layer");
-    EXPECT_LT(whole.first, whole.second);
-    // The back layer alone: veiled only under the wall and the halo.
+    EXPECT_LT(whole.first * 2, whole.second) << whole.first << " against " << whole.second;
+    // The back layer alone.
     for (int i = 1; i < SpriteBackgrounds::kLayers; ++i)
         background->getChildByTag(i)->setVisible(false);
     const auto back = compare("the back layer");
