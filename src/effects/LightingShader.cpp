@@ -141,6 +141,19 @@ bool showsWholePicture(const V2F_C4B_T2F_Quad& q) {
            std::max(q.bl.u, q.br.u) == 1.0f && std::min(q.bl.v, q.tl.v) == 0.0f && std::max(q.bl.v, q.tl.v) == 1.0f;
 }
 
+// Where a region of the picture a whole-picture quad shows lies, in design pixels.
+struct DesignBox {
+    float left, right, bottom, top;
+};
+DesignBox regionBox(const V2F_C4B_T2F_Quad& q, const TexelRegion& region, const Texture2D* texture) {
+    const float w = static_cast<float>(texture->getPixelsWide()), h = static_cast<float>(texture->getPixelsHigh());
+    const auto x = [&q](float u) { return q.bl.x + (u - q.bl.u) / (q.br.u - q.bl.u) * (q.br.x - q.bl.x); };
+    const auto y = [&q](float v) { return q.bl.y + (v - q.bl.v) / (q.tl.v - q.bl.v) * (q.tl.y - q.bl.y); };
+    const float x0 = x(static_cast<float>(region.left) / w), x1 = x(static_cast<float>(region.right) / w);
+    const float y0 = y(static_cast<float>(region.top) / h), y1 = y(static_cast<float>(region.bottom) / h);
+    return {std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1)};
+}
+
 // The part of an upright quad between design x0..x1 and y0..y1, its texture coordinates following.
 V2F_C4B_T2F_Quad partOf(const V2F_C4B_T2F_Quad& q, float x0, float x1, float y0, float y1) {
     const auto u = [&q](float x) { return q.bl.u + (x - q.bl.x) / (q.br.x - q.bl.x) * (q.br.u - q.bl.u); };
@@ -244,25 +257,18 @@ std::vector<bool> veilCells(Renderer* renderer, size_t firstQuad, const std::vec
             }
             const size_t first = rects.size();
             CellRect r{};
-            if (keepsFrameWhereClear && run.texture && showsWholePicture(q)) {
-                if (!measured) {
-                    measured = true;
-                    if (TextureCoverage::of(run.texture).known) {
-                        regions = TextureCoverage::regions(run.texture);
-                        if (!regions) regions = std::make_shared<const std::vector<TexelRegion>>(); // all clear
-                    }
+            const bool whole = keepsFrameWhereClear && run.texture && showsWholePicture(q);
+            if (whole && !measured) {
+                measured = true;
+                if (TextureCoverage::of(run.texture).known) {
+                    regions = TextureCoverage::regions(run.texture);
+                    if (!regions) regions = std::make_shared<const std::vector<TexelRegion>>(); // all clear
                 }
             }
-            if (regions && keepsFrameWhereClear && showsWholePicture(q)) {
-                const float w = static_cast<float>(run.texture->getPixelsWide());
-                const float h = static_cast<float>(run.texture->getPixelsHigh());
-                const auto x = [&q](float u) { return q.bl.x + (u - q.bl.u) / (q.br.u - q.bl.u) * (q.br.x - q.bl.x); };
-                const auto y = [&q](float v) { return q.bl.y + (v - q.bl.v) / (q.tl.v - q.bl.v) * (q.tl.y - q.bl.y); };
+            if (whole && regions) {
                 for (const TexelRegion& region : *regions) {
-                    const float x0 = x(static_cast<float>(region.left) / w), x1 = x(static_cast<float>(region.right) / w);
-                    const float y0 = y(static_cast<float>(region.top) / h), y1 = y(static_cast<float>(region.bottom) / h);
-                    if (cellsUnder(std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1), r))
-                        rects.push_back(r);
+                    const DesignBox box = regionBox(q, region, run.texture);
+                    if (cellsUnder(box.left, box.right, box.bottom, box.top, r)) rects.push_back(r);
                 }
             } else if (cellsUnder(left, right, bottom, top, r)) {
                 rects.push_back(r);
@@ -434,15 +440,11 @@ void LightingShader::queueBackdrop(Renderer* renderer, Texture2D* texture, const
     // only what lies on the screen, the opaque ones apart.
     const std::shared_ptr<const std::vector<TexelRegion>> regions = TextureCoverage::regions(texture);
     if (!regions) return;
-    const float w = static_cast<float>(texture->getPixelsWide()), h = static_cast<float>(texture->getPixelsHigh());
-    const auto x = [&quad](float u) { return quad.bl.x + (u - quad.bl.u) / (quad.br.u - quad.bl.u) * (quad.br.x - quad.bl.x); };
-    const auto y = [&quad](float v) { return quad.bl.y + (v - quad.bl.v) / (quad.tl.v - quad.bl.v) * (quad.tl.y - quad.bl.y); };
     std::vector<V2F_C4B_T2F_Quad> opaque, blended;
     for (const TexelRegion& region : *regions) {
-        const float x0 = x(static_cast<float>(region.left) / w), x1 = x(static_cast<float>(region.right) / w);
-        const float y0 = y(static_cast<float>(region.top) / h), y1 = y(static_cast<float>(region.bottom) / h);
-        const float left = std::max(std::min(x0, x1), 0.0f), right = std::min(std::max(x0, x1), static_cast<float>(kLightWidth));
-        const float bottom = std::max(std::min(y0, y1), 0.0f), top = std::min(std::max(y0, y1), static_cast<float>(kLightHeight));
+        const DesignBox box = regionBox(quad, region, texture);
+        const float left = std::max(box.left, 0.0f), right = std::min(box.right, static_cast<float>(kLightWidth));
+        const float bottom = std::max(box.bottom, 0.0f), top = std::min(box.top, static_cast<float>(kLightHeight));
         std::vector<V2F_C4B_T2F_Quad>& parts = region.opaque ? opaque : blended;
         for (float b = bottom; b < top;) {
             const float t = std::min(top, (std::floor(b / kCell) + 1.0f) * kCell);

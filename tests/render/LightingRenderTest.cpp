@@ -118,6 +118,16 @@ protected:
                std::memcmp(a->getData(), b->getData(), static_cast<size_t>(a->getDataLen())) == 0;
     }
 
+    // A dim bluish room with one halo at the lower left: a scene holding the pass, for the test's
+    // own children.
+    Scene* dimRoomWithATorch() {
+        lighting->color = Color3B(60, 60, 100);
+        lighting->intensity = 0.25f;
+        addHalo(Vec2(-150, -60), 130, 200);
+        pass = LightPassNode::create(lighting, ambient);
+        return Scene::create();
+    }
+
     // The largest difference of a channel between two frames of one size (256 when they differ).
     static int largestDifference(const Image* a, const Image* b) {
         if (!a || !b || a->getDataLen() != b->getDataLen()) return 256;
@@ -240,11 +250,7 @@ TEST_F(LightingRenderTest, FullLightLeavesEveryPixelAsWithoutThePass) {
 // instead: the frame must be the one the whole veil gives, within the rounding of the two ways.
 TEST_F(LightingRenderTest, VeilOverTheDrawnPartsOnlyShowsWhatTheWholeVeilShows) {
     OPEN_WINDOW_OR_SKIP(1440, 810);
-    lighting->color = Color3B(60, 60, 100);
-    lighting->intensity = 0.25f;
-    addHalo(Vec2(-150, -60), 130, 200);
-    Scene* scene = Scene::create();
-    pass = LightPassNode::create(lighting, ambient);
+    Scene* scene = dimRoomWithATorch();
     LayerColor* wall = LayerColor::create(Color4B(200, 200, 200, 255), 100, 60);
     wall->setPosition(30.5f, 40.25f);
     pass->addChild(wall);
@@ -275,11 +281,7 @@ TEST_F(LightingRenderTest, VeilOverTheDrawnPartsOnlyShowsWhatTheWholeVeilShows) 
 // halo, and all of it is veiled, as before.
 TEST_F(LightingRenderTest, BackdropDarkenedThroughItsColourShowsWhatTheVeilShows) {
     OPEN_WINDOW_OR_SKIP(1440, 810);
-    lighting->color = Color3B(60, 60, 100);
-    lighting->intensity = 0.25f;
-    addHalo(Vec2(-150, -60), 130, 200);
-    Scene* scene = Scene::create();
-    pass = LightPassNode::create(lighting, ambient);
+    Scene* scene = dimRoomWithATorch();
     SpriteBackgrounds* background = SpriteBackgrounds::create("darkhall");
     ASSERT_NE(background, nullptr);
     for (int i = 0; i < SpriteBackgrounds::kLayers; ++i) {
