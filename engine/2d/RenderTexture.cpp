@@ -89,28 +89,30 @@ void RenderTexture::setSprite(Sprite* sprite) {
     if (_sprite) _sprite->setFlippedY(true);
 }
 
-void RenderTexture::queue(const std::function<void(RenderTexture*, Renderer*)>& command) {
+void RenderTexture::queue(const std::function<void(RenderTexture*, Renderer*)>& command, Renderer::Target target) {
     Renderer* renderer = Director::getInstance()->getRenderer();
     if (!renderer) return;
     // The render texture stays alive until its queued work has run.
     retain();
     std::shared_ptr<RenderTexture> self(this, [](RenderTexture* rt) { rt->release(); });
-    renderer->addCustomCommand([self, command](Renderer* r) { command(self.get(), r); });
+    renderer->addCustomCommand([self, command](Renderer* r) { command(self.get(), r); }, target);
 }
 
 void RenderTexture::begin() {
-    queue([](RenderTexture* rt, Renderer* r) { rt->onBegin(r); });
+    queue([](RenderTexture* rt, Renderer* r) { rt->onBegin(r); }, Renderer::Target::Enters);
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
-    queue([r, g, b, a](RenderTexture* rt, Renderer* renderer) {
-        rt->onBegin(renderer);
-        rt->onClear(r, g, b, a);
-    });
+    queue(
+        [r, g, b, a](RenderTexture* rt, Renderer* renderer) {
+            rt->onBegin(renderer);
+            rt->onClear(r, g, b, a);
+        },
+        Renderer::Target::Enters);
 }
 
 void RenderTexture::end() {
-    queue([](RenderTexture* rt, Renderer* r) { rt->onEnd(r); });
+    queue([](RenderTexture* rt, Renderer* r) { rt->onEnd(r); }, Renderer::Target::Leaves);
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "2d/Node.h"
+#include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 
 #include <string>
@@ -55,7 +56,7 @@ protected:
     void onClear(float r, float g, float b, float a);
     void onEnd(Renderer* renderer);
     bool prepareFramebuffer();
-    void queue(const std::function<void(RenderTexture*, Renderer*)>& command);
+    void queue(const std::function<void(RenderTexture*, Renderer*)>& command, Renderer::Target target);
 
     int _width = 0;
     int _height = 0;

@@ -172,8 +172,76 @@ std::vector<Renderer::QueuedRun> Renderer::getQueuedRuns() const {
 }
 
 void Renderer::tintQueuedQuad(size_t index, float red, float green, float blue) {
-    if (index >= _quads.size()) return;
-    V2F_C4B_T2F_Quad& q = _quads[index];
+    if (index < _quads.size()) tint(_quads[index], red, green, blue);
+}
+
+void Renderer::replaceQueuedQuads(const std::vector<QuadParts>& replacements) {
+    if (replacements.empty()) return;
+    std::vector<V2F_C4B_T2F_Quad> quads(_quads.begin(), _quads.begin() + static_cast<ptrdiff_t>(_renderedQuads));
+    std::vector<Command> commands;
+    commands.reserve(_commands.size() + replacements.size() * 2);
+    for (size_t c = 0; c < _renderedCommands; ++c)
+        commands.push_back(std::move(_commands[c]));
+    // A run taken over as it was, or a part of it; each holds the texture and state once more.
+    const auto runLike = [](const Command& of, size_t first, bool opaque) {
+        Command run;
+        run.texture = of.texture;
+        run.blend = of.blend;
+        run.state = of.state;
+        CC_SAFE_RETAIN(run.texture);
+        CC_SAFE_RETAIN(run.state);
+        run.firstQuad = first;
+        run.opaque = opaque;
+        return run;
+    };
+    auto next = replacements.begin();
+    for (size_t c = _renderedCommands; c < _commands.size(); ++c) {
+        Command& command = _commands[c];
+        if (command.draw) {
+            command.firstQuad = quads.size();
+            commands.push_back(std::move(command));
+            continue;
+        }
+        const size_t first = command.firstQuad, end = first + command.quadCount;
+        std::vector<Command> runs;
+        runs.push_back(runLike(command, quads.size(), command.opaque));
+        for (size_t i = first; i < end; ++i) {
+            while (next != replacements.end() && next->index < i)
+                ++next;
+            if (next == replacements.end() || next->index != i) {
+                quads.push_back(_quads[i]);
+                continue;
+            }
+            const size_t opaque = std::min(next->opaqueParts, next->parts.size());
+            if (opaque > 0 && !command.opaque) {
+                // Its opaque parts in a run of their own, then the run goes on.
+                runs.back().quadCount = quads.size() - runs.back().firstQuad;
+                runs.push_back(runLike(command, quads.size(), true));
+                quads.insert(quads.end(), next->parts.begin(), next->parts.begin() + static_cast<ptrdiff_t>(opaque));
+                runs.back().quadCount = opaque;
+                runs.push_back(runLike(command, quads.size(), false));
+                quads.insert(quads.end(), next->parts.begin() + static_cast<ptrdiff_t>(opaque), next->parts.end());
+            } else {
+                quads.insert(quads.end(), next->parts.begin(), next->parts.end());
+            }
+        }
+        runs.back().quadCount = quads.size() - runs.back().firstQuad;
+        for (Command& run : runs) {
+            if (run.quadCount == 0) {
+                CC_SAFE_RELEASE(run.texture);
+                CC_SAFE_RELEASE(run.state);
+                continue;
+            }
+            commands.push_back(std::move(run));
+        }
+        CC_SAFE_RELEASE(command.texture);
+        CC_SAFE_RELEASE(command.state);
+    }
+    _quads.swap(quads);
+    _commands.swap(commands);
+}
+
+void Renderer::tint(V2F_C4B_T2F_Quad& q, float red, float green, float blue) {
     const auto times = [](GLubyte channel, float by) {
         return static_cast<GLubyte>(std::min(255.0f, std::max(0.0f, std::floor(channel * by + 0.5f))));
     };
@@ -184,10 +252,11 @@ void Renderer::tintQueuedQuad(size_t index, float red, float green, float blue) 
     }
 }
 
-void Renderer::addCustomCommand(const std::function<void(Renderer*)>& draw) {
+void Renderer::addCustomCommand(const std::function<void(Renderer*)>& draw, Target target) {
     if (!draw) return;
     Command command;
     command.draw = draw;
+    command.target = target;
     command.firstQuad = _quads.size();
     _commands.push_back(std::move(command));
 }
@@ -204,6 +273,7 @@ void Renderer::render() {
     _filledPixels = _blendedPixels = _clearedPixels = 0;
     GLView* view = Director::getInstance()->getOpenGLView();
     if (view && view->isOpenGLReady() && GLContext::isReady()) {
+        if (_skipsHidden) foldDarkOverlays();
         drawWithGL();
     } else {
         // Headless: custom commands still run, so nodes that count their draws behave alike.
@@ -427,6 +497,25 @@ struct Cut {
     }
 };
 
+// How a quad drawn in the window before a dark overlay takes the overlay's darkening, which
+// multiplies the frame's colours by one factor: through its colour (the default program, whose
+// colour multiplies the texture, under a blend whose factors do not depend on colours, leaves a
+// frame that scales with the colour and with what was under it); left alone (a blend that
+// multiplies the frame by what it draws, such as the lighting's veil: what it leaves scales with
+// what was under it); or not at all.
+enum class Darkening { Tinted, Scales, Blocks };
+
+Darkening darkeningOf(const BlendFunc& blend, bool defaultProgram) {
+    const auto alphaOnly = [](GLenum f) {
+        return f == blend::ZERO || f == blend::ONE || f == blend::SRC_ALPHA || f == blend::ONE_MINUS_SRC_ALPHA;
+    };
+    if ((blend.src == blend::DST_COLOR || blend.src == blend::ZERO) &&
+        (alphaOnly(blend.dst) || blend.dst == blend::SRC_COLOR))
+        return Darkening::Scales;
+    if (defaultProgram && alphaOnly(blend.src) && alphaOnly(blend.dst)) return Darkening::Tinted;
+    return Darkening::Blocks;
+}
+
 // Reused from frame to frame; only drawing on the GL thread touches them.
 Cut& frameCut() {
     static auto* cut = new Cut();
@@ -595,6 +684,95 @@ void Renderer::prepareBuffers() {
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(cut.quads.size() * sizeof(V2F_C4B_T2F_Quad));
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
     glBufferData(GL_ARRAY_BUFFER, bytes, cut.quads.data(), GL_STREAM_DRAW);
+}
+
+// A black quad over the whole window, fading the frame in or out (a door, a death), multiplies
+// every pixel drawn before it by one minus its opacity: the quads drawn before it take that
+// darkening through their colours instead (see Darkening), and it is not drawn; a screen of blended
+// pixels less. Only where everything drawn in the window before it can take the darkening so; the
+// drawing of render textures (between their Enters and Leaves) is left alone. The frame starts
+// black, which the darkening leaves black.
+void Renderer::foldDarkOverlays() {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0) return;
+    const ToPixels toPixels{_projection, static_cast<float>(viewport[2]), static_cast<float>(viewport[3])};
+    const PixelBox window{0, 0, viewport[2], viewport[3]};
+
+    // Left out, the overlay would leave the frame's alpha as it was: not where anything reads it.
+    const auto readsFrameAlpha = [](GLenum f) { return f == blend::DST_ALPHA || f == blend::ONE_MINUS_DST_ALPHA; };
+    for (size_t c = _renderedCommands; c < _commands.size(); ++c)
+        if (!_commands[c].draw && (readsFrameAlpha(_commands[c].blend.src) || readsFrameAlpha(_commands[c].blend.dst)))
+            return;
+
+    // Forward: the overlays that everything in the window before them can take.
+    struct Overlay {
+        size_t quad;
+        float keep;
+    };
+    std::vector<Overlay> overlays;
+    int depth = 0;
+    bool blocked = false;
+    for (size_t c = _renderedCommands; c < _commands.size() && !blocked; ++c) {
+        const Command& command = _commands[c];
+        if (command.draw) {
+            if (command.target == Target::Enters) ++depth;
+            else if (command.target == Target::Leaves) --depth;
+            blocked = depth < 0 || (command.target == Target::Unknown && depth == 0);
+            continue;
+        }
+        if (depth > 0) continue;
+        const bool defaultProgram = !command.state || command.state == GLProgramState::getDefault();
+        const Darkening darkening = darkeningOf(command.blend, defaultProgram);
+        const bool mayCover = defaultProgram && command.blend.dst == blend::ONE_MINUS_SRC_ALPHA &&
+                              (command.blend.src == blend::ONE || command.blend.src == blend::SRC_ALPHA) &&
+                              command.texture && command.texture->getName() != 0;
+        for (size_t i = command.firstQuad; i < command.firstQuad + command.quadCount && !blocked; ++i) {
+            const V2F_C4B_T2F_Quad& q = _quads[i];
+            const Color4B& colour = q.bl.color;
+            if (mayCover && isPlainQuad(q) && colour.r == 0 && colour.g == 0 && colour.b == 0 && colour.a > 0) {
+                PixelBox touched, filled;
+                quadBoxes(toPixels, q, touched, filled);
+                const float u0 = std::min(q.bl.u, q.br.u), u1 = std::max(q.bl.u, q.br.u);
+                const float v0 = std::min(q.bl.v, q.tl.v), v1 = std::max(q.bl.v, q.tl.v);
+                if (intersect(filled, window) == window &&
+                    samplesOnlyOpaque(command.texture, u0, u1, v0, v1)) {
+                    overlays.push_back({i, 1.0f - static_cast<float>(colour.a) / 255.0f});
+                    continue;
+                }
+            }
+            blocked = darkening == Darkening::Blocks;
+        }
+    }
+    if (overlays.empty()) return;
+
+    // Backward: each quad in the window takes the darkening of the overlays after it.
+    std::vector<QuadParts> dropped;
+    auto overlay = overlays.rbegin();
+    float keep = 1.0f;
+    depth = 0;
+    for (size_t c = _commands.size(); c-- > _renderedCommands;) {
+        const Command& command = _commands[c];
+        if (command.draw) {
+            if (command.target == Target::Leaves) ++depth;
+            else if (command.target == Target::Enters) --depth;
+            continue;
+        }
+        if (depth > 0) continue;
+        const bool defaultProgram = !command.state || command.state == GLProgramState::getDefault();
+        const bool tinted = darkeningOf(command.blend, defaultProgram) == Darkening::Tinted;
+        for (size_t i = command.firstQuad + command.quadCount; i-- > command.firstQuad;) {
+            if (overlay != overlays.rend() && overlay->quad == i) {
+                keep *= overlay->keep;
+                dropped.push_back({i, {}, 0});
+                ++overlay;
+                continue;
+            }
+            if (keep < 1.0f && tinted) tint(_quads[i], keep, keep, keep);
+        }
+    }
+    std::reverse(dropped.begin(), dropped.end());
+    replaceQueuedQuads(dropped);
 }
 
 void Renderer::drawWithGL() {

@@ -42,8 +42,10 @@ public:
     // blending, which gives the same pixels, and hiding what lies under them. The caller vouches.
     void addOpaqueQuads(Texture2D* texture, const BlendFunc& blend, const V2F_C4B_T2F_Quad* quads, size_t count);
     // Queues drawing of a node's own, run at its place in the order. It may change any GL state; the
-    // renderer sets its own again afterwards.
-    void addCustomCommand(const std::function<void(Renderer*)>& draw);
+    // renderer sets its own again afterwards. A render texture says that it switches drawing to its
+    // own target (Enters) and back (Leaves): what is drawn between does not reach the window.
+    enum class Target { Unknown, Enters, Leaves };
+    void addCustomCommand(const std::function<void(Renderer*)>& draw, Target target = Target::Unknown);
     // Runs once, right after the next frame has been drawn and before the buffers swap.
     void addAfterRenderCallback(const std::function<void()>& callback);
 
@@ -80,6 +82,17 @@ public:
     // Multiplies the colour channels (not the alpha) of the queued quad `index` (of
     // getQueuedQuads()) at its four corners, each by a factor of 0 to 1.
     void tintQueuedQuad(size_t index, float red, float green, float blue);
+    // The same for one quad: each colour channel times its factor, rounded, alpha kept.
+    static void tint(V2F_C4B_T2F_Quad& quad, float red, float green, float blue);
+    // Puts `parts` in the place of the queued quad `index` (of getQueuedQuads()), in its run and
+    // order; the runs after it move along. The first `opaqueParts` of them are vouched opaque, as
+    // by addOpaqueQuads (they go in a run of their own). Each index at most once, in rising order.
+    struct QuadParts {
+        size_t index = 0;
+        std::vector<V2F_C4B_T2F_Quad> parts;
+        size_t opaqueParts = 0;
+    };
+    void replaceQueuedQuads(const std::vector<QuadParts>& replacements);
     // The pixels the last rendered frame's quads filled (in whichever target each was drawn to),
     // those of them blended, and those the frame's clear filled; zero without a window. What the
     // software rasterizer spends a frame on, whatever else loads the machine.
@@ -97,12 +110,14 @@ private:
         size_t quadCount = 0;
         bool opaque = false;
         std::function<void(Renderer*)> draw;
+        Target target = Target::Unknown; // of a custom command
     };
     void queue(Texture2D* texture, const BlendFunc& blend, const V2F_C4B_T2F_Quad* quads, size_t count,
                GLProgramState* state, bool opaque);
 
     void releaseQueue();
     void dropRendered();
+    void foldDarkOverlays();
     void drawWithGL();
     void prepareBuffers();
     void clearFrame(bool viewportCovered);

@@ -210,18 +210,69 @@ bool tintable(const Renderer::QueuedRun& run) {
            alphaOnly(run.blend.dst);
 }
 
+// How a quad can be cut along the cells, its parts keeping the pixels it draws: an upright one
+// whose texture is not turned, anywhere; a turned one (any parallelogram) only when it shows a whole
+// picture whose rim is clear, as its parts are upright and reach past it where it is turned, and
+// there sample only that rim (textures clamp to their edges). Of one colour, both.
+enum class CutKind { None, Upright, Turned };
+
+CutKind cutKind(const V2F_C4B_T2F_Quad& q, Texture2D* texture) {
+    if (!(q.bl.color == q.br.color && q.bl.color == q.tl.color && q.bl.color == q.tr.color)) return CutKind::None;
+    if (q.bl.x == q.tl.x && q.br.x == q.tr.x && q.bl.y == q.br.y && q.tl.y == q.tr.y && q.bl.u == q.tl.u &&
+        q.br.u == q.tr.u && q.bl.v == q.br.v && q.tl.v == q.tr.v && q.bl.x != q.br.x && q.bl.y != q.tl.y)
+        return CutKind::Upright;
+    if (!texture) return CutKind::None;
+    const auto near = [](float a, float b) { return std::fabs(a - b) <= 1.0e-3f * std::max(1.0f, std::fabs(a)); };
+    const bool parallelogram = near(q.bl.x + q.tr.x, q.br.x + q.tl.x) && near(q.bl.y + q.tr.y, q.br.y + q.tl.y) &&
+                               q.bl.u + q.tr.u == q.br.u + q.tl.u && q.bl.v + q.tr.v == q.br.v + q.tl.v;
+    const float area = (q.br.x - q.bl.x) * (q.tl.y - q.bl.y) - (q.br.y - q.bl.y) * (q.tl.x - q.bl.x);
+    const auto corner = [](float t) { return t == 0.0f || t == 1.0f; };
+    const bool whole = corner(q.bl.u) && corner(q.br.u) && corner(q.tl.u) && corner(q.bl.v) && corner(q.br.v) &&
+                       corner(q.tl.v) && q.bl.u != q.tr.u && q.bl.v != q.tr.v;
+    if (!parallelogram || !whole || std::fabs(area) < 1.0e-3f) return CutKind::None;
+    const TextureCoverage coverage = TextureCoverage::of(texture);
+    const bool rimClear = coverage.known && coverage.visibleLeft > 0 && coverage.visibleTop > 0 &&
+                          coverage.visibleRight < static_cast<int>(texture->getPixelsWide()) &&
+                          coverage.visibleBottom < static_cast<int>(texture->getPixelsHigh());
+    return rimClear ? CutKind::Turned : CutKind::None;
+}
+
+// The upright rectangle x0..x1, y0..y1 of a turned quad's plane, its texture coordinates where the
+// quad's would be there.
+V2F_C4B_T2F_Quad turnedPartOf(const V2F_C4B_T2F_Quad& q, float x0, float x1, float y0, float y1) {
+    const float ax = q.br.x - q.bl.x, ay = q.br.y - q.bl.y, bx = q.tl.x - q.bl.x, by = q.tl.y - q.bl.y;
+    const float det = ax * by - ay * bx;
+    const auto corner = [&](float x, float y) {
+        const float px = x - q.bl.x, py = y - q.bl.y;
+        const float s = (px * by - py * bx) / det, t = (ax * py - ay * px) / det;
+        V2F_C4B_T2F out = q.bl;
+        out.x = x;
+        out.y = y;
+        out.u = q.bl.u + s * (q.br.u - q.bl.u) + t * (q.tl.u - q.bl.u);
+        out.v = q.bl.v + s * (q.br.v - q.bl.v) + t * (q.tl.v - q.bl.v);
+        return out;
+    };
+    return {corner(x0, y0), corner(x1, y0), corner(x0, y1), corner(x1, y1)};
+}
+
+bool cellOn(const std::vector<bool>& cells, int column, int row) {
+    return cells[static_cast<size_t>(row * kCellsAcross + column)];
+}
+
 // Where the pass must lay its veil, the room's quads darkened through their colours elsewhere.
 //
 // The frame starts black, and the veil multiplies black into black: cells nothing was drawn on
 // need no veil. Where no halo reaches, the light texture holds one colour, so the veil multiplies
 // every pixel there by the same factors: a quad drawn with its colour multiplied by them leaves the
 // very same pixels, when everything else drawn on its cells is darkened so too. So the quads the
-// map queued (after `firstQuad`, in the target the veil goes to) that can be darkened so and touch
-// no halo's cell nor a cell of a quad that cannot are darkened; the veil covers the cells of the
-// others (whole pictures only where they are not clear), and a darkened quad that shares a cell
-// with them joins them. With `lightKnown` false (a light the pass cannot place) nothing is darkened.
-// Every cell when a quad cannot be placed.
+// map queued (after `firstQuad`, in the target the veil goes to) that can be darkened so are
+// darkened where they touch no halo's cell nor a cell of a quad that cannot: the veil covers the
+// cells of the others (whole pictures only where they are not clear) and the halos' cells drawn
+// on. A darkened quad that shares cells with them is cut along the cells, its parts there left as
+// they are; one that cannot be cut is veiled whole, and its cells with it. With `lightKnown` false
+// (a light the pass cannot place) nothing is darkened. Every cell when a quad cannot be placed.
 std::vector<bool> veilCells(Renderer* renderer, size_t firstQuad, const std::vector<V2F_C4B_T2F_Quad>& haloQuads,
+                            const std::vector<Texture2D*>& haloTextures, const std::vector<BlendFunc>& haloBlends,
                             bool lightKnown, const float keep[3]) {
     std::vector<bool> veiled(static_cast<size_t>(kCellsAcross * kCellsDown), false);
     const std::vector<Renderer::QueuedRun> runs = renderer->getQueuedRuns();
@@ -230,10 +281,16 @@ std::vector<bool> veilCells(Renderer* renderer, size_t firstQuad, const std::vec
     for (const Renderer::QueuedRun& run : runs)
         if (run.custom) sameTarget = std::max(sameTarget, run.firstQuad);
 
-    // Each quad's cells: a few rectangles (the parts of a whole picture that are not clear).
+    // Each quad's cells: a few rectangles (the parts of a whole picture that are not clear), with
+    // the design box each was found from.
     std::vector<CellRect> rects;
+    std::vector<DesignBox> boxes;
+    // Whether the part of a rectangle replaces the frame's pixels, as an opaque region of a
+    // picture drawn opaque does: its parts may be drawn without blending.
+    std::vector<bool> opaqueBoxes;
     struct Candidate {
         size_t quad, firstRect, rectCount;
+        CutKind cut;
     };
     std::vector<Candidate> candidates;
     const std::vector<V2F_C4B_T2F_Quad>& quads = renderer->getQueuedQuads();
@@ -244,6 +301,9 @@ std::vector<bool> veilCells(Renderer* renderer, size_t firstQuad, const std::vec
             (run.blend.dst == blend::ONE || run.blend.dst == blend::ONE_MINUS_SRC_ALPHA ||
              run.blend.dst == blend::ONE_MINUS_SRC_COLOR);
         const bool darkens = lightKnown && tintable(run);
+        const bool replaces = (!run.state || run.state == GLProgramState::getDefault()) &&
+                              (run.blend.src == blend::ONE || run.blend.src == blend::SRC_ALPHA) &&
+                              run.blend.dst == blend::ONE_MINUS_SRC_ALPHA;
         std::shared_ptr<const std::vector<TexelRegion>> regions;
         bool measured = false;
         for (size_t i = run.firstQuad; i < run.firstQuad + run.quadCount; ++i) {
@@ -268,14 +328,19 @@ std::vector<bool> veilCells(Renderer* renderer, size_t firstQuad, const std::vec
             if (whole && regions) {
                 for (const TexelRegion& region : *regions) {
                     const DesignBox box = regionBox(q, region, run.texture);
-                    if (cellsUnder(box.left, box.right, box.bottom, box.top, r)) rects.push_back(r);
+                    if (!cellsUnder(box.left, box.right, box.bottom, box.top, r)) continue;
+                    rects.push_back(r);
+                    boxes.push_back(box);
+                    opaqueBoxes.push_back(replaces && region.opaque && q.bl.color.a == 255);
                 }
             } else if (cellsUnder(left, right, bottom, top, r)) {
                 rects.push_back(r);
+                boxes.push_back({left, right, bottom, top});
+                opaqueBoxes.push_back(false);
             }
             if (rects.size() == first) continue; // nothing on the screen
             if (darkens && i >= sameTarget) {
-                candidates.push_back({i, first, rects.size() - first});
+                candidates.push_back({i, first, rects.size() - first, cutKind(q, run.texture)});
             } else {
                 for (size_t k = first; k < rects.size(); ++k)
                     mark(veiled, rects[k]);
@@ -284,33 +349,106 @@ std::vector<bool> veilCells(Renderer* renderer, size_t firstQuad, const std::vec
     }
     if (candidates.empty()) return veiled;
 
-    // The cells a halo may reach, a design pixel around for the texture's filtering.
+    // The cells a halo may reach, a design pixel around for the texture's filtering: a whole
+    // picture only where it is not clear (a round glow leaves the corners of its square alone).
     std::vector<bool> lit(veiled.size(), false);
-    for (const V2F_C4B_T2F_Quad& q : haloQuads) {
-        CellRect r{};
-        if (cellsUnder(std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}) - 1.0f, std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x}) + 1.0f,
-                       std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}) - 1.0f, std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y}) + 1.0f, r))
-            mark(lit, r);
+    for (size_t h = 0; h < haloQuads.size(); ++h) {
+        const V2F_C4B_T2F_Quad& q = haloQuads[h];
+        Texture2D* texture = h < haloTextures.size() ? haloTextures[h] : nullptr;
+        const BlendFunc blend = h < haloBlends.size() ? haloBlends[h] : BlendFunc::ALPHA_PREMULTIPLIED;
+        const bool keepsFrameWhereClear =
+            blend.dst == blend::ONE || blend.dst == blend::ONE_MINUS_SRC_ALPHA || blend.dst == blend::ONE_MINUS_SRC_COLOR;
+        std::vector<DesignBox> reach;
+        if (texture && keepsFrameWhereClear && showsWholePicture(q) && TextureCoverage::of(texture).known) {
+            if (const auto regions = TextureCoverage::regions(texture))
+                for (const TexelRegion& region : *regions)
+                    reach.push_back(regionBox(q, region, texture));
+        } else {
+            reach.push_back({std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}), std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x}),
+                             std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}), std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y})});
+        }
+        for (const DesignBox& box : reach) {
+            CellRect r{};
+            if (cellsUnder(box.left - 1.0f, box.right + 1.0f, box.bottom - 1.0f, box.top + 1.0f, r)) mark(lit, r);
+        }
     }
-    // A candidate on a veiled or lit cell is veiled, and its cells with it, until none is left.
-    std::vector<bool> darkened(candidates.size(), true);
+    // A candidate on a veiled or lit cell: one that can be cut keeps its parts on the lit cells as
+    // they are, and those cells take the veil; one that cannot is veiled whole, its cells with it.
+    // Until no cell changes.
+    std::vector<bool> whole(candidates.size(), false);
     for (bool changed = true; changed;) {
         changed = false;
         for (size_t k = 0; k < candidates.size(); ++k) {
-            if (!darkened[k]) continue;
+            if (whole[k]) continue;
             const Candidate& c = candidates[k];
             bool blocked = false;
             for (size_t j = c.firstRect; j < c.firstRect + c.rectCount && !blocked; ++j)
                 blocked = touches(veiled, rects[j]) || touches(lit, rects[j]);
             if (!blocked) continue;
-            darkened[k] = false;
-            changed = true;
+            if (c.cut == CutKind::None) {
+                whole[k] = true;
+                changed = true;
+                for (size_t j = c.firstRect; j < c.firstRect + c.rectCount; ++j)
+                    mark(veiled, rects[j]);
+                continue;
+            }
             for (size_t j = c.firstRect; j < c.firstRect + c.rectCount; ++j)
-                mark(veiled, rects[j]);
+                for (int row = rects[j].r0; row <= rects[j].r1; ++row)
+                    for (int col = rects[j].c0; col <= rects[j].c1; ++col) {
+                        const size_t cell = static_cast<size_t>(row * kCellsAcross + col);
+                        if (!lit[cell] || veiled[cell]) continue;
+                        veiled[cell] = true;
+                        changed = true;
+                    }
         }
     }
-    for (size_t k = 0; k < candidates.size(); ++k)
-        if (darkened[k]) renderer->tintQueuedQuad(candidates[k].quad, keep[0], keep[1], keep[2]);
+    std::vector<Renderer::QuadParts> cuts;
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        if (whole[k]) continue;
+        const Candidate& c = candidates[k];
+        bool anyVeiled = false, allVeiled = true;
+        for (size_t j = c.firstRect; j < c.firstRect + c.rectCount; ++j)
+            for (int row = rects[j].r0; row <= rects[j].r1; ++row)
+                for (int col = rects[j].c0; col <= rects[j].c1; ++col) {
+                    const bool on = cellOn(veiled, col, row);
+                    anyVeiled = anyVeiled || on;
+                    allVeiled = allVeiled && on;
+                }
+        if (!anyVeiled) {
+            renderer->tintQueuedQuad(c.quad, keep[0], keep[1], keep[2]);
+            continue;
+        }
+        if (allVeiled) continue;
+        // Along each row of cells, a part a run of veiled cells or of the others long.
+        const V2F_C4B_T2F_Quad& q = quads[c.quad];
+        std::vector<V2F_C4B_T2F_Quad> opaqueParts, blendedParts;
+        for (size_t j = c.firstRect; j < c.firstRect + c.rectCount; ++j) {
+            const CellRect& r = rects[j];
+            const DesignBox& box = boxes[j];
+            for (int row = r.r0; row <= r.r1; ++row) {
+                const float y0 = std::max(box.bottom, static_cast<float>(row * kCell));
+                const float y1 = std::min(box.top, static_cast<float>((row + 1) * kCell));
+                for (int col = r.c0; col <= r.c1;) {
+                    const bool on = cellOn(veiled, col, row);
+                    const int from = col;
+                    while (col <= r.c1 && cellOn(veiled, col, row) == on)
+                        ++col;
+                    const float x0 = std::max(box.left, static_cast<float>(from * kCell));
+                    const float x1 = std::min(box.right, static_cast<float>(col * kCell));
+                    if (x0 >= x1 || y0 >= y1) continue;
+                    V2F_C4B_T2F_Quad part =
+                        c.cut == CutKind::Upright ? partOf(q, x0, x1, y0, y1) : turnedPartOf(q, x0, x1, y0, y1);
+                    if (!on) Renderer::tint(part, keep[0], keep[1], keep[2]);
+                    (opaqueBoxes[j] ? opaqueParts : blendedParts).push_back(part);
+                }
+            }
+        }
+        Renderer::QuadParts cut{c.quad, std::move(opaqueParts), 0};
+        cut.opaqueParts = cut.parts.size();
+        cut.parts.insert(cut.parts.end(), blendedParts.begin(), blendedParts.end());
+        cuts.push_back(std::move(cut));
+    }
+    renderer->replaceQueuedQuads(cuts);
     return veiled;
 }
 
@@ -372,7 +510,7 @@ void LightingShader::drawPass(Renderer* renderer, Sprite* ambient, float factor,
     const float keep[3] = {fill.clearColour.r / 255.0f * o + 1.0f - o, fill.clearColour.g / 255.0f * o + 1.0f - o,
                            fill.clearColour.b / 255.0f * o + 1.0f - o};
     // Measured before the light texture's own drawing joins the queue.
-    const std::vector<bool> drawn = veilCells(renderer, firstQuad, fill.quads, lightKnown, keep);
+    const std::vector<bool> drawn = veilCells(renderer, firstQuad, fill.quads, fill.textures, fill.blends, lightKnown, keep);
 
     // The light texture keeps its pixels from frame to frame: filled again only when they change.
     LightFill& last = lastFill();

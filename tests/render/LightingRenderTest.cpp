@@ -128,12 +128,13 @@ protected:
         return Scene::create();
     }
 
-    // The largest difference of a channel between two frames of one size (256 when they differ).
-    static int largestDifference(const Image* a, const Image* b) {
+    // The largest difference of a channel between two frames of one size (256 when they differ);
+    // without the alpha channel, which the window does not show, when asked.
+    static int largestDifference(const Image* a, const Image* b, bool withAlpha = true) {
         if (!a || !b || a->getDataLen() != b->getDataLen()) return 256;
         int worst = 0;
         for (ssize_t i = 0; i < a->getDataLen(); ++i)
-            worst = std::max(worst, std::abs(int(a->getData()[i]) - int(b->getData()[i])));
+            if (withAlpha || i % 4 != 3) worst = std::max(worst, std::abs(int(a->getData()[i]) - int(b->getData()[i])));
         return worst;
     }
 
@@ -277,8 +278,8 @@ TEST_F(LightingRenderTest, VeilOverTheDrawnPartsOnlyShowsWhatTheWholeVeilShows) 
 
 // A room's scenery handed to the pass, cut along its cells, is darkened through its colours on
 // every cell where no halo falls and nothing the pass must veil is drawn, and shows what the veil
-// over it shows, within the rounding of the two ways: drawn whole, a layer shares cells with the
-// halo, and all of it is veiled, as before.
+// over it shows, within the rounding of the two ways; drawn whole, a layer that shares cells with
+// the halo is cut by the pass, and blends as few pixels.
 TEST_F(LightingRenderTest, BackdropDarkenedThroughItsColourShowsWhatTheVeilShows) {
     OPEN_WINDOW_OR_SKIP(1440, 810);
     Scene* scene = dimRoomWithATorch();
@@ -309,14 +310,114 @@ TEST_F(LightingRenderTest, BackdropDarkenedThroughItsColourShowsWhatTheVeilShows
         EXPECT_LE(largestDifference(darkened, _frame), 3) << what << ": the largest difference of a channel";
         return std::make_pair(darkenedBlended, veiledBlended);
     };
+    // The veil over the whole screen alone would blend all of its 1440 x 810 pixels.
+    const unsigned long long screen = 1440ull * 810ull;
     const auto whole = compare("every layer");
-    EXPECT_LT(whole.first * 2, whole.second) << whole.first << " against " << whole.second;
+    EXPECT_LE(whole.first, whole.second);
+    EXPECT_LT(whole.second * 2, screen) << whole.first << " against " << whole.second;
     // The back layer alone.
     for (int i = 1; i < SpriteBackgrounds::kLayers; ++i)
         background->getChildByTag(i)->setVisible(false);
     const auto back = compare("the back layer");
-    EXPECT_LT(back.first * 2, back.second) << back.first << " against " << back.second;
+    EXPECT_LE(back.first, back.second);
+    EXPECT_LT(back.second * 2, screen) << back.first << " against " << back.second;
+}
+
+// Pictures larger than the screen that share cells with the halo, as the final form's white flash
+// and its turning light are: each is cut along the cells (the turned one, whose rim is clear,
+// into upright parts that reach past it), darkened through its colour away from the halo and
+// veiled by it. The frame is the one the whole veil gives, within the rounding of the two ways,
+// and the veil is laid over the halo's cells only.
+TEST_F(LightingRenderTest, PicturesLargerThanTheScreenAreVeiledOnlyWhereTheHaloFalls) {
+    OPEN_WINDOW_OR_SKIP(1440, 810);
+    Scene* scene = dimRoomWithATorch();
+    pass->addChild(LayerColor::create(Color4B(200, 200, 200, 255)));
+    Sprite* rays = createSpriteFromArchive("divers.dat", "get_egg_lights.png");
+    ASSERT_NE(rays, nullptr);
+    rays->setPosition(250.3f, 120.6f);
+    rays->setRotation(33.0f);
+    pass->addChild(rays);
+    Sprite* flash = createSpriteFromArchive("divers.dat", "WhiteBackground.png");
+    ASSERT_NE(flash, nullptr);
+    flash->setPosition(160.0f, 160.0f);
+    flash->setScale(100.0f);
+    flash->setOpacity(150);
+    pass->addChild(flash);
+    LayerColor* everywhere = LayerColor::create(Color4B(0, 0, 0, 0));
+    everywhere->setBlendFunc({blend::DST_COLOR, blend::ONE_MINUS_SRC_ALPHA});
+    everywhere->setVisible(false);
+    pass->addChild(everywhere);
+    scene->addChild(pass);
+    drawScene(scene);
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    nextFrame();
+    const unsigned long long cut = renderer->getBlendedPixels();
+    const RGB lit = at(240, 600), unlit = at(1200, 200);
+    everywhere->setVisible(true);
+    Image* cutFrame = nextFrame();
+    const unsigned long long veiled = renderer->getBlendedPixels();
+    EXPECT_LE(largestDifference(cutFrame, _frame), 3);
+    // The rays and the flash blend the screen twice either way; the whole veil a third time.
+    EXPECT_LT(cut + 1440ull * 810ull * 3 / 4, veiled) << cut << " against " << veiled;
+    EXPECT_GT(lit[0], unlit[0]) << "the halo still shows";
+}
+
+// A door's black fade over a lit room: its darkening is taken by the colours of the quads drawn in
+// the window before it (the lighting's veil, which multiplies the frame, keeps its own), and the
+// fade itself is not drawn; the frame is the one drawing the fade gives, within rounding, with a
+// screen of blended pixels less. The light texture's own drawing is left as it is.
+TEST_F(LightingRenderTest, ABlackFadeOverALitRoomIsTakenByTheColoursUnderIt) {
+    OPEN_WINDOW_OR_SKIP(1440, 810);
+    Scene* scene = dimRoomWithATorch();
+    pass->addChild(LayerColor::create(Color4B(200, 180, 160, 255)));
+    LayerColor* wall = LayerColor::create(Color4B(90, 200, 120, 200), 100, 60);
+    wall->setPosition(230.5f, 40.25f);
+    pass->addChild(wall);
+    scene->addChild(pass);
+    Sprite* fade = createSpriteFromArchive("divers.dat", "WhiteBackground.png");
+    ASSERT_NE(fade, nullptr);
+    fade->setColor(Color3B::BLACK);
+    fade->setPosition(240.0f, 135.0f);
+    fade->setScale(20.0f);
+    scene->addChild(fade, 1000);
+    drawScene(scene);
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    for (GLubyte opacity : {GLubyte(40), GLubyte(150), GLubyte(250)}) {
+        fade->setOpacity(opacity);
+        nextFrame();
+        const unsigned long long folded = renderer->getBlendedPixels();
+        renderer->setSkipsHidden(false);
+        Image* foldedFrame = nextFrame();
+        const unsigned long long drawn = renderer->getBlendedPixels();
+        renderer->setSkipsHidden(true);
+        EXPECT_LE(largestDifference(foldedFrame, _frame, false), 3) << "opacity " << int(opacity);
+        EXPECT_LE(folded + 1440ull * 810ull, drawn) << "opacity " << int(opacity);
+    }
+    // Behind a picture of another program, which its colour cannot darken, it is drawn.
+    Sprite* other = createSpriteFromArchive("divers.dat", "WhiteBackground.png");
+    ASSERT_NE(other, nullptr);
+    other->setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR));
+    other->setPosition(100.0f, 100.0f);
+    other->setColor(Color3B(40, 90, 200));
+    scene->addChild(other, 10);
+    nextFrame();
+    EXPECT_GE(renderer->getBlendedPixels(), 1440ull * 810ull) << "the fade is drawn";
+    renderer->setSkipsHidden(false);
+    Image* otherFrame = nextFrame();
+    renderer->setSkipsHidden(true);
+    EXPECT_LE(largestDifference(otherFrame, _frame), 3);
+    other->removeFromParent();
+
+    // Over half the window, it is drawn.
+    fade->setOpacity(150);
+    fade->setPositionX(480.0f);
+    nextFrame();
+    const unsigned long long half = renderer->getBlendedPixels();
+    renderer->setSkipsHidden(false);
+    Image* halfFrame = nextFrame();
+    renderer->setSkipsHidden(true);
+    EXPECT_LE(largestDifference(halfFrame, _frame), 3);
+    EXPECT_GE(half, 1440ull * 810ull / 2) << "the fade over the right half";
 }
 
 } // namespace
-
