@@ -730,7 +730,9 @@ void Renderer::foldDarkOverlays() {
         for (size_t i = command.firstQuad; i < command.firstQuad + command.quadCount && !blocked; ++i) {
             const V2F_C4B_T2F_Quad& q = _quads[i];
             const Color4B& colour = q.bl.color;
-            if (mayCover && isPlainQuad(q) && colour.r == 0 && colour.g == 0 && colour.b == 0 && colour.a > 0) {
+            // Fully opaque, it hides everything before it instead (see Cut), which costs less.
+            if (mayCover && isPlainQuad(q) && colour.r == 0 && colour.g == 0 && colour.b == 0 && colour.a > 0 &&
+                colour.a < 255) {
                 PixelBox touched, filled;
                 quadBoxes(toPixels, q, touched, filled);
                 const float u0 = std::min(q.bl.u, q.br.u), u1 = std::max(q.bl.u, q.br.u);

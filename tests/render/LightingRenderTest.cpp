@@ -393,7 +393,14 @@ TEST_F(LightingRenderTest, ABlackFadeOverALitRoomIsTakenByTheColoursUnderIt) {
         EXPECT_LE(largestDifference(foldedFrame, _frame, false), 3) << "opacity " << int(opacity);
         EXPECT_LE(folded + 1440ull * 810ull, drawn) << "opacity " << int(opacity);
     }
+    // Fully opaque, it is drawn and hides the room.
+    fade->setOpacity(255);
+    nextFrame();
+    EXPECT_EQ(at(700, 400), (RGB{0, 0, 0}));
+    EXPECT_LE(renderer->getFilledPixels(), 1440ull * 810ull) << "nothing under it is drawn";
+
     // Behind a picture of another program, which its colour cannot darken, it is drawn.
+    fade->setOpacity(150);
     Sprite* other = createSpriteFromArchive("divers.dat", "WhiteBackground.png");
     ASSERT_NE(other, nullptr);
     other->setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR));
