@@ -162,42 +162,52 @@ fi
 fi
 
 if [ -z "$only" ] || [ "$only" = pause ]; then
-log "B13 the frame that opens the pause menu, the first time and later"
 # The first zone of the level selection, her standing still; Escape opens the menu and, 1.5 s
 # later, closes it, six times. Each opening's figure is the longest of the ten frames after the key:
 # the key is read at the next frame, and the menu's still of the game, its board and its first
 # drawing fall in that frame (a longer window would also catch the machine's own hiccups).
+#   pause_rows ROWNAME WHEN [VAR=value ...]: the game runs with the variables given.
 pause="$work/pause.txt"
 # A key held for a tenth of a second: the game reads the keys' state once a frame.
 tap() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
 pause_lines() { if [ -f "$pause" ]; then grep -vc '^#' "$pause" || true; else echo 0; fi; }
-rm -f "$pause"
-BW_FRAME_TIMES="$pause" XDG_DATA_HOME="$work/data" ./brambleway2 -test >/dev/null 2>&1 &
-game_pid=$!
-for _ in $(seq 300); do [ "$(pause_lines)" -ge 60 ] && break; sleep 0.1; done
-wid=$(xdotool search --sync --limit 1 --name "Brambleway 2" 2>/dev/null || true)
-if [ -z "$wid" ]; then
-  log "the game window never showed"
-  printf 'ROW\tB13\tpause menu, opening frame (no game window)\t0\t-\tms\tmax<=16.7\n' >>"$rows"
-else
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" || true
-  tap Return
-  sleep 9
-  still=$(pause_lines)
-  sleep 2
-  read -r p50 _ _ < <(python3 "$measure" frames "$pause" "$still")
-  opens=()
-  for _ in 1 2 3 4 5 6; do
-    mark=$(pause_lines)
-    tap Escape; sleep 1.5
-    opens+=("$(python3 "$measure" peak "$pause" "$mark" "$((mark + 10))")")
-    tap Escape; sleep 1.5
-  done
-  later=$(printf '%s\n' "${opens[@]:1}" | sort -n | sed -n 3p)
-  printf 'ROW\tB13\tpause menu, the frame that opens it, first time\t%s\t%s\tms\tmax<=16.7\n' "${opens[0]}" "$p50" >>"$rows"
-  printf 'ROW\tB13\tpause menu, the frame that opens it, later (median of 5)\t%s\t%s\tms\tmax<=16.7\n' "$later" "$p50" >>"$rows"
-fi
-kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; game_pid=""
+pause_rows() {
+  local row=$1 when=$2
+  shift 2
+  rm -f "$pause"
+  env "$@" BW_FRAME_TIMES="$pause" XDG_DATA_HOME="$work/data" ./brambleway2 -test >/dev/null 2>&1 &
+  game_pid=$!
+  for _ in $(seq 300); do [ "$(pause_lines)" -ge 60 ] && break; sleep 0.1; done
+  wid=$(xdotool search --sync --limit 1 --name "Brambleway 2" 2>/dev/null || true)
+  if [ -z "$wid" ]; then
+    log "the game window never showed"
+    printf 'ROW\t%s\tpause menu, opening frame (no game window)\t0\t-\tms\tmax<=16.7\n' "$row" >>"$rows"
+  else
+    xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" || true
+    tap Return
+    sleep 9
+    still=$(pause_lines)
+    sleep 2
+    read -r p50 _ _ < <(python3 "$measure" frames "$pause" "$still")
+    opens=()
+    for _ in 1 2 3 4 5 6; do
+      mark=$(pause_lines)
+      tap Escape; sleep 1.5
+      opens+=("$(python3 "$measure" peak "$pause" "$mark" "$((mark + 10))")")
+      tap Escape; sleep 1.5
+    done
+    later=$(printf '%s\n' "${opens[@]:1}" | sort -n | sed -n 3p)
+    printf 'ROW\t%s\tpause menu, the frame that opens it, first time%s\t%s\t%s\tms\tmax<=16.7\n' "$row" "$when" "${opens[0]}" "$p50" >>"$rows"
+    printf 'ROW\t%s\tpause menu, the frame that opens it, later (median of 5)%s\t%s\t%s\tms\tmax<=16.7\n' "$row" "$when" "$later" "$p50" >>"$rows"
+  fi
+  kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; game_pid=""
+}
+log "B13 the frame that opens the pause menu, the first time and later"
+pause_rows B13 ""
+# As on a machine that has never run the game: the software rasterizer keeps the drawing code it
+# builds on disk between runs, and here it builds every piece afresh.
+log "B13n the same, with the rasterizer's code built afresh"
+pause_rows B13n ", no code kept on disk" MESA_SHADER_CACHE_DISABLE=true
 fi
 
 echo

@@ -18,6 +18,8 @@
 #include "ui/RuneLanguage.h"
 #include "ui/SoundSettings.h"
 
+#include <vector>
+
 USING_NS_CC;
 
 namespace {
@@ -381,6 +383,33 @@ void MenuPause::prepare() {
     if (!scratch) return;
     scratch->begin();
     holder->visit(renderer, Mat4::IDENTITY, 0);
+    scratch->end();
+
+    // The still draws the game's pictures into a texture, not into the window, and the rasterizer
+    // builds its drawing code for each kind of picture it meets in each kind of target: a width and
+    // a height that are powers of two or not, nearest or linear filtering. A small picture of each
+    // kind is drawn into the scratch texture too, once blended and once opaque (drawn without
+    // blending), so that pictures the room does not show yet find their code built.
+    Node* pictures = Node::create();
+    int placed = 0;
+    for (int kind = 0; kind < 8; ++kind) {
+        const int width = kind & 1 ? 3 : 2;
+        const int height = kind & 2 ? 3 : 2;
+        const std::vector<unsigned char> white(size_t(width * height * 4), 255);
+        auto* texture = new Texture2D();
+        texture->initWithData(white.data(), width, height);
+        if (kind & 4) texture->setAntiAliasTexParameters();
+        for (GLubyte opacity : {GLubyte(255), GLubyte(254)}) {
+            Sprite* picture = Sprite::createWithTexture(texture);
+            picture->setOpacity(opacity);
+            picture->setPosition(4.0f * float(placed) + 2.0f, 2.0f);
+            pictures->addChild(picture);
+            ++placed;
+        }
+        texture->release();
+    }
+    scratch->begin();
+    pictures->visit(renderer, Mat4::IDENTITY, 0);
     scratch->end();
 
     // The opening also draws the whole running game into a still of its own and shows that still,
