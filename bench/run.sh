@@ -71,6 +71,29 @@ xvfb_pid=$!
 export DISPLAY="$display"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
+# The frames a game has written to its frame-times file so far.
+frame_count() { if [ -f "$1" ]; then grep -vc '^#' "$1" || true; else echo 0; fi; }
+# Starts the game in test mode, writing its frame times to FILE, with the variables given, and
+# waits for its window: game_pid and wid are set, and focused. Without a window it is stopped,
+# logged, and wid is empty.
+#   start_game FILE [VAR=value ...]
+start_game() {
+  local file=$1
+  shift
+  rm -f "$file"
+  env "$@" BW_FRAME_TIMES="$file" XDG_DATA_HOME="$work/data" ./brambleway2 -test >/dev/null 2>&1 &
+  game_pid=$!
+  for _ in $(seq 300); do [ "$(frame_count "$file")" -ge 60 ] && break; sleep 0.1; done
+  wid=$(xdotool search --sync --limit 1 --name "Brambleway 2" 2>/dev/null || true)
+  if [ -z "$wid" ]; then
+    log "the game window never showed"
+    stop_game
+    return
+  fi
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" || true
+}
+stop_game() { kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; game_pid=""; }
+
 if [ "$only" != frames ] && [ "$only" != pause ]; then
 log "drawing"
 "$bin/draw_bench" --benchmark_format=json >"$work/draw.json" 2>/dev/null || true
@@ -96,30 +119,22 @@ for line in "${zoneLines[@]}"; do
   doors+=("$(printf '%s' "$line" | cut -sf2)")
 done
 frames="$work/game.txt"
-lines() { if [ -f "$frames" ]; then grep -vc '^#' "$frames" || true; else echo 0; fi; }
 for index in "${!zones[@]}"; do
   zone="${zones[$index]}"
   [ -n "${BENCH_ZONE:-}" ] && [ "$zone" != "$BENCH_ZONE" ] && continue
   log "B8 $zone"
-  rm -f "$frames"
-  BW_FRAME_TIMES="$frames" XDG_DATA_HOME="$work/data" ./brambleway2 -test >/dev/null 2>&1 &
-  game_pid=$!
-  for _ in $(seq 300); do [ "$(lines)" -ge 60 ] && break; sleep 0.1; done
-  wid=$(xdotool search --sync --limit 1 --name "Brambleway 2" 2>/dev/null || true)
+  start_game "$frames"
   if [ -z "$wid" ]; then
-    log "the game window never showed"
     printf 'ROW\tB8\tframe time p99, %s (no game window)\t0\t-\tms\tmax<=16.7\n' "$zone" >>"$rows"
-    kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; game_pid=""
     continue
   fi
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" || true
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   # The cursor starts on the first thumbnail; Enter starts the zone. Then the zone loads and the
   # heroine drops in before control comes back.
   for _ in $(seq "$index"); do xdotool key Right; sleep 0.05; done
   xdotool key Return
   sleep 9
-  mark=$(lines)
+  mark=$(frame_count "$frames")
   # A door: walk to the nearest one at her walking pace (1.4 design pixels a frame), hold Up at it and
   # let the next room come in. Where the way there is blocked, she stays in the first room.
   door="${doors[$index]:-0}"
@@ -145,7 +160,7 @@ for index in "${!zones[@]}"; do
   done
   read -r p50 p99 count < <(python3 "$measure" frames "$frames" "$mark")
   read -r filled blended < <(python3 "$measure" pixels "$frames" "$mark")
-  kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; game_pid=""
+  stop_game
 
   # The reference right after, under the same load: an empty window of the same size.
   "$bin/minimal_window" "${WIDTH:-1440}" "${HEIGHT:-810}" 360 "$work/empty.txt" >/dev/null 2>&1 || true
@@ -170,28 +185,21 @@ if [ -z "$only" ] || [ "$only" = pause ]; then
 pause="$work/pause.txt"
 # A key held for a tenth of a second: the game reads the keys' state once a frame.
 tap() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
-pause_lines() { if [ -f "$pause" ]; then grep -vc '^#' "$pause" || true; else echo 0; fi; }
 pause_rows() {
   local row=$1 when=$2
   shift 2
-  rm -f "$pause"
-  env "$@" BW_FRAME_TIMES="$pause" XDG_DATA_HOME="$work/data" ./brambleway2 -test >/dev/null 2>&1 &
-  game_pid=$!
-  for _ in $(seq 300); do [ "$(pause_lines)" -ge 60 ] && break; sleep 0.1; done
-  wid=$(xdotool search --sync --limit 1 --name "Brambleway 2" 2>/dev/null || true)
+  start_game "$pause" "$@"
   if [ -z "$wid" ]; then
-    log "the game window never showed"
     printf 'ROW\t%s\tpause menu, opening frame (no game window)\t0\t-\tms\tmax<=16.7\n' "$row" >>"$rows"
   else
-    xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" || true
     tap Return
     sleep 9
-    still=$(pause_lines)
+    still=$(frame_count "$pause")
     sleep 2
     read -r p50 _ _ < <(python3 "$measure" frames "$pause" "$still")
     opens=()
     for _ in 1 2 3 4 5 6; do
-      mark=$(pause_lines)
+      mark=$(frame_count "$pause")
       tap Escape; sleep 1.5
       opens+=("$(python3 "$measure" peak "$pause" "$mark" "$((mark + 10))")")
       tap Escape; sleep 1.5
@@ -199,8 +207,8 @@ pause_rows() {
     later=$(printf '%s\n' "${opens[@]:1}" | sort -n | sed -n 3p)
     printf 'ROW\t%s\tpause menu, the frame that opens it, first time%s\t%s\t%s\tms\tmax<=16.7\n' "$row" "$when" "${opens[0]}" "$p50" >>"$rows"
     printf 'ROW\t%s\tpause menu, the frame that opens it, later (median of 5)%s\t%s\t%s\tms\tmax<=16.7\n' "$row" "$when" "$later" "$p50" >>"$rows"
+    stop_game
   fi
-  kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; game_pid=""
 }
 log "B13 the frame that opens the pause menu, the first time and later"
 pause_rows B13 ""
