@@ -135,10 +135,15 @@ const int kCellsAcross = (kLightWidth + kCell - 1) / kCell;
 const int kCellsDown = (kLightHeight + kCell - 1) / kCell;
 
 // Upright, its texture not turned and shown whole: a picture drawn as one quad (a background layer).
-bool showsWholePicture(const V2F_C4B_T2F_Quad& q) {
+// Upright, its texture not turned.
+bool upright(const V2F_C4B_T2F_Quad& q) {
     return q.bl.x == q.tl.x && q.br.x == q.tr.x && q.bl.y == q.br.y && q.tl.y == q.tr.y && q.bl.u == q.tl.u &&
-           q.br.u == q.tr.u && q.bl.v == q.br.v && q.tl.v == q.tr.v && std::min(q.bl.u, q.br.u) == 0.0f &&
-           std::max(q.bl.u, q.br.u) == 1.0f && std::min(q.bl.v, q.tl.v) == 0.0f && std::max(q.bl.v, q.tl.v) == 1.0f;
+           q.br.u == q.tr.u && q.bl.v == q.br.v && q.tl.v == q.tr.v;
+}
+
+bool showsWholePicture(const V2F_C4B_T2F_Quad& q) {
+    return upright(q) && std::min(q.bl.u, q.br.u) == 0.0f && std::max(q.bl.u, q.br.u) == 1.0f &&
+           std::min(q.bl.v, q.tl.v) == 0.0f && std::max(q.bl.v, q.tl.v) == 1.0f;
 }
 
 // Where a region of the picture a whole-picture quad shows lies, in design pixels.
@@ -218,9 +223,7 @@ enum class CutKind { None, Upright, Turned };
 
 CutKind cutKind(const V2F_C4B_T2F_Quad& q, Texture2D* texture) {
     if (!(q.bl.color == q.br.color && q.bl.color == q.tl.color && q.bl.color == q.tr.color)) return CutKind::None;
-    if (q.bl.x == q.tl.x && q.br.x == q.tr.x && q.bl.y == q.br.y && q.tl.y == q.tr.y && q.bl.u == q.tl.u &&
-        q.br.u == q.tr.u && q.bl.v == q.br.v && q.tl.v == q.tr.v && q.bl.x != q.br.x && q.bl.y != q.tl.y)
-        return CutKind::Upright;
+    if (upright(q) && q.bl.x != q.br.x && q.bl.y != q.tl.y) return CutKind::Upright;
     if (!texture) return CutKind::None;
     const auto near = [](float a, float b) { return std::fabs(a - b) <= 1.0e-3f * std::max(1.0f, std::fabs(a)); };
     const bool parallelogram = near(q.bl.x + q.tr.x, q.br.x + q.tl.x) && near(q.bl.y + q.tr.y, q.br.y + q.tl.y) &&

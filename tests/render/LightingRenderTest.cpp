@@ -128,6 +128,16 @@ protected:
         return Scene::create();
     }
 
+    // A clear layer over the whole screen under a blend that reads the frame's colours, which no
+    // colour of its own can stand for: shown, the pass lays its whole veil. Hidden to begin with.
+    LayerColor* wholeVeilLayer() {
+        LayerColor* everywhere = LayerColor::create(Color4B(0, 0, 0, 0));
+        everywhere->setBlendFunc({blend::DST_COLOR, blend::ONE_MINUS_SRC_ALPHA});
+        everywhere->setVisible(false);
+        pass->addChild(everywhere);
+        return everywhere;
+    }
+
     // The largest difference of a channel between two frames of one size (256 when they differ);
     // without the alpha channel, which the window does not show, when asked.
     static int largestDifference(const Image* a, const Image* b, bool withAlpha = true) {
@@ -259,12 +269,7 @@ TEST_F(LightingRenderTest, VeilOverTheDrawnPartsOnlyShowsWhatTheWholeVeilShows) 
     turned->setPosition(300.3f, 150.7f);
     turned->setRotation(30);
     pass->addChild(turned);
-    // Clear, so it shows nothing; queued over the whole screen under a blend that reads the
-    // frame's colours, which no colour of its own can stand for, it has the whole veil drawn.
-    LayerColor* everywhere = LayerColor::create(Color4B(0, 0, 0, 0));
-    everywhere->setBlendFunc({blend::DST_COLOR, blend::ONE_MINUS_SRC_ALPHA});
-    everywhere->setVisible(false);
-    pass->addChild(everywhere);
+    LayerColor* everywhere = wholeVeilLayer();
     scene->addChild(pass);
     drawScene(scene);
 
@@ -343,10 +348,7 @@ TEST_F(LightingRenderTest, PicturesLargerThanTheScreenAreVeiledOnlyWhereTheHaloF
     flash->setScale(100.0f);
     flash->setOpacity(150);
     pass->addChild(flash);
-    LayerColor* everywhere = LayerColor::create(Color4B(0, 0, 0, 0));
-    everywhere->setBlendFunc({blend::DST_COLOR, blend::ONE_MINUS_SRC_ALPHA});
-    everywhere->setVisible(false);
-    pass->addChild(everywhere);
+    LayerColor* everywhere = wholeVeilLayer();
     scene->addChild(pass);
     drawScene(scene);
     Renderer* renderer = Director::getInstance()->getRenderer();
