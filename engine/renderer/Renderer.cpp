@@ -417,12 +417,68 @@ struct Cut {
     std::vector<Occluder> occluders; // in the order of their pieces
     size_t runFirstPiece = 0; // a new run never joins the last one's pieces
 
+    // Whether quads are joined (see joinTo), and the texture's size in texels for it.
+    bool joining = false;
+    float texelsWide = 1.0f, texelsHigh = 1.0f;
+
     void add(const V2F_C4B_T2F_Quad& quad, bool opaque) {
-        if (pieces.size() > runFirstPiece && pieces.back().opaque == opaque)
-            ++pieces.back().quadCount;
-        else
+        if (pieces.size() <= runFirstPiece || pieces.back().opaque != opaque) {
             pieces.push_back({quads.size(), 1, opaque});
-        quads.push_back(quad);
+            quads.push_back(quad);
+            return;
+        }
+        Piece& piece = pieces.back();
+        if (!joining || !joinTo(quads.back(), quad)) {
+            ++piece.quadCount;
+            quads.push_back(quad);
+        }
+        // A row of cells, once joined, may continue the row before it.
+        if (joining && piece.quadCount >= 2 && joinTo(quads[quads.size() - 2], quads.back())) {
+            quads.pop_back();
+            --piece.quadCount;
+        }
+    }
+
+    // The software rasterizer draws a large quad faster than the same pixels in many small ones
+    // (the cells the lighting cuts pictures into): a quad that continues the last one, upright, of
+    // one colour, sharing its whole right or top side and carrying on its texture coordinates (to
+    // within a thousandth of a texel at its far side), is drawn as part of it.
+    bool joinTo(V2F_C4B_T2F_Quad& last, const V2F_C4B_T2F_Quad& q) const {
+        const auto upright = [](const V2F_C4B_T2F_Quad& r) {
+            return r.bl.x == r.tl.x && r.br.x == r.tr.x && r.bl.y == r.br.y && r.tl.y == r.tr.y && r.bl.x < r.br.x &&
+                   r.bl.y < r.tl.y;
+        };
+        const auto oneColour = [](const V2F_C4B_T2F_Quad& r) {
+            return sameColour(r.bl.color, r.br.color) && sameColour(r.bl.color, r.tl.color) &&
+                   sameColour(r.bl.color, r.tr.color);
+        };
+        const auto same = [](const V2F_C4B_T2F& a, const V2F_C4B_T2F& b) {
+            return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v;
+        };
+        if (!upright(last) || !upright(q) || !oneColour(last) || !oneColour(q) || !sameColour(last.bl.color, q.bl.color))
+            return false;
+        // Whether the texture coordinates of a side from `near` to `far`, `span` long, carried on
+        // past `far` for `length` more, come to those of `to`.
+        const auto carriesOn = [this](const V2F_C4B_T2F& near, const V2F_C4B_T2F& far, float span, float length,
+                                      const V2F_C4B_T2F& to) {
+            const float u = far.u + (far.u - near.u) / span * length, v = far.v + (far.v - near.v) / span * length;
+            return std::fabs(u - to.u) * texelsWide <= 1.0e-3f && std::fabs(v - to.v) * texelsHigh <= 1.0e-3f;
+        };
+        if (same(last.br, q.bl) && same(last.tr, q.tl) &&
+            carriesOn(last.bl, last.br, last.br.x - last.bl.x, q.br.x - q.bl.x, q.br) &&
+            carriesOn(last.tl, last.tr, last.tr.x - last.tl.x, q.tr.x - q.tl.x, q.tr)) {
+            last.br = q.br;
+            last.tr = q.tr;
+            return true;
+        }
+        if (same(last.tl, q.bl) && same(last.tr, q.br) &&
+            carriesOn(last.bl, last.tl, last.tl.y - last.bl.y, q.tl.y - q.bl.y, q.tl) &&
+            carriesOn(last.br, last.tr, last.tr.y - last.br.y, q.tr.y - q.br.y, q.tr)) {
+            last.tl = q.tl;
+            last.tr = q.tr;
+            return true;
+        }
+        return false;
     }
 
     // Adds one run's quads; they become pieces from runFirstPiece on.
@@ -430,6 +486,9 @@ struct Cut {
     void addRun(const V2F_C4B_T2F_Quad* runQuads, size_t count, Texture2D* texture, const BlendFunc& blend,
                 GLProgramState* state, bool opaqueRun, bool trimming) {
         runFirstPiece = pieces.size();
+        joining = trimming;
+        texelsWide = static_cast<float>(std::max(1, texture->getPixelsWide()));
+        texelsHigh = static_cast<float>(std::max(1, texture->getPixelsHigh()));
         if (!trimming) {
             for (size_t i = 0; i < count; ++i)
                 add(runQuads[i], false);

@@ -3,6 +3,9 @@
 // a render texture drawn mid-frame and with bars around the design area.
 #include "RenderFixture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 USING_NS_CC;
@@ -104,6 +107,65 @@ Scene* backdropScene() {
     return scene;
 }
 
+// Queues a picture as the lit rooms queue theirs: cut along a grid of 16 design pixels, each cell a
+// quad of its own, white but for one darker cell; upright, or turned by `turn` degrees about its
+// lower left corner (cells over its whole box, sampling the picture's edges beyond it).
+class CellsNode final : public Node {
+public:
+    static CellsNode* create(Texture2D* texture, const Vec2& corner, float scale, float turn) {
+        auto* node = new CellsNode();
+        node->init();
+        node->texture = texture;
+        node->corner = corner;
+        node->scale = scale;
+        node->turn = turn;
+        node->autorelease();
+        return node;
+    }
+    void visit(Renderer* renderer, const Mat4&, uint32_t) override {
+        const float w = float(texture->getPixelsWide()) * scale, h = float(texture->getPixelsHigh()) * scale;
+        const float c = std::cos(turn * 3.14159265f / 180.0f), s = std::sin(turn * 3.14159265f / 180.0f);
+        // Design position to texture coordinates, through the picture's turned plane.
+        const auto corner_ = [&](float x, float y, const Color4B& colour) {
+            const float dx = x - corner.x, dy = y - corner.y;
+            const float px = c * dx + s * dy, py = -s * dx + c * dy;
+            V2F_C4B_T2F v;
+            v.x = x;
+            v.y = y;
+            v.color = colour;
+            v.u = px / w;
+            v.v = 1.0f - py / h;
+            return v;
+        };
+        float left = corner.x, right = corner.x, bottom = corner.y, top = corner.y;
+        for (const Vec2& p : {Vec2(w, 0.0f), Vec2(0.0f, h), Vec2(w, h)}) {
+            const float x = corner.x + c * p.x - s * p.y, y = corner.y + s * p.x + c * p.y;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            bottom = std::min(bottom, y);
+            top = std::max(top, y);
+        }
+        std::vector<V2F_C4B_T2F_Quad> cells;
+        int index = 0;
+        for (float y0 = bottom; y0 < top;) {
+            const float y1 = std::min(top, (std::floor(y0 / 16.0f) + 1.0f) * 16.0f);
+            for (float x0 = left; x0 < right; ++index) {
+                const float x1 = std::min(right, (std::floor(x0 / 16.0f) + 1.0f) * 16.0f);
+                const Color4B colour = index == 7 ? Color4B(160, 160, 160, 255) : Color4B(255, 255, 255, 255);
+                cells.push_back({corner_(x0, y0, colour), corner_(x1, y0, colour), corner_(x0, y1, colour),
+                                 corner_(x1, y1, colour)});
+                x0 = x1;
+            }
+            y0 = y1;
+        }
+        renderer->addQuads(texture, BlendFunc::ALPHA_PREMULTIPLIED, cells.data(), cells.size());
+    }
+
+    Texture2D* texture = nullptr;
+    Vec2 corner;
+    float scale = 1.0f, turn = 0.0f;
+};
+
 class HiddenDrawingRenderTest : public render_test::RenderTest {
 protected:
     struct Frame {
@@ -134,6 +196,18 @@ protected:
         return frame;
     }
 
+    // The pixels of two frames that differ; the first one's place in `where`.
+    size_t differingPixels(const Frame& a, const Frame& b, std::string& where) const {
+        const int width = _frame->getWidth();
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); i += 4)
+            if (a.pixels[i] != b.pixels[i] || a.pixels[i + 1] != b.pixels[i + 1] || a.pixels[i + 2] != b.pixels[i + 2]) {
+                if (differing++ == 0) first = i / 4;
+            }
+        where = "first at x " + std::to_string(first % size_t(width)) + ", y " + std::to_string(first / size_t(width));
+        return differing;
+    }
+
     // The scene drawn both ways: the same pixels; returns the two frames.
     void expectSameBothWays(Frame& skipping, Frame& whole) {
         drawScene(backdropScene());
@@ -141,14 +215,8 @@ protected:
         whole = drawn(false);
         ASSERT_FALSE(skipping.pixels.empty());
         ASSERT_EQ(skipping.pixels.size(), whole.pixels.size());
-        const int width = _frame->getWidth();
-        size_t differing = 0, first = 0;
-        for (size_t i = 0; i < whole.pixels.size(); i += 4)
-            if (skipping.pixels[i] != whole.pixels[i] || skipping.pixels[i + 1] != whole.pixels[i + 1] ||
-                skipping.pixels[i + 2] != whole.pixels[i + 2]) {
-                if (differing++ == 0) first = i / 4;
-            }
-        EXPECT_EQ(differing, 0u) << "first at x " << first % size_t(width) << ", y " << first / size_t(width);
+        std::string where;
+        EXPECT_EQ(differingPixels(skipping, whole, where), 0u) << where;
         // The sky behind the layers' opaque rows, and the far layer behind the near one's.
         EXPECT_LT(skipping.filled, whole.filled * 9 / 10) << "the hidden rows are left out";
     }
@@ -169,6 +237,30 @@ TEST_F(HiddenDrawingRenderTest, BarsAroundACoveredFrameAreStillCleared) {
     EXPECT_EQ(skipping.cleared, 960u * 60u) << "the bars above and below, 30 rows each";
     EXPECT_EQ(at(480, 10), (render_test::RGB{0, 0, 0}));
     EXPECT_EQ(at(480, 590), (render_test::RGB{0, 0, 0}));
+}
+
+// The cells a lit room cuts its pictures into are drawn joined, in rows and blocks of one colour:
+// upright, the very pixels of the cells drawn one by one, at a fractional place and scale; turned,
+// the same but where a pixel's centre falls within a hair of a texel's edge.
+TEST_F(HiddenDrawingRenderTest, PictureCutInCellsShowsTheSameDrawnJoined) {
+    OPEN_WINDOW_OR_SKIP(1440, 810);
+    Texture2D* far = picture("far.png", {"........", "..hh....", ".hhhh.h.", "gggggggg", "grggggrg", "gggggggg"});
+    Texture2D* sky = picture("sky.png", {"bbbb", "bgbb", "gggg", "wwyw"});
+    Scene* scene = Scene::create();
+    scene->addChild(CellsNode::create(sky, Vec2(-3.37f, -5.21f), 130.4f, 0.0f));
+    scene->addChild(CellsNode::create(far, Vec2(20.63f, 40.45f), 20.3f, 0.0f));
+    CellsNode* turned = CellsNode::create(far, Vec2(300.3f, 30.7f), 17.1f, 33.0f);
+    scene->addChild(turned);
+    drawScene(scene);
+    Frame joined = drawn(true), cells = drawn(false);
+    ASSERT_FALSE(joined.pixels.empty());
+    std::string where;
+    const size_t turnedDiffering = differingPixels(joined, cells, where);
+    EXPECT_LE(turnedDiffering, 40u) << where;
+    turned->setVisible(false);
+    joined = drawn(true);
+    cells = drawn(false);
+    EXPECT_EQ(differingPixels(joined, cells, where), 0u) << where;
 }
 
 } // namespace
