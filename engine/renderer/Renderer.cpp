@@ -457,28 +457,27 @@ struct Cut {
         };
         if (!upright(last) || !upright(q) || !oneColour(last) || !oneColour(q) || !sameColour(last.bl.color, q.bl.color))
             return false;
-        // Whether the texture coordinates of a side from `near` to `far`, `span` long, carried on
-        // past `far` for `length` more, come to those of `to`.
-        const auto carriesOn = [this](const V2F_C4B_T2F& near, const V2F_C4B_T2F& far, float span, float length,
-                                      const V2F_C4B_T2F& to) {
-            const float u = far.u + (far.u - near.u) / span * length, v = far.v + (far.v - near.v) / span * length;
-            return std::fabs(u - to.u) * texelsWide <= 1.0e-3f && std::fabs(v - to.v) * texelsHigh <= 1.0e-3f;
+        // How far along its axis an upright side goes from a to b.
+        const auto extent = [](const V2F_C4B_T2F& a, const V2F_C4B_T2F& b) { return (b.x - a.x) + (b.y - a.y); };
+        // Where last's side from nearA to farA (and its opposite, nearB to farB) meets q's side from
+        // fromA to fromB: q joins when those corners are the same and each of last's sides, its
+        // texture coordinates carried on, comes to q's far corner (toA, toB); last then reaches there.
+        const auto joinSide = [&](V2F_C4B_T2F& farA, V2F_C4B_T2F& farB, const V2F_C4B_T2F& nearA,
+                                  const V2F_C4B_T2F& nearB, const V2F_C4B_T2F& fromA, const V2F_C4B_T2F& fromB,
+                                  const V2F_C4B_T2F& toA, const V2F_C4B_T2F& toB) {
+            const auto carriesOn = [&](const V2F_C4B_T2F& near, const V2F_C4B_T2F& far, const V2F_C4B_T2F& to) {
+                const float along = extent(far, to) / extent(near, far);
+                const float u = far.u + (far.u - near.u) * along, v = far.v + (far.v - near.v) * along;
+                return std::fabs(u - to.u) * texelsWide <= 1.0e-3f && std::fabs(v - to.v) * texelsHigh <= 1.0e-3f;
+            };
+            if (!same(farA, fromA) || !same(farB, fromB) || !carriesOn(nearA, farA, toA) || !carriesOn(nearB, farB, toB))
+                return false;
+            farA = toA;
+            farB = toB;
+            return true;
         };
-        if (same(last.br, q.bl) && same(last.tr, q.tl) &&
-            carriesOn(last.bl, last.br, last.br.x - last.bl.x, q.br.x - q.bl.x, q.br) &&
-            carriesOn(last.tl, last.tr, last.tr.x - last.tl.x, q.tr.x - q.tl.x, q.tr)) {
-            last.br = q.br;
-            last.tr = q.tr;
-            return true;
-        }
-        if (same(last.tl, q.bl) && same(last.tr, q.br) &&
-            carriesOn(last.bl, last.tl, last.tl.y - last.bl.y, q.tl.y - q.bl.y, q.tl) &&
-            carriesOn(last.br, last.tr, last.tr.y - last.br.y, q.tr.y - q.br.y, q.tr)) {
-            last.tl = q.tl;
-            last.tr = q.tr;
-            return true;
-        }
-        return false;
+        return joinSide(last.br, last.tr, last.bl, last.tl, q.bl, q.tl, q.br, q.tr) ||
+               joinSide(last.tl, last.tr, last.bl, last.br, q.bl, q.br, q.tl, q.tr);
     }
 
     // Adds one run's quads; they become pieces from runFirstPiece on.
