@@ -28,6 +28,8 @@ namespace cocos2d {
 extern const char* const ccPositionTextureColor_vert;
 extern const char* const ccPositionTextureColor_noMVP_vert;
 extern const char* const ccPositionTextureColor_frag;
+// The colour alone, for quads whose texture is plain white (it gives the same pixels).
+extern const char* const ccPositionColor_frag;
 
 class GLProgram : public Ref {
 public:
@@ -35,6 +37,7 @@ public:
 
     static const char* const SHADER_NAME_POSITION_TEXTURE_COLOR;
     static const char* const SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP;
+    static const char* const SHADER_NAME_POSITION_COLOR_NO_MVP;
     static const char* const ATTRIBUTE_NAME_POSITION;
     static const char* const ATTRIBUTE_NAME_COLOR;
     static const char* const ATTRIBUTE_NAME_TEX_COORD;

@@ -33,9 +33,9 @@ void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) {
 }
 
 void GLProgramCache::loadDefaultGLPrograms() {
-    auto add = [this](const char* vertex, const char* key) {
+    auto add = [this](const char* vertex, const char* key, const char* fragment = ccPositionTextureColor_frag) {
         auto* program = new GLProgram();
-        program->initWithByteArrays(vertex, ccPositionTextureColor_frag);
+        program->initWithByteArrays(vertex, fragment);
         program->link();
         program->updateUniforms();
         _programs.insert(key, program);
@@ -43,6 +43,7 @@ void GLProgramCache::loadDefaultGLPrograms() {
     };
     add(ccPositionTextureColor_vert, GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
     add(ccPositionTextureColor_noMVP_vert, GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+    add(ccPositionTextureColor_noMVP_vert, GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP, ccPositionColor_frag);
 }
 
 } // namespace cocos2d

@@ -882,6 +882,13 @@ void Renderer::drawWithGL() {
     bool attributesBound = false;
     bool scissorOn = false;
     GLProgramState* currentState = nullptr;
+    // A plain white texture gives the default program's quads their colour alone: the program
+    // that draws that colour without sampling gives the same pixels, and the rasterizer fills
+    // them markedly faster (the fades and flashes over the whole window, the coloured layers).
+    GLProgramState* const textured = GLProgramState::getDefault();
+    GLProgramState* const colourOnly =
+        _skipsHidden ? GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP)
+                     : nullptr;
     GLuint currentTexture = 0;
     const BlendFunc unset{0xFFFFFFFFu, 0xFFFFFFFFu};
     BlendFunc currentBlend = unset;
@@ -921,13 +928,15 @@ void Renderer::drawWithGL() {
                                   reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, u)));
             attributesBound = true;
         }
-        if (command.state != currentState) {
-            if (!command.state->apply(_projection)) {
+        GLProgramState* state = command.state;
+        if (colourOnly && state == textured && TextureCoverage::isPlainWhite(command.texture)) state = colourOnly;
+        if (state != currentState) {
+            if (!state->apply(_projection)) {
                 // A program that cannot be built: draw with the default one rather than not at all.
-                GLProgramState* fallback = GLProgramState::getDefault();
-                if (command.state == fallback || !fallback->apply(_projection)) continue;
+                if (state == textured || !textured->apply(_projection)) continue;
+                state = textured;
             }
-            currentState = command.state;
+            currentState = state;
         }
         const GLuint texture = command.texture->getName();
         if (texture != currentTexture) {

@@ -4,6 +4,7 @@
 #include "renderer/Texture2D.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
@@ -32,6 +33,11 @@ std::unordered_map<const Texture2D*, std::unordered_map<uint64_t, bool>>& opaque
 
 std::unordered_map<const Texture2D*, std::shared_ptr<const std::vector<TexelRegion>>>& regionTable() {
     static auto* table = new std::unordered_map<const Texture2D*, std::shared_ptr<const std::vector<TexelRegion>>>();
+    return *table;
+}
+
+std::unordered_map<const Texture2D*, bool>& plainWhiteTable() {
+    static auto* table = new std::unordered_map<const Texture2D*, bool>();
     return *table;
 }
 
@@ -188,6 +194,23 @@ TextureCoverage TextureCoverage::of(const Texture2D* texture) {
     return coverage;
 }
 
+bool TextureCoverage::isPlainWhite(const Texture2D* texture) {
+    if (!texture) return false;
+    std::lock_guard<std::mutex> lock(tableMutex());
+    if (drawnByGL().count(texture)) return false;
+    auto found = plainWhiteTable().find(texture);
+    if (found != plainWhiteTable().end()) return found->second;
+    const size_t channels = static_cast<size_t>(std::max(0, texture->getPixelsWide())) *
+                            static_cast<size_t>(std::max(0, texture->getPixelsHigh())) * 4;
+    const std::vector<unsigned char>& pixels = texture->getPixels();
+    // A picture of the game stops at its first texel that is not white: the search costs nothing.
+    const bool white = channels > 0 && pixels.size() >= channels &&
+                       std::all_of(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(channels),
+                                   [](unsigned char channel) { return channel == 255; });
+    plainWhiteTable()[texture] = white;
+    return white;
+}
+
 bool TextureCoverage::isOpaque(const Texture2D* texture, int left, int top, int right, int bottom) {
     if (!texture) return false;
     const int width = texture->getPixelsWide(), height = texture->getPixelsHigh();
@@ -217,6 +240,7 @@ void TextureCoverage::forget(const Texture2D* texture) {
     measured().erase(texture);
     opaqueRects().erase(texture);
     regionTable().erase(texture);
+    plainWhiteTable().erase(texture);
     drawnByGL().erase(texture);
 }
 
@@ -225,6 +249,7 @@ void TextureCoverage::markDrawnByGL(const Texture2D* texture) {
     measured().erase(texture);
     opaqueRects().erase(texture);
     regionTable().erase(texture);
+    plainWhiteTable().erase(texture);
     drawnByGL().insert(texture);
 }
 

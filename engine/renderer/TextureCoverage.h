@@ -32,6 +32,9 @@ struct TextureCoverage {
     // Every texel of [left, right) x [top, bottom) (row 0 at the top, within the texture) is fully
     // opaque; false when not known. Kept for each rectangle asked about (the frames of a sheet).
     static bool isOpaque(const Texture2D* texture, int left, int top, int right, int bottom);
+    // Every texel is opaque white (false when not known): whatever a quad samples of it, the default
+    // program gives the quad's own colour. Kept like of().
+    static bool isPlainWhite(const Texture2D* texture);
     // The texture's parts that are not clear, as rectangles that do not overlap, in bands of
     // kBandRows rows: a texel within one texel of a region's edge may be sampled for a pixel just
     // inside it, so a region counts as opaque only when those texels are opaque too, and what lies

@@ -389,16 +389,19 @@ void MenuPause::prepare() {
     // builds its drawing code for each kind of picture it meets in each kind of target: a width and
     // a height that are powers of two or not, nearest or linear filtering. A small picture of each
     // kind is drawn into the scratch texture too, once blended and once opaque (drawn without
-    // blending), so that pictures the room does not show yet find their code built.
+    // blending), so that pictures the room does not show yet find their code built. Their texels are
+    // not quite white: a plain white picture is drawn with the colour alone (a kind of its own,
+    // the last one here).
     Node* pictures = Node::create();
     int placed = 0;
-    for (int kind = 0; kind < 8; ++kind) {
+    for (int kind = 0; kind < 9; ++kind) {
         const int width = kind & 1 ? 3 : 2;
         const int height = kind & 2 ? 3 : 2;
-        const std::vector<unsigned char> white(size_t(width * height * 4), 255);
+        std::vector<unsigned char> texels(size_t(width * height * 4), 255);
+        if (kind < 8) texels[0] = 254;
         auto* texture = new Texture2D();
-        texture->initWithData(white.data(), width, height);
-        if (kind & 4) texture->setAntiAliasTexParameters();
+        texture->initWithData(texels.data(), width, height);
+        if (kind & 4 && kind < 8) texture->setAntiAliasTexParameters();
         for (GLubyte opacity : {GLubyte(255), GLubyte(254)}) {
             Sprite* picture = Sprite::createWithTexture(texture);
             picture->setOpacity(opacity);

@@ -106,6 +106,25 @@ TEST(TextureCoverageTest, RegionsKeepAMarginAndLeaveClearPartsOut) {
     AutoreleasePool::getInstance()->clear();
 }
 
+TEST(TextureCoverageTest, PlainWhiteOnlyWhenEveryChannelOfEveryTexelIsFull) {
+    const auto made = [](std::vector<unsigned char> texels, int width, int height) {
+        auto* texture = new Texture2D();
+        texture->initWithData(texels.data(), width, height);
+        texture->autorelease();
+        return texture;
+    };
+    std::vector<unsigned char> white(3 * 2 * 4, 255);
+    EXPECT_TRUE(TextureCoverage::isPlainWhite(made(white, 3, 2)));
+    EXPECT_TRUE(TextureCoverage::isPlainWhite(made({255, 255, 255, 255}, 1, 1)));
+    for (size_t channel : {size_t(0), size_t(2), size_t(3), white.size() - 1}) {
+        std::vector<unsigned char> texels = white;
+        texels[channel] = 254;
+        EXPECT_FALSE(TextureCoverage::isPlainWhite(made(texels, 3, 2))) << "channel " << channel;
+    }
+    EXPECT_FALSE(TextureCoverage::isPlainWhite(nullptr));
+    AutoreleasePool::getInstance()->clear();
+}
+
 TEST(TextureCoverageTest, NewPixelsAreMeasuredAgain) {
     Texture2D* texture = textureOf({"00", "00"});
     EXPECT_EQ(TextureCoverage::of(texture).visibleRight, 0);
@@ -114,6 +133,10 @@ TEST(TextureCoverageTest, NewPixelsAreMeasuredAgain) {
     const TextureCoverage again = TextureCoverage::of(texture);
     EXPECT_EQ(again.visibleRight, 2);
     EXPECT_EQ(again.opaqueBottom, 2);
+    EXPECT_FALSE(TextureCoverage::isPlainWhite(texture));
+    const std::vector<unsigned char> white(2 * 2 * 4, 255);
+    texture->initWithData(white.data(), 2, 2);
+    EXPECT_TRUE(TextureCoverage::isPlainWhite(texture));
     AutoreleasePool::getInstance()->clear();
 }
 
@@ -122,6 +145,7 @@ TEST(TextureCoverageTest, RenderTextureTargetIsNeverMeasured) {
     RenderTexture* target = RenderTexture::create(4, 4);
     ASSERT_NE(target, nullptr);
     EXPECT_FALSE(TextureCoverage::of(target->getSprite()->getTexture()).known);
+    EXPECT_FALSE(TextureCoverage::isPlainWhite(target->getSprite()->getTexture()));
     AutoreleasePool::getInstance()->clear();
 }
 

@@ -263,4 +263,40 @@ TEST_F(HiddenDrawingRenderTest, PictureCutInCellsShowsTheSameDrawnJoined) {
     EXPECT_EQ(differingPixels(joined, cells, where), 0u) << where;
 }
 
+// A plain white picture gives its quads their colour alone, and is drawn so: the grey fade of a
+// map change over the whole window, a coloured layer half see-through, a white picture added
+// tinted, and one opaque, each under another blend, over the backdrop: the same pixels as drawn
+// through the picture.
+TEST_F(HiddenDrawingRenderTest, PlainWhitePicturesShowTheSameDrawnWithTheirColourAlone) {
+    OPEN_WINDOW_OR_SKIP(1440, 810);
+    const std::vector<unsigned char> texels(4 * 4 * 4, 255);
+    Image* image = new Image();
+    image->initWithRawData(texels.data(), texels.size(), 4, 4);
+    Texture2D* white = Director::getInstance()->getTextureCache()->addImage(image, "white.png");
+    image->release();
+    Scene* scene = backdropScene();
+    Sprite* added = placed(scene, white, 100.3f, 60.7f, 20.2f);
+    added->setColor(Color3B(200, 60, 20));
+    added->setOpacity(180);
+    added->setBlendFunc(BlendFunc::ADDITIVE);
+    Sprite* opaque = placed(scene, white, 300.6f, 20.1f, 10.0f);
+    opaque->setColor(Color3B(20, 90, 160));
+    LayerColor* layer = LayerColor::create(Color4B(30, 200, 90, 100), 200.5f, 120.25f);
+    layer->setPosition(150.2f, 100.7f);
+    scene->addChild(layer);
+    Sprite* fade = placed(scene, white, -1.0f, -1.0f, 130.0f);
+    fade->setColor(Color3B(177, 177, 177));
+    fade->setOpacity(140);
+    fade->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    drawScene(scene);
+    const Frame colourAlone = drawn(true), throughPicture = drawn(false);
+    ASSERT_FALSE(colourAlone.pixels.empty());
+    std::string where;
+    EXPECT_EQ(differingPixels(colourAlone, throughPicture, where), 0u) << where;
+    // And the fade is drawn at all: without it, the whole window differs.
+    fade->setVisible(false);
+    const Frame unfaded = drawn(true);
+    EXPECT_GT(differingPixels(colourAlone, unfaded, where), size_t(1440 * 810 * 9 / 10));
+}
+
 } // namespace
