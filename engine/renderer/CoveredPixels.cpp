@@ -115,9 +115,59 @@ std::vector<PixelBox> CoveredPixels::uncoveredBands(PixelBox box, int maxBands, 
         bands[smallest].y1 = bands[smallest + 1].y1;
         bands.erase(bands.begin() + static_cast<std::ptrdiff_t>(smallest) + 1);
     }
-    for (PixelBox& band : bands)
-        band = uncovered(band);
-    return bands;
+    std::vector<PixelBox> boxes;
+    for (const PixelBox& band : bands)
+        aroundCore(uncovered(band), boxes);
+    return boxes;
+}
+
+void CoveredPixels::aroundCore(const PixelBox& band, std::vector<PixelBox>& boxes) const {
+    if (band.empty()) return;
+    // Small bands are drawn as they are: looking for a core would cost more than it saves.
+    if (band.area() * 8 < static_cast<long long>(_width) * _height) {
+        boxes.push_back(band);
+        return;
+    }
+    // The longest covered run of the band's middle row, then the rows above and below over which
+    // all of it stays covered.
+    const int middle = (band.y0 + band.y1) / 2;
+    int cx0 = band.x0, cx1 = band.x0;
+    for (int x = band.x0; x < band.x1;) {
+        if (!isCovered(x, middle)) {
+            ++x;
+            continue;
+        }
+        int end = x;
+        while (end < band.x1 && isCovered(end, middle))
+            ++end;
+        if (end - x > cx1 - cx0) {
+            cx0 = x;
+            cx1 = end;
+        }
+        x = end;
+    }
+    int cy0 = middle, cy1 = middle;
+    if (cx1 > cx0) {
+        while (cy0 > band.y0 && rowCovered(cy0 - 1, cx0, cx1))
+            --cy0;
+        while (cy1 < band.y1 && rowCovered(cy1, cx0, cx1))
+            ++cy1;
+    }
+    const PixelBox core{cx0, cy0, cx1, cy1};
+    if (core.area() * 2 < band.area()) {
+        boxes.push_back(band);
+        return;
+    }
+    // The band less its covered core: the rows below and above it, and beside it to the left and
+    // to the right; none of them overlap.
+    const PixelBox around[4] = {{band.x0, band.y0, band.x1, cy0},
+                                {band.x0, cy1, band.x1, band.y1},
+                                {band.x0, cy0, cx0, cy1},
+                                {cx1, cy0, band.x1, cy1}};
+    for (const PixelBox& part : around) {
+        const PixelBox left = uncovered(part);
+        if (!left.empty()) boxes.push_back(left);
+    }
 }
 
 bool CoveredPixels::coversAll() const {

@@ -34,7 +34,9 @@ public:
     PixelBox uncovered(PixelBox box) const;
     // The box split into at most maxBands horizontal bands that together hold every uncovered pixel
     // of it: the fully covered rows between them taken away where at least minGap of them lie
-    // together, then each band cut as uncovered() cuts. None when all of the box is covered.
+    // together, then each band cut as uncovered() cuts. A large band around a covered core (a
+    // still of the game under an opaque board with margins) becomes the parts of it around the
+    // core, at most four: none of the boxes overlap. None when all of the box is covered.
     std::vector<PixelBox> uncoveredBands(PixelBox box, int maxBands, int minGap) const;
     bool isCovered(int x, int y) const;
     // No pixel of the target is left uncovered.
@@ -46,6 +48,9 @@ public:
 
 private:
     bool rowCovered(int y, int x0, int x1) const;
+    // Adds the band to boxes, or, where a covered rectangle takes up at least half of it, the
+    // parts of the band around that rectangle.
+    void aroundCore(const PixelBox& band, std::vector<PixelBox>& boxes) const;
     bool columnCovered(int x, int y0, int y1) const;
 
     int _width = 0, _height = 0, _words = 0;

@@ -593,8 +593,8 @@ struct PieceDraw {
     bool scissored = false;
 };
 
-// At most this many bands a piece, and only covered gaps of this many rows between them: each
-// band draws the piece's quads once more.
+// At most this many bands a piece (a large one around a covered core in up to four parts), and only
+// covered gaps of this many rows between them: each band or part draws the piece's quads once more.
 constexpr int kMaxBands = 3;
 constexpr int kMinBandGap = 8;
 

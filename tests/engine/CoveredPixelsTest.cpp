@@ -63,6 +63,45 @@ TEST(CoveredPixelsTest, UncoveredBoxLosesFullyCoveredRowsAndColumnsAtItsSides) {
     EXPECT_FALSE(covered.isCovered(0, 0)) << "reset starts empty";
 }
 
+// A board over nearly all of the target, margins round it (the pause's still under its board): the
+// boxes hold every uncovered pixel, none of them overlaps another, and they leave out the board.
+TEST(CoveredPixelsTest, BandsGoRoundACoveredCore) {
+    struct Case {
+        const char* what;
+        float left, bottom, right, top; // the board
+        size_t boxes;
+    } cases[] = {
+        {"margins all round", 12.0f, 12.0f, 308.0f, 168.0f, 4},
+        {"flush with the left and the bottom", 0.0f, 0.0f, 300.0f, 160.0f, 2},
+        {"a board across, margins above and below", 0.0f, 20.0f, 320.0f, 150.0f, 2},
+        {"too small a board: the band stays whole", 100.0f, 60.0f, 180.0f, 100.0f, 1},
+    };
+    for (const Case& c : cases) {
+        CoveredPixels covered;
+        covered.reset(320, 180);
+        covered.addRect(c.left, c.bottom, c.right, c.top);
+        covered.addRect(20.0f, 170.0f, 22.0f, 172.0f); // a speck in the margin changes nothing
+        const std::vector<PixelBox> boxes = covered.uncoveredBands({0, 0, 320, 180}, 3, 8);
+        EXPECT_EQ(boxes.size(), c.boxes) << c.what;
+        long long drawn = 0;
+        for (int y = 0; y < 180; ++y)
+            for (int x = 0; x < 320; ++x) {
+                int holding = 0;
+                for (const PixelBox& box : boxes)
+                    holding += x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
+                EXPECT_LE(holding, 1) << c.what << " at " << x << ", " << y;
+                if (!covered.isCovered(x, y)) {
+                    EXPECT_EQ(holding, 1) << c.what << " at " << x << ", " << y;
+                }
+                drawn += holding;
+            }
+        const long long board = static_cast<long long>(c.right - c.left) * static_cast<long long>(c.top - c.bottom);
+        if (c.boxes > 1) {
+            EXPECT_LT(drawn, 320 * 180 - board + 320 * 4) << c.what;
+        }
+    }
+}
+
 TEST(CoveredPixelsTest, EmptyOrBrokenRectanglesCoverNothing) {
     CoveredPixels covered;
     covered.reset(4, 4);

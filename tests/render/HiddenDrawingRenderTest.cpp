@@ -263,6 +263,28 @@ TEST_F(HiddenDrawingRenderTest, PictureCutInCellsShowsTheSameDrawnJoined) {
     EXPECT_EQ(differingPixels(joined, cells, where), 0u) << where;
 }
 
+// An opaque board over all but a margin of the window (the pause's board over its still): what lies
+// under it is drawn only in the margin, all round, and the frame shows the same.
+TEST_F(HiddenDrawingRenderTest, UnderAnOpaqueBoardOnlyTheMarginIsDrawn) {
+    OPEN_WINDOW_OR_SKIP(1440, 810);
+    // The still: a sky and a layer in front of it, the board's frame seen through its clear parts.
+    Scene* scene = Scene::create();
+    placed(scene, picture("sky.png", {"bbbb", "bgbb", "gggg", "wwyw"}), -0.37f, -0.21f, 120.4f);
+    Texture2D* far = picture("far.png", {"........", "..hh....", ".hhhh.h.", "gggggggg", "grggggrg", "gggggggg"});
+    for (int i = 0; i < 4; ++i)
+        placed(scene, far, -21.63f + 160.0f * float(i), 40.45f, 20.0f);
+    Sprite* board = placed(scene, picture("board.png", {"rb", "br"}), 4.2f, 3.9f, 1.0f);
+    board->setScaleX(236.0f);
+    board->setScaleY(131.0f);
+    drawScene(scene);
+    const Frame skipping = drawn(true), whole = drawn(false);
+    ASSERT_FALSE(skipping.pixels.empty());
+    std::string where;
+    EXPECT_EQ(differingPixels(skipping, whole, where), 0u) << where;
+    // The board and, under it, no more than a few screens' margins.
+    EXPECT_LT(skipping.filled, 1440ull * 810ull * 13 / 10) << "drawn " << skipping.filled << " of " << whole.filled;
+}
+
 // A plain white picture gives its quads their colour alone, and is drawn so: the grey fade of a
 // map change over the whole window, a coloured layer half see-through, a white picture added
 // tinted, and one opaque, each under another blend, over the backdrop: the same pixels as drawn
