@@ -371,10 +371,16 @@ std::string folderOf(const std::string& path) {
 
 } // namespace
 
-bool FileUtils::writeFileSynced(const std::string& fullPath, const void* bytes, size_t size) {
-    const int fd = ::open(fullPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+bool FileUtils::writeFileSynced(const std::string& tmpPath, const void* bytes, size_t size) {
+    // Only a new regular file of our own may take the bytes. Whatever stands at the name (a leftover
+    // of an interrupted write, or a symbolic link put there) is removed, never followed; an unlink
+    // takes a link away, not the file it points at. The create is exclusive, so a link planted again
+    // after the unlink fails the write instead of being written through.
+    // (What cannot be removed, a folder say, makes the create below fail, which is logged.)
+    ::unlink(tmpPath.c_str());
+    const int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        CCLOG("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
+        CCLOG("FileUtils: cannot write %s: %s", tmpPath.c_str(), std::strerror(errno));
         return false;
     }
     const unsigned char* data = static_cast<const unsigned char*>(bytes);
@@ -388,7 +394,7 @@ bool FileUtils::writeFileSynced(const std::string& fullPath, const void* bytes, 
     const bool synced = ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (written != size || !synced || !closed) {
-        CCLOG("FileUtils: %s could not be written whole", fullPath.c_str());
+        CCLOG("FileUtils: %s could not be written whole", tmpPath.c_str());
         return false;
     }
     return true;

@@ -76,8 +76,9 @@ public:
     // ".tmp", see removeStaleTempFiles). False when the new file could not be put in place.
     bool writeFileAtomically(const std::string& fullPath, const void* bytes, size_t size);
     // The two halves of writeFileAtomically, for a writer that checks the temporary file before
-    // it replaces the old one: the bytes written and flushed to the disk...
-    bool writeFileSynced(const std::string& fullPath, const void* bytes, size_t size);
+    // it replaces the old one: the bytes written to a new regular file at tmpPath (what stood at that
+    // name is removed first, a symbolic link never followed) and flushed to the disk...
+    bool writeFileSynced(const std::string& tmpPath, const void* bytes, size_t size);
     // ...and the finished file put in place of path, the folder flushed.
     bool replaceFile(const std::string& tmpPath, const std::string& path);
     // The name writeFileAtomically writes to first.

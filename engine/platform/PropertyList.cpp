@@ -61,6 +61,79 @@ double parseReal(const char* text) {
     return value;
 }
 
+// What may stand before the top element, one rule for both readers: XML's prolog, narrowed to
+// what tinyxml2 reads as XML means it. In order: a byte-order mark, the XML declaration (only as the
+// very first thing: "<?xml" and a blank), processing instructions, then comments and at most one
+// document type, with blanks anywhere after the declaration. tinyxml2 takes every "<?" for a
+// declaration and refuses one after a comment or the document type, so processing instructions
+// come before those; it ends a document type at its first '>', so one with declarations of its own
+// ("[...]") cannot be read and is refused; it ends the document at a NUL byte, and so does this.
+// Gives where the top element's '<' stands (or the end), or null with `why` saying what is wrong.
+const char* topElementStart(const char* p, const char* end, const char*& why) {
+    if (const void* nul = std::memchr(p, '\0', static_cast<size_t>(end - p)))
+        end = static_cast<const char*>(nul);
+    auto startsWith = [&](const char* at, std::string_view text) {
+        return static_cast<size_t>(end - at) >= text.size() && std::memcmp(at, text.data(), text.size()) == 0;
+    };
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    // Just past `terminator`, or null when it never comes.
+    auto past = [&](const char* at, std::string_view terminator) -> const char* {
+        const std::string_view rest(at, static_cast<size_t>(end - at));
+        const size_t found = rest.find(terminator);
+        return found == std::string_view::npos ? nullptr : at + found + terminator.size();
+    };
+    auto refuse = [&](const char* reason) -> const char* {
+        why = reason;
+        return nullptr;
+    };
+    if (startsWith(p, "\xEF\xBB\xBF")) p += 3;
+    const char* const first = p;
+    bool afterComment = false; // or after the document type
+    bool doctypeSeen = false;
+    for (;;) {
+        while (p < end && isBlank(*p)) ++p;
+        if (p == end) return p;
+        if (startsWith(p, "<?")) {
+            // The target: an XML name, then a blank or the end of the instruction.
+            const char* name = p + 2;
+            const char* q = name;
+            auto nameChar = [](unsigned char c, bool start) {
+                const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+                return letter || c >= 0x80 || (!start && ((c >= '0' && c <= '9') || c == '-' || c == '.'));
+            };
+            while (q < end && nameChar(static_cast<unsigned char>(*q), q == name)) ++q;
+            if (q == name || !(q < end && (isBlank(*q) || startsWith(q, "?>"))))
+                return refuse("a processing instruction without a proper target");
+            // "xml" in any case is the declaration's, reserved.
+            const bool xml = q - name == 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' &&
+                             (name[2] | 0x20) == 'l';
+            if (xml && (p != first || std::memcmp(name, "xml", 3) != 0 || !isBlank(*q)))
+                return refuse(p != first ? "the XML declaration does not open the document"
+                                         : "a malformed XML declaration");
+            if (afterComment) return refuse("a processing instruction after a comment or the document type");
+            p = past(q, "?>");
+            if (!p) return refuse("an unclosed processing instruction");
+        } else if (startsWith(p, "<!--")) {
+            p = past(p + 4, "-->");
+            if (!p) return refuse("an unclosed comment");
+            afterComment = true;
+        } else if (startsWith(p, "<!DOCTYPE") && p + 9 < end && isBlank(p[9])) {
+            if (doctypeSeen) return refuse("a second document type");
+            const char* close = static_cast<const char*>(std::memchr(p, '>', static_cast<size_t>(end - p)));
+            if (!close) return refuse("an unclosed document type");
+            if (std::memchr(p, '[', static_cast<size_t>(close - p)))
+                return refuse("a document type with declarations of its own");
+            p = close + 1;
+            afterComment = doctypeSeen = true;
+        } else if (*p == '<' && p + 1 < end && p[1] != '!' && p[1] != '/') {
+            return p;
+        } else {
+            return refuse(*p == '<' ? "markup other than an element before the top element"
+                                    : "text before the top element");
+        }
+    }
+}
+
 class Reader {
 public:
     explicit Reader(const std::string& source) : _source(source) {}
@@ -166,13 +239,13 @@ private:
 };
 
 // The plain form our content tools and our writer produce, read straight into Values with no
-// document tree in between: a map change reads its map this way. It accepts only that form (the
-// usual prolog, <plist> or <plist version="1.0">, value elements with no attributes and nothing but
-// blanks between them, texts with the five named entities and ASCII character references) and
-// gives up on anything else, even what is valid XML: comments or CDATA inside, carriage returns or
-// other entities in a text, spaces inside a tag, NUL bytes, deep nesting. The caller then reads the
-// same bytes through tinyxml2, which also gives every error its usual log line, so both readers
-// agree on all the input the plain one takes.
+// document tree in between: a map change reads its map this way. It accepts only that form (any
+// prolog topElementStart takes, <plist> or <plist version="1.0">, value elements with no attributes
+// and nothing but blanks between them, texts with the five named entities and ASCII character
+// references) and gives up on anything else, even what is valid XML: comments or CDATA inside,
+// carriage returns or other entities in a text, spaces inside a tag, NUL bytes, deep nesting. The
+// caller then reads the same bytes through tinyxml2, which also gives every error its usual log
+// line, so both readers agree on all the input the plain one takes.
 class PlainReader {
 public:
     PlainReader(const char* data, size_t size) : _p(data), _end(data + size) {}
@@ -181,7 +254,9 @@ public:
     bool readDocument(const char* kind, Value& out) {
         // tinyxml2 ends the document at a NUL byte wherever it stands.
         if (std::memchr(_p, '\0', static_cast<size_t>(_end - _p))) return false;
-        if (!skipProlog() || !literal("<plist") || !(literal(">") || literal(" version=\"1.0\">"))) return false;
+        const char* why = nullptr;
+        _p = topElementStart(_p, _end, why);
+        if (!_p || !literal("<plist") || !(literal(">") || literal(" version=\"1.0\">"))) return false;
         skipBlanks();
         std::string_view name;
         bool empty = false;
@@ -207,33 +282,6 @@ private:
             return false;
         _p += text.size();
         return true;
-    }
-
-    // Skips to just past `terminator`; false when it never comes.
-    bool skipPast(std::string_view terminator) {
-        const std::string_view rest(_p, static_cast<size_t>(_end - _p));
-        const size_t at = rest.find(terminator);
-        if (at == std::string_view::npos) return false;
-        _p += at + terminator.size();
-        return true;
-    }
-
-    // Blanks, the XML declaration, the document type (without an internal subset) and comments.
-    bool skipProlog() {
-        for (;;) {
-            skipBlanks();
-            if (literal("<?xml")) {
-                if (!skipPast("?>")) return false;
-            } else if (literal("<!DOCTYPE")) {
-                const char* close = static_cast<const char*>(std::memchr(_p, '>', static_cast<size_t>(_end - _p)));
-                if (!close || std::memchr(_p, '[', static_cast<size_t>(close - _p))) return false;
-                _p = close + 1;
-            } else if (literal("<!--")) {
-                if (!skipPast("-->")) return false;
-            } else {
-                return true;
-            }
-        }
     }
 
     // "<name>" or "<name/>", the name in lower-case letters only.
@@ -385,6 +433,11 @@ const XMLElement* topElement(tinyxml2::XMLDocument& doc, const char* data, size_
                              Reader& reader) {
     if (!data || size == 0) {
         reader.fail("empty input");
+        return nullptr;
+    }
+    const char* why = nullptr;
+    if (!topElementStart(data, data + size, why)) {
+        reader.fail("%s", why);
         return nullptr;
     }
     if (doc.Parse(data, size) != tinyxml2::XML_SUCCESS) {

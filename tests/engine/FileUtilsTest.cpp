@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 USING_NS_CC;
@@ -225,6 +226,44 @@ TEST_F(FileUtilsTest, AtomicWritesKeepTheOldFileOnFailureAndStaleTemporariesGo) 
     EXPECT_FALSE(std::filesystem::exists(writable + "savedStates0.tmp"));
     EXPECT_FALSE(std::filesystem::exists(writable + "storestats.plist.tmp"));
     EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+// A symbolic link planted at a temporary file's name, to a file outside the writable folder or to
+// none: each write removes the link and writes a new file of its own, and the outside stays as it was.
+TEST_F(FileUtilsTest, WritesNeverFollowALinkPlantedAtTheTemporaryName) {
+    files->setWritablePath(root.path() + "home/");
+    const std::string path = files->getWritablePath() + "savedStates1.bin";
+    const std::string tmp = FileUtils::tempPathFor(path);
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+    } writers[] = {
+        {"writeFileAtomically", [&] { return files->writeFileAtomically(path, "new", 3); }},
+        {"writeToFile", [&] { return files->writeToFile(ValueMap{{"Gen", Value(3)}}, path); }},
+        // The verified save's half: its temporary file, read back before it replaces the slot.
+        {"writeFileSynced",
+         [&] { return files->writeFileSynced(tmp, "new", 3) && files->replaceFile(tmp, path); }},
+    };
+    for (const auto& writer : writers) {
+        for (const bool targetExists : {true, false}) {
+            SCOPED_TRACE(std::string(writer.name) + (targetExists ? ", link to a file" : ", dangling link"));
+            const std::string outside = root.path() + "outside/victim";
+            std::filesystem::remove_all(root.path() + "outside");
+            if (targetExists) root.write("outside/victim", "keep me");
+            ASSERT_TRUE(files->writeFileAtomically(path, "old", 3));
+            std::filesystem::create_directories(root.path() + "outside");
+            std::filesystem::create_symlink(outside, tmp);
+
+            EXPECT_TRUE(writer.write());
+            if (targetExists)
+                EXPECT_EQ(files->getStringFromFile(outside), "keep me");
+            else
+                EXPECT_FALSE(std::filesystem::exists(outside)) << "a file was made through the link";
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+            EXPECT_NE(files->getStringFromFile(path), "old");
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(tmp)));
+        }
+    }
 }
 
 } // namespace

@@ -200,7 +200,7 @@ TEST(PropertyListTest, ThePlainReaderTakesOnlyThePlainFormAndReadsItAsTheDocumen
         {"space in a tag", plist("<dict ><key>k</key><true/></dict >"), false},
         {"text inside true", plist("<dict><key>k</key><true>yes</true></dict>"), false},
         {"text between elements", plist("<dict>x<key>k</key><true/></dict>"), false},
-        {"byte-order mark", "\xEF\xBB\xBF" + plist("<dict/>"), false},
+        {"byte-order mark", "\xEF\xBB\xBF" + plist("<dict/>"), true},
         {"internal document type subset", "<!DOCTYPE plist [ <!ENTITY e \"v\"> ]>" + plist("<dict/>"), false},
         {"root without <plist>", "<dict><key>k</key><true/></dict>", false},
         {"second element in <plist>", plist("<dict/><dict/>"), false},
@@ -229,6 +229,82 @@ TEST(PropertyListTest, ThePlainReaderTakesOnlyThePlainFormAndReadsItAsTheDocumen
         testing::internal::CaptureStderr();
         EXPECT_TRUE(Value(parse(c.text)) == Value(document));
         testing::internal::GetCapturedStderr();
+    }
+}
+
+// What may come before the top element: both readers follow XML's rule (the declaration opens the
+// document or is not there; processing instructions, comments, one document type, blanks) and
+// refuse the same prologs.
+TEST(PropertyListTest, BothReadersTakeAndRefuseTheSamePrologs) {
+    const std::string body = "<plist><dict><key>a</key><true/></dict></plist>";
+    const ValueMap read{{"a", Value(true)}};
+    const std::string bom = "\xEF\xBB\xBF", declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                      instruction = "<?tool data?>", comment = "<!-- c -->", doctype = "<!DOCTYPE plist>";
+    // Whether the plain reader takes the text, and whether the document reader reads it.
+    auto readers = [&](const std::string& text, bool& plain, bool& document) {
+        ValueMap plainMap;
+        plain = PropertyList::readPlainMap(text.data(), text.size(), plainMap);
+        EXPECT_TRUE(!plain || plainMap == read);
+        testing::internal::CaptureStderr();
+        const ValueMap documentMap = PropertyList::readMapWithDocument(text.data(), text.size(), "prolog");
+        const std::string log = testing::internal::GetCapturedStderr();
+        document = documentMap == read;
+        EXPECT_TRUE(document || (documentMap.empty() && log.find("prolog") != std::string::npos)) << log;
+    };
+
+    const struct {
+        const char* name;
+        std::string prolog;
+        bool taken;
+    } cases[] = {
+        {"nothing", "", true},
+        {"the declaration", declaration, true},
+        {"a byte-order mark and the declaration", bom + declaration + "\n", true},
+        {"the writer's prolog", declaration + "\n" + doctype + "\n", true},
+        {"declaration, instruction, comment, document type, comment",
+         declaration + instruction + "\n" + comment + doctype + comment + "\n", true},
+        {"an instruction first", instruction + comment, true},
+        {"the declaration after a comment", comment + declaration, false},
+        {"the declaration after the document type", doctype + declaration, false},
+        {"the declaration after blanks", "\n " + declaration, false},
+        {"the declaration after an instruction", instruction + declaration, false},
+        {"the declaration twice", declaration + declaration, false},
+        {"the declaration in capitals", "<?XML version=\"1.0\"?>", false},
+        {"a declaration without a version", "<?xml?>", false},
+        {"a byte-order mark after blanks", " " + bom + declaration, false},
+        {"an instruction after a comment", comment + instruction, false},
+        {"an instruction after the document type", doctype + instruction, false},
+        {"an instruction without a target", "<? ?>", false},
+        {"two document types", doctype + doctype, false},
+        {"a document type with declarations of its own", "<!DOCTYPE plist [ <!ENTITY e \"v\"> ]>", false},
+        {"a '>' quoted in the document type", "<!DOCTYPE plist SYSTEM \"a>b\">", false},
+        {"other markup", "<!ELEMENT plist ANY>", false},
+        {"CDATA", "<![CDATA[x]]>", false},
+        {"text", "x", false},
+        {"an unclosed comment", "<!-- c ->", false},
+        {"a NUL byte in a comment", std::string("<!-- \0 -->", 10), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool plain = false, document = false;
+        readers(c.prolog + body, plain, document);
+        EXPECT_EQ(plain, c.taken);
+        EXPECT_EQ(document, c.taken);
+    }
+
+    // Every order of up to four pieces: the two readers agree on each.
+    const std::string pieces[] = {bom, declaration, instruction, comment, doctype, "\n"};
+    std::vector<std::string> prologs{""};
+    for (size_t begin = 0, length = 0; length < 4; ++length) {
+        const size_t stop = prologs.size();
+        for (size_t i = begin; i < stop; ++i)
+            for (const std::string& piece : pieces) prologs.push_back(prologs[i] + piece);
+        begin = stop;
+    }
+    for (const std::string& prolog : prologs) {
+        bool plain = false, document = false;
+        readers(prolog + body, plain, document);
+        EXPECT_EQ(plain, document) << testing::PrintToString(prolog);
     }
 }
 
