@@ -21,6 +21,7 @@
 
 #include "InputDevice.h"
 #include "JoystickSlots.h"
+#include "world/GameRoom.h"
 
 USING_NS_CC;
 
@@ -112,7 +113,7 @@ void RoomContinue::start() {
     player->facing = 1;
     player->playAnimationNamed("player_stand", kAnimationFps, true);
     PlayerObject* heroine = player;
-    player->runAction(Sequence::create(
+    GameRoom::runOnVisitor(player, Sequence::create(
         DelayTime::create(0.5f),
         CallFunc::create([heroine] { heroine->playAnimationNamed("player_marche", kAnimationFps, true); }),
         MoveBy::create(10.0f / 3, Vec2(80, 0)),
@@ -136,7 +137,7 @@ void RoomContinue::turnOnScreen() {
 void RoomContinue::showTheEnd() {
     if (player) {
         player->playAnimationNamed("player_marche", kAnimationFps, true);
-        player->runAction(MoveBy::create(7.5f, Vec2(180, 0)));
+        GameRoom::runOnVisitor(player, MoveBy::create(7.5f, Vec2(180, 0)));
     }
     Node* scene = runningScene();
     if (!scene) return;

@@ -104,7 +104,7 @@ void Brambleway::respawnPlayer() {
     // A respawn map she cannot enter is taken as no respawn point: she comes back at her own, in
     // the map she fell in, which stays loaded.
     GameMap* next = room != -1 && objectId != -1
-                        ? openMap(mapName + ".plist", room, "she comes back at her own respawn point")
+                        ? admit(mapName + ".plist", respawnArrival(), "she comes back at her own respawn point")
                         : nullptr;
     if (next) {
         // Her respawn anchor is an object of the map about to go: it is found again by its id.
@@ -135,9 +135,19 @@ void Brambleway::respawnPlayer() {
             // Until she stands on safe ground again, a hazard puts her back here.
             player->setRespawnPoint(player->getPosition());
             atMarker = true;
+        } else if (map && map->standAtRoomStart()) {
+            // A marker id that names no object (a damaged map): the gate let her in for the room's
+            // start point or the map's start, where she stands now.
+            log("%s: room %d has no object %d; she comes back at the room's start point", map->getFileName().c_str(),
+                room, objectId);
+            player->stop();
+            player->setRespawnAnchor(nullptr);
+            player->setRespawnPoint(player->getPosition());
+            player->respawn();
+            atMarker = true;
         } else {
-            // A marker id that names no object (a damaged map): her own respawn point, when its
-            // ground is in the reloaded map; else she stays where she fell.
+            // Her own respawn point, when its ground is in the reloaded map; else she stays where
+            // she fell.
             player->setRespawnAnchor(anchorId >= 0 && map ? ObjectRegistry::findObjectById(anchorId) : nullptr);
             if (!player->getRespawnAnchor()) player->setRespawnPoint(player->getPosition());
             player->respawn();
