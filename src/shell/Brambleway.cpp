@@ -184,12 +184,16 @@ void Brambleway::endFallOutOfRoom() {
     // Once a fall: the pit holds her where it took her until she is put back. Her death's scene,
     // and a hazard's fade that already puts her back, end it their own way.
     if (fallCaught || player->dying || player->isTakenByHazard()) return;
+    const bool held = !player->controllable || !player->triggerCollider || !player->triggerCollider->enabled;
+    // A last scene of the game walks her where it will, out of the room too, and ends the game its
+    // own way.
+    if (held && map->playsLastScene(map->currentRoom->roomId)) return;
     fallCaught = true;
     log("%s: she fell out of room %d (at %.0f, %.0f, its lowest line at %.0f); taken as by a pit",
         map->getFileName().c_str(), map->currentRoom->roomId, at.x, at.y, bottom);
     // Out of her control, a scene of the room (a carried fall, a scripted walk, an arrival) held
     // her: nothing of it can bring her back from here, so it lets go of her first.
-    if (!player->controllable || !player->triggerCollider || !player->triggerCollider->enabled) {
+    if (held) {
         GameRoom::stopRoomActions(player);
         player->letGoOfScene();
     }
@@ -347,9 +351,7 @@ void Brambleway::loadMap(const std::string& mapFile, GameMap* opened) {
     case RunEntry::Kind::Map:
         // A map opened directly, as the level selection does, starts her at its own start; later
         // maps of the run come through the gate already, each way with its own place.
-        map = opened ? opened
-                     : admit(mapFile, {-1, GameMap::applyMapStartData ? GameMap::Landing::MapStart : GameMap::Landing::Anywhere, -1, false},
-                             toTitle);
+        map = opened ? opened : admit(mapFile, {-1, GameMap::Landing::MapStart, -1, false}, toTitle);
         break;
     }
     if (!map) {

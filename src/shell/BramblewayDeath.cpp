@@ -135,21 +135,17 @@ void Brambleway::respawnPlayer() {
             // Until she stands on safe ground again, a hazard puts her back here.
             player->setRespawnPoint(player->getPosition());
             atMarker = true;
-        } else if (map && map->standAtRoomStart()) {
-            // A marker id that names no object (a damaged map): the gate let her in for the room's
-            // start point or the map's start, where she stands now.
-            log("%s: room %d has no object %d; she comes back at the room's start point", map->getFileName().c_str(),
-                room, objectId);
-            player->stop();
-            player->setRespawnAnchor(nullptr);
-            player->setRespawnPoint(player->getPosition());
-            player->respawn();
-            atMarker = true;
         } else {
-            // Her own respawn point, when its ground is in the reloaded map; else she stays where
-            // she fell.
+            // A marker id that names no object (a damaged map): her own respawn point, when its
+            // ground is in the reloaded map; else the room's start point or the map's start, which
+            // the gate found for her.
             player->setRespawnAnchor(anchorId >= 0 && map ? ObjectRegistry::findObjectById(anchorId) : nullptr);
-            if (!player->getRespawnAnchor()) player->setRespawnPoint(player->getPosition());
+            if (!player->getRespawnAnchor()) {
+                if (map && map->standAtRoomStart())
+                    log("%s: room %d has no object %d; she comes back at the room's start point",
+                        map->getFileName().c_str(), room, objectId);
+                player->setRespawnPoint(player->getPosition());
+            }
             player->respawn();
         }
     } else if (player->getRespawnAnchor() || !map || !map->currentRoom || map->hasFloorUnder(player->getRespawnPoint())) {

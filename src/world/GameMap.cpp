@@ -166,15 +166,14 @@ void GameMap::parseMap() {
 
     // Where the map starts is also where she is put back when a place asked for is missing.
     Value& start = mapDictionary["Player"];
-    const bool hasBlock = start.getType() == Value::Type::MAP;
-    if (!hasBlock) start = Value(ValueMap());
+    if (start.getType() != Value::Type::MAP) start = Value(ValueMap());
     ValueMap& block = start.asValueMap();
     const std::string position = block["Position"].asString();
     const bool placed = withinReach(position);
     if (!placed)
         log("GameMap: %s, start block: \"Position\" %s lies beyond any place of a map; the map gives no start",
             fileName.c_str(), position.c_str());
-    if (hasBlock && placed) {
+    if (placed) {
         fallbackPosition = PointFromString(position);
         fallbackRoomId = block["RoomID"].asInt();
     }
@@ -342,6 +341,11 @@ bool roomHoldsClass(const GameRoom* room, const char* className) {
 
 } // namespace
 
+bool GameMap::playsLastScene(int roomId) const {
+    const GameRoom* room = findRoom(roomId);
+    return room && (roomHoldsClass(room, "RoomContinue") || roomHoldsClass(room, "PlimboEden"));
+}
+
 bool GameMap::canLand(int roomId, Landing landing, int objectId, bool inControl, std::string* why) const {
     const int landingRoom = landing == Landing::MapStart ? fallbackRoomId : roomId;
     const GameRoom* room = findRoom(landingRoom);
@@ -384,7 +388,7 @@ bool GameMap::canLand(int roomId, Landing landing, int objectId, bool inControl,
         *why = std::string("it holds neither ") + what + ", nor a start point, and the map gives no start";
         return false;
     }
-    if (inControl && (roomHoldsClass(room, "RoomContinue") || roomHoldsClass(room, "PlimboEden"))) {
+    if (inControl && playsLastScene(room->roomId)) {
         *why = "its room plays a last scene, where she never gets control";
         return false;
     }

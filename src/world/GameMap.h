@@ -57,6 +57,8 @@ public:
     // last scenes, where she only watches, is refused. Read from the map's data, before any room is
     // built. False with the reason in `why`.
     bool canLand(int roomId, Landing landing, int objectId, bool inControl, std::string* why) const;
+    // Whether the room plays one of the game's last scenes, which hold her to their end.
+    bool playsLastScene(int roomId) const;
     // The map's own start, where she is put back when a place asked for is missing.
     bool hasFallbackStart() const { return fallbackRoomId != -1 && findRoom(fallbackRoomId); }
 
@@ -112,8 +114,8 @@ public:
     // The start block as applied: startRoomId stays -1 while it is not.
     cocos2d::Vec2 startPosition;
     int startRoomId = -1;
-    // The map's start (its "Player" block), read whether or not the block is applied; -1 when the
-    // map has no block or its position lies beyond reach.
+    // The map's start (its "Player" block, absent keys read as (0, 0) and room 0), read whether or
+    // not the block is applied; the room -1 when its position lies beyond reach.
     cocos2d::Vec2 fallbackPosition;
     int fallbackRoomId = -1;
     int startLife = 5;
