@@ -118,13 +118,15 @@ void FallInDarkness::startFall() {
     const float secondDrop = std::max(0.0f, (middle - low) / kDescentSpeed);
     const int channel = soundChannel;
     // The room's: leaving the room mid-fall stops it, and with it the call back into this event.
-    GameRoom::runOnVisitor(player, Sequence::create(MoveTo::create(firstDrop, Vec2(x, middle)), DelayTime::create(kMiddleWait),
-                                       CallFunc::create([channel, secondDrop] {
-                                           SoundEngine* engine = SoundEngine::getInstance();
-                                           if (engine && channel >= 0) engine->fadeOutChannel(channel, secondDrop + kFadeTail);
-                                       }),
-                                       MoveTo::create(secondDrop, Vec2(x, low)), CallFunc::create([this] { endFall(); }),
-                                       nullptr));
+    GameRoom::runOnVisitor(
+        player, Sequence::create(MoveTo::create(firstDrop, Vec2(x, middle)), DelayTime::create(kMiddleWait),
+                                 CallFunc::create([channel, secondDrop] {
+                                     SoundEngine* engine = SoundEngine::getInstance();
+                                     if (engine && channel >= 0)
+                                         engine->fadeOutChannel(channel, secondDrop + kFadeTail);
+                                 }),
+                                 MoveTo::create(secondDrop, Vec2(x, low)),
+                                 CallFunc::create([this] { endFall(); }), nullptr));
     startRays(limits);
 }
 
