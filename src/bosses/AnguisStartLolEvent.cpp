@@ -7,6 +7,7 @@
 #include "physics/Collider.h"
 #include "player/PlayerObject.h"
 #include "world/ObjectRegistry.h"
+#include "world/GameRoom.h"
 
 #include <climits>
 #include <cstdio>
@@ -161,11 +162,12 @@ void AnguisStartLolEvent::startEvent() {
         player->cancelWalkTo();
         player->playAnimationNamed("player_marche", 20, true);
         PlayerObject* heroine = player;
-        player->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(3.0f, Vec2(100, 0)),
-                                           CallFunc::create([heroine] {
-                                               heroine->playAnimationNamed("player_stand", 20, true);
-                                           }),
-                                           nullptr));
+        GameRoom::runOnVisitor(player,
+                               Sequence::create(DelayTime::create(0.5f), MoveBy::create(3.0f, Vec2(100, 0)),
+                                                CallFunc::create([heroine] {
+                                                    heroine->playAnimationNamed("player_stand", 20, true);
+                                                }),
+                                                nullptr));
     }
     onEnter();
     const auto anim = [this](Animations index, bool loop) {

@@ -70,8 +70,10 @@ bool FallInDarkness::init() {
 void FallInDarkness::update(float dt) {
     GameObject::update(dt);
     if (pinnedX == kNoPin || !falling || !player) return;
-    // Once something has given her control back she walks freely again.
-    if (finished && player->controllable) {
+    // Once something has given her control back she walks freely again; given back before the
+    // fall's end (she was caught far below the room), the fall is over for good.
+    if (player->controllable) {
+        if (!finished) letGo();
         pinnedX = kNoPin;
         return;
     }
@@ -115,13 +117,16 @@ void FallInDarkness::startFall() {
     const float firstDrop = std::max(0.0f, (player->getPositionY() - middle) / kDescentSpeed);
     const float secondDrop = std::max(0.0f, (middle - low) / kDescentSpeed);
     const int channel = soundChannel;
-    player->runAction(Sequence::create(MoveTo::create(firstDrop, Vec2(x, middle)), DelayTime::create(kMiddleWait),
-                                       CallFunc::create([channel, secondDrop] {
-                                           SoundEngine* engine = SoundEngine::getInstance();
-                                           if (engine && channel >= 0) engine->fadeOutChannel(channel, secondDrop + kFadeTail);
-                                       }),
-                                       MoveTo::create(secondDrop, Vec2(x, low)), CallFunc::create([this] { endFall(); }),
-                                       nullptr));
+    // The room's: leaving the room mid-fall stops it, and with it the call back into this event.
+    GameRoom::runOnVisitor(
+        player, Sequence::create(MoveTo::create(firstDrop, Vec2(x, middle)), DelayTime::create(kMiddleWait),
+                                 CallFunc::create([channel, secondDrop] {
+                                     SoundEngine* engine = SoundEngine::getInstance();
+                                     if (engine && channel >= 0)
+                                         engine->fadeOutChannel(channel, secondDrop + kFadeTail);
+                                 }),
+                                 MoveTo::create(secondDrop, Vec2(x, low)),
+                                 CallFunc::create([this] { endFall(); }), nullptr));
     startRays(limits);
 }
 
@@ -171,18 +176,41 @@ void FallInDarkness::startRays(const Rect& limits) {
     }
 }
 
+void FallInDarkness::deactivate() {
+    // Her room left in the middle of the fall: the descent stopped with it, so she is handed back
+    // to gravity here, never at its end.
+    if (falling && !finished) {
+        letGo();
+        giveBackToGravity();
+    }
+    GameObject::deactivate();
+}
+
+void FallInDarkness::letGo() {
+    finished = true;
+    pinnedX = kNoPin;
+    SoundEngine* sound = SoundEngine::getInstance();
+    if (sound && soundChannel >= 0) sound->fadeOutChannel(soundChannel, kFadeTail);
+    soundChannel = -1;
+}
+
+void FallInDarkness::giveBackToGravity() {
+    if (!player) return;
+    if (RigidBody* body = player->body) {
+        body->setActive(true);
+        body->platform = nullptr;
+        body->grounded = false;
+        body->gravity = true;
+        // The descent held her vertical speed at 0: she must be able to fall again.
+        body->setMaxVelocityY(player->getMaxFallSpeed());
+    }
+}
+
 void FallInDarkness::endFall() {
     if (SoundEngine* sound = SoundEngine::getInstance()) sound->effectsFade = 1.0f;
     if (player) {
         player->unlockControls();
-        if (RigidBody* body = player->body) {
-            body->setActive(true);
-            body->platform = nullptr;
-            body->grounded = false;
-            body->gravity = true;
-            // The descent held her vertical speed at 0: she must be able to fall again.
-            body->setMaxVelocityY(player->getMaxFallSpeed());
-        }
+        giveBackToGravity();
         player->controllable = false;
         if (player->body) {
             player->body->direction.x = 0;

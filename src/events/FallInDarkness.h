@@ -28,6 +28,7 @@ public:
 
     void startFall();
     void endFall();
+    void deactivate() override;
 
     // A ray's place in the room (left, bottom, right, top as camera limits hold them), away from
     // the places already taken in its layer.
@@ -43,5 +44,9 @@ public:
 private:
     FallInDarkness() = default;
     void startRays(const cocos2d::Rect& limits);
+    // The fall ends without its end: the pin and the looped sound let go of her.
+    void letGo();
+    // Her body falls again as it does outside the fall.
+    void giveBackToGravity();
     int soundChannel = -1;
 };

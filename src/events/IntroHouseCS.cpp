@@ -224,8 +224,8 @@ void IntroHouseCS::beFrightened() {
     player->setFacing(-1);
     player->playAnimationNamed("player_fear", 5.0f, true);
     if (!player->isRunning()) player->onEnter();
-    player->runAction(
-        Sequence::create(MoveBy::create(4.5f, Vec2(-100, 0)), CallFunc::create([this] { equip(); }), nullptr));
+    GameRoom::runOnVisitor(player, Sequence::create(MoveBy::create(4.5f, Vec2(-100, 0)),
+                                                    CallFunc::create([this] { equip(); }), nullptr));
 }
 
 void IntroHouseCS::equip() {

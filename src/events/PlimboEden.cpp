@@ -17,6 +17,7 @@
 #include "ui/Interface.h"
 #include "world/Camera2D.h"
 #include "world/ObjectRegistry.h"
+#include "world/GameRoom.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -125,10 +126,11 @@ void PlimboEden::start() {
         PlayerObject* heroine = player;
         player->facing = 1;
         player->playAnimationNamed("player_marche", fps, true);
-        player->runAction(Sequence::create(MoveBy::create(d / 22, Vec2(d, 0)), CallFunc::create([heroine, fps] {
-                                               heroine->playAnimationNamed("player_stand", fps, true);
-                                           }),
-                                           nullptr));
+        GameRoom::runOnVisitor(
+            player, Sequence::create(MoveBy::create(d / 22, Vec2(d, 0)), CallFunc::create([heroine, fps] {
+                                         heroine->playAnimationNamed("player_stand", fps, true);
+                                     }),
+                                     nullptr));
         lead = d / 18;
     } else {
         player->facing = x > her.x ? 1 : -1;
@@ -187,13 +189,14 @@ void PlimboEden::playEnding() {
             DelayTime::create(1.0f), FadeOut::create(1.0f), RemoveSelf::create(), nullptr));
     }
     PlayerObject* heroine = player;
-    player->runAction(Sequence::create(
-        DelayTime::create(1.0f), CallFunc::create([heroine] {
-            heroine->facing = 1;
-            heroine->playAnimationNamed("player_marche", kWalkFps, true);
-        }),
-        MoveBy::create(walk / 28, Vec2(walk, 0)), DelayTime::create(4.0f), MoveBy::create(320.0f / 26, Vec2(320, 0)),
-        CallFunc::create([this] { rollCredits(); }), nullptr));
+    GameRoom::runOnVisitor(player,
+                           Sequence::create(DelayTime::create(1.0f), CallFunc::create([heroine] {
+                                                heroine->facing = 1;
+                                                heroine->playAnimationNamed("player_marche", kWalkFps, true);
+                                            }),
+                                            MoveBy::create(walk / 28, Vec2(walk, 0)), DelayTime::create(4.0f),
+                                            MoveBy::create(320.0f / 26, Vec2(320, 0)),
+                                            CallFunc::create([this] { rollCredits(); }), nullptr));
 }
 
 void PlimboEden::rollCredits() {
@@ -222,14 +225,15 @@ void PlimboEden::rollCredits() {
     }
     if (!player) return;
     const float seconds = 7.0f * cards + 3;
-    player->runAction(Sequence::create(MoveBy::create(seconds, Vec2(26 * seconds, 0)),
-                                       CallFunc::create([this] { afterCredits(); }), nullptr));
+    GameRoom::runOnVisitor(player, Sequence::create(MoveBy::create(seconds, Vec2(26 * seconds, 0)),
+                                                    CallFunc::create([this] { afterCredits(); }), nullptr));
 }
 
 void PlimboEden::afterCredits() {
     if (!player) return;
-    player->runAction(Sequence::create(MoveBy::create(3.0f, Vec2(84, 0)), CallFunc::create([this] { showEndCS(); }),
-                                       MoveBy::create(480.0f / 28, Vec2(480, 0)), nullptr));
+    GameRoom::runOnVisitor(player, Sequence::create(MoveBy::create(3.0f, Vec2(84, 0)),
+                                                    CallFunc::create([this] { showEndCS(); }),
+                                                    MoveBy::create(480.0f / 28, Vec2(480, 0)), nullptr));
 }
 
 void PlimboEden::showEndCS() {

@@ -21,6 +21,7 @@
 
 #include "InputDevice.h"
 #include "JoystickSlots.h"
+#include "world/GameRoom.h"
 
 USING_NS_CC;
 
@@ -112,13 +113,17 @@ void RoomContinue::start() {
     player->facing = 1;
     player->playAnimationNamed("player_stand", kAnimationFps, true);
     PlayerObject* heroine = player;
-    player->runAction(Sequence::create(
-        DelayTime::create(0.5f),
-        CallFunc::create([heroine] { heroine->playAnimationNamed("player_marche", kAnimationFps, true); }),
-        MoveBy::create(10.0f / 3, Vec2(80, 0)),
-        CallFunc::create([heroine] { heroine->playAnimationNamed("player_stand", kAnimationFps, true); }), nullptr));
+    GameRoom::runOnVisitor(
+        player, Sequence::create(DelayTime::create(0.5f), CallFunc::create([heroine] {
+                                     heroine->playAnimationNamed("player_marche", kAnimationFps, true);
+                                 }),
+                                 MoveBy::create(10.0f / 3, Vec2(80, 0)), CallFunc::create([heroine] {
+                                     heroine->playAnimationNamed("player_stand", kAnimationFps, true);
+                                 }),
+                                 nullptr));
     if (SoundEngine* sound = SoundEngine::getInstance()) sound->fadeOutMusic(2.0f, 0);
-    runAction(Sequence::create(DelayTime::create(6.0f), CallFunc::create([this] { turnOnScreen(); }), nullptr));
+    runAction(
+        Sequence::create(DelayTime::create(6.0f), CallFunc::create([this] { turnOnScreen(); }), nullptr));
 }
 
 void RoomContinue::turnOnScreen() {
@@ -136,7 +141,7 @@ void RoomContinue::turnOnScreen() {
 void RoomContinue::showTheEnd() {
     if (player) {
         player->playAnimationNamed("player_marche", kAnimationFps, true);
-        player->runAction(MoveBy::create(7.5f, Vec2(180, 0)));
+        GameRoom::runOnVisitor(player, MoveBy::create(7.5f, Vec2(180, 0)));
     }
     Node* scene = runningScene();
     if (!scene) return;

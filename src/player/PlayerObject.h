@@ -199,6 +199,8 @@ public:
     // Coming in through a door once the new room is shown, and the end of it.
     void arriveThroughDoor(MapTP* door);
     void continueDoorArrival(MapTP* door);
+    // Whatever scene held her lets go: seen, solid, falling as ever, in control where she is.
+    void letGoOfScene();
     void finishDoorArrival();
     // The way through the door (null: the teleporter's) leads to a map she cannot enter: she
     // stands where she was, in control, and that door takes her no more until she steps out of it.
@@ -224,6 +226,8 @@ public:
     // --- what the run, the scripted scenes and the other actors read of her, and the links they set ---
     bool isUnlockOnLanding() const { return unlockOnLanding; }
     bool isWalkingTo() const { return walkingTo; }
+    // A hazard took her: its fade puts her back.
+    bool isTakenByHazard() const { return fellInHazard; }
     const cocos2d::Vec2& getWalkTarget() const { return walkTarget; }
     bool isOpeningChest() const { return openingChest; }
     bool isClimbingOut() const { return climbingOut; }

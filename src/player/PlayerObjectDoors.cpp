@@ -275,8 +275,14 @@ void PlayerObject::stayAtRefusedDoor(MapTP* door) {
     refusedDoor = door;
     touchedDoor = nullptr;
     doorTouched = false;
+    letGoOfScene();
+}
+
+void PlayerObject::letGoOfScene() {
     walkingTo = false;
-    // Her going-in faded her out; the teleporter's lift took her weight and her solid box.
+    onWalkArrived = nullptr;
+    // Her going-in faded her out; the teleporter's lift or a carried fall took her weight and her
+    // solid box.
     if (sprite) {
         sprite->stopAllActions();
         sprite->setOpacity(255);

@@ -174,28 +174,55 @@ void Brambleway::endFallOutOfRoom() {
     // A screen's height below the room: nothing of the room can catch her any more.
     constexpr float kFarBelow = 270;
     if (!player || !map || !map->currentRoom || mapTransition) return;
+    const Vec2 at = player->getPosition();
+    const bool nowhere = !std::isfinite(at.x) || !std::isfinite(at.y);
     const float bottom = map->getRoomBottom();
-    if (player->getPositionY() > bottom - kFarBelow) {
+    if (!nowhere && at.y > bottom - kFarBelow) {
         fallCaught = false;
         return;
     }
-    // Once a fall: the pit holds her where it took her until she is put back. Out of her control she
-    // is in a scene of her own (an arrival's drop, a hazard's or death's fade): its end decides.
-    if (fallCaught || !player->controllable || !player->triggerCollider || !player->triggerCollider->enabled)
-        return;
+    // Once a fall: the pit holds her where it took her until she is put back. Her death's scene,
+    // and a hazard's fade that already puts her back, end it their own way.
+    if (fallCaught || player->dying || player->isTakenByHazard()) return;
+    const bool held = !player->controllable || !player->triggerCollider || !player->triggerCollider->enabled;
+    // A last scene of the game walks her where it will, out of the room too, and ends the game its
+    // own way.
+    if (held && map->playsLastScene(map->currentRoom->roomId)) return;
     fallCaught = true;
-    log("%s: she fell out of room %d (at %.0f, its lowest line at %.0f); taken as by a pit", map->getFileName().c_str(),
-        map->currentRoom->roomId, player->getPositionY(), bottom);
-    // Put back where she would only fall again, she comes back at the room's start instead.
-    Vec2 start;
-    if (!player->getRespawnAnchor() && !map->hasFloorUnder(player->getRespawnPoint()) && map->roomStartSpot(&start))
-        player->setRespawnPoint(start);
+    log("%s: she fell out of room %d (at %.0f, %.0f, its lowest line at %.0f); taken as by a pit",
+        map->getFileName().c_str(), map->currentRoom->roomId, at.x, at.y, bottom);
+    // Out of her control, a scene of the room (a carried fall, a scripted walk, an arrival) held
+    // her: nothing of it can bring her back from here, so it lets go of her first.
+    if (held) {
+        GameRoom::stopRoomActions(player);
+        player->letGoOfScene();
+    }
+    // Put back where she would only fall again, or at no place at all, she comes back at the
+    // room's start instead, else at the map's.
+    const Vec2 back = player->getRespawnPoint();
+    const bool backNowhere = !std::isfinite(back.x) || !std::isfinite(back.y);
+    if (backNowhere || (!player->getRespawnAnchor() && !map->hasFloorUnder(back))) {
+        Vec2 start;
+        if (map->roomStartSpot(&start)) {
+            player->setRespawnAnchor(nullptr);
+            player->setRespawnPoint(start);
+        } else if (map->standAtMapStart()) {
+            player->setRespawnAnchor(nullptr);
+            player->setRespawnPoint(player->getPosition());
+        }
+    }
+    if (nowhere) {
+        // No physics can touch a body at no place: she is set down where the pit puts her back.
+        player->setObjectPosition(player->getRespawnAnchor() ? player->getRespawnAnchor()->getPosition()
+                                                             : player->getRespawnPoint());
+    }
     // The pit's own way: a dead zone touches her.
     if (!pitFloor) {
         pitFloor = Collider::create(1, 1, "DeadZone", "DeadZone", nullptr);
         if (!pitFloor) return;
         pitFloor->retain();
     }
+    if (!player->triggerCollider) return;
     ContactInfo touch(player->triggerCollider, pitFloor);
     player->onTriggerEnter(touch);
 }
@@ -267,39 +294,32 @@ bool Brambleway::endSaveAsked() const {
     return save != endGame.end() && save->second.asBool();
 }
 
-namespace {
-
-// Map names come from saves and from the doors of maps: one that would leave the resource tree is
-// refused and loads as a missing map (no rooms), which the run then refuses to enter.
-GameMap* createMapNamed(const std::string& name) {
-    return GameMap::create(FileUtils::getInstance()->isResourceName(name, "a saved or door map name") ? name : "");
-}
-
-} // namespace
-
-GameMap* Brambleway::openMap(const std::string& mapFile, int roomId, const char* otherwise) {
+GameMap* Brambleway::admit(const std::string& mapFile, const Arrival& at, const char* otherwise, GameMap* current) {
     FileUtils* files = FileUtils::getInstance();
-    // A name leaving the resource tree is logged by the name check itself.
-    if (!files->isResourceName(mapFile, "a map to enter")) return nullptr;
-    if (!files->isFileExist(mapFile)) {
-        log("%s cannot be entered at room %d (there is no such map): %s", mapFile.c_str(), roomId, otherwise);
+    auto refuse = [&](const std::string& why) -> GameMap* {
+        log("%s cannot be entered at room %d (%s): %s", mapFile.c_str(), at.roomId, why.c_str(), otherwise);
         return nullptr;
+    };
+    GameMap* target = current && current->getFileName() == mapFile ? current : nullptr;
+    if (!target) {
+        // A name leaving the resource tree is logged by the name check itself.
+        if (!files->isResourceName(mapFile, "a map to enter")) return nullptr;
+        if (!files->isFileExist(mapFile)) return refuse("there is no such map");
+        target = GameMap::create(mapFile);
+        if (!target) return refuse("it cannot be read");
     }
-    GameMap* opened = GameMap::create(mapFile);
-    return opened && canEnter(opened, roomId, otherwise) ? opened : nullptr;
+    std::string why;
+    return target->canLand(at.roomId, at.landing, at.objectId, at.inControl, &why) ? target : refuse(why);
 }
 
-bool Brambleway::canEnter(const GameMap* target, int roomId, const char* otherwise) {
-    if (target->findRoom(roomId)) return true;
-    log("%s cannot be entered at room %d (it has no such room): %s", target->getFileName().c_str(), roomId, otherwise);
-    return false;
+void Brambleway::quitToTitleSoon() {
+    runAction(Sequence::create(DelayTime::create(0), CallFunc::create([] { quitToTitle(); }), nullptr));
 }
 
 void Brambleway::loadMap(const std::string& mapFile, GameMap* opened) {
     const RunEntry parsed = RunEntry::parse(entry);
     bool endSave = false;
-    // The room the run's first map is entered at; a later map is entered by whoever loads it.
-    std::optional<int> firstRoom;
+    const char* toTitle = "the game goes back to the title";
 
     switch (parsed.kind) {
     case RunEntry::Kind::Continue: {
@@ -308,21 +328,20 @@ void Brambleway::loadMap(const std::string& mapFile, GameMap* opened) {
         loadProgress();
         endSave = endSaveAsked();
         if (endSave) {
-            map = GameMap::create(kEndSaveMap);
-            firstRoom = 0;
+            map = admit(kEndSaveMap, {0, GameMap::Landing::Object, kEndSaveObject, true}, toTitle);
         } else {
             const ValueMap at = section(progress, "Entry");
             auto name = at.find("EntryMap");
-            map = createMapNamed((name != at.end() ? name->second.asString() : std::string()) + ".plist");
-            firstRoom = intIn(at, "EntryRoom");
+            map = admit((name != at.end() ? name->second.asString() : std::string()) + ".plist",
+                        {intIn(at, "EntryRoom"), GameMap::Landing::Object, intIn(at, "EntryObject"), true}, toTitle);
         }
         break;
     }
     case RunEntry::Kind::NewGame:
         currentSaveSlot = parsed.slot;
         GameMap::applyMapStartData = false;
-        map = GameMap::create(newGameMapName + ".plist");
-        firstRoom = 0;
+        // She is put on her spot by the opening itself.
+        map = admit(newGameMapName + ".plist", {0, GameMap::Landing::Anywhere, -1, false}, toTitle);
         Inventory::setItemCount(ItemTunic, 0, 1);
         Inventory::setItemCount(ItemSword, 0, 1);
         loadProgress();
@@ -330,18 +349,14 @@ void Brambleway::loadMap(const std::string& mapFile, GameMap* opened) {
             Inventory::setItemCount(ItemPurse, 0, intIn(section(progress, "EndGame"), "Marbles"));
         break;
     case RunEntry::Kind::Map:
-        map = opened ? opened : createMapNamed(mapFile);
-        if (map && GameMap::applyMapStartData) firstRoom = map->startRoomId;
+        // A map opened directly, as the level selection does, starts her at its own start; later
+        // maps of the run come through the gate already, each way with its own place.
+        map = opened ? opened : admit(mapFile, {-1, GameMap::Landing::MapStart, -1, false}, toTitle);
         break;
     }
-    if (!map) return;
-    if (firstRoom && !map->findRoom(*firstRoom)) {
-        // Nothing could bring her back from a map without rooms to stand in: the run does not
-        // start. The map was never added, so it goes at the end of the frame.
-        log("%s has no room %d to start in: the game goes back to the title", map->getFileName().c_str(), *firstRoom);
-        map = nullptr;
-        // On the next frame: the steps of the run's start are still running.
-        runAction(Sequence::create(DelayTime::create(0), CallFunc::create([] { quitToTitle(); }), nullptr));
+    if (!map) {
+        // Nothing could bring her back from a map she cannot stand in: the run does not start.
+        quitToTitleSoon();
         return;
     }
 
@@ -364,15 +379,15 @@ void Brambleway::loadMap(const std::string& mapFile, GameMap* opened) {
             progress["EndGame"].asValueMap()["EndSave"] = Value(false);
             Interface::life = heroine["Life"].asInt();
         } else if (!map->enterRoomAt(intIn(at, "EntryRoom"), intIn(at, "EntryObject"))) {
-            // Neither the saved place, nor the room's start point, nor the map's start is there.
-            log("%s: nowhere to start the continue: the game goes back to the title", map->getFileName().c_str());
-            runAction(Sequence::create(DelayTime::create(0), CallFunc::create([] { quitToTitle(); }), nullptr));
+            // What the map said it holds was not built: nowhere to stand after all.
+            log("%s: nowhere to start the continue: %s", map->getFileName().c_str(), toTitle);
+            quitToTitleSoon();
         }
         break;
     }
     case RunEntry::Kind::NewGame:
         entry = newGameMapName + ".plist";
-        map->enterRoomAt(0, -2);
+        map->enterRoom(0);
         if (player) player->setObjectPosition(kNewGameStart);
         if (camera && player) camera->position = player->getPosition();
         Interface::life = 2 * Interface::heartContainers;
@@ -387,15 +402,13 @@ void Brambleway::loadMap(const std::string& mapFile, GameMap* opened) {
         break;
     }
     // Once the start block is taken: a map read to check the respawn point applies none of its own.
-    respawnEnterable = respawnCanBeEntered();
+    const Arrival repop = respawnArrival();
+    respawnEnterable = repop.roomId != -1 && repop.objectId != -1 &&
+                       admit(map->repopMapName + ".plist", repop, "a save starts her at this map's start instead", map);
 }
 
-bool Brambleway::respawnCanBeEntered() const {
-    if (map->repopRoomId == -1 || map->repopObjectId == -1) return false;
-    const char* otherwise = "a save starts her at this map's start instead";
-    if (map->repopMapName + ".plist" == map->getFileName()) return canEnter(map, map->repopRoomId, otherwise);
-    GameMap* other = openMap(map->repopMapName + ".plist", map->repopRoomId, otherwise);
-    return other != nullptr;
+Brambleway::Arrival Brambleway::respawnArrival() const {
+    return {map ? map->repopRoomId : -1, GameMap::Landing::Object, map ? map->repopObjectId : -1, true};
 }
 
 void Brambleway::loadProgress() {
@@ -428,15 +441,19 @@ void Brambleway::storeProgress() {
         at["EntryObject"] = Value(map->repopObjectId);
     } else if (map) {
         // A slot that named it could never be continued: the continue starts in this map, at the
-        // start point of its start room (of this room when that one is missing).
+        // start point of its start room (of this room when that one is missing), when she can
+        // play there; else the slot keeps the last place it named.
         std::string name = map->getFileName();
         const std::string extension = ".plist";
         if (name.size() > extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
             name.resize(name.size() - extension.size());
-        const int room = map->findRoom(map->startRoomId) || !map->currentRoom ? map->startRoomId : map->currentRoom->roomId;
-        at["EntryMap"] = Value(name);
-        at["EntryRoom"] = Value(room);
-        at["EntryObject"] = Value(-1);
+        const int room = map->findRoom(map->fallbackRoomId) || !map->currentRoom ? map->fallbackRoomId : map->currentRoom->roomId;
+        std::string why;
+        if (map->canLand(room, GameMap::Landing::StartPoint, -1, true, &why)) {
+            at["EntryMap"] = Value(name);
+            at["EntryRoom"] = Value(room);
+            at["EntryObject"] = Value(-1);
+        }
     }
     if (player) player->saveState(progress);
     if (companion) companion->saveState(progress);

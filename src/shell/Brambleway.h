@@ -7,6 +7,7 @@
 #include "cocos2d.h"
 #include "core/GameRun.h"
 #include "shell/RunEntry.h"
+#include "world/GameMap.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +15,6 @@
 class Camera2D;
 class Collider;
 class GameController;
-class GameMap;
 class GameObject;
 class MapTP;
 class PlayerObject;
@@ -39,15 +39,24 @@ public:
     void createPlimbo();
     void attachHud();
     // Chooses, loads and enters the first map of the run (or the named map later on); `opened` is
-    // that map when it was already read to see whether she can enter it. A first map without the
-    // room the run starts in is refused, and the run ends back at the title.
+    // that map as the gate let her in. A first map the gate refuses ends the run back at the title.
     void loadMap(const std::string& mapFile, GameMap* opened = nullptr);
-    // The map of that file when she can enter it at roomId: a name inside the resources whose file
-    // exists and holds that room. Otherwise null, with one log line naming the map, the room and
-    // `otherwise` (what happens instead).
-    static GameMap* openMap(const std::string& mapFile, int roomId, const char* otherwise);
-    // The room check of openMap, on a map already open.
-    static bool canEnter(const GameMap* target, int roomId, const char* otherwise);
+
+    // Where a way into a map brings her: the room, what she lands on there, and whether she must
+    // be able to play there (a respawn, a continue, the place a save names).
+    struct Arrival {
+        int roomId = 0;
+        GameMap::Landing landing = GameMap::Landing::Object;
+        int objectId = -1;
+        bool inControl = false;
+    };
+    // The one gate of every way into a map (a door, a pad, a book, Eden, home, a respawn, a
+    // continue, the level selection, a new game): the map of that file read (or `current` itself
+    // when it is that map), when its name stays inside the resources, its file exists and she can
+    // land in it as `at` asks (GameMap::canLand). Otherwise null, with one log line naming the map,
+    // the room, why, and `otherwise` (what happens instead).
+    static GameMap* admit(const std::string& mapFile, const Arrival& at, const char* otherwise,
+                          GameMap* current = nullptr);
     void loadProgress();
     void restoreProgress();
     void storeProgress() override;
@@ -164,15 +173,24 @@ private:
     // goToMap, knowing the door she went through (null for the teleporter): a refused door keeps
     // her in front of it.
     void travel(const std::string& mapName, int roomId, int objectId, MapTP* door);
-    // The map the running transition enters, read and checked when it began; changeMap takes it.
+    // The map the running transition enters, read and checked when it began; the switch takes it.
     GameMap* nextMap = nullptr; // retained
-    // Whether the current map's respawn point can be entered, as a save records it; read once the
-    // map is loaded.
-    bool respawnCanBeEntered() const;
+    // Keeps the map the gate let her into for the switch that follows the cover.
+    void holdNextMap(GameMap* next);
+    // The map the switch enters: the one held when the way began when it is that file, else the
+    // gate asked again (null, logged, on a refusal).
+    GameMap* takeNextMap(const std::string& mapFile, const Arrival& at, const char* otherwise);
+    // Where the current map's respawn point brings her, as the gate sees it.
+    Arrival respawnArrival() const;
+    // Whether the gate lets her in at the current map's respawn point, as a save records it; read
+    // once the map is loaded.
     bool respawnEnterable = false;
-    // A fall far below the room's lowest line ends as a fall into a pit does.
+    // A fall far below the room's lowest line, or at no place at all, ends as a fall into a pit
+    // does, whether or not she is in control: a scene that holds her lets go of her first.
     void endFallOutOfRoom();
     bool fallCaught = false;
+    // Sends the run to the title on the next frame: the steps that found no way on are still running.
+    void quitToTitleSoon();
     Collider* pitFloor = nullptr; // retained
 };
 

@@ -104,7 +104,7 @@ void Brambleway::respawnPlayer() {
     // A respawn map she cannot enter is taken as no respawn point: she comes back at her own, in
     // the map she fell in, which stays loaded.
     GameMap* next = room != -1 && objectId != -1
-                        ? openMap(mapName + ".plist", room, "she comes back at her own respawn point")
+                        ? admit(mapName + ".plist", respawnArrival(), "she comes back at her own respawn point")
                         : nullptr;
     if (next) {
         // Her respawn anchor is an object of the map about to go: it is found again by its id.
@@ -137,9 +137,15 @@ void Brambleway::respawnPlayer() {
             atMarker = true;
         } else {
             // A marker id that names no object (a damaged map): her own respawn point, when its
-            // ground is in the reloaded map; else she stays where she fell.
+            // ground is in the reloaded map; else the room's start point or the map's start, which
+            // the gate found for her.
             player->setRespawnAnchor(anchorId >= 0 && map ? ObjectRegistry::findObjectById(anchorId) : nullptr);
-            if (!player->getRespawnAnchor()) player->setRespawnPoint(player->getPosition());
+            if (!player->getRespawnAnchor()) {
+                if (map && map->standAtRoomStart())
+                    log("%s: room %d has no object %d; she comes back at the room's start point",
+                        map->getFileName().c_str(), room, objectId);
+                player->setRespawnPoint(player->getPosition());
+            }
             player->respawn();
         }
     } else if (player->getRespawnAnchor() || !map || !map->currentRoom || map->hasFloorUnder(player->getRespawnPoint())) {

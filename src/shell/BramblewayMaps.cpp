@@ -71,24 +71,18 @@ void Brambleway::travel(const std::string& mapName, int roomId, int objectId, Ma
     // One transition at a time: a second door or teleporter during the fade would switch twice.
     if (mapTransition || !fadeOverlay) return;
     const bool otherMap = isOtherMap(mapName);
-    if (otherMap) {
-        // Read now, while nothing of this map is left yet: a map she cannot enter would leave her
-        // in a world without rooms, falling for ever.
-        GameMap* next = openMap(mapName + ".plist", roomId, "she stays where she stood");
-        if (!next) {
-            if (player) player->stayAtRefusedDoor(door);
-            return;
-        }
-        if (nextMap) nextMap->release();
-        nextMap = next;
-        nextMap->retain();
-        // The reading made this frame long; the fade starts from its beginning all the same.
-        Director::getInstance()->setNextDeltaTimeZero(true);
-    } else if (map && !canEnter(map, roomId, "she stays where she stood")) {
-        // No room would be entered, and nothing would hold her up.
+    // Asked now, while nothing of this map is left yet: a map or room she cannot stand in would
+    // leave her in a world without rooms, falling for ever.
+    const char* stays = "she stays where she stood";
+    const Arrival at{roomId, GameMap::Landing::Object, objectId, false};
+    GameMap* next = otherMap ? admit(mapName + ".plist", at, stays)
+                    : map    ? admit(map->getFileName(), at, stays, map)
+                             : nullptr;
+    if (!next) {
         if (player) player->stayAtRefusedDoor(door);
         return;
     }
+    if (otherMap) holdNextMap(next);
     mapTransition = true;
     quietRuneBoard();
     Musicom::clearEnigmas();
@@ -135,6 +129,27 @@ void Brambleway::travel(const std::string& mapName, int roomId, int objectId, Ma
     }
 }
 
+void Brambleway::holdNextMap(GameMap* next) {
+    if (next == nextMap) return;
+    if (nextMap) nextMap->release();
+    nextMap = next;
+    if (nextMap) nextMap->retain();
+    // The reading made this frame long; the fade starts from its beginning all the same.
+    Director::getInstance()->setNextDeltaTimeZero(true);
+}
+
+GameMap* Brambleway::takeNextMap(const std::string& mapFile, const Arrival& at, const char* otherwise) {
+    GameMap* next = nextMap;
+    nextMap = nullptr;
+    if (next && next->getFileName() == mapFile) {
+        // Alive to the end of the frame, by when the run holds it as a child.
+        next->autorelease();
+        return next;
+    }
+    if (next) next->release();
+    return admit(mapFile, at, otherwise);
+}
+
 void Brambleway::changeMap(const std::string& mapName, int roomId, int objectId) {
     storeProgress();
     PhysicEngine::clearContacts();
@@ -147,14 +162,8 @@ void Brambleway::changeMap(const std::string& mapName, int roomId, int objectId)
 
     if (isOtherMap(mapName)) {
         // The map read when the travel began; a switch asked for without one reads it now.
-        GameMap* next = nextMap;
-        nextMap = nullptr;
-        if (next && next->getFileName() == mapName + ".plist") {
-            next->autorelease();
-        } else {
-            if (next) next->release();
-            next = openMap(mapName + ".plist", roomId, "she stays where she stood");
-        }
+        GameMap* next = takeNextMap(mapName + ".plist", {roomId, GameMap::Landing::Object, objectId, false},
+                                    "she stays where she stood");
         if (!next) {
             if (player) player->stayAtRefusedDoor(nullptr);
             return;
@@ -217,7 +226,9 @@ void Brambleway::changeMap(const std::string& mapName, int roomId, int objectId)
         } else if (point) {
             point->playPlayerArrival();
         } else {
-            // Nothing here would give her control back: she stands where the room put her.
+            // Nothing here would give her control back: she stands at the map's start (where the
+            // gate found room for her), else where the room put her, in control.
+            map->standAtMapStart();
             player->finishDoorArrival();
         }
     }

@@ -62,6 +62,14 @@ void Brambleway::returnToLibrary() {
 }
 
 void Brambleway::teleportToLibrary() {
+    // Asked before the cover: a library she cannot stand in keeps her on the pad she rose from.
+    GameMap* library = admit(kLibraryMap, {kLibraryRoom, GameMap::Landing::Teleporter, -1, false},
+                             "she stays where she stood");
+    if (!library) {
+        if (player) player->stayAtRefusedDoor(nullptr);
+        return;
+    }
+    holdNextMap(library);
     runCoveredMove(this, [this] { enterLibraryAtTeleporter(); });
     // The rune board lets go of whatever it showed or asked: the library is a fresh start.
     quietRuneBoard();
@@ -75,10 +83,23 @@ void Brambleway::goToWorld(const std::string& mapName, int roomId) {
 }
 
 void Brambleway::goToEden() {
+    GameMap* eden = admit(kEdenMap, {0, GameMap::Landing::StartPoint, -1, false}, "she goes back to the library");
+    if (!eden) {
+        returnToLibrary();
+        return;
+    }
+    holdNextMap(eden);
     runCoveredMove(this, [this] { enterEden(); });
 }
 
 void Brambleway::goHome() {
+    // The journey is over: without a house to come home to, the game goes back to the title.
+    GameMap* home = admit(kHomeMap, {0, GameMap::Landing::OpenDoor, -1, false}, "the game goes back to the title");
+    if (!home) {
+        quitToTitleSoon();
+        return;
+    }
+    holdNextMap(home);
     if (SoundEngine* sound = SoundEngine::getInstance()) sound->fadeOutMaster(2.0f);
     if (!fadeOverlay) return;
     fadeOverlay->setColor(kCoverTint);
@@ -115,7 +136,7 @@ void arriveAtRoomStart(Brambleway* run) {
         point->playPlayerArrival();
         return;
     }
-    if (run->map) placeHeroineAt(run, run->map->startPosition);
+    if (run->map) run->map->standAtMapStart();
     if (run->player) run->player->finishDoorArrival();
 }
 
@@ -126,12 +147,11 @@ void Brambleway::changeWorld(const std::string& mapName, int roomId) {
     library.resize(library.size() - std::string(".plist").size());
     const bool toLibrary = mapName == library && roomId == kLibraryRoom;
     // Read before anything of this map is left: a world she cannot enter would leave her nowhere.
-    GameMap* next = openMap(mapName + ".plist", roomId,
-                            toLibrary ? "the game goes back to the title" : "she comes back to the library's start");
+    GameMap* next = admit(mapName + ".plist", {roomId, GameMap::Landing::StartPoint, -1, false},
+                          toLibrary ? "the game goes back to the title" : "she comes back to the library's start");
     if (!next) {
         if (toLibrary) {
-            // On the next frame: the cover's steps are still running.
-            runAction(Sequence::create(DelayTime::create(0), CallFunc::create([] { quitToTitle(); }), nullptr));
+            quitToTitleSoon();
         } else {
             changeWorld(library, kLibraryRoom);
         }
@@ -163,8 +183,14 @@ void Brambleway::enterLibraryAtTeleporter() {
     GameObject* fromPad = fromRoom ? fromRoom->findObjectByName("Teleporter") : nullptr;
     const int fromPadId = fromPad ? fromPad->id : -1;
 
+    GameMap* library = takeNextMap(kLibraryMap, {kLibraryRoom, GameMap::Landing::Teleporter, -1, false},
+                                   "she stays where she stood");
+    if (!library) {
+        if (player) player->stayAtRefusedDoor(nullptr);
+        return;
+    }
     unloadMap();
-    loadMap(kLibraryMap);
+    loadMap(kLibraryMap, library);
     if (!map) return;
     if (player && player->body) player->body->gravity = true;
     map->enterRoom(kLibraryRoom);
@@ -183,8 +209,13 @@ void Brambleway::enterLibraryAtTeleporter() {
 
 void Brambleway::enterEden() {
     // Nothing is stored or reloaded: the state stays as the last fight left it.
+    GameMap* eden = takeNextMap(kEdenMap, {0, GameMap::Landing::StartPoint, -1, false}, "she goes back to the library");
+    if (!eden) {
+        enterLibraryAtStart();
+        return;
+    }
     unloadMap();
-    loadMap(kEdenMap);
+    loadMap(kEdenMap, eden);
     if (!map) return;
     if (player && player->body) player->body->gravity = true;
     map->enterRoomAt(0, -1);
@@ -192,6 +223,11 @@ void Brambleway::enterEden() {
 }
 
 void Brambleway::enterHome() {
+    GameMap* home = takeNextMap(kHomeMap, {0, GameMap::Landing::OpenDoor, -1, false}, "the game goes back to the title");
+    if (!home) {
+        quitToTitleSoon();
+        return;
+    }
     if (SoundEngine* sound = SoundEngine::getInstance()) sound->effectsFade = 1.0f;
     if (player) {
         // Frozen where she is: nothing of her last moves may go on into the house.
@@ -208,7 +244,7 @@ void Brambleway::enterHome() {
         player->cancelWalkTo();
     }
     unloadMap();
-    loadMap(kHomeMap);
+    loadMap(kHomeMap, home);
     if (!map) return;
     if (player && player->body) {
         player->body->gravity = true;

@@ -14,6 +14,7 @@
 #include "world/Camera2D.h"
 #include "world/GameRoom.h"
 #include "effects/LayersGesture.h"
+#include "world/ObjectFactory.h"
 #include "world/ObjectRegistry.h"
 #include "world/Rain.h"
 #include "world/RainImpacts.h"
@@ -23,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 
 USING_NS_CC;
 
@@ -153,6 +156,7 @@ void GameMap::parseMap() {
         std::string what = "room " + std::to_string(roomData["RoomID"].asInt());
         for (const char* key : {"BGM", "Camera", "Meteo", "Light", "Objects"})
             section(roomData, key, what);
+        keepObjectsWithinReach(roomData, roomData["RoomID"].asInt());
         // The room takes its dictionary over: the map keeps no second copy to build or free.
         if (GameRoom* room = GameRoom::create(std::move(roomData))) {
             room->retain();
@@ -164,10 +168,86 @@ void GameMap::parseMap() {
     Value& start = mapDictionary["Player"];
     if (start.getType() != Value::Type::MAP) start = Value(ValueMap());
     ValueMap& block = start.asValueMap();
-    startPosition = PointFromString(block["Position"].asString());
-    startRoomId = block["RoomID"].asInt();
+    const std::string position = block["Position"].asString();
+    const bool placed = withinReach(position);
+    if (!placed)
+        log("GameMap: %s, start block: \"Position\" %s lies beyond any place of a map; the map gives no start",
+            fileName.c_str(), position.c_str());
+    if (placed) {
+        fallbackPosition = PointFromString(position);
+        fallbackRoomId = block["RoomID"].asInt();
+    }
     if (!applyMapStartData) return;
+    if (placed) startPosition = PointFromString(position);
+    startRoomId = block["RoomID"].asInt();
     readStartBlock(block);
+}
+
+bool GameMap::withinReach(const std::string& text) {
+    const char* at = text.c_str();
+    while (*at) {
+        if (*at == '{' || *at == '}' || *at == ',' || *at == ' ' || *at == '\t' || *at == '\n') {
+            ++at;
+            continue;
+        }
+        char* end = nullptr;
+        const double v = std::strtod(at, &end);
+        if (end == at) {
+            // Not a number: the engine reads the text as it can; nothing here is placed far away.
+            ++at;
+            continue;
+        }
+        if (!std::isfinite(v) || std::fabs(v) > kMapReach) return false;
+        at = end;
+    }
+    return true;
+}
+
+namespace {
+
+// The first text of a point, size or rectangle in the value (a dictionary or list searched
+// through) that lies beyond reach; false when there is none.
+bool beyondReach(const Value& value, const std::string& key, std::string* where) {
+    switch (value.getType()) {
+    case Value::Type::STRING: {
+        const std::string text = value.asString();
+        if (text.find('{') == std::string::npos || GameMap::withinReach(text)) return false;
+        *where = "\"" + key + "\" " + text;
+        return true;
+    }
+    case Value::Type::MAP:
+        for (const auto& entry : value.asValueMap())
+            if (beyondReach(entry.second, entry.first, where)) return true;
+        return false;
+    case Value::Type::VECTOR:
+        for (const Value& element : value.asValueVector())
+            if (beyondReach(element, key, where)) return true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void GameMap::keepObjectsWithinReach(ValueMap& roomData, int roomId) {
+    ValueMap& objects = roomData["Objects"].asValueMap();
+    for (auto entry = objects.begin(); entry != objects.end();) {
+        std::string where;
+        if (!beyondReach(entry->second, entry->first, &where)) {
+            ++entry;
+            continue;
+        }
+        // Nothing of the room can stand, be reached or be seen at no place: it is left out, as
+        // an object the room never had.
+        const Value& object = entry->second;
+        const int id = object.getType() == Value::Type::MAP && object.asValueMap().count("ID")
+                           ? object.asValueMap().at("ID").asInt()
+                           : -1;
+        log("GameMap: %s, room %d, object %d: %s lies beyond any place of a map; the object is left out",
+            fileName.c_str(), roomId, id, where.c_str());
+        entry = objects.erase(entry);
+    }
 }
 
 void GameMap::readStartBlock(ValueMap& start) {
@@ -242,6 +322,77 @@ GameRoom* GameMap::findRoom(int roomId) const {
     for (GameRoom* room : rooms)
         if (room->roomId == roomId) return room;
     return nullptr;
+}
+
+namespace {
+
+// Whether the room's data hold an object that `wanted` accepts; read before the room is built.
+bool roomHolds(const GameRoom* room, const std::function<bool(const ValueMap&)>& wanted) {
+    auto objects = room->roomDictionary.find("Objects");
+    if (objects == room->roomDictionary.end() || objects->second.getType() != Value::Type::MAP) return false;
+    for (const auto& entry : objects->second.asValueMap())
+        if (entry.second.getType() == Value::Type::MAP && wanted(entry.second.asValueMap())) return true;
+    return false;
+}
+
+bool roomHoldsClass(const GameRoom* room, const char* className) {
+    return roomHolds(room, [className](const ValueMap& data) { return ObjectFactory::choose(data).className == className; });
+}
+
+} // namespace
+
+bool GameMap::playsLastScene(int roomId) const {
+    const GameRoom* room = findRoom(roomId);
+    return room && (roomHoldsClass(room, "RoomContinue") || roomHoldsClass(room, "PlimboEden"));
+}
+
+bool GameMap::canLand(int roomId, Landing landing, int objectId, bool inControl, std::string* why) const {
+    const int landingRoom = landing == Landing::MapStart ? fallbackRoomId : roomId;
+    const GameRoom* room = findRoom(landingRoom);
+    if (!room) {
+        *why = landing != Landing::MapStart ? "it has no such room"
+               : fallbackRoomId == -1       ? "it gives no start of its own"
+                                            : "it has no room " + std::to_string(fallbackRoomId) + " to start in";
+        return false;
+    }
+    bool asked = true;
+    const char* what = "";
+    switch (landing) {
+    case Landing::Object:
+        asked = objectId >= 0 && roomHolds(room, [objectId](const ValueMap& data) {
+                    auto id = data.find("ID");
+                    return id != data.end() && id->second.asInt() == objectId;
+                });
+        what = "the object";
+        break;
+    case Landing::StartPoint:
+        asked = roomHoldsClass(room, "StartingGame");
+        what = "a start point";
+        break;
+    case Landing::Teleporter:
+        asked = roomHoldsClass(room, "Teleporter");
+        what = "a teleporter pad";
+        break;
+    case Landing::OpenDoor:
+        asked = roomHoldsClass(room, "DoorOpened");
+        what = "an open door";
+        break;
+    case Landing::MapStart:
+    case Landing::Anywhere:
+        break;
+    }
+    // Entering the room stands her on its start point, else on the map's start, when what was
+    // asked for is missing.
+    const bool fallback = roomHoldsClass(room, "StartingGame") || hasFallbackStart();
+    if (!asked && !fallback) {
+        *why = std::string("it holds neither ") + what + ", nor a start point, and the map gives no start";
+        return false;
+    }
+    if (inControl && playsLastScene(room->roomId)) {
+        *why = "its room plays a last scene, where she never gets control";
+        return false;
+    }
+    return true;
 }
 
 void GameMap::enterRoom(int roomId) {
@@ -379,15 +530,15 @@ bool GameMap::roomStartSpot(Vec2* at) const {
         *at = floorUnderStart(start);
         return true;
     }
-    if (currentRoom->roomId != startRoomId) return false;
-    *at = startPosition;
+    if (currentRoom->roomId != fallbackRoomId) return false;
+    *at = fallbackPosition;
     return true;
 }
 
 bool GameMap::standAtMapStart() {
-    if (!player || !findRoom(startRoomId)) return false;
-    if (!currentRoom || currentRoom->roomId != startRoomId) enterRoom(startRoomId);
-    placeHeroine(startPosition);
+    if (!player || !hasFallbackStart()) return false;
+    if (!currentRoom || currentRoom->roomId != fallbackRoomId) enterRoom(fallbackRoomId);
+    placeHeroine(fallbackPosition);
     if (auto* point = dynamic_cast<StartPoint*>(currentRoom->findObjectByName("StartingGame"))) point->setArrived();
     return true;
 }
@@ -407,8 +558,8 @@ bool GameMap::enterRoomAt(int roomId, int objectId) {
         log("%s: room %d has no start point; she starts at the map's start", fileName.c_str(), roomId);
         return standAtMapStart();
     }
-    if (objectId < 0) return true;
-    GameObject* target = ObjectRegistry::findObjectById(objectId);
+    // Any other negative id names no object: taken as a missing one, not as no place at all.
+    GameObject* target = objectId >= 0 ? ObjectRegistry::findObjectById(objectId) : nullptr;
     // Only an object of the room entered: one of another room stands where this room has nothing.
     if (target && currentRoom) {
         const auto& here = currentRoom->objects;

@@ -21,6 +21,23 @@ class GameMap : public cocos2d::Layer, public RoomAtmosphere {
 public:
     // True at start-up: a map opened directly starts the heroine from its "Player" block.
     static bool applyMapStartData;
+    // No place of a map lies further than this from its origin, in pixels, on either axis (the
+    // game's maps stay within a few thousand): a position or size beyond it, or not a number,
+    // is damage.
+    static constexpr double kMapReach = 1000000.0;
+    // Whether every number of a point, size or rectangle text ("{x,y}", "{{x,y},{w,h}}") is
+    // finite and within kMapReach. A text without numbers reads as (0, 0) and is within.
+    static bool withinReach(const std::string& text);
+
+    // What a way into a map puts her on in the room it enters.
+    enum class Landing {
+        Object,     // the object of that id (a door, a respawn marker, a saved place)
+        StartPoint, // the room's start point
+        Teleporter, // the room's teleporter pad
+        OpenDoor,   // the room's open door, the one she walks in through at the end
+        MapStart,   // the map's own start (its room and position): the room id is not used
+        Anywhere,   // a spot the way sets itself
+    };
 
     static GameMap* create(const std::string& fileName);
     ~GameMap() override;
@@ -34,11 +51,21 @@ public:
     void parseMap();
     void loadSheetTextures();
     GameRoom* findRoom(int roomId) const;
+    // Whether a way can bring her into the room and stand her somewhere in it: on what it asks for,
+    // or, as entering a room does when that is missing, on the room's start point or the map's own
+    // start. `inControl`: she must be able to play there (a respawn, a continue), so a room of the
+    // last scenes, where she only watches, is refused. Read from the map's data, before any room is
+    // built. False with the reason in `why`.
+    bool canLand(int roomId, Landing landing, int objectId, bool inControl, std::string* why) const;
+    // Whether the room plays one of the game's last scenes, which hold her to their end.
+    bool playsLastScene(int roomId) const;
+    // The map's own start, where she is put back when a place asked for is missing.
+    bool hasFallbackStart() const { return fallbackRoomId != -1 && findRoom(fallbackRoomId); }
 
     void enterRoom(int roomId);
     // Enters the room and puts her at the object (-1: at the start point, with its arrival). When
-    // the room lacks that object she stands at the room's start point, else at the map's start,
-    // with one log line; false when the map has neither.
+    // the room lacks that object (any other negative id names none) she stands at the room's start
+    // point, else at the map's start, with one log line; false when the map has neither.
     bool enterRoomAt(int roomId, int objectId);
     // She stands on the floor under the start point, the companion beside her, the camera on her.
     void standUnderStart(GameObject* start);
@@ -84,9 +111,13 @@ public:
     Snow* snowFront = nullptr;
     GameRoom* currentRoom = nullptr;
     std::vector<std::string> neededSheets;
-    // The map's start (its "Player" block), read whether or not the block is applied.
+    // The start block as applied: startRoomId stays -1 while it is not.
     cocos2d::Vec2 startPosition;
     int startRoomId = -1;
+    // The map's start (its "Player" block, absent keys read as (0, 0) and room 0), read whether or
+    // not the block is applied; the room -1 when its position lies beyond reach.
+    cocos2d::Vec2 fallbackPosition;
+    int fallbackRoomId = -1;
     int startLife = 5;
     std::string repopMapName;
     int repopRoomId = -1;
@@ -98,6 +129,8 @@ protected:
     // A required dictionary of `where`; logs once when it is missing, so the map still loads.
     cocos2d::ValueMap& section(cocos2d::ValueMap& where, const std::string& key, const std::string& what);
     void readStartBlock(cocos2d::ValueMap& start);
+    // Leaves out of the room's objects each one placed or sized beyond reach, with one log line.
+    void keepObjectsWithinReach(cocos2d::ValueMap& roomData, int roomId);
     void startRain(float intensity);
     void startSnow(float intensity);
     void removeRain();

@@ -216,12 +216,26 @@ void GameRoom::leave() {
     for (size_t i = GameObject::allObjects.size(); i-- > 0;) {
         if (i >= GameObject::allObjects.size()) continue;
         GameObject* object = GameObject::allObjects[i];
-        if (object->roomId == -1) object->roomLeft();
+        if (object->roomId != -1) continue;
+        stopRoomActions(object);
+        object->roomLeft();
     }
 
     entered = false;
     setVisible(false);
     Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+}
+
+Action* GameRoom::runOnVisitor(Node* visitor, Action* action) {
+    if (!visitor || !action) return nullptr;
+    action->setTag(kRoomActionTag);
+    return visitor->runAction(action);
+}
+
+void GameRoom::stopRoomActions(GameObject* visitor) {
+    if (!visitor) return;
+    for (Node* target : {static_cast<Node*>(visitor), static_cast<Node*>(visitor->getSprite())})
+        if (target && target->getActionManager()) target->getActionManager()->removeAllActionsByTag(kRoomActionTag, target);
 }
 
 bool GameRoom::outOfView(const Vec2& o, const Size& s, const Vec2& c, float z) {

@@ -52,6 +52,14 @@ public:
     // The same for a value of the object of that map id in the room being built (the current
     // world layer): "map <file>, room <id>, object <id>".
     static std::string objectSource(int objectId);
+    // Actions an object of a room runs on a visitor, the heroine or the companion (a scripted walk,
+    // a carried fall), carry this tag: leaving the room stops them, so none of them moves her on,
+    // or calls back into an object that goes with the room.
+    static constexpr int kRoomActionTag = 9371;
+    // Runs the action on the visitor as the room's.
+    static cocos2d::Action* runOnVisitor(cocos2d::Node* visitor, cocos2d::Action* action);
+    // Stops every action the rooms' objects run on the visitor and on its body sprite.
+    static void stopRoomActions(GameObject* visitor);
     // Whether an object at `o` of size `s` lies outside the view margins of a camera at `c`, zoom z.
     static bool outOfView(const cocos2d::Vec2& o, const cocos2d::Size& s, const cocos2d::Vec2& c, float z);
 

@@ -21,7 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <functional>
+#include <iterator>
+#include <tuple>
 
 USING_NS_CC;
 
@@ -74,6 +77,13 @@ public:
         ASSERT_TRUE(settled());
     }
     int roomNow() const { return run->map && run->map->currentRoom ? run->map->currentRoom->roomId : -1; }
+    // Through the house's shaft door (room 2, door 12): the fall takes her at once.
+    void intoTheShaft() {
+        run->goToMap("", 2, 12);
+        ASSERT_TRUE(stepUntil([&] { return !run->mapTransition; }, 300));
+        ASSERT_EQ(roomNow(), 2);
+        ASSERT_FALSE(run->player->controllable) << "the fall holds her";
+    }
 
     // Lines of the captured log that hold `text`.
     static int linesWith(const std::string& log, const std::string& text) {
@@ -384,6 +394,59 @@ TEST_F(UnenterableMapRunTest, AFallOutOfTheRoomEndsAsAFallIntoAPit) {
     EXPECT_TRUE(standsOnAFloor());
 }
 
+// --- the house's dark shaft: the fall holds her out of control. Taken out of the shaft by a map
+// change in the middle of it, she lands in the new map as she would anywhere; with the shaft's exit
+// moved out of her way, the fall out of the bottom of the room is caught all the same ---
+
+TEST_F(UnenterableMapRunTest, AMapLeftInTheMiddleOfTheShaftsFallLetsHerGo) {
+    startIn("maison");
+    intoTheShaft();
+    if (HasFatalFailure()) return;
+    step(120);
+    run->goToMap("forest", 0, 1);
+    // Past the fall's own end, had it gone on.
+    step(900);
+    ASSERT_EQ(run->map->getFileName(), "forest.plist");
+    EXPECT_EQ(roomNow(), 0);
+    EXPECT_TRUE(standsOnAFloor());
+    EXPECT_EQ(run->player->getActionByTag(GameRoom::kRoomActionTag), nullptr);
+}
+
+TEST_F(UnenterableMapRunTest, AFallOutOfTheRoomOutOfHerControlIsCaught) {
+    startIn(damagedMap("maison", [](ValueMap& map) {
+        for (auto& entry : map["Rooms"].asValueMap()["Room_2"].asValueMap()["Objects"].asValueMap())
+            if (entry.second.asValueMap()["ID"].asInt() == 14) entry.second.asValueMap()["Position"] = Value("{240,40}");
+    }));
+    const int life = Interface::life;
+    testing::internal::CaptureStderr();
+    intoTheShaft();
+    if (HasFatalFailure()) {
+        testing::internal::GetCapturedStderr();
+        return;
+    }
+    // The fall's eleven seconds, the drop out of the room, the pit's fade.
+    const bool back = stepUntil([&] { return settled() && Interface::life < life; }, 1800);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(back) << "still out of control at " << run->player->getPositionX() << "," << run->player->getPositionY();
+    EXPECT_EQ(linesWith(log, "fell out of room 2"), 1) << log;
+    EXPECT_EQ(Interface::life, life - 1);
+    EXPECT_TRUE(standsOnAFloor());
+}
+
+// A place that is no place at all, wherever it came from, is caught at once.
+TEST_F(UnenterableMapRunTest, HerAtNoPlaceIsCaught) {
+    startIn("forest");
+    testing::internal::CaptureStderr();
+    run->player->lockControls();
+    run->player->setObjectPosition(Vec2(NAN, NAN));
+    const bool back = stepUntil([&] { return settled(); }, 600);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(linesWith(log, "fell out of room 0"), 1) << log;
+    EXPECT_EQ(roomNow(), 0);
+    EXPECT_TRUE(standsOnAFloor());
+}
+
 // --- the first map: without the room the run starts in, whether the level selection or a saved game
 // names it, it cannot be played, and the game goes back to the title ---
 
@@ -427,11 +490,200 @@ TEST_P(FirstMapTest, GoesBackToTheTitle) {
     step(2); // the run goes with the scene it was in
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(atTitle);
-    EXPECT_EQ(linesWith(log, "to start in"), 1) << log;
+    EXPECT_EQ(linesWith(log, "cannot be entered"), 1) << log;
+    EXPECT_EQ(linesWith(log, "the game goes back to the title"), 1) << log;
     EXPECT_EQ(Brambleway::current, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(DamagedForest, FirstMapTest, testing::ValuesIn(kFirstMaps),
                          [](const testing::TestParamInfo<FirstMap>& info) { return caseName(info.param.name); });
+
+
+// --- every way into a map, each into a small damaged copy of the map it enters: without rooms, an
+// empty file, its start and start points at no place, or camera limits a billion pixels below its
+// floor. She ends in a room of it or of a map the way falls back on, at a place and in control
+// (after a last scene's own arrival, at a place), or the game is back at the title ---
+
+namespace ways {
+
+enum class Damage { NoRoom, EmptyFile, StartAtNoPlace, LimitsFarBelow };
+
+const struct {
+    Damage damage;
+    const char* name;
+} kDamages[] = {
+    {Damage::NoRoom, "WithoutRooms"},
+    {Damage::EmptyFile, "EmptyFile"},
+    {Damage::StartAtNoPlace, "StartAtNoPlace"},
+    {Damage::LimitsFarBelow, "LimitsFarBelow"},
+};
+
+void damageMap(ValueMap& map, Damage damage) {
+    if (damage == Damage::NoRoom) {
+        map["Rooms"] = Value(ValueMap());
+        return;
+    }
+    if (damage == Damage::StartAtNoPlace && map.count("Player"))
+        map["Player"].asValueMap()["Position"] = Value("{nan,nan}");
+    for (auto& room : map["Rooms"].asValueMap())
+        for (auto& entry : room.second.asValueMap()["Objects"].asValueMap()) {
+            ValueMap& object = entry.second.asValueMap();
+            const std::string kind = object["EditorName"].asString();
+            if (damage == Damage::StartAtNoPlace && (kind == "start_game" || kind == "teleport"))
+                object["Position"] = Value("{nan,nan}");
+            if (damage == Damage::LimitsFarBelow && kind == "camera_limits") {
+                const Size size = SizeFromString(object["SpriteSize"].asString());
+                object["SpriteSize"] = Value("{" + std::to_string(int(size.width)) + ",-1e10}");
+            }
+        }
+}
+
+} // namespace ways
+
+class WayIntoADamagedMapTest : public UnenterableMapRunTest,
+                               public testing::WithParamInterface<std::tuple<int, int>> {
+public:
+    // The demo map a way enters and the name the damaged copy takes: the ways to a fixed map read
+    // it under its own name, ahead of the resources.
+    struct Way {
+        const char* name;
+        const char* map;
+        bool ownName;
+        // A run whose arrival is a last scene of the game: she is brought to a place, not given control.
+        bool lastScene;
+        void (*go)(WayIntoADamagedMapTest& test, const std::string& name);
+    };
+    static const Way kWays[];
+
+    void SetUp() override {
+        UnenterableMapRunTest::SetUp();
+        FileUtils::getInstance()->addSearchPath(ahead.path(), true);
+    }
+
+    // Starts a run the way the slot screen or the level selection does; false when the game went
+    // back to the title instead.
+    bool begin(const std::string& entry) {
+        director()->runWithScene(Game::createScene(entry));
+        GameRandom::seed(kSeed);
+        for (int i = 0; i < 1200 && !atTitle(); ++i) {
+            step();
+            if (Brambleway::current && Brambleway::current->map && Brambleway::current->map->currentRoom) {
+                run = Brambleway::current;
+                step(2);
+                return true;
+            }
+        }
+        return false;
+    }
+    bool atTitle() {
+        Scene* now = director()->getRunningScene();
+        return now && childOf<StartMenu>(now);
+    }
+    // She stands somewhere in the room: a finite place, above the room's lowest line.
+    ::testing::AssertionResult atAPlace() {
+        if (!run->map || !run->map->currentRoom) return ::testing::AssertionFailure() << "no room";
+        const Vec2 at = run->player->getPosition();
+        if (!std::isfinite(at.x) || !std::isfinite(at.y) || at.y < run->map->getRoomBottom() - 1)
+            return ::testing::AssertionFailure() << "at " << at.x << "," << at.y << ", the room's lowest line at "
+                                                 << run->map->getRoomBottom();
+        return ::testing::AssertionSuccess();
+    }
+
+    TempFolder ahead;
+};
+
+const WayIntoADamagedMapTest::Way WayIntoADamagedMapTest::kWays[] = {
+    {"Door", "cave", false, false,
+     [](WayIntoADamagedMapTest& t, const std::string& name) {
+         t.startIn("forest");
+         t.run->goToMap(name, 0, 1);
+     }},
+    {"TeleporterPad", "biblioin", true, false,
+     [](WayIntoADamagedMapTest& t, const std::string&) {
+         t.startIn("forest");
+         t.run->teleportToLibrary();
+     }},
+    {"Book", "cave", false, false,
+     [](WayIntoADamagedMapTest& t, const std::string& name) {
+         t.startIn("forest");
+         t.run->goToWorld(name, 0);
+     }},
+    {"Eden", "eden", true, true,
+     [](WayIntoADamagedMapTest& t, const std::string&) {
+         t.startIn("forest");
+         t.run->goToEden();
+     }},
+    {"Home", "maison2", true, true,
+     [](WayIntoADamagedMapTest& t, const std::string&) {
+         t.startIn("forest");
+         t.run->goHome();
+     }},
+    {"Respawn", "cave", false, false,
+     [](WayIntoADamagedMapTest& t, const std::string& name) {
+         t.startIn("forest");
+         t.run->map->repopMapName = name;
+         t.run->map->repopRoomId = 0;
+         t.run->map->repopObjectId = 1;
+         t.run->player->lockControls();
+         t.run->continueAfterDeath();
+     }},
+    {"Continue", "cave", false, false,
+     [](WayIntoADamagedMapTest& t, const std::string& name) {
+         ASSERT_TRUE(writeSaveSlot(0,
+                                   ValueMap{{"Entry", Value(ValueMap{{"EntryMap", Value(name)},
+                                                                     {"EntryRoom", Value(0)},
+                                                                     {"EntryObject", Value(1)}})},
+                                            {"Player", Value(ValueMap{{"MaxLife", Value(3)}})}},
+                                   false));
+         t.begin("continue0");
+     }},
+    {"LevelSelection", "cave", false, false, [](WayIntoADamagedMapTest& t, const std::string& name) { t.begin(name); }},
+    {"NewGame", "maison", true, true, [](WayIntoADamagedMapTest& t, const std::string&) { t.begin("new0"); }},
+};
+
+TEST_P(WayIntoADamagedMapTest, EndsInARoomAtAPlaceOrAtTheTitle) {
+    const Way& way = kWays[std::get<0>(GetParam())];
+    const ways::Damage damage = ways::kDamages[std::get<1>(GetParam())].damage;
+    const std::string name = way.ownName ? way.map : std::string("damaged") + way.map;
+    FileUtils* files = FileUtils::getInstance();
+    if (damage == ways::Damage::EmptyFile) {
+        ASSERT_TRUE(files->writeFileAtomically(ahead.path() + name + ".plist", "", 0));
+    } else {
+        ValueMap map = files->getValueMapFromFile(std::string(way.map) + ".plist");
+        ASSERT_FALSE(map.empty());
+        ways::damageMap(map, damage);
+        ASSERT_TRUE(files->writeToFile(map, ahead.path() + name + ".plist"));
+    }
+    files->purgeCachedEntries();
+
+    way.go(*this, name);
+    if (HasFatalFailure()) return;
+    // The way's first steps: its cover begins, or the run ends for the title.
+    step(2);
+    // The covered moves take a few seconds, a last scene's arrival some more.
+    const bool over = stepUntil(
+        [&] {
+            if (atTitle()) return true;
+            if (!run || !run->map || !run->map->currentRoom || run->fadeOverlay->isVisible()) return false;
+            return way.lastScene ? bool(atAPlace()) : settled();
+        },
+        1800);
+    ASSERT_TRUE(over) << "neither at the title nor settled in a room";
+    if (atTitle()) return;
+    EXPECT_TRUE(atAPlace());
+    step(120);
+    EXPECT_TRUE(atAPlace()) << "two seconds later";
+    if (!way.lastScene) {
+        EXPECT_TRUE(standsOnAFloor());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, WayIntoADamagedMapTest,
+                         testing::Combine(testing::Range(0, int(std::size(WayIntoADamagedMapTest::kWays))),
+                                          testing::Range(0, int(std::size(ways::kDamages)))),
+                         [](const testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return std::string(WayIntoADamagedMapTest::kWays[std::get<0>(info.param)].name) +
+                                    ways::kDamages[std::get<1>(info.param)].name;
+                         });
 
 } // namespace

@@ -214,6 +214,15 @@ TEST_F(BadFilesTest, DamagedNumbersAndNamesInMapsAndSlotsAreCutDownAsTheGameRead
         ASSERT_NE(run->map->rainImpacts, nullptr);
         EXPECT_LE(run->map->rainImpacts->intensity, float(WeatherLayer::kMaxIntensity));
     };
+    // She stands still in the room a second later, in control.
+    auto settlesOnAFloor = [&](Brambleway* run) {
+        step(90);
+        const Vec2 at = run->player->getPosition();
+        step(30);
+        EXPECT_LT(run->player->getPosition().distance(at), 1.0f) << "from " << at.x << "," << at.y;
+        EXPECT_GT(at.y, run->map->getRoomBottom());
+        EXPECT_TRUE(run->player->controllable);
+    };
     auto objectOf = [](Brambleway* run, int id) -> GameObject* {
         for (GameObject* o : run->map->currentRoom->objects)
             if (o->id == id) return o;
@@ -243,6 +252,8 @@ TEST_F(BadFilesTest, DamagedNumbersAndNamesInMapsAndSlotsAreCutDownAsTheGameRead
         const char* demoMap = "maison";
         int room = 0;
         int entryObject = 3;
+        // Damage to the map as a whole, beside its room's.
+        std::function<void(ValueMap& map)> mapDamage = nullptr;
     } cases[] = {
         {"a room lit far past full light", light(Value(1e10)), litFully, nullptr},
         {"a room lit beyond any float", light(Value(1e300)), litFully, nullptr},
@@ -295,13 +306,13 @@ TEST_F(BadFilesTest, DamagedNumbersAndNamesInMapsAndSlotsAreCutDownAsTheGameRead
              logged(log, map + ", room 2: \"MeteoIntensity\"");
          },
          nullptr, "forest", 2, 23},
-        {"a rainy room billions of pixels across", field({12999}, "SpriteSize", Value("{-2147483648,-2147483648}")),
+        {"a rainy room a million pixels across", field({12999}, "SpriteSize", Value("{-1000000,-1000000}")),
          [&](Brambleway* run, const std::string& log, const std::string& map) {
              rainWithin(run);
              logged(log, map + ", room 2, rain: ");
          },
          nullptr, "swamp", 2, 306},
-        {"rain on a floor wider than any float", field({11000}, "TiledSize", Value("{1e38,1}")),
+        {"rain on a floor a million tiles wide", field({11000}, "TiledSize", Value("{1000000,1}")),
          [&](Brambleway* run, const std::string& log, const std::string& map) {
              rainWithin(run);
              // The splashes come every third of a second.
@@ -311,17 +322,12 @@ TEST_F(BadFilesTest, DamagedNumbersAndNamesInMapsAndSlotsAreCutDownAsTheGameRead
          },
          nullptr, "swamp", 1, 301},
         {"grass at no place", field({20}, "Position", Value("{nan,nan}")),
-         [&](Brambleway* run, const std::string&, const std::string&) {
-             auto* grass = dynamic_cast<Grass*>(objectOf(run, 20));
-             ASSERT_NE(grass, nullptr);
-             // She walks into it, as the physics reports her: no blade is under her.
-             ASSERT_NE(run->player->collider, nullptr);
-             ContactInfo walkIn(grass->triggerCollider, run->player->collider);
-             grass->onTriggerEnter(walkIn);
-             for (Sprite* blade : grass->blades) EXPECT_EQ(blade->getActionByTag(Grass::kBendTag), nullptr);
+         [&](Brambleway* run, const std::string& log, const std::string& map) {
+             EXPECT_EQ(objectOf(run, 20), nullptr) << "the grass stands nowhere: the room has none";
+             logged(log, map + ", room 0, object 20: \"Position\" {nan,nan}");
          },
          nullptr, "cave", 0, 300},
-        {"grass wider than any float", field({20}, "TiledSize", Value("{1e38,1e38}")),
+        {"grass a million tiles wide", field({20}, "TiledSize", Value("{1000000,1000000}")),
          [&](Brambleway* run, const std::string& log, const std::string& map) {
              auto* grass = dynamic_cast<Grass*>(objectOf(run, 20));
              ASSERT_NE(grass, nullptr);
@@ -331,18 +337,92 @@ TEST_F(BadFilesTest, DamagedNumbersAndNamesInMapsAndSlotsAreCutDownAsTheGameRead
          nullptr, "cave", 0, 300},
         {"a pushable block a hundred billion pixels away", field({42}, "Position", Value("{1e11,60}")),
          [&](Brambleway* run, const std::string& log, const std::string& map) {
-             // Her progress is stored as at every door.
-             testing::internal::CaptureStderr();
+             EXPECT_EQ(objectOf(run, 42), nullptr);
+             logged(log, map + ", room 0, object 42: \"Position\" {1e11,60}");
+             // Her progress is stored as at every door, without the block.
              run->storeProgress();
-             const std::string storing = log + testing::internal::GetCapturedStderr();
              ValueMap& saved = run->progress[run->map->getMapName()].asValueMap();
-             ValueMap& block = saved["Room_0"].asValueMap()["Object_42"].asValueMap();
-             EXPECT_EQ(block["PositionX"].asInt(), PushableObject::kMaxSavedPosition);
-             EXPECT_EQ(block["PositionY"].asInt(), 60);
-             logged(storing, map + ", room 0, object 42: \"PositionX\"");
+             EXPECT_EQ(saved["Room_0"].asValueMap().count("Object_42"), 0u);
          },
          nullptr, "forestcave", 0, 3},
-        {"tiled pieces at their largest", field({10000, 10001}, "TiledSize", Value("{1e38,1e38}")),
+        // A start point at no place is no start point: a saved place at it starts her at the
+        // map's own start, on the glade's floor.
+        {"a start point at no place", field({13}, "Position", Value("{nan,nan}")),
+         [&](Brambleway* run, const std::string& log, const std::string& map) {
+             EXPECT_EQ(objectOf(run, 13), nullptr);
+             logged(log, map + ", room 0, object 13: \"Position\" {nan,nan}");
+             EXPECT_NEAR(run->player->getPositionX(), run->map->fallbackPosition.x, 2.0f);
+             settlesOnAFloor(run);
+         },
+         nullptr, "forest", 0, 13},
+        {"the map's start at no place",
+         [](ValueMap&, ValueMap&) {},
+         [&](Brambleway* run, const std::string& log, const std::string& map) {
+             EXPECT_EQ(run->map->fallbackRoomId, -1) << "the map gives no start";
+             logged(log, map + ", start block: \"Position\" {inf,1}");
+             settlesOnAFloor(run);
+         },
+         nullptr, "forest", 1, 3, [](ValueMap& map) { map["Player"].asValueMap()["Position"] = Value("{inf,1}"); }},
+        {"a teleporter pad at no place", field({2}, "Position", Value("{nan,nan}")),
+         [&](Brambleway* run, const std::string& log, const std::string& map) {
+             EXPECT_EQ(objectOf(run, 2), nullptr);
+             logged(log, map + ", room 8, object 2: \"Position\" {nan,nan}");
+         },
+         nullptr, "biblioin", 8, 1},
+        // Limits far below: the room's lowest line, and with it the catch of a fall out of it, stay
+        // where the room is.
+        {"camera limits a billion pixels below the floor",
+         [](ValueMap& room, ValueMap&) {
+             for (auto& entry : room["Objects"].asValueMap()) {
+                 ValueMap& o = entry.second.asValueMap();
+                 if (o["EditorName"].asString() == "camera_limits") o["SpriteSize"] = Value("{-936,-1e10}");
+             }
+         },
+         [&](Brambleway* run, const std::string& log, const std::string& map) {
+             logged(log, map + ", room 0, object ");
+             logged(log, "\"SpriteSize\" {-936,-1e10} lies beyond any place of a map");
+             EXPECT_GT(run->map->getRoomBottom(), -1000.0f);
+             const Rect limits = run->map->currentRoom->getCameraLimits();
+             EXPECT_LT(std::fabs(limits.origin.y), float(GameMap::kMapReach));
+         },
+         nullptr, "forest", 0, 13},
+        // A saved place below -1 names no object: she starts as at a missing one, at the map's
+        // start (the cave's room 1 has no start point), standing.
+        {"a saved place below -1 in a room without a start point", [](ValueMap&, ValueMap&) {},
+         [&](Brambleway* run, const std::string& log, const std::string&) {
+             logged(log, "has no object -2");
+             EXPECT_EQ(run->map->currentRoom->roomId, run->map->fallbackRoomId);
+             EXPECT_NEAR(run->player->getPositionX(), run->map->fallbackPosition.x, 2.0f);
+             settlesOnAFloor(run);
+         },
+         nullptr, "cave", 1, -2},
+        {"a saved place below -1 in a room with a start point", [](ValueMap&, ValueMap&) {},
+         [&](Brambleway* run, const std::string& log, const std::string&) {
+             logged(log, "has no object -5");
+             EXPECT_EQ(run->map->currentRoom->roomId, 0);
+             settlesOnAFloor(run);
+         },
+         nullptr, "forest", 0, -5},
+        // A respawn naming the ending house, where she never gets control: a death brings her back
+        // in the map she fell in, and a save names that map.
+        {"a respawn in the ending house", [](ValueMap&, ValueMap&) {},
+         [&](Brambleway* run, const std::string& log, const std::string& map) {
+             logged(log, "maison2.plist cannot be entered at room 0 (its room plays a last scene");
+             run->storeProgress();
+             EXPECT_EQ(run->progress["Entry"].asValueMap()["EntryMap"].asString() + ".plist", map);
+             run->player->lockControls();
+             run->continueAfterDeath();
+             step(180);
+             EXPECT_EQ(run->map->getFileName(), map);
+             EXPECT_TRUE(run->player->controllable);
+         },
+         nullptr, "forest", 1, 3,
+         [](ValueMap& map) {
+             map["RepopDatas"] = Value(ValueMap{{"RepopMapName", Value("maison2")},
+                                                {"RepopRoomID", Value(0)},
+                                                {"RepopObjectID", Value(1)}});
+         }},
+        {"tiled pieces a million tiles wide", field({10000, 10001}, "TiledSize", Value("{1000000,1000000}")),
          [&](Brambleway* run, const std::string&, const std::string&) {
              for (int id : {10000, 10001}) {
                  GameObject* piece = objectOf(run, id);
@@ -366,6 +446,7 @@ TEST_F(BadFilesTest, DamagedNumbersAndNamesInMapsAndSlotsAreCutDownAsTheGameRead
         ASSERT_NE(entered, nullptr);
         ValueMap heroine{{"MaxLife", Value(3)}, {"Life", Value(6)}};
         c.damage(*entered, heroine);
+        if (c.mapDamage) c.mapDamage(map);
         ASSERT_TRUE(files->writeToFile(map, maps.path() + name + ".plist"));
         files->purgeCachedEntries();
 

@@ -51,7 +51,7 @@ protected:
 
 TEST_F(BadMapTest, HugeCountsAreCutToTheGamesLimits) {
     ValueMap limits{{"Type", Value("Scalable")},  {"EditorName", Value("camera_limits")}, {"ID", Value(1)},
-                    {"Position", Value("{0,0}")}, {"SpriteSize", Value("{-2e10,-2e10}")}};
+                    {"Position", Value("{0,0}")}, {"SpriteSize", Value("{-1000000,-1000000}")}};
     ValueMap room{{"RoomID", Value(0)},
                   {"BGM", Value(ValueMap{{"BackgroundMusicVolume", Value(std::nan(""))}})},
                   {"Objects", Value(ValueMap{{"Object_0", Value(limits)}})},

@@ -211,9 +211,12 @@ TEST_F(MapRoomTest, ReadsMetadataSheetsAndTheStartBlock) {
 TEST_F(MapRoomTest, WithoutStartDataOrWithoutAFileTheMapStillLoads) {
     GameMap::applyMapStartData = false;
     load();
-    // Where the map starts is read all the same, as the place she is put back at when a saved
-    // place is missing; nothing of the block is given.
-    EXPECT_EQ(map->startRoomId, 1);
+    // The block is not applied: its start room stays unset. Where the map starts is read all the
+    // same, as the place she is put back at when a saved place is missing; nothing of the block is
+    // given.
+    EXPECT_EQ(map->startRoomId, -1);
+    EXPECT_EQ(map->fallbackRoomId, 1);
+    EXPECT_EQ(map->fallbackPosition, cocos2d::Vec2(10, 20));
     for (const auto& item : itemCounts)
         EXPECT_EQ(item.second, 0) << item.first;
 
