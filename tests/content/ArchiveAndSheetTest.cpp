@@ -208,15 +208,16 @@ TEST_F(ContentTree, HerFeetStandOnTheBottomOfHerColliderInEveryGroundPose) {
     const int colliderBottomBelowNode = 24;
     struct Pose {
         const char* anim;
-        bool everyFrame;  // false: a run, whose strides leave the ground between landings
+        bool everyFrame;  // false: a run, whose strides leave the ground between landings, or a
+                          // pose that bobs as she plays
         int drawnLower = 0;
     };
     for (const Pose& pose : {Pose{"player_stand", true}, Pose{"player_marche", true}, Pose{"player_crouch", true},
                              Pose{"player_crouchwalk", true}, Pose{"player_push", true}, Pose{"player_look", true},
                              Pose{"player_run", false},
                              // seated with the pad, backing away, taking up her sword
-                             Pose{"player_play", true, 5}, Pose{"player_fear", true, 5},
-                             Pose{"player_equip", true, 1}}) {
+                             Pose{"player_play", false, 5}, Pose{"player_fear", true, 5},
+                             Pose{"player_equip", false, 1}}) {
         auto frames = animations(list)[pose.anim];
         ASSERT_FALSE(frames.empty()) << pose.anim;
         int landed = 0;

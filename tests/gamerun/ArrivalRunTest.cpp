@@ -130,8 +130,8 @@ std::vector<MapDoor> doorsOfTheMaps() {
             for (auto& [objectKey, objectValue] : room["Objects"].asValueMap()) {
                 ValueMap& object = objectValue.asValueMap();
                 if (object["Type"].asString() != "MapTP" || !object.count("LinkedRoom")) continue;
-                // A door that leads to no room is no way out she can take (the home after the
-                // ending, whose door closes the game): she never comes out anywhere through it.
+                // A door that leads to no room is shut for good: she only ever comes in by it (the
+                // home after the ending, which the journey's end brings her into) and never out.
                 if (object["LinkedRoom"].asInt() < 0 || object["LinkedDoor"].asInt() < 0) continue;
                 doors.push_back({std::filesystem::path(file).stem().string(), room["RoomID"].asInt(),
                                  object["ID"].asInt()});
@@ -166,7 +166,8 @@ protected:
         }
         run->goToMap(door.map, door.room, door.door);
         if (!stepUntil([&] { return !run->mapTransition; }, 40 * 60)) return "the way to the door never ended";
-        stepUntil([&] { return settled(); }, 3 * 60);
+        // A fight's room she leaves as soon as she is in it: its blows are not the next room's.
+        if (!roomHoldsAFight()) stepUntil([&] { return settled(); }, 3 * 60);
         if (run->map->currentRoom->roomId != door.room) return "she is not in the door's room";
         PlayerObject::restoreFullLife();
         return "";
@@ -180,12 +181,31 @@ TEST_P(DoorArrivalRunTest, WhereTheDoorSetsHerDownNothingHurtsHerWhileSheGetsHer
         ASSERT_EQ(standAtTheDoor(), "") << "with draws seeded " << seed;
         auto* door = dynamic_cast<MapTP*>(ObjectRegistry::findObjectById(param.door));
         ASSERT_NE(door, nullptr);
-        const int life = Interface::life;
         GameRandom::seed(seed);
         // As her touch sends her through it.
         ASSERT_TRUE(run->player->onDoorTouched);
-        run->player->onDoorTouched(door);
-        ASSERT_TRUE(run->mapTransition) << "the door did not take her";
+        const GameMap* leftMap = run->map;
+        const GameRoom* leftRoom = run->map->currentRoom;
+        if (door->needsAction == 0 && !settled()) {
+            // An exit in a room that carries her on (the bottom of the dark shaft) takes her as she
+            // is carried onto it: she comes into the room by its other door and is carried there.
+            MapTP* way = nullptr;
+            for (GameObject* object : leftRoom->objects)
+                if (auto* other = dynamic_cast<MapTP*>(object))
+                    if (other != door && other->linkedRoom >= 0 && other->linkedDoor >= 0) way = other;
+            ASSERT_NE(way, nullptr) << "no other way into the room of an exit she cannot stand at";
+            run->goToMap(param.map, param.room, way->id);
+            ASSERT_TRUE(stepUntil([&] { return !run->mapTransition; }, 40 * 60));
+            leftRoom = run->map->currentRoom;
+        } else {
+            run->player->onDoorTouched(door);
+            ASSERT_TRUE(run->mapTransition) << "the door did not take her";
+        }
+        // What the room she leaves does to her in the fade is that room's doing; from here on, the
+        // room she comes into.
+        ASSERT_TRUE(stepUntil([&] { return run->map != leftMap || run->map->currentRoom != leftRoom; }, 40 * 60))
+            << "the door did not take her";
+        const int life = Interface::life;
         if (!stepUntil([&] { return run->player->controllable && !run->mapTransition; }, 40 * 60)) {
             ADD_FAILURE() << "she never got control after the door, with draws seeded " << seed;
             continue;
@@ -203,10 +223,6 @@ TEST_P(DoorArrivalRunTest, WhereTheDoorSetsHerDownNothingHurtsHerWhileSheGetsHer
             step();
             if (Interface::life < life || run->player->dying) lostAt = frame;
         }
-        if (lostAt >= 0 && getenv("C5DEBUG"))
-            for (GameObject* o : GameObject::allObjects)
-                if (o->isType("Ennemi") || o->isType("Projectile") || o->isType("SoulProjectile") || o->getPosition().distance(run->player->getPosition()) < 60)
-                    fprintf(stderr, "DBG %s %d at %.0f,%.0f\n", o->getName().c_str(), o->id, o->getPositionX(), o->getPositionY());
         EXPECT_LT(lostAt, 0) << "lost " << life - Interface::life << " half hearts within " << lostAt / 60 + 1
                              << " s" << where << ", with draws seeded " << seed;
     }
