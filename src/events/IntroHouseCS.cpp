@@ -24,6 +24,10 @@ namespace {
 constexpr float kBoxWidth = 24.0f;
 constexpr float kBoxHeight = 240.0f;
 constexpr float kFrameTime = 0.08f;
+// How far her pictures drop below her node while she sits (and backs away crouched), and while she
+// takes up her sword: those pictures stand that many rows above their bottom edge.
+constexpr float kSeatedDrop = -5.0f;
+constexpr float kEquipDrop = -1.0f;
 // The keys and pads that count for a skip.
 constexpr int kLastKey = 100;
 constexpr int kPads = 8;
@@ -160,7 +164,8 @@ void IntroHouseCS::wakeUp() {
     if (plimbo && plimbo->sprite) plimbo->sprite->setVisible(false);
     if (player) {
         player->lockControls();
-        player->setSpriteOffset(0, 0); // her pictures all stand on their bottom row: no drop into the floor
+        // Seated with the pad: her seated pictures keep 5 rows of room under her, so she sits on the floor.
+        player->setSpriteOffset(0, kSeatedDrop);
         player->stopAnimation();
         if (player->sprite) player->sprite->setSpriteFrame("player_play_0000.png");
     }
@@ -220,7 +225,7 @@ void IntroHouseCS::playWithPad() {
 }
 
 void IntroHouseCS::beFrightened() {
-    player->setSpriteOffset(0, 0);
+    player->setSpriteOffset(0, kSeatedDrop);
     player->setFacing(-1);
     player->playAnimationNamed("player_fear", 5.0f, true);
     if (!player->isRunning()) player->onEnter();
@@ -229,7 +234,7 @@ void IntroHouseCS::beFrightened() {
 }
 
 void IntroHouseCS::equip() {
-    player->setSpriteOffset(0, 0);
+    player->setSpriteOffset(0, kEquipDrop);
     player->setFacing(1);
     player->playAnimationNamed("player_equip", 12.5f, false);
     Animation* animation = buildAnimation("player_equip", "playerSpriteSheet");

@@ -89,8 +89,14 @@ void StartingGame::releaseCrouch(PlayerObject* heroine) {
     heroine->crouchPending = false;
 }
 
+void StartingGame::lightGlow() {
+    if (!glow) return;
+    glow->runAction(SmoothFadeIn::create(kGlowFade, 0, kGlowOpacity));
+    glowLit = true;
+}
+
 void StartingGame::playPlayerArrival() {
-    if (glow) glow->runAction(SmoothFadeIn::create(kGlowFade, 0, kGlowOpacity));
+    lightGlow();
     if (arrived || !player) return;
     player->setObjectPosition(getPosition());
     player->lockControls();
@@ -108,7 +114,7 @@ void StartingGame::playPlayerArrival() {
 
 void StartingGame::setArrived() {
     arrived = true;
-    if (canGoBiblio && glow) glow->runAction(SmoothFadeIn::create(kGlowFade, 0, kGlowOpacity));
+    if (canGoBiblio) lightGlow();
 }
 
 void StartingGame::update(float dt) {
@@ -131,6 +137,9 @@ void StartingGame::deactivate() {
 
 void StartingGame::land() {
     if (!canGoBiblio && glow) glow->runAction(SmoothFadeOut::create(kGlowFade, glow->getOpacity(), 0));
+    // Set down under the beam with neither the drop nor a door (brought back here after a fall):
+    // the way back to the library is lit all the same, as it is whenever she has come here.
+    if (canGoBiblio && !glowLit) lightGlow();
     arrived = true;
     player->body->setMaxVelocity(player->body->getMaxVelocity().x, kFallSpeed);
     player->setMaxFallSpeed(kFallSpeed);

@@ -39,10 +39,12 @@ public:
     bool canGoBiblio = true;
     cocos2d::Sprite* glow = nullptr;
     bool glowSeated = false; // set down on the floor under it, once the room's pieces are all in
+    bool glowLit = false;    // faded in since the start point was made
 
 private:
     StartingGame() = default;
     void buildGlow();
+    void lightGlow();
     void land();
     // The "Hold Up" prompt in the beam, and the lift back to the library.
     void updateLibraryPrompt();

@@ -326,15 +326,8 @@ void SlotSelection::refreshCard(int slot) {
         cards[size_t(other)]->removeChildByTag(kLeftArrowTag, true);
         cards[size_t(other)]->removeChildByTag(kRightArrowTag, true);
     }
-    if (isEmptySlot(state)) {
-        // Nothing is saved here: the card says what Ok does with it.
-        if (CustomLabel* word = MenuInput::label("New", 0)) {
-            word->setTag(kEmptyWordTag);
-            word->setPosition(card->getContentSize().width / 2, card->getContentSize().height / 2);
-            card->addChild(word, 6);
-        }
-        return;
-    }
+    // Nothing is saved here: the card stays plain, and the Ok prompt under the cards says "New".
+    if (isEmptySlot(state)) return;
     if (has(state, "Player") && !preview)
         fillCard(card, valueMapAt(state, "Player"), saveSlotPath(slot));
     else

@@ -22,8 +22,6 @@ public:
     static constexpr int kHighlightTag = 1605;
     static constexpr int kLeftArrowTag = 56;
     static constexpr int kRightArrowTag = 57;
-    // The word an empty card shows.
-    static constexpr int kEmptyWordTag = 58;
     static constexpr int kBoxZ = 10;
 
     // Makes the game scene for an entry string ("new0", "continue2", ...). The program's top layer

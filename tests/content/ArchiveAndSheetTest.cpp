@@ -171,10 +171,11 @@ TEST_F(ContentTree, SharedSinglePicturesAreInTheirArchives) {
     for (const char* p : {"WhiteBackground.png", "lightBlend2.png"}) EXPECT_FALSE(readEntry("divers.dat", p).empty()) << p;
 }
 
-TEST_F(ContentTree, TheStartBeamsRaysCarryOnTheirWhiteStripWithoutASeam) {
+TEST_F(ContentTree, TheStartBeamsRaysCarryOnTheirWhiteStripDownToTheFloor) {
     // Each ray of the start point's beam has the white strip stretched over its own width standing
     // on its top row: that row must be lit evenly in the strip's colour, or the beam shows a hard
-    // cut where the strip ends; the ray then fades out to nothing at its foot.
+    // cut where the strip ends. The ray's foot stands on the floor: lit as brightly as its top, or
+    // the beam reads as hanging in the air.
     FrameList list = readFrameList("materialsSpriteSheet");
     cocos2d::Image sheet, strip;
     ASSERT_TRUE(decode(list.picture, sheet));
@@ -191,7 +192,7 @@ TEST_F(ContentTree, TheStartBeamsRaysCarryOnTheirWhiteStripWithoutASeam) {
         for (int x = 0; x < r.w; ++x) {
             EXPECT_EQ(pixel(x, 0)[3], topAlpha) << ray << " column " << x;
             EXPECT_TRUE(std::equal(pixel(x, 0), pixel(x, 0) + 3, stripPixel)) << ray << " column " << x;
-            EXPECT_LT(pixel(x, r.h - 1)[3], 8) << ray << " column " << x;
+            EXPECT_EQ(pixel(x, r.h - 1)[3], topAlpha) << ray << " foot, column " << x;
         }
     }
 }
@@ -200,17 +201,23 @@ TEST_F(ContentTree, HerFeetStandOnTheBottomOfHerColliderInEveryGroundPose) {
     // Her frames are drawn centred on her node; the standing collider (32 tall) and the crouched
     // one (22 tall) have their centres 8 and 13 below the node, so both end 24 below it. The lowest
     // opaque row of every frame she shows on the ground must be that line, or she floats or sinks.
+    // The house's opening draws some poses lower than her node: those stand as many rows higher.
     FrameList list = readFrameList("playerSpriteSheet");
     cocos2d::Image sheet;
     ASSERT_TRUE(decode(list.picture, sheet));
     const int colliderBottomBelowNode = 24;
     struct Pose {
         const char* anim;
-        bool everyFrame;  // false: a run, whose strides leave the ground between landings
+        bool everyFrame;  // false: a run, whose strides leave the ground between landings, or a
+                          // pose that bobs as she plays
+        int drawnLower = 0;
     };
     for (const Pose& pose : {Pose{"player_stand", true}, Pose{"player_marche", true}, Pose{"player_crouch", true},
                              Pose{"player_crouchwalk", true}, Pose{"player_push", true}, Pose{"player_look", true},
-                             Pose{"player_run", false}}) {
+                             Pose{"player_run", false},
+                             // seated with the pad, backing away, taking up her sword
+                             Pose{"player_play", false, 5}, Pose{"player_fear", true, 5},
+                             Pose{"player_equip", false, 1}}) {
         auto frames = animations(list)[pose.anim];
         ASSERT_FALSE(frames.empty()) << pose.anim;
         int landed = 0;
@@ -221,7 +228,7 @@ TEST_F(ContentTree, HerFeetStandOnTheBottomOfHerColliderInEveryGroundPose) {
             for (int y = 0; y < r.h; ++y)
                 for (int x = 0; x < r.w; ++x)
                     if (sheet.getData()[(size_t(r.y + y) * sheet.getWidth() + r.x + x) * 4 + 3] != 0) lowest = y;
-            const int floorRow = r.h / 2 + colliderBottomBelowNode - 1;
+            const int floorRow = r.h / 2 + colliderBottomBelowNode - 1 - pose.drawnLower;
             EXPECT_LE(lowest, floorRow) << pose.anim << " frame " << i << " sinks into the floor";
             if (pose.everyFrame) {
                 EXPECT_EQ(lowest, floorRow) << pose.anim << " frame " << i << " floats";

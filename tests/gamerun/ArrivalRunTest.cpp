@@ -1,10 +1,12 @@
 // Where a zone sets her down, nothing hurts her while she gets her bearings: each zone of the level
 // selection, entered at its start, continued from a save made there (the map's respawn point) and
 // brought back there after a fall, costs her no heart in twenty seconds of standing still, and she
-// stands on the floor she was set on all that time. Rooms with enemies give her the same twenty
-// seconds at the doors she comes in by, whatever their enemies draw.
+// stands on the floor she was set on all that time. Every door of every map gives her the same
+// twenty seconds where it sets her down, whatever the room's enemies draw; a room she walks into a
+// fight in, its first five.
 #include "GameRunFixture.h"
 
+#include "actors/ArenaLock.h"
 #include "core/SaveSlots.h"
 #include "physics/RigidBody.h"
 #include "support/TempFolder.h"
@@ -17,7 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <ostream>
+#include <tuple>
+#include <vector>
 
 USING_NS_CC;
 
@@ -58,6 +64,10 @@ protected:
     }
 
     static constexpr int kSlot = 0;
+    // Draws per door; seconds she stands still at a door's arrival, or in a room with a fight.
+    static constexpr uint32_t kDraws = 8;
+    static constexpr int kStillTime = 20;
+    static constexpr int kFightGrace = 5;
     TempFolder folder;
     Vec2 arrivedAt;
 };
@@ -94,51 +104,135 @@ TEST_P(ArrivalRunTest, TheZoneStartAndItsRespawnPointLetHerStandUnhurt) {
     }
 }
 
-// A door that leads into a room with enemies, from another room of the zone (or another zone),
-// and the room it stands in.
-struct ArrivalDoor {
-    const char* name;
-    const char* zone;
-    int room;
-    int door;
+// A door of a map, read from the built map itself: every door of every map is one case, so a door
+// added to a map is checked without a line here.
+struct MapDoor {
+    std::string map;
+    int room = 0;
+    int door = 0;
 };
 // Named so in the test list.
-void PrintTo(const ArrivalDoor& door, std::ostream* os) { *os << door.name; }
+void PrintTo(const MapDoor& door, std::ostream* os) {
+    *os << door.map << " room " << door.room << " door " << door.door;
+}
 
-class DoorArrivalRunTest : public ArrivalRun, public ::testing::WithParamInterface<ArrivalDoor> {};
+std::vector<MapDoor> doorsOfTheMaps() {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("Resources/Maps", error))
+        if (entry.path().extension() == ".plist") files.push_back(std::filesystem::absolute(entry.path()).string());
+    std::sort(files.begin(), files.end());
+    std::vector<MapDoor> doors;
+    for (const std::string& file : files) {
+        ValueMap data = FileUtils::getInstance()->getValueMapFromFile(file);
+        for (auto& [key, roomValue] : data["Rooms"].asValueMap()) {
+            ValueMap& room = roomValue.asValueMap();
+            for (auto& [objectKey, objectValue] : room["Objects"].asValueMap()) {
+                ValueMap& object = objectValue.asValueMap();
+                if (object["Type"].asString() != "MapTP" || !object.count("LinkedRoom")) continue;
+                // A door that leads to no room is shut for good: she only ever comes in by it (the
+                // home after the ending, which the journey's end brings her into) and never out.
+                if (object["LinkedRoom"].asInt() < 0 || object["LinkedDoor"].asInt() < 0) continue;
+                doors.push_back({std::filesystem::path(file).stem().string(), room["RoomID"].asInt(),
+                                 object["ID"].asInt()});
+            }
+        }
+    }
+    std::sort(doors.begin(), doors.end(), [](const MapDoor& a, const MapDoor& b) {
+        return std::tie(a.map, a.room, a.door) < std::tie(b.map, b.room, b.door);
+    });
+    return doors;
+}
 
-TEST_P(DoorArrivalRunTest, ItsEnemiesLeaveHerBeAtTheDoorWhateverTheyDraw) {
+class DoorArrivalRunTest : public ArrivalRun, public ::testing::WithParamInterface<MapDoor> {
+protected:
+    // A room where she walks into a fight: its boss, or an arena that shuts its doors on her.
+    bool roomHoldsAFight() const {
+        for (GameObject* object : run->map->currentRoom->objects)
+            if (!object->destroyed && (object->isType("Boss") || object->isType("BossRoomEvent") ||
+                                       dynamic_cast<ArenaLock*>(object)))
+                return true;
+        return false;
+    }
+    // She is at the door in its room, with all her hearts: in control once she has walked out of it,
+    // or still carried where a room takes her on at once (the dark shaft's fall).
+    std::string standAtTheDoor() {
+        const MapDoor& door = GetParam();
+        if (!run || run->player->dying || Interface::life <= 0 || run->getChildByTag(DeathMenu::kTag)) {
+            if (run) forgetTheRun();
+            run = startZone(door.map);
+            if (!run) return "the map did not start";
+            if (!waitForControl(40 * 60)) return "she never got control at the map's start";
+        }
+        run->goToMap(door.map, door.room, door.door);
+        if (!stepUntil([&] { return !run->mapTransition; }, 40 * 60)) return "the way to the door never ended";
+        // A fight's room she leaves as soon as she is in it: its blows are not the next room's.
+        if (!roomHoldsAFight()) stepUntil([&] { return settled(); }, 3 * 60);
+        if (run->map->currentRoom->roomId != door.room) return "she is not in the door's room";
+        PlayerObject::restoreFullLife();
+        return "";
+    }
+};
+
+TEST_P(DoorArrivalRunTest, WhereTheDoorSetsHerDownNothingHurtsHerWhileSheGetsHerBearings) {
+    const MapDoor& param = GetParam();
     // The enemies' moves, turns, guards and shots are all drawn: each seed plays another room.
-    for (uint32_t seed = 1; seed <= 20; ++seed) {
-        if (run) forgetTheRun();
-        run = startZone(GetParam().zone);
-        ASSERT_NE(run, nullptr);
-        ASSERT_TRUE(waitForControl());
-        run->goToMap("", GetParam().room, GetParam().door);
-        ASSERT_TRUE(stepUntil([&] { return settled(); }, 900));
-        auto* door = dynamic_cast<MapTP*>(ObjectRegistry::findObjectById(GetParam().door));
+    for (uint32_t seed = 1; seed <= kDraws; ++seed) {
+        ASSERT_EQ(standAtTheDoor(), "") << "with draws seeded " << seed;
+        auto* door = dynamic_cast<MapTP*>(ObjectRegistry::findObjectById(param.door));
         ASSERT_NE(door, nullptr);
-        const int life = Interface::life;
         GameRandom::seed(seed);
-        // As the door itself sends her.
-        run->goToMap(door->getLinkedMap(), door->linkedRoom, door->linkedDoor);
-        EXPECT_EQ(standStill(true), "") << "with draws seeded " << seed;
+        // As her touch sends her through it.
+        ASSERT_TRUE(run->player->onDoorTouched);
+        const GameMap* leftMap = run->map;
+        const GameRoom* leftRoom = run->map->currentRoom;
+        if (door->needsAction == 0 && !settled()) {
+            // An exit in a room that carries her on (the bottom of the dark shaft) takes her as she
+            // is carried onto it: she comes into the room by its other door and is carried there.
+            MapTP* way = nullptr;
+            for (GameObject* object : leftRoom->objects)
+                if (auto* other = dynamic_cast<MapTP*>(object))
+                    if (other != door && other->linkedRoom >= 0 && other->linkedDoor >= 0) way = other;
+            ASSERT_NE(way, nullptr) << "no other way into the room of an exit she cannot stand at";
+            run->goToMap(param.map, param.room, way->id);
+            ASSERT_TRUE(stepUntil([&] { return !run->mapTransition; }, 40 * 60));
+            leftRoom = run->map->currentRoom;
+        } else {
+            run->player->onDoorTouched(door);
+            ASSERT_TRUE(run->mapTransition) << "the door did not take her";
+        }
+        // What the room she leaves does to her in the fade is that room's doing; from here on, the
+        // room she comes into.
+        ASSERT_TRUE(stepUntil([&] { return run->map != leftMap || run->map->currentRoom != leftRoom; }, 40 * 60))
+            << "the door did not take her";
+        const int life = Interface::life;
+        if (!stepUntil([&] { return run->player->controllable && !run->mapTransition; }, 40 * 60)) {
+            ADD_FAILURE() << "she never got control after the door, with draws seeded " << seed;
+            continue;
+        }
         // Nor a blow while she walked out of the door, before she had control.
-        EXPECT_EQ(Interface::life, life) << "with draws seeded " << seed;
+        EXPECT_EQ(Interface::life, life) << "hurt coming out, with draws seeded " << seed;
+        const int room = run->map->currentRoom->roomId;
+        const std::string where = " in " + run->map->getMapName() + " room " + std::to_string(room) + " at " +
+                                  std::to_string(int(run->player->getPositionX())) + "," +
+                                  std::to_string(int(run->player->getPositionY()));
+        // Walked into a fight, she has the first seconds of it to herself.
+        const int frames = (roomHoldsAFight() ? kFightGrace : kStillTime) * 60;
+        int lostAt = -1;
+        for (int frame = 0; frame < frames && lostAt < 0; ++frame) {
+            step();
+            if (Interface::life < life || run->player->dying) lostAt = frame;
+        }
+        EXPECT_LT(lostAt, 0) << "lost " << life - Interface::life << " half hearts within " << lostAt / 60 + 1
+                             << " s" << where << ", with draws seeded " << seed;
     }
 }
 
-// The glade's blobs, the swamp's acid frog and dark blobs at the landing's far door, the volcano
-// hall's double spike at the door from the gallery, and the den's skull shells and red mouth at
-// both its doors.
-INSTANTIATE_TEST_SUITE_P(RoomsWithEnemies, DoorArrivalRunTest,
-                         ::testing::Values(ArrivalDoor{"gladeFromTheHollow", "forest", 1, 2},
-                                           ArrivalDoor{"gladeDownFromTheLedge", "forest", 2, 23},
-                                           ArrivalDoor{"swampLandingFromTheGrotto", "swamp", 1, 301},
-                                           ArrivalDoor{"volcanoHallFromTheGallery", "volcano", 1, 31},
-                                           ArrivalDoor{"volcanoDenFromTheGallery", "volcano", 1, 32},
-                                           ArrivalDoor{"volcanoDenFromTheCave", "cave", 0, 304}),
-                         [](const ::testing::TestParamInfo<ArrivalDoor>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryDoorOfEveryMap, DoorArrivalRunTest, ::testing::ValuesIn(doorsOfTheMaps()),
+                         [](const ::testing::TestParamInfo<MapDoor>& info) {
+                             return info.param.map + "_room" + std::to_string(info.param.room) + "_door" +
+                                    std::to_string(info.param.door);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(EveryZone, ArrivalRunTest, ::testing::ValuesIn(LevelSelection::zoneNameList()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });

@@ -1,12 +1,15 @@
 // The light columns over the start points and the teleporter pads, in the zones that have them:
 // each one's rays end on the floor the heroine stands on under it, neither sunk into the ground nor
-// stopping in mid-air.
+// stopping in mid-air; and a start point she is brought back to after a fall is lit as at the start.
 #include "GameRunFixture.h"
 
 #include "events/StartingGame.h"
 #include "events/Teleporter.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
+#include "support/TempFolder.h"
+#include "ui/DeathMenu.h"
+#include "world/GameRoom.h"
 #include "world/ObjectRegistry.h"
 
 #include <algorithm>
@@ -64,5 +67,49 @@ INSTANTIATE_TEST_SUITE_P(Zones, LightColumnRunTest,
                                            // a platform's end touches the side of the start's column
                                            Zone{"catacombs", false}),
                          [](const ::testing::TestParamInfo<Zone>& info) { return std::string(info.param.map); });
+
+// Zones whose respawn point is their start point, which leads back to the library.
+class StartLightAfterAFallRunTest : public KeyboardRunTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        KeyboardRunTest::SetUp();
+        FileUtils::getInstance()->setWritablePath(folder.path());
+    }
+    StartingGame* startPoint() const {
+        return dynamic_cast<StartingGame*>(ObjectRegistry::findObjectByName("StartingGame"));
+    }
+    TempFolder folder;
+};
+
+TEST_P(StartLightAfterAFallRunTest, TheDeathMenusContinueBringsHerBackUnderALitColumn) {
+    run = startZone(GetParam());
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return settled() && run->player->body->grounded; }, 900));
+    step(4 * 60);
+    ASSERT_NE(startPoint(), nullptr);
+    ASSERT_NE(startPoint()->glow, nullptr);
+    const GLubyte lit = startPoint()->glow->getOpacity();
+    ASSERT_EQ(lit, GLubyte(StartingGame::kGlowOpacity)) << "at the zone's start";
+
+    Interface::life = 0;
+    run->player->die();
+    auto* menu = dynamic_cast<DeathMenu*>(run->getChildByTag(DeathMenu::kTag));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return menu->isInputEnabled(); }, 20 * 60));
+    ASSERT_EQ(menu->getSelectedIndex(), DeathMenu::EntryContinue);
+    press(Key::L);
+    ASSERT_TRUE(stepUntil([&] { return !run->getChildByTag(DeathMenu::kTag) && settled(); }, 20 * 60));
+    ASSERT_EQ(run->map->currentRoom->roomId, run->map->repopRoomId);
+    StartingGame* start = startPoint();
+    ASSERT_NE(start, nullptr);
+    ASSERT_EQ(start->id, run->map->repopObjectId) << "her respawn point is not the start point";
+    step(4 * 60);
+    ASSERT_NE(start->glow, nullptr);
+    EXPECT_EQ(start->glow->getOpacity(), lit) << "the column is dark after the Continue";
+    EXPECT_TRUE(start->prompt.isShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, StartLightAfterAFallRunTest, ::testing::Values("eggs", "starroad"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

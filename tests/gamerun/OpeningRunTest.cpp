@@ -150,6 +150,39 @@ TEST_F(OpeningRunTest, AKeyHeldBeforeTheSkipWindowSkipsOnItsFirstFrame) {
     EXPECT_TRUE(run->player->controllable);
 }
 
+TEST_F(OpeningRunTest, SheIsDrawnOnTheFloorSeatedFrightenedEquippingAndStanding) {
+    // Her seated, frightened and equipping pictures stand higher in their frames; the scene draws
+    // them that much lower, so that she sits, backs away and takes up her sword on the floor.
+    Brambleway* run = newGame();
+    ASSERT_NE(run, nullptr);
+    until(6.95f);
+    hold(kKeyA);
+    until(7.05f);
+    release(kKeyA);
+    until(7.95f);
+    ASSERT_TRUE(opening()->done);
+    PlayerObject* her = run->player;
+    EXPECT_EQ(her->spriteOffset, Vec2(0, -5)) << "seated with the pad";
+    struct Pose {
+        const char* animation;
+        Vec2 offset;
+        bool seen = false;
+    } poses[] = {{"player_play", Vec2(0, -5)}, {"player_fear", Vec2(0, -5)}, {"player_equip", Vec2(0, -1)}};
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            for (Pose& pose : poses)
+                if (her->currentAnimation && her->currentAnimation == her->animations[pose.animation]) {
+                    EXPECT_EQ(her->spriteOffset, pose.offset) << pose.animation;
+                    pose.seen = true;
+                }
+            return her->controllable;
+        },
+        25 * 60));
+    for (const Pose& pose : poses)
+        EXPECT_TRUE(pose.seen) << pose.animation;
+    EXPECT_EQ(her->spriteOffset, Vec2(0, 0)) << "standing";
+}
+
 TEST_F(OpeningRunTest, AKeyAfterTheSkipWindowIsIgnored) {
     Brambleway* run = newGame();
     ASSERT_NE(run, nullptr);

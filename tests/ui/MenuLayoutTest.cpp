@@ -334,6 +334,8 @@ const Menu kMenus[] = {
          for (int slot = 0; slot < kSaveSlotCount; ++slot) {
              Sprite* card = screen->getCard(slot);
              column.bare.push_back(card);
+             // An empty slot's card is plain: nothing is laid on it.
+             if (slot == 1) continue;
              panels.push_back(panelOf("slot " + std::to_string(slot) + "'s card", card, laidOn(card)));
          }
          panels.push_back(column);

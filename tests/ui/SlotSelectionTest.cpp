@@ -134,11 +134,11 @@ TEST_F(SlotSelectionTest, ACardShowsItsSlotsHeartsMarblesAndFireflies) {
     // Each count beside the picture of what it counts.
     EXPECT_EQ(countFrames(card, "ui_bourse.png", true), 1);
     EXPECT_EQ(countFrames(card, "ui_luciole_miniquete.png", true), 1);
-    // An empty slot's card shows no count, only the word of what Ok does there.
+    // An empty slot's card is plain: its highlight alone, hidden while another card is chosen.
     Sprite* empty = screen->getCard(1);
-    EXPECT_EQ(labelsOf(empty), std::vector<std::string>{"New"});
-    EXPECT_EQ(countFrames(empty, "ui_bourse.png", false) + countFrames(empty, "ui_luciole_miniquete.png", false), 0);
-    EXPECT_EQ(empty->getChildrenCount(), 2u); // the word and the highlight
+    ASSERT_EQ(empty->getChildrenCount(), 1u);
+    EXPECT_EQ(empty->getChildByTag(SlotSelection::kHighlightTag), empty->getChildren().at(0));
+    EXPECT_FALSE(empty->getChildren().at(0)->isVisible());
     EXPECT_EQ(okPromptText(), "Continue");
 }
 
@@ -189,7 +189,9 @@ TEST_F(SlotSelectionTest, CopyAndEraseWriteTheSlotsAndAFolderThatCannotBeWritten
     press(kKeyL);
     EXPECT_EQ(boxText(), MenuInput::text("Slot successfuly erased"));
     EXPECT_TRUE(loadSaveSlot(0).empty());
-    EXPECT_EQ(labelsOf(screen->getCard(0)), std::vector<std::string>{"New"}); // an empty card again
+    // A plain card again, its new highlight shown on the chosen slot.
+    ASSERT_EQ(screen->getCard(0)->getChildrenCount(), 1u);
+    EXPECT_TRUE(screen->getCard(0)->getChildByTag(SlotSelection::kHighlightTag)->isVisible());
     seconds(2.1f);
 
     // Erasing an empty slot asks nothing; Back in the question leaves the slot as it was.
