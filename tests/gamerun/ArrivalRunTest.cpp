@@ -110,6 +110,9 @@ struct MapDoor {
     std::string map;
     int room = 0;
     int door = 0;
+    // An exit below its room's floor line (the bottom of the dark shaft) is never stood at: she is
+    // carried onto it, coming into the room by this other door of it.
+    int wayIn = -1;
 };
 // Named so in the test list.
 void PrintTo(const MapDoor& door, std::ostream* os) {
@@ -127,14 +130,23 @@ std::vector<MapDoor> doorsOfTheMaps() {
         ValueMap data = FileUtils::getInstance()->getValueMapFromFile(file);
         for (auto& [key, roomValue] : data["Rooms"].asValueMap()) {
             ValueMap& room = roomValue.asValueMap();
+            std::vector<MapDoor> ofRoom;
+            std::vector<bool> belowFloor;
             for (auto& [objectKey, objectValue] : room["Objects"].asValueMap()) {
                 ValueMap& object = objectValue.asValueMap();
                 if (object["Type"].asString() != "MapTP" || !object.count("LinkedRoom")) continue;
                 // A door that leads to no room is shut for good: she only ever comes in by it (the
                 // home after the ending, which the journey's end brings her into) and never out.
                 if (object["LinkedRoom"].asInt() < 0 || object["LinkedDoor"].asInt() < 0) continue;
-                doors.push_back({std::filesystem::path(file).stem().string(), room["RoomID"].asInt(),
-                                 object["ID"].asInt()});
+                ofRoom.push_back({std::filesystem::path(file).stem().string(), room["RoomID"].asInt(),
+                                  object["ID"].asInt()});
+                belowFloor.push_back(PointFromString(object["Position"].asString()).y < 0);
+            }
+            for (size_t i = 0; i < ofRoom.size(); ++i) {
+                if (belowFloor[i])
+                    for (size_t j = 0; j < ofRoom.size(); ++j)
+                        if (!belowFloor[j]) ofRoom[i].wayIn = ofRoom[j].door;
+                doors.push_back(ofRoom[i]);
             }
         }
     }
@@ -164,7 +176,7 @@ protected:
             if (!run) return "the map did not start";
             if (!waitForControl(40 * 60)) return "she never got control at the map's start";
         }
-        run->goToMap(door.map, door.room, door.door);
+        run->goToMap(door.map, door.room, door.wayIn >= 0 ? door.wayIn : door.door);
         if (!stepUntil([&] { return !run->mapTransition; }, 40 * 60)) return "the way to the door never ended";
         // A fight's room she leaves as soon as she is in it: its blows are not the next room's.
         if (!roomHoldsAFight()) stepUntil([&] { return settled(); }, 3 * 60);
