@@ -385,6 +385,10 @@ struct Piece {
     size_t firstQuad = 0;
     size_t quadCount = 0;
     bool opaque = false;
+    // Frames of a sheet opaque all over: drawn without blending unless an edge of one of them
+    // falls on a pixel's centre, where a rounding may sample the clear texels around the frame
+    // (which blending leaves out); told when the stretch is planned.
+    bool opaqueFrames = false;
 };
 
 // A rectangle (design pixels) whose pixels a piece draws the same whatever was under them.
@@ -421,9 +425,10 @@ struct Cut {
     bool joining = false;
     float texelsWide = 1.0f, texelsHigh = 1.0f;
 
-    void add(const V2F_C4B_T2F_Quad& quad, bool opaque) {
-        if (pieces.size() <= runFirstPiece || pieces.back().opaque != opaque) {
-            pieces.push_back({quads.size(), 1, opaque});
+    void add(const V2F_C4B_T2F_Quad& quad, bool opaque, bool opaqueFrame = false) {
+        if (pieces.size() <= runFirstPiece || pieces.back().opaque != opaque ||
+            pieces.back().opaqueFrames != opaqueFrame) {
+            pieces.push_back({quads.size(), 1, opaque, opaqueFrame});
             quads.push_back(quad);
             return;
         }
@@ -521,11 +526,13 @@ struct Cut {
             const Side across{q.bl.x, q.br.x, q.bl.u, q.br.u};
             const Side up{q.bl.y, q.tl.y, q.bl.v, q.tl.v};
             if (across.low() != 0.0f || across.high() != 1.0f || up.low() != 0.0f || up.high() != 1.0f) {
-                add(q, false);
-                // A frame of a sheet (a tile, say) that is opaque all over hides what is under it.
-                if (mayReplace && q.bl.color.a == 255 && !texture->isAntiAliased() && texture->getName() != 0 &&
-                    samplesOnlyOpaque(texture, across.low(), across.high(), up.low(), up.high()))
-                    occluders.push_back(occluderOf(pieces.size() - 1, q));
+                // A frame of a sheet (a tile, say) that is opaque all over hides what is under it,
+                // and may replace those pixels as drawing it without blending does.
+                const bool opaque = mayReplace && q.bl.color.a == 255 && !texture->isAntiAliased() &&
+                                    texture->getName() != 0 &&
+                                    samplesOnlyOpaque(texture, across.low(), across.high(), up.low(), up.high());
+                add(q, false, opaque);
+                if (opaque) occluders.push_back(occluderOf(pieces.size() - 1, q));
                 continue;
             }
             if (!measured) {
@@ -647,6 +654,18 @@ void quadBoxes(const ToPixels& toPixels, const V2F_C4B_T2F_Quad& q, PixelBox& to
               static_cast<int>(std::ceil(x1 - 0.5f)), static_cast<int>(std::ceil(y1 - 0.5f))};
 }
 
+// Whether no pixel's centre lies on an edge of the upright quad, or within a hair of it: each pixel
+// it fills then samples its texture well inside the quad's texture coordinates.
+bool edgesClearOfPixelCentres(const ToPixels& toPixels, const V2F_C4B_T2F_Quad& q) {
+    const float hair = 1.0f / 32.0f;
+    const Vec2 a = toPixels(q.bl.x, q.bl.y), b = toPixels(q.tr.x, q.tr.y);
+    for (const float edge : {a.x, a.y, b.x, b.y}) {
+        const float fromCentre = edge - 0.5f;
+        if (!std::isfinite(fromCentre) || std::fabs(fromCentre - std::round(fromCentre)) < hair) return false;
+    }
+    return true;
+}
+
 PixelBox intersect(const PixelBox& a, const PixelBox& b) {
     PixelBox out{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
     return out.empty() ? PixelBox() : out;
@@ -655,7 +674,7 @@ PixelBox intersect(const PixelBox& a, const PixelBox& b) {
 // Plans the pieces [firstPiece, endPiece), one stretch of runs drawn to one target through one
 // projection and viewport: front to back, each piece's box less what later ones cover. Adds the
 // pixels they fill to the counters; leaves the stretch's covered pixels in coveredPixels().
-void planStretch(const Cut& cut, size_t firstPiece, size_t endPiece, const ToPixels& toPixels, bool skipHidden,
+void planStretch(Cut& cut, size_t firstPiece, size_t endPiece, const ToPixels& toPixels, bool skipHidden,
                  unsigned long long& filledPixels, unsigned long long& blendedPixels) {
     CoveredPixels& covered = coveredPixels();
     covered.reset(static_cast<int>(toPixels.width), static_cast<int>(toPixels.height));
@@ -667,7 +686,12 @@ void planStretch(const Cut& cut, size_t firstPiece, size_t endPiece, const ToPix
                          [](const Occluder& o, size_t piece) { return o.piece < piece; }) -
         cut.occluders.begin());
     for (size_t p = endPiece; p-- > firstPiece;) {
-        const Piece& piece = cut.pieces[p];
+        Piece& piece = cut.pieces[p];
+        if (piece.opaqueFrames) {
+            piece.opaque = true;
+            for (size_t i = 0; i < piece.quadCount && piece.opaque; ++i)
+                piece.opaque = edgesClearOfPixelCentres(toPixels, cut.quads[piece.firstQuad + i]);
+        }
         PixelBox all;
         bool first = true;
         for (size_t i = 0; i < piece.quadCount; ++i) {
