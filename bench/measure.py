@@ -127,8 +127,10 @@ def table(_args):
     out = [header]
     for ident, what, ours, ref, unit, goal in rows:
         o = float(ours)
-        r = None if ref in ("-", "") else float(ref)
-        if ref.startswith("not"):
+        r = None if ref in ("-", "") or ref.startswith("not") else float(ref)
+        # A reference that measured nothing (a window that never drew under a busy machine) is none:
+        # the table still comes out.
+        if r == 0:
             r = None
         ratio, v = verdict(o, r, goal)
         ref_text = ref if r is None else f"{r:.4g} {unit}"

@@ -119,6 +119,9 @@ for line in "${zoneLines[@]}"; do
   doors+=("$(printf '%s' "$line" | cut -sf2)")
 done
 frames="$work/game.txt"
+# Each zone's p99, for its ratio to the forest's in the same run (an absolute time holds only for
+# the machine it was measured on; the ratio holds on any).
+declare -A zoneP99=()
 for index in "${!zones[@]}"; do
   zone="${zones[$index]}"
   [ -n "${BENCH_ZONE:-}" ] && [ "$zone" != "$BENCH_ZONE" ] && continue
@@ -168,7 +171,15 @@ for index in "${!zones[@]}"; do
   printf 'ROW\tB8\tframe time p50, %s, %s frames\t%s\t%s\tms\tnone\n' "$zone" "$count" "$p50" "$e50" >>"$rows"
   printf 'ROW\tB8\tframe time p99, %s, %s frames\t%s\t%s\tms\tmax<=16.7\n' "$zone" "$count" "$p99" "$e99" >>"$rows"
   printf 'ROW\tB8\tpixels filled a frame, %s (of them blended: %s)\t%s\t-\tMpx\tnone\n' "$zone" "$blended" "$filled" >>"$rows"
+  zoneP99[$zone]=$p99
 done
+# Each zone's p99 over the forest's, when the forest ran too: the ratio column reads it off.
+if [ -n "${zoneP99[forest]:-}" ] && [ "${zoneP99[forest]}" != 0 ] && [ "${zoneP99[forest]}" != 0.00 ]; then
+  for zone in "${zones[@]}"; do
+    if [ -z "${zoneP99[$zone]:-}" ] || [ "$zone" = forest ]; then continue; fi
+    printf 'ROW\tB8f\tframe time p99, %s, over the forest'"'"'s\t%s\t%s\tms\tratio<=1.2\n' "$zone" "${zoneP99[$zone]}" "${zoneP99[forest]}" >>"$rows"
+  done
+fi
 # Rooms no zone row walks into: the cave's gallery, its dusk light and the wizards' souls.
 if [ -z "${BENCH_ZONE:-}" ]; then
   log "B8r the cave's gallery"

@@ -42,6 +42,12 @@ public:
     void setUniformMat4(const std::string& name, const Mat4& value);
     void setUniformTexture(const std::string& name, Texture2D* texture);
 
+    // Whether what the program draws is the quad's colour times what does not depend on that
+    // colour, as the default program's is: a darkening of the frame can then be drawn through the
+    // quads' colours instead. The default state says so; another when told.
+    void setScalesWithColour(bool scales) { _scalesWithColour = scales; }
+    bool scalesWithColour() const { return _scalesWithColour || this == getDefault(); }
+
     // The renderer's entry: the program made current with its built-ins for the projection, then
     // these values; false when the program cannot be used.
     bool apply(const Mat4& projection);
@@ -62,6 +68,7 @@ private:
     GLProgram* _program = nullptr;
     std::map<std::string, Uniform> _uniforms;
     int _nextTextureUnit = 1;
+    bool _scalesWithColour = false;
 };
 
 } // namespace cocos2d

@@ -171,6 +171,17 @@ std::vector<Renderer::QueuedRun> Renderer::getQueuedRuns() const {
     return runs;
 }
 
+void Renderer::moveQueuedRuns(size_t first, size_t end, size_t before) {
+    const size_t count = _commands.size() - _renderedCommands;
+    if (before >= first || first >= end || end > count) return;
+    const auto at = [this](size_t run) { return _commands.begin() + static_cast<ptrdiff_t>(_renderedCommands + run); };
+    // A custom command keeps counting the quads queued before it in the order drawn.
+    const size_t quadsBefore = _commands[_renderedCommands + before].firstQuad;
+    for (auto command = at(first); command != at(end); ++command)
+        if (command->draw) command->firstQuad = quadsBefore;
+    std::rotate(at(before), at(first), at(end));
+}
+
 void Renderer::tintQueuedQuad(size_t index, float red, float green, float blue) {
     if (index < _quads.size()) tint(_quads[index], red, green, blue);
 }
@@ -183,11 +194,11 @@ void Renderer::replaceQueuedQuads(const std::vector<QuadParts>& replacements) {
     for (size_t c = 0; c < _renderedCommands; ++c)
         commands.push_back(std::move(_commands[c]));
     // A run taken over as it was, or a part of it; each holds the texture and state once more.
-    const auto runLike = [](const Command& of, size_t first, bool opaque) {
+    const auto runLike = [](const Command& of, size_t first, bool opaque, GLProgramState* state) {
         Command run;
         run.texture = of.texture;
         run.blend = of.blend;
-        run.state = of.state;
+        run.state = state;
         CC_SAFE_RETAIN(run.texture);
         CC_SAFE_RETAIN(run.state);
         run.firstQuad = first;
@@ -204,25 +215,26 @@ void Renderer::replaceQueuedQuads(const std::vector<QuadParts>& replacements) {
         }
         const size_t first = command.firstQuad, end = first + command.quadCount;
         std::vector<Command> runs;
-        runs.push_back(runLike(command, quads.size(), command.opaque));
+        runs.push_back(runLike(command, quads.size(), command.opaque, command.state));
+        // The next quad goes in a run drawn so: the current one, or a new one after it.
+        const auto into = [&](bool opaque, GLProgramState* state) {
+            Command& current = runs.back();
+            if (current.opaque == opaque && current.state == state) return;
+            current.quadCount = quads.size() - current.firstQuad;
+            runs.push_back(runLike(command, quads.size(), opaque, state));
+        };
         for (size_t i = first; i < end; ++i) {
             while (next != replacements.end() && next->index < i)
                 ++next;
             if (next == replacements.end() || next->index != i) {
+                into(command.opaque, command.state);
                 quads.push_back(_quads[i]);
                 continue;
             }
-            const size_t opaque = std::min(next->opaqueParts, next->parts.size());
-            if (opaque > 0 && !command.opaque) {
-                // Its opaque parts in a run of their own, then the run goes on.
-                runs.back().quadCount = quads.size() - runs.back().firstQuad;
-                runs.push_back(runLike(command, quads.size(), true));
-                quads.insert(quads.end(), next->parts.begin(), next->parts.begin() + static_cast<ptrdiff_t>(opaque));
-                runs.back().quadCount = opaque;
-                runs.push_back(runLike(command, quads.size(), false));
-                quads.insert(quads.end(), next->parts.begin() + static_cast<ptrdiff_t>(opaque), next->parts.end());
-            } else {
-                quads.insert(quads.end(), next->parts.begin(), next->parts.end());
+            for (size_t k = 0; k < next->parts.size(); ++k) {
+                const bool other = next->otherState && k < next->inOtherState.size() && next->inOtherState[k];
+                into(command.opaque || k < next->opaqueParts, other ? next->otherState : command.state);
+                quads.push_back(next->parts[k]);
             }
         }
         runs.back().quadCount = quads.size() - runs.back().firstQuad;
@@ -385,6 +397,10 @@ struct Piece {
     size_t firstQuad = 0;
     size_t quadCount = 0;
     bool opaque = false;
+    // Frames of a sheet opaque all over: drawn without blending unless an edge of one of them
+    // falls on a pixel's centre, where a rounding may sample the clear texels around the frame
+    // (which blending leaves out); told when the stretch is planned.
+    bool opaqueFrames = false;
 };
 
 // A rectangle (design pixels) whose pixels a piece draws the same whatever was under them.
@@ -421,9 +437,10 @@ struct Cut {
     bool joining = false;
     float texelsWide = 1.0f, texelsHigh = 1.0f;
 
-    void add(const V2F_C4B_T2F_Quad& quad, bool opaque) {
-        if (pieces.size() <= runFirstPiece || pieces.back().opaque != opaque) {
-            pieces.push_back({quads.size(), 1, opaque});
+    void add(const V2F_C4B_T2F_Quad& quad, bool opaque, bool opaqueFrame = false) {
+        if (pieces.size() <= runFirstPiece || pieces.back().opaque != opaque ||
+            pieces.back().opaqueFrames != opaqueFrame) {
+            pieces.push_back({quads.size(), 1, opaque, opaqueFrame});
             quads.push_back(quad);
             return;
         }
@@ -521,11 +538,13 @@ struct Cut {
             const Side across{q.bl.x, q.br.x, q.bl.u, q.br.u};
             const Side up{q.bl.y, q.tl.y, q.bl.v, q.tl.v};
             if (across.low() != 0.0f || across.high() != 1.0f || up.low() != 0.0f || up.high() != 1.0f) {
-                add(q, false);
-                // A frame of a sheet (a tile, say) that is opaque all over hides what is under it.
-                if (mayReplace && q.bl.color.a == 255 && !texture->isAntiAliased() && texture->getName() != 0 &&
-                    samplesOnlyOpaque(texture, across.low(), across.high(), up.low(), up.high()))
-                    occluders.push_back(occluderOf(pieces.size() - 1, q));
+                // A frame of a sheet (a tile, say) that is opaque all over hides what is under it,
+                // and may replace those pixels as drawing it without blending does.
+                const bool opaque = mayReplace && q.bl.color.a == 255 && !texture->isAntiAliased() &&
+                                    texture->getName() != 0 &&
+                                    samplesOnlyOpaque(texture, across.low(), across.high(), up.low(), up.high());
+                add(q, false, opaque);
+                if (opaque) occluders.push_back(occluderOf(pieces.size() - 1, q));
                 continue;
             }
             if (!measured) {
@@ -556,21 +575,21 @@ struct Cut {
 };
 
 // How a quad drawn in the window before a dark overlay takes the overlay's darkening, which
-// multiplies the frame's colours by one factor: through its colour (the default program, whose
-// colour multiplies the texture, under a blend whose factors do not depend on colours, leaves a
+// multiplies the frame's colours by one factor: through its colour (a program whose output scales
+// with the colour, as the default one's, which multiplies the texture, under a blend whose factors do not depend on colours, leaves a
 // frame that scales with the colour and with what was under it); left alone (a blend that
 // multiplies the frame by what it draws, such as the lighting's veil: what it leaves scales with
 // what was under it); or not at all.
 enum class Darkening { Tinted, Scales, Blocks };
 
-Darkening darkeningOf(const BlendFunc& blend, bool defaultProgram) {
+Darkening darkeningOf(const BlendFunc& blend, bool scalesWithColour) {
     const auto alphaOnly = [](GLenum f) {
         return f == blend::ZERO || f == blend::ONE || f == blend::SRC_ALPHA || f == blend::ONE_MINUS_SRC_ALPHA;
     };
     if ((blend.src == blend::DST_COLOR || blend.src == blend::ZERO) &&
         (alphaOnly(blend.dst) || blend.dst == blend::SRC_COLOR))
         return Darkening::Scales;
-    if (defaultProgram && alphaOnly(blend.src) && alphaOnly(blend.dst)) return Darkening::Tinted;
+    if (scalesWithColour && alphaOnly(blend.src) && alphaOnly(blend.dst)) return Darkening::Tinted;
     return Darkening::Blocks;
 }
 
@@ -647,6 +666,18 @@ void quadBoxes(const ToPixels& toPixels, const V2F_C4B_T2F_Quad& q, PixelBox& to
               static_cast<int>(std::ceil(x1 - 0.5f)), static_cast<int>(std::ceil(y1 - 0.5f))};
 }
 
+// Whether no pixel's centre lies on an edge of the upright quad, or within a hair of it: each pixel
+// it fills then samples its texture well inside the quad's texture coordinates.
+bool edgesClearOfPixelCentres(const ToPixels& toPixels, const V2F_C4B_T2F_Quad& q) {
+    const float hair = 1.0f / 32.0f;
+    const Vec2 a = toPixels(q.bl.x, q.bl.y), b = toPixels(q.tr.x, q.tr.y);
+    for (const float edge : {a.x, a.y, b.x, b.y}) {
+        const float fromCentre = edge - 0.5f;
+        if (!std::isfinite(fromCentre) || std::fabs(fromCentre - std::round(fromCentre)) < hair) return false;
+    }
+    return true;
+}
+
 PixelBox intersect(const PixelBox& a, const PixelBox& b) {
     PixelBox out{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
     return out.empty() ? PixelBox() : out;
@@ -655,7 +686,7 @@ PixelBox intersect(const PixelBox& a, const PixelBox& b) {
 // Plans the pieces [firstPiece, endPiece), one stretch of runs drawn to one target through one
 // projection and viewport: front to back, each piece's box less what later ones cover. Adds the
 // pixels they fill to the counters; leaves the stretch's covered pixels in coveredPixels().
-void planStretch(const Cut& cut, size_t firstPiece, size_t endPiece, const ToPixels& toPixels, bool skipHidden,
+void planStretch(Cut& cut, size_t firstPiece, size_t endPiece, const ToPixels& toPixels, bool skipHidden,
                  unsigned long long& filledPixels, unsigned long long& blendedPixels) {
     CoveredPixels& covered = coveredPixels();
     covered.reset(static_cast<int>(toPixels.width), static_cast<int>(toPixels.height));
@@ -667,7 +698,12 @@ void planStretch(const Cut& cut, size_t firstPiece, size_t endPiece, const ToPix
                          [](const Occluder& o, size_t piece) { return o.piece < piece; }) -
         cut.occluders.begin());
     for (size_t p = endPiece; p-- > firstPiece;) {
-        const Piece& piece = cut.pieces[p];
+        Piece& piece = cut.pieces[p];
+        if (piece.opaqueFrames) {
+            piece.opaque = true;
+            for (size_t i = 0; i < piece.quadCount && piece.opaque; ++i)
+                piece.opaque = edgesClearOfPixelCentres(toPixels, cut.quads[piece.firstQuad + i]);
+        }
         PixelBox all;
         bool first = true;
         for (size_t i = 0; i < piece.quadCount; ++i) {
@@ -781,7 +817,7 @@ void Renderer::foldDarkOverlays() {
         }
         if (depth > 0) continue;
         const bool defaultProgram = !command.state || command.state == GLProgramState::getDefault();
-        const Darkening darkening = darkeningOf(command.blend, defaultProgram);
+        const Darkening darkening = darkeningOf(command.blend, !command.state || command.state->scalesWithColour());
         const bool mayCover = defaultProgram && command.blend.dst == blend::ONE_MINUS_SRC_ALPHA &&
                               (command.blend.src == blend::ONE || command.blend.src == blend::SRC_ALPHA) &&
                               command.texture && command.texture->getName() != 0;
@@ -819,8 +855,8 @@ void Renderer::foldDarkOverlays() {
             continue;
         }
         if (depth > 0) continue;
-        const bool defaultProgram = !command.state || command.state == GLProgramState::getDefault();
-        const bool tinted = darkeningOf(command.blend, defaultProgram) == Darkening::Tinted;
+        const bool tinted =
+            darkeningOf(command.blend, !command.state || command.state->scalesWithColour()) == Darkening::Tinted;
         for (size_t i = command.firstQuad + command.quadCount; i-- > command.firstQuad;) {
             if (overlay != overlays.rend() && overlay->quad == i) {
                 keep *= overlay->keep;

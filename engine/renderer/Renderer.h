@@ -79,6 +79,10 @@ public:
         bool custom = false; // a custom command, no quads
     };
     std::vector<QueuedRun> getQueuedRuns() const;
+    // Moves the queued runs and commands [first, end) (indices of getQueuedRuns()) to just before
+    // the one at `before` (< first), keeping their order: drawing into a render texture that the
+    // quads queued between sample. Nothing between may draw into that texture or sample it.
+    void moveQueuedRuns(size_t first, size_t end, size_t before);
     // Multiplies the colour channels (not the alpha) of the queued quad `index` (of
     // getQueuedQuads()) at its four corners, each by a factor of 0 to 1.
     void tintQueuedQuad(size_t index, float red, float green, float blue);
@@ -86,11 +90,15 @@ public:
     static void tint(V2F_C4B_T2F_Quad& quad, float red, float green, float blue);
     // Puts `parts` in the place of the queued quad `index` (of getQueuedQuads()), in its run and
     // order; the runs after it move along. The first `opaqueParts` of them are vouched opaque, as
-    // by addOpaqueQuads (they go in a run of their own). Each index at most once, in rising order.
+    // by addOpaqueQuads (they go in a run of their own). The parts marked in `inOtherState` (when
+    // `otherState` is set) are drawn with that state rather than the run's, in runs of their own.
+    // Each index at most once, in rising order.
     struct QuadParts {
         size_t index = 0;
         std::vector<V2F_C4B_T2F_Quad> parts;
         size_t opaqueParts = 0;
+        GLProgramState* otherState = nullptr;
+        std::vector<bool> inOtherState;
     };
     void replaceQueuedQuads(const std::vector<QuadParts>& replacements);
     // The pixels the last rendered frame's quads filled (in whichever target each was drawn to),

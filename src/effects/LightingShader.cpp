@@ -87,6 +87,56 @@ bool isPlainOpaqueWhite(Texture2D* texture) {
     return std::all_of(pixels.begin(), pixels.end(), [](unsigned char c) { return c == 255; });
 }
 
+// The default program's drawing darkened by the light texture as the veil darkens the frame: the
+// quad's colour times its texel, times (light x veil + 1 - veil), where the light is the texel of
+// the light texture under the fragment's design position (nearest, as the veil reads it).
+const char* const kLitVertex = R"(#version 120
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+varying vec2 v_lightCoord;
+uniform vec2 u_lightScale;
+void main() {
+    gl_Position = CC_PMatrix * a_position;
+    v_fragmentColor = a_color;
+    v_texCoord = a_texCoord;
+    v_lightCoord = a_position.xy * u_lightScale;
+}
+)";
+
+const char* const kLitFragment = R"(#version 120
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+varying vec2 v_lightCoord;
+uniform sampler2D u_light;
+uniform float u_veil;
+void main() {
+    vec3 light = texture2D(u_light, v_lightCoord).rgb * u_veil + (1.0 - u_veil);
+    gl_FragColor = v_fragmentColor * texture2D(CC_Texture0, v_texCoord) * vec4(light, 1.0);
+}
+)";
+
+// The lit program's state for the veil's opacity over the light texture; null when the program
+// cannot be built (the veil then covers the halos' cells as it always did).
+GLProgramState* litState(Texture2D* light, GLubyte opacity) {
+    static GLProgramState* state = [] {
+        GLProgram* program = GLProgram::createWithByteArrays(kLitVertex, kLitFragment);
+        GLProgramState* made = program ? GLProgramState::create(program) : nullptr;
+        if (made) {
+            made->retain(); // for the life of the process
+            made->setScalesWithColour(true);
+            made->setUniformVec2("u_lightScale", Vec2(1.0f / kLightWidth, 1.0f / kLightHeight));
+        }
+        return made;
+    }();
+    if (!state || !light) return nullptr;
+    state->setUniformTexture("u_light", light);
+    state->setUniformFloat("u_veil", opacity / 255.0f);
+    return state;
+}
+
 // What went into the light texture last: drawn again only when something of it changed.
 struct LightFill {
     unsigned int context = 0;
@@ -274,9 +324,14 @@ bool cellOn(const std::vector<bool>& cells, int column, int row) {
 // on. A darkened quad that shares cells with them is cut along the cells, its parts there left as
 // they are; one that cannot be cut is veiled whole, and its cells with it. With `lightKnown` false
 // (a light the pass cannot place) nothing is darkened. Every cell when a quad cannot be placed.
+//
+// With `litState` (the program that darkens each pixel by the light texture as the veil would), a
+// darkened quad's parts on the halos' cells are drawn through it instead of being veiled there: the
+// veil then covers only the cells of the quads that cannot be darkened so, and the halos' light
+// costs the quads drawn there a second texture read rather than a screen of blended pixels.
 std::vector<bool> veilCells(Renderer* renderer, size_t firstQuad, const std::vector<V2F_C4B_T2F_Quad>& haloQuads,
                             const std::vector<Texture2D*>& haloTextures, const std::vector<BlendFunc>& haloBlends,
-                            bool lightKnown, const float keep[3]) {
+                            bool lightKnown, const float keep[3], GLProgramState* litState) {
     std::vector<bool> veiled(static_cast<size_t>(kCellsAcross * kCellsDown), false);
     const std::vector<Renderer::QueuedRun> runs = renderer->getQueuedRuns();
     // Quads queued before the last custom command may have gone to another target.
@@ -386,7 +441,7 @@ std::vector<bool> veilCells(Renderer* renderer, size_t firstQuad, const std::vec
             const Candidate& c = candidates[k];
             bool blocked = false;
             for (size_t j = c.firstRect; j < c.firstRect + c.rectCount && !blocked; ++j)
-                blocked = touches(veiled, rects[j]) || touches(lit, rects[j]);
+                blocked = touches(veiled, rects[j]) || (!litState && touches(lit, rects[j]));
             if (!blocked) continue;
             if (c.cut == CutKind::None) {
                 whole[k] = true;
@@ -395,6 +450,7 @@ std::vector<bool> veilCells(Renderer* renderer, size_t firstQuad, const std::vec
                     mark(veiled, rects[j]);
                 continue;
             }
+            if (litState) continue; // its parts on the halos' cells are drawn lit
             for (size_t j = c.firstRect; j < c.firstRect + c.rectCount; ++j)
                 for (int row = rects[j].r0; row <= rects[j].r1; ++row)
                     for (int col = rects[j].c0; col <= rects[j].c1; ++col) {
@@ -405,26 +461,42 @@ std::vector<bool> veilCells(Renderer* renderer, size_t firstQuad, const std::vec
                     }
         }
     }
+    // How a cell's part of a darkened quad is drawn: left as it is under the veil, through the lit
+    // program, or darkened through its colour.
+    enum class Way { Veiled, Lit, Tinted };
+    const auto way = [&](int col, int row) {
+        if (cellOn(veiled, col, row)) return Way::Veiled;
+        return litState && cellOn(lit, col, row) ? Way::Lit : Way::Tinted;
+    };
     std::vector<Renderer::QuadParts> cuts;
     for (size_t k = 0; k < candidates.size(); ++k) {
         if (whole[k]) continue;
         const Candidate& c = candidates[k];
-        bool anyVeiled = false, allVeiled = true;
+        bool anyVeiled = false, anyLit = false, allVeiled = true;
         for (size_t j = c.firstRect; j < c.firstRect + c.rectCount; ++j)
             for (int row = rects[j].r0; row <= rects[j].r1; ++row)
                 for (int col = rects[j].c0; col <= rects[j].c1; ++col) {
-                    const bool on = cellOn(veiled, col, row);
-                    anyVeiled = anyVeiled || on;
-                    allVeiled = allVeiled && on;
+                    const Way w = way(col, row);
+                    anyVeiled = anyVeiled || w == Way::Veiled;
+                    anyLit = anyLit || w == Way::Lit;
+                    allVeiled = allVeiled && w == Way::Veiled;
                 }
-        if (!anyVeiled) {
+        if (!anyVeiled && !anyLit) {
             renderer->tintQueuedQuad(c.quad, keep[0], keep[1], keep[2]);
             continue;
         }
         if (allVeiled) continue;
-        // Along each row of cells, a part a run of veiled cells or of the others long.
         const V2F_C4B_T2F_Quad& q = quads[c.quad];
+        // On no veiled cell, one that cannot be cut is drawn lit whole: the lit program darkens
+        // every pixel as the veil would, halo or not.
+        if (!anyVeiled && c.cut == CutKind::None) {
+            Renderer::QuadParts lit{c.quad, {q}, 0, litState, {true}};
+            cuts.push_back(std::move(lit));
+            continue;
+        }
+        // Along each row of cells, a part a run of cells drawn one way long.
         std::vector<V2F_C4B_T2F_Quad> opaqueParts, blendedParts;
+        std::vector<bool> opaqueLit, blendedLit;
         for (size_t j = c.firstRect; j < c.firstRect + c.rectCount; ++j) {
             const CellRect& r = rects[j];
             const DesignBox& box = boxes[j];
@@ -432,23 +504,25 @@ std::vector<bool> veilCells(Renderer* renderer, size_t firstQuad, const std::vec
                 const float y0 = std::max(box.bottom, static_cast<float>(row * kCell));
                 const float y1 = std::min(box.top, static_cast<float>((row + 1) * kCell));
                 for (int col = r.c0; col <= r.c1;) {
-                    const bool on = cellOn(veiled, col, row);
+                    const Way w = way(col, row);
                     const int from = col;
-                    while (col <= r.c1 && cellOn(veiled, col, row) == on)
+                    while (col <= r.c1 && way(col, row) == w)
                         ++col;
                     const float x0 = std::max(box.left, static_cast<float>(from * kCell));
                     const float x1 = std::min(box.right, static_cast<float>(col * kCell));
                     if (x0 >= x1 || y0 >= y1) continue;
                     V2F_C4B_T2F_Quad part =
                         c.cut == CutKind::Upright ? partOf(q, x0, x1, y0, y1) : turnedPartOf(q, x0, x1, y0, y1);
-                    if (!on) Renderer::tint(part, keep[0], keep[1], keep[2]);
+                    if (w == Way::Tinted) Renderer::tint(part, keep[0], keep[1], keep[2]);
                     (opaqueBoxes[j] ? opaqueParts : blendedParts).push_back(part);
+                    (opaqueBoxes[j] ? opaqueLit : blendedLit).push_back(w == Way::Lit);
                 }
             }
         }
-        Renderer::QuadParts cut{c.quad, std::move(opaqueParts), 0};
+        Renderer::QuadParts cut{c.quad, std::move(opaqueParts), 0, litState, std::move(opaqueLit)};
         cut.opaqueParts = cut.parts.size();
         cut.parts.insert(cut.parts.end(), blendedParts.begin(), blendedParts.end());
+        cut.inOtherState.insert(cut.inOtherState.end(), blendedLit.begin(), blendedLit.end());
         cuts.push_back(std::move(cut));
     }
     renderer->replaceQueuedQuads(cuts);
@@ -512,18 +586,31 @@ void LightingShader::drawPass(Renderer* renderer, Sprite* ambient, float factor,
     const float o = opacity / 255.0f;
     const float keep[3] = {fill.clearColour.r / 255.0f * o + 1.0f - o, fill.clearColour.g / 255.0f * o + 1.0f - o,
                            fill.clearColour.b / 255.0f * o + 1.0f - o};
-    // Measured before the light texture's own drawing joins the queue.
-    const std::vector<bool> drawn = veilCells(renderer, firstQuad, fill.quads, fill.textures, fill.blends, lightKnown, keep);
+    // Measured before the light texture's own drawing joins the queue. Without a window the queue
+    // stays what it always was.
+    GLProgramState* lit = fill.context != 0 && lightKnown ? litState(texture->getSprite()->getTexture(), opacity)
+                                                          : nullptr;
+    const std::vector<bool> drawn =
+        veilCells(renderer, firstQuad, fill.quads, fill.textures, fill.blends, lightKnown, keep, lit);
 
-    // The light texture keeps its pixels from frame to frame: filled again only when they change.
+    // The light texture keeps its pixels from frame to frame: filled again only when they change,
+    // and then before the room, whose lit quads read it.
     LightFill& last = lastFill();
     if (!recorded || !(fill == last)) {
+        const size_t before = renderer->getQueuedRuns().size();
+        size_t room = before;
+        if (lit) {
+            const std::vector<Renderer::QueuedRun> runs = renderer->getQueuedRuns();
+            for (room = 0; room < runs.size() && runs[room].firstQuad < firstQuad; ++room) {
+            }
+        }
         texture->beginWithClear(fill.clearColour.r / 255.0f, fill.clearColour.g / 255.0f,
                                 fill.clearColour.b / 255.0f, 1.0f);
         if (drawAmbient) ambient->visit(renderer, Mat4::IDENTITY, 0);
         for (Sprite* halo : halos)
             halo->visit(renderer, centre, 0);
         texture->end();
+        if (room < before) renderer->moveQueuedRuns(before, renderer->getQueuedRuns().size(), room);
         if (recorded)
             last = std::move(fill);
         else

@@ -170,7 +170,7 @@ class HiddenDrawingRenderTest : public render_test::RenderTest {
 protected:
     struct Frame {
         std::vector<unsigned char> pixels;
-        unsigned long long filled = 0, cleared = 0;
+        unsigned long long filled = 0, blended = 0, cleared = 0;
     };
 
     Frame drawn(bool skipsHidden) {
@@ -187,6 +187,7 @@ protected:
             director->mainLoop(1.0f / 60.0f);
         Frame frame;
         frame.filled = renderer->getFilledPixels();
+        frame.blended = renderer->getBlendedPixels();
         frame.cleared = renderer->getClearedPixels();
         if (image) {
             frame.pixels.assign(image->getData(), image->getData() + image->getDataLen());
@@ -319,6 +320,35 @@ TEST_F(HiddenDrawingRenderTest, PlainWhitePicturesShowTheSameDrawnWithTheirColou
     fade->setVisible(false);
     const Frame unfaded = drawn(true);
     EXPECT_GT(differingPixels(colourAlone, unfaded, where), size_t(1440 * 810 * 9 / 10));
+}
+
+// A ground of tiles from a sheet over an opaque sky, as the rooms' floors and walls are: the frames
+// opaque all over are drawn without blending, the same pixels. A notched frame, one with a linear
+// filter, one faded, one under an additive blend, and an opaque one whose edges fall on the pixels'
+// centres (where a rounding may sample the clear texels around it) still blend, and they alone.
+TEST_F(HiddenDrawingRenderTest, OpaqueFramesOfASheetAreDrawnWithoutBlending) {
+    OPEN_WINDOW_OR_SKIP(1440, 810);
+    Scene* scene = Scene::create();
+    placed(scene, picture("sky.png", {"bbbb", "bgbb", "gggg", "wwyw"}), -0.37f, -0.21f, 120.4f);
+    Texture2D* sheet = picture("tiles.png", {".............", ".rrr.gyg.bbb.", ".rbr.ggg.b.b.",
+                                             ".rrr.gyg.bbb.", "............."});
+    Texture2D* smooth = picture("smooth_tiles.png", {".....", ".rrr.", ".rbr.", ".rrr.", "....."});
+    smooth->setAntiAliasTexParameters();
+    const Rect opaque(1, 1, 3, 3), notched(9, 1, 3, 3);
+    for (int i = 0; i < 30; ++i)
+        placed(scene, sheet, -3.1f + 15.0f * float(i), 0.6f, 5.0f, &opaque);
+    // Each of these five covers 15 x 15 design pixels, 45 x 45 of the window.
+    placed(scene, sheet, 40.3f, 30.6f, 5.0f, &notched);
+    placed(scene, smooth, 80.3f, 30.6f, 5.0f, &opaque);
+    placed(scene, sheet, 120.3f, 30.6f, 5.0f, &opaque)->setOpacity(200);
+    placed(scene, sheet, 160.3f, 30.6f, 5.0f, &opaque)->setBlendFunc(BlendFunc::ADDITIVE);
+    placed(scene, sheet, 200.5f, 30.5f, 5.0f, &opaque);
+    drawScene(scene);
+    const Frame skipping = drawn(true), whole = drawn(false);
+    ASSERT_FALSE(skipping.pixels.empty());
+    std::string where;
+    EXPECT_EQ(differingPixels(skipping, whole, where), 0u) << where;
+    EXPECT_EQ(skipping.blended, 5ull * 45ull * 45ull) << "of " << whole.blended << " drawn whole";
 }
 
 } // namespace

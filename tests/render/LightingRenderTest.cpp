@@ -200,7 +200,8 @@ TEST_F(LightingRenderTest, TorchHaloBrightensItsCentreByItsOpacity) {
 
 // The light texture is cleared to the ambient tint instead of having the white ambient picture
 // drawn over it, and kept from frame to frame while nothing in it changes: each frame must show
-// exactly what drawing the texture afresh shows.
+// what drawing the texture afresh shows (which veils the whole room: within the rounding of the
+// quads drawn lit under the halos).
 TEST_F(LightingRenderTest, KeptOrClearedLightTextureShowsWhatDrawingItAfreshShows) {
     OPEN_WINDOW_OR_SKIP(1440, 810);
     lighting->color = Color3B(60, 60, 100);
@@ -219,7 +220,7 @@ TEST_F(LightingRenderTest, KeptOrClearedLightTextureShowsWhatDrawingItAfreshShow
     EXPECT_TRUE(sameFrames(first, _frame)) << "kept light texture";
     pass->ambient = drawn;
     nextFrame();
-    EXPECT_TRUE(sameFrames(first, _frame)) << "the ambient tint cleared in place of drawn";
+    EXPECT_LE(largestDifference(first, _frame, false), 3) << "the ambient tint cleared in place of drawn";
     pass->ambient = ambient;
 
     // Each change to what the texture holds shows as it does drawn afresh.
@@ -238,7 +239,7 @@ TEST_F(LightingRenderTest, KeptOrClearedLightTextureShowsWhatDrawingItAfreshShow
         nextFrame(); // kept
         pass->ambient = drawn;
         Image* kept = nextFrame();
-        EXPECT_TRUE(sameFrames(kept, _frame)) << "change " << i;
+        EXPECT_LE(largestDifference(kept, _frame, false), 3) << "change " << i;
         pass->ambient = ambient;
         nextFrame();
     }
@@ -279,6 +280,35 @@ TEST_F(LightingRenderTest, VeilOverTheDrawnPartsOnlyShowsWhatTheWholeVeilShows) 
     everywhere->setVisible(true);
     Image* parts = nextFrame();
     EXPECT_LE(largestDifference(parts, _frame), 3);
+}
+
+// Under a halo the room's quads are drawn through the lit program, which darkens each pixel by the
+// light texture as the veil would: the frame is the one the whole veil gives, within the rounding
+// of the two ways, and the halo's cells take no veil: only the see-through picture and the halo's
+// own drawing into the light texture blend.
+TEST_F(LightingRenderTest, QuadsUnderAHaloDrawnLitShowWhatTheVeilShows) {
+    OPEN_WINDOW_OR_SKIP(1440, 810);
+    Scene* scene = dimRoomWithATorch();
+    pass->addChild(LayerColor::create(Color4B(200, 180, 160, 255)));
+    // Half see-through, over the halo and beyond it.
+    LayerColor* glass = LayerColor::create(Color4B(40, 120, 90, 160), 200, 100);
+    glass->setPosition(20.5f, 30.25f);
+    pass->addChild(glass);
+    LayerColor* everywhere = wholeVeilLayer();
+    scene->addChild(pass);
+    drawScene(scene);
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    nextFrame();
+    const unsigned long long litBlended = renderer->getBlendedPixels();
+    // The glass under the halo and away from it.
+    const RGB underHalo = at(270, 570), awayFromIt = at(600, 450);
+    EXPECT_GT(underHalo[1], awayFromIt[1] + 20) << "the halo lights the glass under it";
+    everywhere->setVisible(true);
+    Image* lit = nextFrame();
+    EXPECT_LE(largestDifference(lit, _frame, false), 3);
+    // The room's layer, the glass (600 x 300 pixels) and the halo in the light texture (130 x 130
+    // texels): a veil over the halo's cells would add some 190,000 more.
+    EXPECT_LE(litBlended, 1440ull * 810ull + 601ull * 301ull + 131ull * 131ull);
 }
 
 // A room's scenery handed to the pass, cut along its cells, is darkened through its colours on
