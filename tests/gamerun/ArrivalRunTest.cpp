@@ -88,14 +88,7 @@ TEST_P(ArrivalRunTest, TheZoneStartAndItsRespawnPointLetHerStandUnhurt) {
     ASSERT_EQ(standStill(respawnIsMarker()), "") << "at the respawn point";
     const Vec2 point = arrivedAt;
     // Fallen there, the death menu's Continue brings her back to the same point.
-    Interface::life = 0;
-    run->player->die();
-    auto* menu = dynamic_cast<DeathMenu*>(run->getChildByTag(DeathMenu::kTag));
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(stepUntil([&] { return menu->isInputEnabled(); }, 20 * 60));
-    ASSERT_EQ(menu->getSelectedIndex(), DeathMenu::EntryContinue);
-    press(Key::L);
-    ASSERT_TRUE(stepUntil([&] { return !run->getChildByTag(DeathMenu::kTag); }, 10 * 60));
+    ASSERT_EQ(dieAndContinue(), "");
     EXPECT_EQ(standStill(respawnIsMarker()), "") << "back at the respawn point after a fall";
     EXPECT_NEAR(arrivedAt.x, point.x, 1);
     // A marker sets her on its floor both times; from a start point she may still be landing.

@@ -12,6 +12,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/Brambleway.h"
 #include "shell/Game.h"
+#include "ui/DeathMenu.h"
 #include "ui/Interface.h"
 #include "player/PlayerObject.h"
 #include "world/Camera2D.h"
@@ -164,6 +165,19 @@ protected:
         waitForControl(limit);
         step(settle);
         return run->player->controllable ? run->player : nullptr;
+    }
+    // She dies, and the death menu's Continue (its first entry) is chosen with the validate key as
+    // soon as the menu takes keys; an empty text when the menu went away, else what went wrong.
+    std::string dieAndContinue() {
+        Interface::life = 0;
+        run->player->die();
+        auto* menu = dynamic_cast<DeathMenu*>(run->getChildByTag(DeathMenu::kTag));
+        if (!menu) return "no death menu";
+        if (!stepUntil([&] { return menu->isInputEnabled(); }, 20 * 60)) return "the death menu never took keys";
+        if (menu->getSelectedIndex() != DeathMenu::EntryContinue) return "the death menu is not on Continue";
+        press(Key::L);
+        if (!stepUntil([&] { return !run->getChildByTag(DeathMenu::kTag); }, 10 * 60)) return "the death menu stayed";
+        return "";
     }
     // A new game in `slot`, as the slot screen starts it: the opening has begun.
     Brambleway* startNewGame(int slot = 0) {

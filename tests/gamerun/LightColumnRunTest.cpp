@@ -91,14 +91,8 @@ TEST_P(StartLightAfterAFallRunTest, TheDeathMenusContinueBringsHerBackUnderALitC
     const GLubyte lit = startPoint()->glow->getOpacity();
     ASSERT_EQ(lit, GLubyte(StartingGame::kGlowOpacity)) << "at the zone's start";
 
-    Interface::life = 0;
-    run->player->die();
-    auto* menu = dynamic_cast<DeathMenu*>(run->getChildByTag(DeathMenu::kTag));
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(stepUntil([&] { return menu->isInputEnabled(); }, 20 * 60));
-    ASSERT_EQ(menu->getSelectedIndex(), DeathMenu::EntryContinue);
-    press(Key::L);
-    ASSERT_TRUE(stepUntil([&] { return !run->getChildByTag(DeathMenu::kTag) && settled(); }, 20 * 60));
+    ASSERT_EQ(dieAndContinue(), "");
+    ASSERT_TRUE(stepUntil([&] { return settled(); }, 20 * 60));
     ASSERT_EQ(run->map->currentRoom->roomId, run->map->repopRoomId);
     StartingGame* start = startPoint();
     ASSERT_NE(start, nullptr);
