@@ -186,6 +186,113 @@ void Renderer::tintQueuedQuad(size_t index, float red, float green, float blue) 
     if (index < _quads.size()) tint(_quads[index], red, green, blue);
 }
 
+namespace {
+
+// A quad of a run being rebuilt, and how it is drawn.
+struct QueuedPiece {
+    V2F_C4B_T2F_Quad quad;
+    bool opaque = false;
+    GLProgramState* state = nullptr;
+};
+
+// The pieces drawn one way, in the order given, as one run.
+struct PieceGroup {
+    bool opaque = false;
+    GLProgramState* state = nullptr;
+    std::vector<size_t> pieces;
+};
+
+// The pieces of one run in as few groups drawn one way as the picture allows: a piece joins the
+// last group drawn its way unless it overlaps something of a later group, which it would then be
+// drawn under; otherwise it starts a group of its own. Overlapping pieces keep their order, so the
+// frame is the same; pieces side by side (the parts of a layer cut along cells, drawn lit here and
+// darkened through their colours there) are drawn in a handful of calls instead of one call each.
+// Overlaps are judged on a grid over the pieces' boxes: a piece touching a grid cell that a later
+// group has touched counts as overlapping it.
+std::vector<PieceGroup> groupPieces(const std::vector<QueuedPiece>& pieces) {
+    std::vector<PieceGroup> groups;
+    if (pieces.empty()) return groups;
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    const auto boxOf = [](const V2F_C4B_T2F_Quad& q) {
+        return Box{std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}), std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}),
+                   std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x}), std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y})};
+    };
+    std::vector<Box> boxes;
+    boxes.reserve(pieces.size());
+    Box all{0, 0, 0, 0};
+    bool placed = true; // every box finite
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const Box b = boxOf(pieces[k].quad);
+        placed = placed && std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+        boxes.push_back(b);
+        all = k == 0 ? b : Box{std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1),
+                               std::max(all.y1, b.y1)};
+    }
+    placed = placed && std::isfinite(all.x1 - all.x0) && std::isfinite(all.y1 - all.y0);
+    const auto sameWay = [](const PieceGroup& g, const QueuedPiece& p) {
+        return g.opaque == p.opaque && g.state == p.state;
+    };
+    if (!placed) {
+        // Nothing can be judged: the order as it was, a group each time the way changes.
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            if (groups.empty() || !sameWay(groups.back(), pieces[k]))
+                groups.push_back({pieces[k].opaque, pieces[k].state, {}});
+            groups.back().pieces.push_back(k);
+        }
+        return groups;
+    }
+    // Square grid cells of 16 design pixels or a power of two times that, from a multiple of their
+    // side: the edges of parts cut along the lighting's cells fall on the cells' edges. A box covers
+    // the cells from the one holding its left (bottom) edge to the one before its right (top) edge
+    // when that edge falls on a cell's edge: pieces that only meet there share no pixel.
+    constexpr int kGrid = 128;
+    float side = 16.0f;
+    while ((all.x1 - all.x0) / side > kGrid - 2 || (all.y1 - all.y0) / side > kGrid - 2)
+        side *= 2.0f;
+    const float originX = std::floor(all.x0 / side) * side, originY = std::floor(all.y0 / side) * side;
+    const int columns = std::min(kGrid, static_cast<int>(std::ceil((all.x1 - originX) / side)) + 1);
+    const int rows = std::min(kGrid, static_cast<int>(std::ceil((all.y1 - originY) / side)) + 1);
+    const auto first = [side](float v, float origin, int count) {
+        return std::max(0, std::min(count - 1, static_cast<int>(std::floor((v - origin) / side))));
+    };
+    const auto last = [side](float v, float origin, int count, int from) {
+        return std::max(from, std::min(count - 1, static_cast<int>(std::ceil((v - origin) / side)) - 1));
+    };
+    // The last group that touched each grid cell, plus one (0: none).
+    std::vector<int> lastGroup(static_cast<size_t>(columns * rows), 0);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const Box& b = boxes[k];
+        const int c0 = first(b.x0, originX, columns), c1 = last(b.x1, originX, columns, c0);
+        const int r0 = first(b.y0, originY, rows), r1 = last(b.y1, originY, rows, r0);
+        int latest = 0;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                latest = std::max(latest, lastGroup[static_cast<size_t>(r * columns + c)]);
+        // The last group drawn this way, if nothing after it lies under this piece.
+        int into = -1;
+        for (int g = static_cast<int>(groups.size()); g-- > 0;) {
+            if (!sameWay(groups[static_cast<size_t>(g)], pieces[k])) continue;
+            if (g + 1 >= latest) into = g;
+            break;
+        }
+        if (into < 0) {
+            groups.push_back({pieces[k].opaque, pieces[k].state, {}});
+            into = static_cast<int>(groups.size()) - 1;
+        }
+        groups[static_cast<size_t>(into)].pieces.push_back(k);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                int& cell = lastGroup[static_cast<size_t>(r * columns + c)];
+                cell = std::max(cell, into + 1);
+            }
+    }
+    return groups;
+}
+
+} // namespace
+
 void Renderer::replaceQueuedQuads(const std::vector<QuadParts>& replacements) {
     if (replacements.empty()) return;
     std::vector<V2F_C4B_T2F_Quad> quads(_quads.begin(), _quads.begin() + static_cast<ptrdiff_t>(_renderedQuads));
@@ -214,30 +321,30 @@ void Renderer::replaceQueuedQuads(const std::vector<QuadParts>& replacements) {
             continue;
         }
         const size_t first = command.firstQuad, end = first + command.quadCount;
-        std::vector<Command> runs;
-        runs.push_back(runLike(command, quads.size(), command.opaque, command.state));
-        // The next quad goes in a run drawn so: the current one, or a new one after it.
-        const auto into = [&](bool opaque, GLProgramState* state) {
-            Command& current = runs.back();
-            if (current.opaque == opaque && current.state == state) return;
-            current.quadCount = quads.size() - current.firstQuad;
-            runs.push_back(runLike(command, quads.size(), opaque, state));
-        };
+        // The run's quads in order, each with how it is drawn: kept, or the parts replacing it.
+        std::vector<QueuedPiece> pieces;
+        pieces.reserve(command.quadCount);
         for (size_t i = first; i < end; ++i) {
             while (next != replacements.end() && next->index < i)
                 ++next;
             if (next == replacements.end() || next->index != i) {
-                into(command.opaque, command.state);
-                quads.push_back(_quads[i]);
+                pieces.push_back({_quads[i], command.opaque, command.state});
                 continue;
             }
             for (size_t k = 0; k < next->parts.size(); ++k) {
                 const bool other = next->otherState && k < next->inOtherState.size() && next->inOtherState[k];
-                into(command.opaque || k < next->opaqueParts, other ? next->otherState : command.state);
-                quads.push_back(next->parts[k]);
+                pieces.push_back({next->parts[k], command.opaque || k < next->opaqueParts,
+                                  other ? next->otherState : command.state});
             }
         }
-        runs.back().quadCount = quads.size() - runs.back().firstQuad;
+        std::vector<Command> runs;
+        for (const PieceGroup& group : groupPieces(pieces)) {
+            Command run = runLike(command, quads.size(), group.opaque, group.state);
+            for (size_t k : group.pieces)
+                quads.push_back(pieces[k].quad);
+            run.quadCount = quads.size() - run.firstQuad;
+            runs.push_back(std::move(run));
+        }
         for (Command& run : runs) {
             if (run.quadCount == 0) {
                 CC_SAFE_RELEASE(run.texture);

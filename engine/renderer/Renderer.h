@@ -92,7 +92,9 @@ public:
     // order; the runs after it move along. The first `opaqueParts` of them are vouched opaque, as
     // by addOpaqueQuads (they go in a run of their own). The parts marked in `inOtherState` (when
     // `otherState` is set) are drawn with that state rather than the run's, in runs of their own.
-    // Each index at most once, in rising order.
+    // Each index at most once, in rising order. The quads of a run touched so are then drawn in as
+    // few runs as their overlaps allow: each run one way (opaque or blended, in one state), any two
+    // quads that overlap in the order queued.
     struct QuadParts {
         size_t index = 0;
         std::vector<V2F_C4B_T2F_Quad> parts;

@@ -358,6 +358,65 @@ TEST_F(LightingRenderTest, BackdropDarkenedThroughItsColourShowsWhatTheVeilShows
     EXPECT_LT(back.second * 2, screen) << back.first << " against " << back.second;
 }
 
+// Quads of one run (as a map's tile layer is) across the halo's edge: those under the halo are
+// drawn lit and the others darkened through their colours, each way in one call rather than one
+// call each time the way changes along a row; quads that overlap keep their order (a turned panel,
+// which cannot be cut and is drawn lit whole, stays under the panel queued after it, though that
+// one is darkened as the quads before the turned one are). The frame is the one the whole veil
+// gives.
+TEST_F(LightingRenderTest, QuadsAcrossAHalosEdgeAreDrawnInAFewCallsInTheirOrder) {
+    OPEN_WINDOW_OR_SKIP(1440, 810);
+    Scene* scene = dimRoomWithATorch();
+    pass->addChild(LayerColor::create(Color4B(200, 180, 160, 255)));
+    Node* quads = Node::create();
+    pass->addChild(quads);
+    LayerColor* everywhere = wholeVeilLayer();
+    scene->addChild(pass);
+    drawScene(scene);
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    const auto tiles = [&](float width, GLubyte opacity) {
+        for (int row = 0; row < 6; ++row)
+            for (int column = 0; column < 20; ++column) {
+                const bool odd = (row + column) % 2 == 1;
+                LayerColor* tile =
+                    LayerColor::create(odd ? Color4B(40, 160, 220, opacity) : Color4B(230, 90, 40, 255), width, 16);
+                tile->setPosition(16.0f * column, 16.0f * row);
+                quads->addChild(tile);
+            }
+    };
+    const auto panels = [&] {
+        LayerColor* before = LayerColor::create(Color4B(230, 90, 40, 255), 40, 40);
+        before->setPosition(300, 200);
+        LayerColor* turned = LayerColor::create(Color4B(40, 160, 220, 255), 120, 30);
+        turned->setPosition(120, 100);
+        turned->setRotation(12.0f);
+        LayerColor* after = LayerColor::create(Color4B(240, 240, 60, 200), 60, 40);
+        after->setPosition(200, 95);
+        for (Node* panel : {static_cast<Node*>(before), static_cast<Node*>(turned), static_cast<Node*>(after)})
+            quads->addChild(panel);
+    };
+    struct Layout {
+        const char* what;
+        std::function<void()> make;
+        unsigned int mostCalls;
+    };
+    // Side by side, every row crosses the halo's edge twice: three changes of way a row, eighteen
+    // calls for the tiles alone, one call each.
+    for (const Layout& layout : {Layout{"tiles side by side", [&] { tiles(16, 255); }, 4u},
+                                 Layout{"tiles overlapping", [&] { tiles(27, 170); }, 4u},
+                                 Layout{"a turned panel between two", panels, 6u}}) {
+        SCOPED_TRACE(layout.what);
+        quads->removeAllChildren();
+        layout.make();
+        everywhere->setVisible(false);
+        nextFrame();
+        EXPECT_LE(renderer->getDrawCalls(), layout.mostCalls);
+        everywhere->setVisible(true);
+        Image* lit = nextFrame();
+        EXPECT_LE(largestDifference(lit, _frame, false), 3);
+    }
+}
+
 // Pictures larger than the screen that share cells with the halo, as the final form's white flash
 // and its turning light are: each is cut along the cells (the turned one, whose rim is clear,
 // into upright parts that reach past it), darkened through its colour away from the halo and
