@@ -71,6 +71,9 @@ xvfb_pid=$!
 export DISPLAY="$display"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
+# A key held for a tenth of a second: the game reads the keys' state once a frame, and a press
+# shorter than a slow frame can fall between two readings.
+tap() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
 # The frames a game has written to its frame-times file so far.
 frame_count() { if [ -f "$1" ]; then grep -vc '^#' "$1" || true; else echo 0; fi; }
 # Starts the game in test mode, writing its frame times to FILE, with the variables given, and
@@ -149,17 +152,17 @@ for index in "${!zones[@]}"; do
   fi
   # Walk both ways, jump, strike, open the pause menu and close it again.
   for _ in 1 2; do
-    xdotool keydown Right; sleep 1.2; xdotool key l; sleep 0.8; xdotool keyup Right
-    xdotool key p; sleep 0.3
-    xdotool keydown Left; sleep 1.2; xdotool key l; sleep 0.8; xdotool keyup Left
-    xdotool key p; sleep 0.3
+    xdotool keydown Right; sleep 1.2; tap l; sleep 0.7; xdotool keyup Right
+    tap p; sleep 0.2
+    xdotool keydown Left; sleep 1.2; tap l; sleep 0.7; xdotool keyup Left
+    tap p; sleep 0.2
   done
-  xdotool key Escape; sleep 1; xdotool key Escape; sleep 0.5
+  tap Escape; sleep 0.9; tap Escape; sleep 0.4
   for _ in 1 2; do
-    xdotool keydown Right; sleep 1.2; xdotool key l; sleep 0.8; xdotool keyup Right
-    xdotool key p; sleep 0.3
-    xdotool keydown Left; sleep 1.2; xdotool key l; sleep 0.8; xdotool keyup Left
-    xdotool key p; sleep 0.3
+    xdotool keydown Right; sleep 1.2; tap l; sleep 0.7; xdotool keyup Right
+    tap p; sleep 0.2
+    xdotool keydown Left; sleep 1.2; tap l; sleep 0.7; xdotool keyup Left
+    tap p; sleep 0.2
   done
   read -r p50 p99 count < <(python3 "$measure" frames "$frames" "$mark")
   read -r filled blended < <(python3 "$measure" pixels "$frames" "$mark")
@@ -194,8 +197,6 @@ if [ -z "$only" ] || [ "$only" = pause ]; then
 # drawing fall in that frame (a longer window would also catch the machine's own hiccups).
 #   pause_rows ROWNAME WHEN [VAR=value ...]: the game runs with the variables given.
 pause="$work/pause.txt"
-# A key held for a tenth of a second: the game reads the keys' state once a frame.
-tap() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
 pause_rows() {
   local row=$1 when=$2
   shift 2
