@@ -194,33 +194,52 @@ if [ -z "$only" ] || [ "$only" = pause ]; then
 # The first zone of the level selection, her standing still; Escape opens the menu and, 1.5 s
 # later, closes it, six times. Each opening's figure is the longest of the ten frames after the key:
 # the key is read at the next frame, and the menu's still of the game, its board and its first
-# drawing fall in that frame (a longer window would also catch the machine's own hiccups).
+# drawing fall in that frame (a longer window would also catch the machine's own hiccups). A first
+# opening happens once a game, and one frame of it is at the mercy of the machine's hiccups: it is
+# measured in three games, started afresh, and the median taken.
 #   pause_rows ROWNAME WHEN [VAR=value ...]: the game runs with the variables given.
 pause="$work/pause.txt"
+# Starts the game, enters the first zone and lets her stand: the frames' mark is in `still`.
+pause_game() {
+  start_game "$pause" "$@"
+  [ -z "$wid" ] && return
+  tap Return
+  sleep 9
+  still=$(frame_count "$pause")
+  sleep 2
+}
+# Opens the menu, closes it again; prints the opening's frame.
+pause_once() {
+  local mark
+  mark=$(frame_count "$pause")
+  tap Escape; sleep 1.5
+  python3 "$measure" peak "$pause" "$mark" "$((mark + 10))"
+  tap Escape; sleep 1.5
+}
 pause_rows() {
   local row=$1 when=$2
   shift 2
-  start_game "$pause" "$@"
+  local firsts=() opens=()
+  pause_game "$@"
   if [ -z "$wid" ]; then
     printf 'ROW\t%s\tpause menu, opening frame (no game window)\t0\t-\tms\tmax<=16.7\n' "$row" >>"$rows"
-  else
-    tap Return
-    sleep 9
-    still=$(frame_count "$pause")
-    sleep 2
-    read -r p50 _ _ < <(python3 "$measure" frames "$pause" "$still")
-    opens=()
-    for _ in 1 2 3 4 5 6; do
-      mark=$(frame_count "$pause")
-      tap Escape; sleep 1.5
-      opens+=("$(python3 "$measure" peak "$pause" "$mark" "$((mark + 10))")")
-      tap Escape; sleep 1.5
-    done
-    later=$(printf '%s\n' "${opens[@]:1}" | sort -n | sed -n 3p)
-    printf 'ROW\t%s\tpause menu, the frame that opens it, first time%s\t%s\t%s\tms\tmax<=16.7\n' "$row" "$when" "${opens[0]}" "$p50" >>"$rows"
-    printf 'ROW\t%s\tpause menu, the frame that opens it, later (median of 5)%s\t%s\t%s\tms\tmax<=16.7\n' "$row" "$when" "$later" "$p50" >>"$rows"
-    stop_game
+    return
   fi
+  read -r p50 _ _ < <(python3 "$measure" frames "$pause" "$still")
+  firsts+=("$(pause_once)")
+  for _ in 1 2 3 4 5; do opens+=("$(pause_once)"); done
+  stop_game
+  for _ in 2 3; do
+    pause_game "$@"
+    [ -n "$wid" ] && firsts+=("$(pause_once)")
+    stop_game
+  done
+  first=$(printf '%s\n' "${firsts[@]}" | sort -n | sed -n "$(( (${#firsts[@]} + 1) / 2 ))p")
+  later=$(printf '%s\n' "${opens[@]}" | sort -n | sed -n 3p)
+  printf 'ROW\t%s\tpause menu, the frame that opens it, first time (median of %s games)%s\t%s\t%s\tms\tmax<=16.7\n' "$row" "${#firsts[@]}" "$when" "$first" "$p50" >>"$rows"
+  printf 'ROW\t%s\tpause menu, the frame that opens it, later (median of 5)%s\t%s\t%s\tms\tmax<=16.7\n' "$row" "$when" "$later" "$p50" >>"$rows"
+  # The first opening over the later ones: the ratio column reads it off.
+  printf 'ROW\t%sf\tpause menu, the first opening over the later ones%s\t%s\t%s\tms\tratio<=1.2\n' "$row" "$when" "$first" "$later" >>"$rows"
 }
 log "B13 the frame that opens the pause menu, the first time and later"
 pause_rows B13 ""
