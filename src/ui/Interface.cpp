@@ -12,7 +12,6 @@
 #include "effects/SmoothFadeOut.h"
 #include "effects/SmoothScaleTo.h"
 #include "effects/Smoothstep.h"
-#include "effects/SmoothyMove.h"
 #include "effects/SmoothyMoveTo.h"
 
 #include <algorithm>
@@ -30,8 +29,7 @@ std::function<LightingShader*()> Interface::roomLighting;
 
 namespace {
 
-constexpr float kHiddenPanelY = 326.0f;
-constexpr float kPanelDrop = 72.0f;
+constexpr float kHeartRowY = 260.0f;
 constexpr float kGaugeWidth = 64.0f;
 constexpr int kHeartsPerRow = 10;
 
@@ -189,10 +187,15 @@ void Interface::addHeartContainer() {
 
     panel->heartRows.push_back(panel->makeHeart());
     if (heartContainers <= kHeartsPerRow) {
-        // The row widens by one heart and glides back to the centre.
+        // The row widens by one heart, keeping the old hearts where they stand, and glides back to
+        // the centre; a heart given during the glide starts a new one from where the row is.
         panel->resizeHeartPanel();
-        panel->heartPanel->setPositionX(panel->heartPanel->getPositionX() + 7);
-        panel->heartPanel->runAction(SmoothyMove::create(0.7f, Vec2(-7, 0)));
+        Node* row = panel->heartPanel;
+        row->stopActionByTag(kHeartGlideTag);
+        row->setPositionX(row->getPositionX() + 7);
+        Action* glide = SmoothyMoveTo::create(0.7f, Vec2(panel->visibleWidth() / 2, kHeartRowY));
+        glide->setTag(kHeartGlideTag);
+        row->runAction(glide);
     }
     panel->placeHearts();
     const std::vector<Sprite*>& heart = panel->heartRows.back();
@@ -240,7 +243,7 @@ bool Interface::init() {
     heartContainers = 5;
     life = 2 * heartContainers;
     heartPanel = emptyHolder(Size());
-    heartPanel->setPosition(W / 2, 260);
+    heartPanel->setPosition(W / 2, kHeartRowY);
     addChild(heartPanel);
     rebuildHearts(heartContainers);
 
@@ -268,6 +271,7 @@ bool Interface::init() {
     orbPanel->setCascadeOpacityEnabled(true);
     orbPanel->setScale(0.67f);
     orbPanel->setPosition(42, kHiddenPanelY);
+    orbPanelGoal = PanelGoal();
     addChild(orbPanel);
     const char* const orbs[] = {"ui_orb_blue.png", "ui_orb_green.png", "ui_orb_red.png", "ui_orb_yellow.png"};
     for (int k = 0; k < 4; ++k) {
@@ -281,6 +285,7 @@ bool Interface::init() {
 
     skillPanel = emptyHolder(Size(67, 28));
     skillPanel->setPosition(W - 42, kHiddenPanelY);
+    skillPanelGoal = PanelGoal();
     addChild(skillPanel);
     Sprite* backdrop = uiSprite("ui_orb_container.png");
     backdrop->setScale(0.67f);
@@ -324,6 +329,9 @@ void Interface::updateGauge(Sprite* panel, Sprite* fill, const Rect& fullRect, S
 
 void Interface::update(float dt) {
     showTimer -= dt;
+    // A panel asked elsewhere while it slid or dipped goes there now.
+    settlePanel(orbPanel);
+    settlePanel(skillPanel);
 
     // Containers written straight into the shared value still get their hearts.
     const int containers = std::max(0, std::min(heartContainers, kMaxHeartContainers));
@@ -377,36 +385,46 @@ void Interface::hidePanel() {
 
 // --- the rest panels --------------------------------------------------------------------------------------
 
-namespace {
+Interface::PanelGoal& Interface::goalOf(const Node* panel) {
+    return panel == orbPanel ? orbPanelGoal : skillPanelGoal;
+}
 
-void slide(Node* panel, float duration, float dy) {
-    if (panel->getActionByTag(Interface::kSlideTag)) return;
-    Action* move = SmoothyMove::create(duration, Vec2(0, dy));
-    move->setTag(Interface::kSlideTag);
+void Interface::slidePanel(Sprite* panel, float y, float duration) {
+    goalOf(panel) = PanelGoal{y, duration};
+    settlePanel(panel);
+}
+
+void Interface::settlePanel(Sprite* panel) {
+    // One slide or dip at a time, each to one of the two places, so the panel never ends between
+    // them or beyond them, whatever was dropped or cut on the way.
+    const PanelGoal& goal = goalOf(panel);
+    if (panel->getActionByTag(kSlideTag) || panel->getPositionY() == goal.y) return;
+    Action* move = SmoothyMoveTo::create(goal.duration, Vec2(panel->getPositionX(), goal.y));
+    move->setTag(kSlideTag);
     panel->runAction(move);
 }
 
-} // namespace
-
 void Interface::slideOrbPanelIn(float duration) {
-    slide(orbPanel, duration, -kPanelDrop);
+    slidePanel(orbPanel, kShownPanelY, duration);
 }
 
 void Interface::slideOrbPanelOut(float duration) {
-    slide(orbPanel, duration, kPanelDrop);
+    slidePanel(orbPanel, kHiddenPanelY, duration);
 }
 
 void Interface::slideSkillPanelIn(float duration) {
-    slide(skillPanel, duration, -kPanelDrop);
+    slidePanel(skillPanel, kShownPanelY, duration);
 }
 
 void Interface::slideSkillPanelOut(float duration) {
-    slide(skillPanel, duration, kPanelDrop);
+    slidePanel(skillPanel, kHiddenPanelY, duration);
 }
 
 void Interface::show() {
     Interface* panel = instance;
     if (panel) {
+        // A hide still waiting to put the boxes away is overtaken.
+        panel->stopActionByTag(kHideBoxesTag);
         panel->slideOrbPanelIn(0.7f);
         panel->slideSkillPanelIn(0.7f);
         panel->showItemBox(-1, ItemPurse, 0);
@@ -422,16 +440,18 @@ void Interface::hide() {
     panelsShown = false;
     Interface* panel = instance;
     if (!panel) return;
-    // What is left of the slide-in runs first.
-    panel->runAction(Sequence::create(DelayTime::create(std::max(panel->showTimer, 0.0f)),
-                                      CallFunc::create([panel] {
-                                          panel->slideOrbPanelOut(0.7f);
-                                          panel->slideSkillPanelOut(0.7f);
-                                          panel->hideItemBox(ItemPurse, 0);
-                                          panel->hideItemBox(ItemKey, 0);
-                                          panel->hideItemBox(ItemFirefly, 0);
-                                      }),
-                                      nullptr));
+    // The panels finish what is left of their slide-in, then go up.
+    panel->slideOrbPanelOut(0.7f);
+    panel->slideSkillPanelOut(0.7f);
+    // The boxes wait for theirs too: a box still sliding in ignores being put away.
+    Action* boxes = Sequence::create(DelayTime::create(std::max(panel->showTimer, 0.0f)), CallFunc::create([panel] {
+                                         panel->hideItemBox(ItemPurse, 0);
+                                         panel->hideItemBox(ItemKey, 0);
+                                         panel->hideItemBox(ItemFirefly, 0);
+                                     }),
+                                     nullptr);
+    boxes->setTag(kHideBoxesTag);
+    panel->runAction(boxes);
 }
 
 // --- item boxes on the panel ------------------------------------------------------------------------------
@@ -531,10 +551,12 @@ void Interface::playOrbObtained(int orb) {
 }
 
 void Interface::playObtained(Sprite* panel, Sprite* icon, StackableItem category, int k, const char* achievement) {
-    // The show needs the panel hidden and still; otherwise only the item and its achievement.
-    const bool atRest = panel->getPositionY() >= 270 && !panel->getActionByTag(kSlideTag);
+    // The show needs the panel hidden and still, and not about to slide in; otherwise only the
+    // item and its achievement.
+    const bool atRest = panel->getPositionY() >= 270 && !panel->getActionByTag(kSlideTag) &&
+                        goalOf(panel).y == kHiddenPanelY;
     if (atRest) {
-        const Vec2 iconPlace = panel->getPosition() + Vec2(0, -kPanelDrop) -
+        const Vec2 iconPlace = Vec2(panel->getPositionX(), kShownPanelY) -
                                Vec2(panel->getContentSize() * panel->getScale() / 2) +
                                icon->getPosition() * panel->getScale();
         Sprite* rays = uiSprite("get_item_lights2.png");
@@ -558,8 +580,10 @@ void Interface::playObtained(Sprite* panel, Sprite* icon, StackableItem category
 
         glowAt(iconPlace - Vec2(240, 135));
 
-        Action* dip = Sequence::create(SmoothyMove::create(0.5f, Vec2(0, -kPanelDrop)), DelayTime::create(3.0f),
-                                       SmoothyMove::create(0.5f, Vec2(0, kPanelDrop)), nullptr);
+        // Down into view and back up, place to place; a show or hide asked meanwhile follows it.
+        const float x = panel->getPositionX();
+        Action* dip = Sequence::create(SmoothyMoveTo::create(0.5f, Vec2(x, kShownPanelY)), DelayTime::create(3.0f),
+                                       SmoothyMoveTo::create(0.5f, Vec2(x, kHiddenPanelY)), nullptr);
         dip->setTag(kSlideTag);
         panel->runAction(dip);
     }

@@ -37,11 +37,18 @@ public:
     // run, null when no room is lit.
     static std::function<LightingShader*()> roomLighting;
 
+    // The orb and skill panels' two places: above the top of the screen, and shown.
+    static constexpr float kHiddenPanelY = 326.0f;
+    static constexpr float kShownPanelY = 254.0f;
+
     // Action tags of the panel's nodes.
     static constexpr int kSlideTag = 1515;
     static constexpr int kBoxSlideInTag = 4325;
     static constexpr int kBoxLeaveTag = 4324;
     static constexpr int kIconPulseTag = 56;
+    // The heart row's glide back to the centre, and the wait before hide puts the boxes away.
+    static constexpr int kHeartGlideTag = 1516;
+    static constexpr int kHideBoxesTag = 1517;
     static constexpr float kItemBoxDuration = 2.5f;
 
     // A box showing one item's icon (tag 1) and count (tag 0); its own tag is index + 100 x category.
@@ -65,6 +72,7 @@ public:
 
     // Slide the orb and skill panels in with the purse, key and firefly boxes, or take them away
     // (after what is left of the slide-in). They act on the live panel and keep panelsShown.
+    // Whatever the order and timing of the calls, each panel ends at the place last asked for.
     static void show();
     static void hide();
 
@@ -72,6 +80,8 @@ public:
     void showItemBox(float duration, StackableItem category, int index);
     void hideItemBox(StackableItem category, int index);
     void removeItemBox(ItemBox* box);
+    // Each slide goes to the panel's shown or hidden place. A panel finishes the slide or dip it
+    // is running first, then goes on to the place last asked for.
     void slideOrbPanelIn(float duration);
     void slideOrbPanelOut(float duration);
     void slideSkillPanelIn(float duration);
@@ -126,7 +136,17 @@ public:
     ItemBox* findItemBox(StackableItem category, int index) const;
 
 private:
+    // Where a rest panel was last asked to go, and how long that slide takes.
+    struct PanelGoal {
+        float y = kHiddenPanelY;
+        float duration = 0.7f;
+    };
+
     Interface() = default;
+    PanelGoal& goalOf(const cocos2d::Node* panel);
+    void slidePanel(cocos2d::Sprite* panel, float y, float duration);
+    // Starts the slide to the panel's goal when the panel is elsewhere and runs no slide or dip.
+    void settlePanel(cocos2d::Sprite* panel);
     // The width of the screen in panel units (480 on a 16:9 window).
     float visibleWidth() const;
     std::vector<cocos2d::Sprite*> makeHeart();
@@ -140,6 +160,8 @@ private:
     void glowAt(const cocos2d::Vec2& position);
     void dropLight(LightSource* light);
 
+    PanelGoal orbPanelGoal;
+    PanelGoal skillPanelGoal;
     cocos2d::Rect vigorFillRect;
     cocos2d::Rect vigorRingFillRect;
     // Glows of obtained items still lit, with the room lighting that lists each.

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 
 USING_NS_CC;
@@ -101,6 +102,72 @@ TEST_F(HudRunTest, PickUpsAndARestOpenTheItemBoxes) {
     step(90);
     EXPECT_FLOAT_EQ(panel->orbPanel->getPositionY(), 326);
     EXPECT_TRUE(panel->itemBoxes.empty());
+}
+
+// Shows and hides at any moment (inside the slides and the dip too), hers and called outright, on
+// frames of 4 to 50 ms: each rest panel lies between its two places at every frame, stands only on
+// one of them when still, and settles on the one last asked for.
+TEST_F(HudRunTest, TheRestPanelsKeepToTheirTwoPlacesWhateverTheTimingOfShowAndHide) {
+    ASSERT_TRUE(enterForest());
+    Interface* panel = hud->getPanel();
+    const float hidden = Interface::kHiddenPanelY, shown = Interface::kShownPanelY;
+    std::string fault;
+    auto check = [&](const char* name, Sprite* p) {
+        const float y = p->getPositionY();
+        if (y < shown || y > hidden)
+            fault = std::string(name) + " at y " + std::to_string(y);
+        else if (!p->getActionByTag(Interface::kSlideTag) && y != shown && y != hidden)
+            fault = std::string(name) + " still at y " + std::to_string(y);
+    };
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        std::mt19937 draw(seed);
+        auto frame = [&] {
+            const float dt = float(std::uniform_int_distribution<int>(4, 50)(draw)) / 1000;
+            director()->mainLoop(dt);
+            check("orb panel", panel->orbPanel);
+            check("skill panel", panel->skillPanel);
+            return dt;
+        };
+        auto frames = [&](int n) {
+            for (int i = 0; i < n && fault.empty(); ++i)
+                frame();
+        };
+        auto wait = [&](float seconds) {
+            for (float t = 0; t < seconds && fault.empty();)
+                t += frame();
+        };
+        for (int cycle = 0; cycle < 60 && fault.empty(); ++cycle) {
+            const int what = std::uniform_int_distribution<int>(0, 9)(draw);
+            if (what < 3) {
+                Interface::show();
+            } else if (what < 5) {
+                Interface::hide();
+            } else if (what < 8) {
+                // She crouches a moment: she puts them away herself, and brings them back 5 s later.
+                hold(Key::DownArrow);
+                frames(std::uniform_int_distribution<int>(1, 6)(draw));
+                release(Key::DownArrow);
+            } else {
+                const int k = std::uniform_int_distribution<int>(0, 3)(draw);
+                what == 8 ? panel->playOrbObtained(k) : panel->playSkillObtained(k);
+            }
+            wait(std::uniform_real_distribution<float>(0, 1.5f)(draw));
+        }
+        ASSERT_EQ(fault, "") << "seed " << seed;
+
+        // Busy long enough for any dip and slide to end: put away. Still again: shown.
+        hold(Key::DownArrow);
+        wait(5);
+        release(Key::DownArrow);
+        EXPECT_FALSE(Interface::panelsShown);
+        EXPECT_EQ(panel->orbPanel->getPositionY(), hidden) << "seed " << seed;
+        EXPECT_EQ(panel->skillPanel->getPositionY(), hidden) << "seed " << seed;
+        wait(6.5f);
+        ASSERT_EQ(fault, "") << "seed " << seed;
+        EXPECT_TRUE(Interface::panelsShown);
+        EXPECT_EQ(panel->orbPanel->getPositionY(), shown) << "seed " << seed;
+        EXPECT_EQ(panel->skillPanel->getPositionY(), shown) << "seed " << seed;
+    }
 }
 
 TEST_F(HudRunTest, AnObtainedOrbLightsTheRoomForAMoment) {

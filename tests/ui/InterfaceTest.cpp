@@ -61,6 +61,21 @@ TEST_F(InterfaceTest, TenHeartsMakeOneRowAndTheEleventhStartsASecondRowLower) {
     EXPECT_EQ(hearts(), "FFFFFFFFFFF");
 }
 
+// Each new heart widens the row and glides it back to the centre; hearts given during a glide
+// still leave the row centred.
+TEST_F(InterfaceTest, HeartsGivenDuringTheRowsGlideLeaveItCentred) {
+    const float centre = panel->heartPanel->getPositionX();
+    for (float gap : {0.0f, 0.2f, 0.35f}) {
+        Interface::addHeartContainer();
+        wait(gap);
+    }
+    Interface::addHeartContainer();
+    EXPECT_GT(panel->heartPanel->getPositionX(), centre);
+    wait(1);
+    EXPECT_FLOAT_EQ(panel->heartPanel->getPositionX(), centre);
+    EXPECT_EQ(panel->heartPanel->getPositionY(), 260);
+}
+
 TEST_F(InterfaceTest, ContainersStayWithinZeroToTwenty) {
     Interface::setHeartContainers(1000); // a tampered save
     EXPECT_EQ(Interface::heartContainers, 20);
