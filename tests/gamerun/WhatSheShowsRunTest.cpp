@@ -52,10 +52,15 @@ protected:
         MapTP* door = dynamic_cast<MapTP*>(ObjectRegistry::findObjectById(5));
         ASSERT_NE(door, nullptr);
         hold(Key::LeftArrow);
-        const bool there = stepUntil([&] { return heroine->touchedDoor == door && heroine->getPositionX() <= door->getPositionX() + 4; }, 3 * 60);
+        const bool there = stepUntil(
+            [&] {
+                return heroine->touchedDoor == door && heroine->getPositionX() <= door->getPositionX() + 4;
+            },
+            3 * 60);
         release(Key::LeftArrow);
         ASSERT_TRUE(there) << "she does not reach the door";
-        ASSERT_TRUE(stepUntil([&] { return heroine->body->grounded && heroine->body->getVelocity().x == 0; }, 60));
+        ASSERT_TRUE(
+            stepUntil([&] { return heroine->body->grounded && heroine->body->getVelocity().x == 0; }, 60));
     }
     // The prompt is on the HUD and not faded away.
     bool promptOnScreen() const { return prompt->getParent() == run->hud && prompt->getOpacity() > 0; }
