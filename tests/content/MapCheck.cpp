@@ -4,8 +4,10 @@
 
 #include "actors/Ennemi.h"
 #include "actors/NeoEnnemi.h"
+#include "actors/NonPlayable.h"
 #include "core/AnimationBuilder.h"
 #include "core/ResourceArchives.h"
+#include "effects/CustomLabel.h"
 #include "enemies/AcidFrogus.h"
 #include "enemies/DarkBlob.h"
 #include "enemies/FieldFrogg.h"
@@ -14,19 +16,32 @@
 #include "enemies/Goblin.h"
 #include "enemies/Knight.h"
 #include "enemies/SkullShell.h"
+#include "events/ChooseBookLauncher.h"
+#include "events/LightColumn.h"
+#include "events/StartingGame.h"
+#include "events/Teleporter.h"
+#include "npcs/BoutiqueItem.h"
+#include "npcs/BoutiqueVendor.h"
+#include "npcs/NutyGemQuest.h"
+#include "npcs/TalkingCharacter.h"
 #include "objects/CollectibleFunctions.h"
 #include "objects/DoorObject.h"
+#include "objects/LightObject.h"
 #include "physics/Collider.h"
+#include "physics/PhysicEngine.h"
+#include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
 #include "shell/LoadingScreen.h"
 #include "shell/Preloading.h"
+#include "ui/Interface.h"
 #include "ui/LevelSelection.h"
+#include "world/Camera2D.h"
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
+#include "world/MapTP.h"
 #include "world/ObjectFactory.h"
-#include "world/Camera2D.h"
+#include "world/RoomDeco.h"
 #include "world/SpriteBackgrounds.h"
-#include "ui/Interface.h"
 
 #include "cocos2d.h"
 
@@ -82,14 +97,19 @@ std::string textOf(const ValueMap& data, const char* key) {
     return found == data.end() ? std::string() : found->second.asString();
 }
 
+// A sheet from the archive of the run's archives that holds it.
+void loadSheet(const std::string& sheet) {
+    for (const std::string& archive : LoadingScreen::kArchives)
+        if (archiveHolds(archive, sheet + ".png")) {
+            loadSpriteSheetFromArchive(archive, sheet);
+            return;
+        }
+}
+
 // The sheets and shared animations a game run loads before it builds a world.
 void preloadAsAGameRun() {
     for (const std::string& sheet : Preloading::sheetNames())
-        for (const std::string& archive : LoadingScreen::kArchives)
-            if (archiveHolds(archive, sheet + ".png")) {
-                loadSpriteSheetFromArchive(archive, sheet);
-                break;
-            }
+        loadSheet(sheet);
     for (const std::string& name : Preloading::animationNames())
         LoadingScreen::buildNumberedAnimation(name);
 }
@@ -360,43 +380,100 @@ void checkArrivalsClearOfHud(const RoomShape& r, const Vec2& at, const std::stri
     }
 }
 
-// The columns of a sheet frame that hold any paint, counted from the frame's centre: the door as
-// drawn. Empty when the picture cannot be read.
-std::optional<std::pair<float, float>> drawnColumns(const std::string& archive, const std::string& sheet,
-                                                    const std::string& frameName) {
-    // Read once per run of the check, and given back when the program ends.
-    struct HeldPicture {
-        Image* image = nullptr;
-        ~HeldPicture() {
-            if (image) image->release();
-        }
-    };
-    static std::map<std::string, HeldPicture> pictures;
-    Image*& picture = pictures[archive + "/" + sheet].image;
-    if (!picture) {
-        FileUtils* files = FileUtils::getInstance();
-        ssize_t size = 0;
-        unsigned char* bytes = files->getFileDataFromZip(files->fullPathForFilename(archive), sheet + ".png", &size);
-        if (!bytes) return std::nullopt;
-        picture = new Image();
-        const bool read = picture->initWithImageData(bytes, size);
-        std::free(bytes);
-        if (!read) return std::nullopt;
-    }
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (!frame || frame->isRotated()) return std::nullopt;
-    const Rect rect = frame->getRect();
+// What a sprite paints of its own picture, in the sprite's coordinates (origin its lower left
+// corner): the box of every painted pixel, and the columns painted in its lowest painted row, its
+// foot. Empty when it paints nothing or its pixels cannot be read.
+struct Painted {
+    Rect box;
+    float footLeft = 0, footRight = 0;
+};
+std::optional<Painted> paintedBy(Sprite* sprite) {
+    Texture2D* texture = sprite ? sprite->getTexture() : nullptr;
+    if (!texture || sprite->isTextureRectRotated()) return std::nullopt;
+    const Rect rect = sprite->getTextureRect();
     const int x0 = int(rect.getMinX()), y0 = int(rect.getMinY()), w = int(rect.size.width), h = int(rect.size.height);
-    if (x0 < 0 || y0 < 0 || x0 + w > picture->getWidth() || y0 + h > picture->getHeight()) return std::nullopt;
-    int first = w, last = -1;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            if (picture->getData()[(size_t(y) * size_t(picture->getWidth()) + size_t(x)) * 4 + 3] > 0) {
-                first = std::min(first, x - x0);
-                last = std::max(last, x - x0);
+    const int tw = texture->getPixelsWide(), th = texture->getPixelsHigh();
+    const std::vector<unsigned char>& pixels = texture->getPixels();
+    if (x0 < 0 || y0 < 0 || w <= 0 || h <= 0 || x0 + w > tw || y0 + h > th ||
+        pixels.size() < size_t(tw) * size_t(th) * 4)
+        return std::nullopt;
+    // Rows count from the picture's top.
+    auto painted = [&](int x, int y) {
+        return pixels[(size_t(y0 + y) * size_t(tw) + size_t(x0 + x)) * 4 + 3] > 0;
+    };
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (painted(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
             }
-    if (last < 0) return std::nullopt;
-    return std::make_pair(float(first) - w / 2.0f, float(last + 1) - w / 2.0f);
+    if (right < 0) return std::nullopt;
+    // The foot: the lowest row as drawn, the top one when the sprite is drawn upside down.
+    const int footRow = sprite->isFlippedY() ? top : bottom;
+    int footLeft = w, footRight = -1;
+    for (int x = 0; x < w; ++x)
+        if (painted(x, footRow)) {
+            footLeft = std::min(footLeft, x);
+            footRight = std::max(footRight, x);
+        }
+    auto column = [&](float x) { return sprite->isFlippedX() ? float(w) - x : x; };
+    auto row = [&](float y) { return sprite->isFlippedY() ? y : float(h) - y; };
+    Painted out;
+    const Vec2 offset = sprite->getOffsetPosition();
+    const float x1 = column(float(left)), x2 = column(float(right + 1));
+    const float y1 = row(float(top)), y2 = row(float(bottom + 1));
+    out.box = Rect(offset.x + std::min(x1, x2), offset.y + std::min(y1, y2), std::fabs(x2 - x1),
+                   std::fabs(y2 - y1));
+    const float f1 = column(float(footLeft)), f2 = column(float(footRight + 1));
+    out.footLeft = offset.x + std::min(f1, f2);
+    out.footRight = offset.x + std::max(f1, f2);
+    return out;
+}
+
+// The bottom of what a node tree draws, in the coordinates of the node's parent: its lowest painted
+// row over all its visible sprites, and the columns painted there.
+struct Foot {
+    float y = 0, left = 0, right = 0;
+    bool found = false;
+};
+void lowestPaint(Node* node, const Vec2& origin, float scaleX, float scaleY, Foot& foot) {
+    if (!node || !node->isVisible()) return;
+    // Where the node's own coordinates lie in the tree's root's parent.
+    const Vec2 at = node->getPosition() - Vec2(node->getAnchorPointInPoints().x * node->getScaleX(),
+                                               node->getAnchorPointInPoints().y * node->getScaleY());
+    const Vec2 own(origin.x + at.x * scaleX, origin.y + at.y * scaleY);
+    const float sx = scaleX * node->getScaleX(), sy = scaleY * node->getScaleY();
+    if (auto* sprite = dynamic_cast<Sprite*>(node))
+        if (const auto painted = paintedBy(sprite)) {
+            const float y = own.y + painted->box.getMinY() * sy;
+            const float a = own.x + painted->footLeft * sx, b = own.x + painted->footRight * sx;
+            if (!foot.found || y < foot.y - 0.01f)
+                foot = {y, std::min(a, b), std::max(a, b), true};
+            else if (y < foot.y + 0.01f)
+                foot = {foot.y, std::min(foot.left, std::min(a, b)), std::max(foot.right, std::max(a, b)),
+                        true};
+        }
+    for (Node* child : node->getChildren())
+        lowestPaint(child, own, sx, sy, foot);
+}
+Foot drawnFoot(Node* node) {
+    Foot foot;
+    lowestPaint(node, Vec2::ZERO, 1, 1, foot);
+    return foot;
+}
+
+// The columns of a sheet frame that hold any paint, counted from the frame's centre: the door as
+// drawn. Empty when the frame or its pixels cannot be read.
+std::optional<std::pair<float, float>> drawnColumns(const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    Sprite* sprite = frame ? Sprite::createWithSpriteFrame(frame) : nullptr;
+    const auto painted = paintedBy(sprite);
+    if (!painted) return std::nullopt;
+    const float half = sprite->getContentSize().width / 2;
+    return std::make_pair(painted->box.getMinX() - half, painted->box.getMaxX() - half);
 }
 
 // A door answers Up over its trigger: the door as drawn (its shut picture's painted columns) lies
@@ -404,7 +481,7 @@ std::optional<std::pair<float, float>> drawnColumns(const std::string& archive, 
 void checkDoorPictureWithinTrigger(const BuiltObject& p, DoorObject* door, std::vector<Finding>& out) {
     if (!door->triggerCollider) return;
     const std::string frame = textOf(p.data, "EditorName") + "_0000.png";
-    const auto drawn = drawnColumns("materials.dat", "materialsSpriteSheet", frame);
+    const auto drawn = drawnColumns(frame);
     if (!drawn) return;
     const float half = door->triggerCollider->getRect().size.width / 2;
     if (drawn->first < -half - 0.5f || drawn->second > half + 0.5f)
@@ -412,6 +489,257 @@ void checkDoorPictureWithinTrigger(const BuiltObject& p, DoorObject* door, std::
                        "its picture " + frame + " is drawn over x " + span(drawn->first, drawn->second) +
                            " about its centre, wider than the part that answers Up (x " + span(-half, half) +
                            "): a door's picture is twice as wide as the door drawn in it"});
+}
+
+// --- where the Up places and the doors lie, and what stands on the ground ---------------------------
+
+// A built object's rectangle in the room, and the rectangle of the part of it the rule reads.
+struct Area {
+    const BuiltObject* object;
+    Rect rect;
+    std::string what;
+};
+
+// Whether two rectangles share more than an edge.
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+std::string box(const Rect& r) {
+    return "x " + span(r.getMinX(), r.getMaxX()) + " y " + span(r.getMinY(), r.getMaxY());
+}
+
+// The part of an object that answers Up, other than a door: her Up opens the chest she touches
+// (a Container), the start point's beam offers the way back to the library while its prompt is
+// there, a pad offers the journey, and the book stand opens the book choice. Null for anything else.
+const Collider* upPlaceOf(GameObject* object, std::string& what) {
+    if (!object || !object->triggerCollider) return nullptr;
+    if (auto* start = dynamic_cast<StartingGame*>(object)) {
+        what = "the start point's light column";
+        return start->prompt.node() ? object->triggerCollider : nullptr;
+    }
+    if (dynamic_cast<Teleporter*>(object))
+        what = "the pad's light column";
+    else if (object->isType("Container"))
+        what = "the chest";
+    else if (dynamic_cast<ChooseBookLauncher*>(object))
+        what = "the book stand";
+    else
+        return nullptr;
+    return object->triggerCollider;
+}
+
+// A door's trigger: what the heroine's contact takes for a door (the "MapTP" tag), answering Up or
+// taken on contact.
+const Collider* doorTriggerOf(GameObject* object) {
+    if (!dynamic_cast<MapTP*>(object) || !object->triggerCollider) return nullptr;
+    return object->triggerCollider->hasTag("MapTP") ? object->triggerCollider : nullptr;
+}
+
+// No place that answers Up shares ground with a door's trigger: Up there takes the door, and what
+// the place offers is lost.
+void checkUpPlacesClearOfDoors(const std::vector<BuiltObject>& placed, std::vector<Finding>& out) {
+    std::map<std::pair<std::string, int>, std::vector<Area>> places, doors;
+    for (const BuiltObject& p : placed) {
+        std::string what;
+        if (const Collider* up = upPlaceOf(p.object, what))
+            places[{p.map, p.room}].push_back({&p, up->getRect(), what});
+        if (const Collider* door = doorTriggerOf(p.object))
+            doors[{p.map, p.room}].push_back({&p, door->getRect(), "door"});
+    }
+    for (const auto& [room, list] : places)
+        for (const Area& place : list)
+            for (const Area& door : doors[room])
+                if (overlaps(place.rect, door.rect))
+                    out.push_back({place.object->map, place.object->room, place.object->id,
+                                   place.what + " (" + box(place.rect) + ") overlaps the trigger of door " +
+                                       std::to_string(door.object->id) + " (" + box(door.rect) +
+                                       "): Up there takes the door"});
+}
+
+// The top of a solid piece the game builds: flat, or a floor slope from its left end's height to its
+// right end's. A ceiling slope is flat on top.
+struct Ground {
+    float left, right, leftY, rightY, bottom;
+    float heightAt(float x) const {
+        return right > left ? leftY + (rightY - leftY) * (x - left) / (right - left)
+                            : std::max(leftY, rightY);
+    }
+};
+
+Ground groundOf(const Collider* piece) {
+    const Rect r = piece->getRect();
+    Ground g{r.getMinX(), r.getMaxX(), r.getMaxY(), r.getMaxY(), r.getMinY()};
+    if (piece->shape == ColliderShapeSlope && piece->orientation == SlopeFloorRising) g.leftY = r.getMinY();
+    if (piece->shape == ColliderShapeSlope && piece->orientation == SlopeFloorFalling) g.rightY = r.getMinY();
+    return g;
+}
+
+// What the room's ground is: the solid pieces that stay where they are (blocks, slopes, platforms and
+// the like), not what walks, falls or is picked up.
+bool isGround(GameObject* owner, const Collider* piece) {
+    if (!owner || !piece || piece->trigger || !piece->enabled) return false;
+    if (owner->body && owner->body->gravity) return false;
+    return !dynamic_cast<Ennemi*>(owner) && !dynamic_cast<NeoEnnemi*>(owner) &&
+           !dynamic_cast<NonPlayable*>(owner) && !owner->isType("Collectible") && !owner->isType("Bille");
+}
+
+// The highest ground under a foot spanning x left..right whose lower edge is not above the foot: the
+// ground it stands on, or the ground it sinks into. False when there is none.
+bool groundUnder(const std::vector<Ground>& ground, float left, float right, float footY, float& top) {
+    bool found = false;
+    for (const Ground& g : ground) {
+        const float a = std::max(left, g.left), b = std::min(right, g.right);
+        if (a > b || g.bottom > footY + 1) continue;
+        const float height = std::max(g.heightAt(a), g.heightAt(b));
+        if (!found || height > top) top = height;
+        found = true;
+    }
+    return found;
+}
+
+// The ground of each room, by map and room.
+using GroundByRoom = std::map<std::pair<std::string, int>, std::vector<Ground>>;
+GroundByRoom groundOfRooms(const std::vector<BuiltObject>& placed) {
+    GroundByRoom ground;
+    for (const BuiltObject& p : placed) {
+        if (p.object && isGround(p.object, p.object->collider))
+            ground[{p.map, p.room}].push_back(groundOf(p.object->collider));
+        else
+            ground[{p.map, p.room}];
+    }
+    return ground;
+}
+
+// A thing that stands, where its foot is and how a finding names it.
+struct Standing {
+    std::string map;
+    int room;
+    long long id;
+    std::string what;
+    Foot foot;
+};
+
+// Whether a thing of this class stands on the ground where it is placed: what falls (a body with
+// gravity) comes to rest on it, and the characters, the vendor, chests, torches, statues, pads and
+// the room's painted pieces are set down on it. What flies, swims or hangs has no body with gravity
+// and is none of these. Enemies are left to their own moves: they leap, dive, rise out of the
+// ground and crouch from their first frame.
+bool stands(GameObject* object) {
+    if (dynamic_cast<Ennemi*>(object) || dynamic_cast<NeoEnnemi*>(object)) return false;
+    if (object->body) return object->body->gravity;
+    return dynamic_cast<TalkingCharacter*>(object) || dynamic_cast<BoutiqueVendor*>(object) ||
+           object->isType("Container") || dynamic_cast<LightObject*>(object) ||
+           dynamic_cast<NutyStatue*>(object) || dynamic_cast<Teleporter*>(object) ||
+           dynamic_cast<RoomDeco*>(object);
+}
+
+// The decorations that hang on a wall or from the ceiling, or lie in a pool: every other one stands.
+const std::set<std::string> kHangingDecorations = {"house_window", "house_lamp", "house_lava"};
+
+// The feet of what stands in the built objects: the bottom of what each one draws; the goods of a
+// shop sway in the air over their price, which stands.
+void gatherStanding(const std::vector<BuiltObject>& placed, const GroundByRoom& ground,
+                    std::vector<Standing>& standing) {
+    for (const BuiltObject& p : placed) {
+        if (!p.object || (p.data.count("InSolid") && p.data.at("InSolid").asBool())) continue;
+        Foot foot;
+        std::string what = p.className;
+        if (auto* item = dynamic_cast<BoutiqueItem*>(p.object)) {
+            if (!item->priceLabel) continue;
+            const Rect label = item->priceLabel->getBoundingBox();
+            foot = {label.getMinY(), label.getMinX(), label.getMaxX(), true};
+            what = "the price of the shop's goods";
+        } else if (stands(p.object) && p.object->sprite) {
+            // Drawn as its animation shows it from its first frame on.
+            Animation* shown = p.object->currentAnimation;
+            if (shown && !shown->getFrames().empty())
+                p.object->sprite->setSpriteFrame(shown->getFrames().front()->getSpriteFrame());
+            foot = drawnFoot(p.object->sprite);
+        }
+        // What falls is read where it comes to rest: its collider on the ground under it.
+        if (foot.found && p.object->body && p.object->collider) {
+            const Rect body = p.object->collider->getRect();
+            float top = 0;
+            if (groundUnder(ground.at({p.map, p.room}), body.getMinX(), body.getMaxX(), body.getMinY(),
+                            top)) {
+                foot.y += top - body.getMinY();
+                what += " once it has landed";
+            }
+        }
+        if (foot.found) standing.push_back({p.map, p.room, p.id, what, foot});
+    }
+}
+
+// A light column's foot: the game sets the beam down on the floor under its point (the highest
+// solid top within the column's width, read by the game's own rule with only the room's pieces in
+// play); it must stand on the ground there.
+void gatherColumnFeet(const std::vector<BuiltObject>& placed, std::vector<Standing>& standing) {
+    std::map<std::pair<std::string, int>, std::set<const PhysicsOwner*>> rooms;
+    for (const BuiltObject& p : placed)
+        if (p.object) rooms[{p.map, p.room}].insert(p.object);
+    for (const BuiltObject& p : placed) {
+        if (!dynamic_cast<StartingGame*>(p.object) && !dynamic_cast<Teleporter*>(p.object)) continue;
+        if (!p.object->triggerCollider) continue;
+        const std::set<const PhysicsOwner*>& own = rooms[{p.map, p.room}];
+        std::vector<Collider*> off;
+        for (Collider* c : PhysicEngine::getInstance()->getColliders())
+            if (c->enabled && !own.count(c->owner)) {
+                c->setEnabled(false);
+                off.push_back(c);
+            }
+        const Vec2 at = p.object->getPosition();
+        const float half = p.object->triggerCollider->getRect().size.width / 2;
+        float floorY = 0;
+        const bool seated = floorUnderColumn(at, half, floorY);
+        for (Collider* c : off)
+            c->setEnabled(true);
+        const std::string what = dynamic_cast<StartingGame*>(p.object) ? "the start point's light column"
+                                                                       : "the pad's light column";
+        standing.push_back(
+            {p.map, p.room, p.id, what, {seated ? floorY : -1e9f, at.x - half, at.x + half, seated}});
+    }
+}
+
+// The decorations placed as pictures, drawn from their sheet as the room draws them.
+void gatherStandingDecorations(const std::vector<BuiltObject>& decorations, std::vector<Standing>& standing) {
+    for (const BuiltObject& d : decorations) {
+        const std::string editor = textOf(d.data, "EditorName");
+        if (kHangingDecorations.count(editor)) continue;
+        SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(editor + ".png");
+        if (!frame) continue;
+        Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+        sprite->setPosition(PointFromString(textOf(d.data, "Position")));
+        if (d.data.count("FlipX")) sprite->setFlippedX(d.data.at("FlipX").asBool());
+        if (d.data.count("FlipY")) sprite->setFlippedY(d.data.at("FlipY").asBool());
+        const Foot foot = drawnFoot(sprite);
+        if (foot.found) standing.push_back({d.map, d.room, d.id, "the decoration " + editor, foot});
+    }
+}
+
+// Everything that stands has ground under its foot within a design pixel: neither in the air nor
+// sunk into the ground.
+void checkStandingOnGround(GroundByRoom& ground, const std::vector<Standing>& standing,
+                           std::vector<Finding>& out) {
+    for (const Standing& s : standing) {
+        // A room without a solid piece is no room she walks in (a loose map of a test).
+        if (ground[{s.map, s.room}].empty()) continue;
+        const std::string where = s.what + " (its foot at x " + span(s.foot.left, s.foot.right);
+        if (!s.foot.found) {
+            out.push_back({s.map, s.room, s.id, s.what + " finds no floor under it"});
+            continue;
+        }
+        float top = 0;
+        if (!groundUnder(ground[{s.map, s.room}], s.foot.left, s.foot.right, s.foot.y, top))
+            out.push_back(
+                {s.map, s.room, s.id, where + " y " + number(s.foot.y) + ") has no ground under it"});
+        else if (std::fabs(top - s.foot.y) > 1)
+            out.push_back({s.map, s.room, s.id,
+                           where + " y " + number(s.foot.y) + ") " +
+                               (top < s.foot.y ? "stands in the air" : "sinks into the ground") +
+                               ": the ground under it is at y " + number(top)});
+    }
 }
 
 // Logged lines, the first of them, for a finding.
@@ -466,7 +794,7 @@ std::vector<Finding> checkMapFolder(const std::string& folder,
     std::map<std::string, std::map<int, std::set<long long>>> objects; // map -> room -> object ids
     std::map<std::string, MapStarts> starts;
     std::vector<Door> doors;
-    std::vector<BuiltObject> placed;
+    std::vector<BuiltObject> placed, decorations;
     std::vector<RoomShape> shapes;
     const auto& creators = ObjectFactory::creators();
     for (const std::string& name : files) {
@@ -546,6 +874,8 @@ std::vector<Finding> checkMapFolder(const std::string& folder,
                         {name, roomId, id, "contains \"" + content + "\", which is no content kind"});
                 if (choice.result == ObjectFactory::Result::Object)
                     placed.push_back({name, roomId, id, choice.className, data, nullptr});
+                if (choice.result == ObjectFactory::Result::DecoSprite)
+                    decorations.push_back({name, roomId, id, "", data, nullptr});
                 if (type == "MapTP" && choice.result == ObjectFactory::Result::Object &&
                     !kNotDoors.count(choice.className)) {
                     const int toRoom = linkId(data, "LinkedRoom"), toObject = linkId(data, "LinkedDoor");
@@ -611,6 +941,8 @@ std::vector<Finding> checkMapFolder(const std::string& folder,
         if (!logged.empty())
             out.push_back({p.map, p.room, p.id, "building it logs \"" + firstLine(logged) + "\""});
         if (!object) continue;
+        // Set in place as the room's factory does.
+        object->syncPosition();
         // Kept for the walk through the world below.
         object->retain();
         p.object = object;
@@ -636,6 +968,19 @@ std::vector<Finding> checkMapFolder(const std::string& folder,
                                    std::to_string(needed - 1) + ", so it needs " + std::to_string(needed)});
         }
     }
+
+    // Up at a door or at what stands over it, and whether what stands stands on the ground.
+    checkUpPlacesClearOfDoors(placed, out);
+    GroundByRoom ground = groundOfRooms(placed);
+    std::vector<Standing> standing;
+    gatherStanding(placed, ground, standing);
+    gatherColumnFeet(placed, standing);
+    for (const BuiltObject& d : decorations) {
+        const std::string editor = textOf(d.data, "EditorName");
+        loadSheet(editor.substr(0, editor.find('_')) + "Deco");
+    }
+    gatherStandingDecorations(decorations, standing);
+    checkStandingOnGround(ground, standing, out);
 
     // No enemy within reach of a place she arrives at: the start points, respawn areas and pads, the
     // doors and exits other doors lead to, and the start block of a map opened directly.

@@ -7,8 +7,12 @@
 // arrives at. Where she can stand (a top of a block or platform with room above it) lies inside the
 // room's camera limits; no object's centre lies inside a solid block unless its map marks it so
 // (InSolid=true); the back layer of a room's background fills the view wherever the camera may stand,
-// at the room's zoom on entry and after; no place she arrives at draws her under a HUD panel; and a
-// door's shut picture is painted within the part of it that answers Up.
+// at the room's zoom on entry and after; no place she arrives at draws her under a HUD panel; a
+// door's shut picture is painted within the part of it that answers Up; no other place that answers
+// Up (a start point's beam, a pad, a chest, the book stand) overlaps a door's trigger; and what
+// stands (what falls onto the ground, characters, the vendor, the shop's prices, chests, torches,
+// statues, pads, the feet of the light columns and the decorations that do not hang) has ground
+// under the bottom of what it draws within a design pixel.
 // Then the world is walked from a new game (WorldWalk.h): the zones and boss arenas she
 // cannot reach, the ways that stay shut before them, the quest items and rune words asked before she
 // can have them, and a respawn point outside the room she first enters its map by.

@@ -522,8 +522,9 @@ TEST_F(MapCheckTest, TheRulesOfWhereSheStandsAndWhatSheSeesRefuseEachBrokenRoom)
         std::vector<std::string> findings;
     };
     const Case cases[] = {
-        {"a clean room", "camera 1 1\nbackground forest\n" + box(40, "") +
-                             "object MapTP start_game 1 pos=240,60\nobject Common coffre_small 2 pos=120,18\n",
+        {"a clean room",
+         "camera 1 1\nbackground forest\n" + box(40, "") +
+             "object MapTP start_game 1 pos=240,60\nobject Common coffre_small 2 pos=120,22\n",
          {}},
         {"limits that stop short of the left wall",
          "camera 1 1\nbackground forest\n" + box(50, "camera_limits off\n") +
@@ -533,8 +534,10 @@ TEST_F(MapCheckTest, TheRulesOfWhereSheStandsAndWhatSheSeesRefuseEachBrokenRoom)
         {"a chest in the wall, and a snake lying in the floor on purpose",
          "camera 1 1\nbackground forest\n" + box(40, "") +
              "object Common coffre_small 2 pos=6,100\nobject Ennemi watersnake 3 pos=200,4 InSolid=true\n",
-         {"map rooms room 0 object 2: Common \"coffre_small\" lies inside solid ground (the block at x 0..12 y "
-          "0..264); one there on purpose says so: InSolid=true"}},
+         {"map rooms room 0 object 2: Coffre (its foot at x -5..17 y 90) sinks into the ground: the ground "
+          "under it is at y 264",
+          "map rooms room 0 object 2: Common \"coffre_small\" lies inside solid ground (the block at x 0..12 "
+          "y 0..264); one there on purpose says so: InSolid=true"}},
         {"a view zoomed out past its background",
          "camera 0.64 0.64\nbackground forest\n" + box(80, "") + "object MapTP start_game 1 pos=240,60\n",
          {"map rooms room 0: its background \"forest\" does not fill the view at zoom 0.64: its back layer "
@@ -553,4 +556,50 @@ TEST_F(MapCheckTest, TheRulesOfWhereSheStandsAndWhatSheSeesRefuseEachBrokenRoom)
         ASSERT_FALSE(maps.empty());
         EXPECT_EQ(texts(mapcheck::checkMapFolder(maps, std::nullopt)), c.findings);
     }
+}
+
+TEST_F(MapCheckTest, NoPlaceThatAnswersUpOverADoorAndWhatStandsStandsOnTheGround) {
+    // A walled room 720 px wide, its floor at y 12, a falling slope in the cell at x 240..252 (from
+    // y 24 down to the floor). Start point 1 stands by the slope: the game sets its beam on the
+    // slope's top, 6 px over the ground under it; start point 2 stands over door 3, and a chest at
+    // door 4. A chest in the air, a torch sunk into the floor beside one on it, a table in the air;
+    // a window and a bat up high, which hang and fly.
+    std::string text =
+        "map up\ntiles house\ndecos house\nroom 0\ncamera 1 1\nbackground forest\ntileset house\n"
+        "grid\n  " +
+        std::string(60, '#') + "\n";
+    for (int r = 0; r < 21; ++r)
+        text += "  #" + std::string(58, '.') + "#\n";
+    text.replace(text.rfind('.') - 38, 1, "\\");
+    text += "  " + std::string(60, '#') +
+            "\nend\n"
+            "object MapTP start_game 1 pos=258,120\n"
+            "object MapTP start_game 2 pos=100,100\n"
+            "object MapTP door_basic 3 pos=100,30 LinkedMap=s: LinkedRoom=0 LinkedDoor=4 LockerName=s:\n"
+            "object MapTP door_basic 4 pos=400,30 LinkedMap=s: LinkedRoom=0 LinkedDoor=3 LockerName=s:\n"
+            "object Common coffre_small 5 pos=400,22\n"
+            "object Common coffre_small 6 pos=150,40\n"
+            "object Common torche 7 pos=170,20\n"
+            "object Common torche 8 pos=190,24\n"
+            "object Deco house_table 9 pos=500,60\n"
+            "object Deco house_window 10 pos=550,150\n"
+            "object Ennemi bat 11 pos=700,150\n";
+    const std::string maps = buildMaps({{"up", text}});
+    ASSERT_FALSE(maps.empty());
+    EXPECT_EQ(
+        texts(mapcheck::checkMapFolder(maps, std::nullopt)),
+        (std::vector<std::string>{
+            "map up room 0 object 1: the start point's light column (its foot at x 246..270 y 24) stands in "
+            "the air: the ground under it is at y 18",
+            "map up room 0 object 2: the start point's light column (x 88..112 y -140..100) overlaps the "
+            "trigger of door 3 (x 88..112 y 12..48): Up there takes the door",
+            "map up room 0 object 5: the chest (x 388..412 y 12..32) overlaps the trigger of door 4 (x "
+            "388..412 y 12..48): Up there takes the door",
+            "map up room 0 object 6: Coffre (its foot at x 139..161 y 30) stands in the air: the ground "
+            "under it is at y 12",
+            "map up room 0 object 7: LightObject (its foot at x 168..172 y 8) sinks into the ground: the "
+            "ground under it is at y 12",
+            "map up room 0 object 9: the decoration house_table (its foot at x 485..515 y 52) stands in the "
+            "air: the ground under it is at y 12",
+        }));
 }

@@ -5,6 +5,7 @@
 
 #include "core/ResourceArchives.h"
 #include "events/StartingGame.h"
+#include "physics/RigidBody.h"
 #include "player/Plimbo.h"
 #include "ui/DeathMenu.h"
 #include "ui/Interface.h"
@@ -45,6 +46,22 @@ protected:
         if (prompt) prompt->release();
         KeyboardRunTest::TearDown();
     }
+    // She walks west out of the light to the pool hall's door.
+    void walkToTheDoor() {
+        PlayerObject* heroine = run->player;
+        MapTP* door = dynamic_cast<MapTP*>(ObjectRegistry::findObjectById(5));
+        ASSERT_NE(door, nullptr);
+        hold(Key::LeftArrow);
+        const bool there = stepUntil(
+            [&] {
+                return heroine->touchedDoor == door && heroine->getPositionX() <= door->getPositionX() + 4;
+            },
+            3 * 60);
+        release(Key::LeftArrow);
+        ASSERT_TRUE(there) << "she does not reach the door";
+        ASSERT_TRUE(
+            stepUntil([&] { return heroine->body->grounded && heroine->body->getVelocity().x == 0; }, 60));
+    }
     // The prompt is on the HUD and not faded away.
     bool promptOnScreen() const { return prompt->getParent() == run->hud && prompt->getOpacity() > 0; }
 
@@ -60,7 +77,8 @@ TEST_P(HoldUpPromptRunTest, ThePromptGoesWhenSheLeavesTheLight) {
     case Way::Door: {
         auto* door = dynamic_cast<MapTP*>(ObjectRegistry::findObjectById(5));
         ASSERT_NE(door, nullptr);
-        ASSERT_EQ(heroine->touchedDoor, door) << "the door stands under the light";
+        walkToTheDoor();
+        ASSERT_EQ(heroine->touchedDoor, door);
         press(Key::UpArrow, 2);
         ASSERT_TRUE(stepUntil([&] { return run->map->currentRoom->roomId == 1 && settled(); }, 10 * 60));
         break;
@@ -97,6 +115,7 @@ TEST_F(WhatSheShowsRunTest, TheCompanionGoesOutAndComesInThroughADoorWithHer) {
     PlayerObject* heroine = run->player;
     Plimbo* companion = run->companion;
     ASSERT_NE(companion, nullptr);
+    walkToTheDoor();
     ASSERT_EQ(heroine->touchedDoor, ObjectRegistry::findObjectById(5));
     press(Key::UpArrow, 2);
     int alone = 0, hidden = 0;
