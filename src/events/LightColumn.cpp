@@ -41,6 +41,21 @@ Sprite* createLightColumn(const std::string& layerName, int z, const Vec2& posit
     return column;
 }
 
+namespace {
+
+// The highest point of a piece's top between left and right: a floor slope's surface runs from one
+// corner of its box to the other, so a column over its low part stands on that part, not on the
+// box's top; every other piece is flat on top.
+float surfaceTop(const Collider* piece, const Rect& r, float left, float right) {
+    if (piece->shape != ColliderShapeSlope || r.size.width <= 0) return r.getMaxY();
+    const float rise = r.size.height / r.size.width;
+    if (piece->orientation == SlopeFloorRising) return r.getMinY() + (right - r.getMinX()) * rise;
+    if (piece->orientation == SlopeFloorFalling) return r.getMinY() + (r.getMaxX() - left) * rise;
+    return r.getMaxY();
+}
+
+} // namespace
+
 bool floorUnderColumn(const Vec2& at, float halfWidth, float& floorY) {
     // What the heroine's feet pass through never holds a column up either, nor her companion.
     static const std::vector<std::string> kWalkedThrough = {"Player", "Plimbo", "Ennemi", "NPC", "Bille", "Collectible"};
@@ -52,9 +67,12 @@ bool floorUnderColumn(const Vec2& at, float halfWidth, float& floorY) {
             if ((piece->owner && piece->owner->isType(kind)) || piece->hasTag(kind)) through = true;
         if (through) continue;
         const Rect r = piece->getRect();
-        const float top = r.getMaxY();
         // A piece that only touches the column's side is not under it.
-        if (top > at.y || r.getMaxX() <= at.x - halfWidth || r.getMinX() >= at.x + halfWidth) continue;
+        const float left = std::max(r.getMinX(), at.x - halfWidth);
+        const float right = std::min(r.getMaxX(), at.x + halfWidth);
+        if (left >= right) continue;
+        const float top = surfaceTop(piece, r, left, right);
+        if (top > at.y) continue;
         if (!found || top > floorY) floorY = top;
         found = true;
     }

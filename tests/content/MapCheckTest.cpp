@@ -560,8 +560,9 @@ TEST_F(MapCheckTest, TheRulesOfWhereSheStandsAndWhatSheSeesRefuseEachBrokenRoom)
 
 TEST_F(MapCheckTest, NoPlaceThatAnswersUpOverADoorAndWhatStandsStandsOnTheGround) {
     // A walled room 720 px wide, its floor at y 12, a falling slope in the cell at x 240..252 (from
-    // y 24 down to the floor). Start point 1 stands by the slope: the game sets its beam on the
-    // slope's top, 6 px over the ground under it; start point 2 stands over door 3, and a chest at
+    // y 24 down to the floor). Start point 1 stands by the slope, its beam over the slope's low half:
+    // the game sets the beam on the slope's surface there, not on its high end, 6 px over the ground
+    // under the beam; start point 2 stands over door 3, and a chest at
     // door 4. A chest in the air, a torch sunk into the floor beside one on it, a table in the air;
     // a window and a bat up high, which hang and fly.
     std::string text =
@@ -589,8 +590,6 @@ TEST_F(MapCheckTest, NoPlaceThatAnswersUpOverADoorAndWhatStandsStandsOnTheGround
     EXPECT_EQ(
         texts(mapcheck::checkMapFolder(maps, std::nullopt)),
         (std::vector<std::string>{
-            "map up room 0 object 1: the start point's light column (its foot at x 246..270 y 24) stands in "
-            "the air: the ground under it is at y 18",
             "map up room 0 object 2: the start point's light column (x 88..112 y -140..100) overlaps the "
             "trigger of door 3 (x 88..112 y 12..48): Up there takes the door",
             "map up room 0 object 5: the chest (x 388..412 y 12..32) overlaps the trigger of door 4 (x "
