@@ -124,8 +124,12 @@ void fightTheSerpent(MainPathTest& path) {
         const Harao::Cell headCell = boss->cellAt(boss->getObjectPosition());
         const int behind = std::clamp(boss->pathIndex - 1, 0, std::max(static_cast<int>(boss->path.size()) - 1, 0));
         const int ahead = boss->path.empty() || boss->path[static_cast<size_t>(behind)].x <= headCell.x ? 1 : -1;
-        standInCell(path, boss, headCell, ahead * 36.0f, -ahead);
         for (int swing = 0; swing < 16 && boss->hitCount < 4 && boss->hitBox->enabled; ++swing) {
+            // A bomb or the body's touch that threw her back: once she has her feet again, she
+            // steps back in front of the head, as a player does.
+            path.stepUntil([&] { return path.her()->controllable; }, 3 * 60);
+            const float reach = path.her()->getPositionX() - boss->cellPosition(headCell).x;
+            if (swing == 0 || std::fabs(reach - ahead * 36.0f) > 4) standInCell(path, boss, headCell, ahead * 36.0f, -ahead);
             path.press(MainPathTest::kAttack);
             path.seconds(0.4f);
         }
