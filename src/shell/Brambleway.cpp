@@ -9,6 +9,8 @@
 #include "effects/LocalizedText.h"
 #include "effects/SmoothFadeIn.h"
 #include "events/IntroHouseCS.h"
+#include "events/PlimboEden.h"
+#include "events/RoomContinue.h"
 #include "events/RoomKept.h"
 #include "effects/SmoothFadeOut.h"
 #include "effects/SpriteBatchShader.h"
@@ -40,6 +42,7 @@
 #include "ui/MenuPause.h"
 #include "ui/RuneLanguage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <ctime>
@@ -171,45 +174,47 @@ void Brambleway::createWorld() {
 }
 
 void Brambleway::endFallOutOfRoom() {
-    // A screen's height below the room: nothing of the room can catch her any more.
-    constexpr float kFarBelow = 270;
-    if (!player || !map || !map->currentRoom || mapTransition) return;
+    if (!player || !map || !map->currentRoom || mapTransition || sentOn) return;
     const Vec2 at = player->getPosition();
+    // Every time she is out of the room, measured against the room's own extent. Her death, and a
+    // hazard's fade that already puts her back, end it their own way.
+    if (!map->outOfRoom(at) || player->dying || player->isTakenByHazard()) return;
     const bool nowhere = !std::isfinite(at.x) || !std::isfinite(at.y);
-    const float bottom = map->getRoomBottom();
-    if (!nowhere && at.y > bottom - kFarBelow) {
-        fallCaught = false;
-        return;
-    }
-    // Once a fall: the pit holds her where it took her until she is put back. Her death's scene,
-    // and a hazard's fade that already puts her back, end it their own way.
-    if (fallCaught || player->dying || player->isTakenByHazard()) return;
+    const int roomId = map->currentRoom->roomId;
     const bool held = !player->controllable || !player->triggerCollider || !player->triggerCollider->enabled;
-    // A last scene of the game walks her where it will, out of the room too, and ends the game its
-    // own way.
-    if (held && map->playsLastScene(map->currentRoom->roomId)) return;
-    fallCaught = true;
-    log("%s: she fell out of room %d (at %.0f, %.0f, its lowest line at %.0f); taken as by a pit",
-        map->getFileName().c_str(), map->currentRoom->roomId, at.x, at.y, bottom);
     // Out of her control, a scene of the room (a carried fall, a scripted walk, an arrival) held
     // her: nothing of it can bring her back from here, so it lets go of her first.
-    if (held) {
+    auto letGo = [this] {
         GameRoom::stopRoomActions(player);
         player->letGoOfScene();
+    };
+    if (map->playsLastScene(roomId)) {
+        // Once begun, a last scene of the game walks her where it will, out of the room too, and
+        // ends the game its own way.
+        if (lastSceneStarted()) return;
+        // Before, the fall ends the scene the way its map allows: Eden goes on home, the house at
+        // the end back to the title.
+        const bool eden = map->currentRoom->findObjectByName("PlimboEden") != nullptr;
+        log("%s: she fell out of room %d (at %.0f, %.0f) before its last scene began; %s", map->getFileName().c_str(),
+            roomId, at.x, at.y, eden ? "she goes home" : "the game goes back to the title");
+        sentOn = true;
+        letGo();
+        player->lockControls();
+        if (eden)
+            goHome();
+        else
+            quitToTitleSoon();
+        return;
     }
-    // Put back where she would only fall again, or at no place at all, she comes back at the
-    // room's start instead, else at the map's.
-    const Vec2 back = player->getRespawnPoint();
-    const bool backNowhere = !std::isfinite(back.x) || !std::isfinite(back.y);
-    if (backNowhere || (!player->getRespawnAnchor() && !map->hasFloorUnder(back))) {
-        Vec2 start;
-        if (map->roomStartSpot(&start)) {
-            player->setRespawnAnchor(nullptr);
-            player->setRespawnPoint(start);
-        } else if (map->standAtMapStart()) {
-            player->setRespawnAnchor(nullptr);
-            player->setRespawnPoint(player->getPosition());
-        }
+    log("%s: she fell out of room %d (at %.0f, %.0f, its lowest line at %.0f); taken as by a pit",
+        map->getFileName().c_str(), roomId, at.x, at.y, map->getRoomBottom());
+    if (held) letGo();
+    if (!putBackWhereSheStands()) {
+        // Nothing of this map is left to stand at: she goes back to the library, and the game to
+        // the title when the library is no place either.
+        sentOn = true;
+        enterLibraryAtStart();
+        return;
     }
     if (nowhere) {
         // No physics can touch a body at no place: she is set down where the pit puts her back.
@@ -225,6 +230,66 @@ void Brambleway::endFallOutOfRoom() {
     if (!player->triggerCollider) return;
     ContactInfo touch(player->triggerCollider, pitFloor);
     player->onTriggerEnter(touch);
+}
+
+bool Brambleway::putBackWhereSheStands() {
+    if (!player || !map || !map->currentRoom) return false;
+    GameRoom* room = map->currentRoom;
+    std::string why;
+    if (GameObject* anchor = player->getRespawnAnchor()) {
+        // The platform she last stood on safely carries her, while it is still one of this room's
+        // and she comes back within the room's own extent.
+        const auto& here = room->objects;
+        Rect own;
+        const bool kept = std::find(here.begin(), here.end(), anchor) != here.end() && !anchor->destroyed;
+        const Vec2 back = kept ? anchor->getPosition() + player->getRespawnPoint() : Vec2(NAN, NAN);
+        if (kept && room->ownExtent(&own) && own.containsPoint(back)) return true;
+        why = kept ? "the platform she stood on lies outside the room" : "the platform she stood on is gone";
+    } else if (map->standsAt(room->roomId, player->getRespawnPoint(), &why)) {
+        return true;
+    }
+    // Put back where she would only fall again, or at no place at all, she comes back at the room's
+    // start instead, else at the map's.
+    log("%s: no floor under her own respawn point in room %d (%s); she comes back at the room's start point",
+        map->getFileName().c_str(), room->roomId, why.c_str());
+    if (!map->standAtRoomStart("she goes back to the library")) return false;
+    player->setRespawnAnchor(nullptr);
+    player->setRespawnPoint(player->getPosition());
+    return true;
+}
+
+bool Brambleway::lastSceneStarted() const {
+    if (!map || !map->currentRoom) return false;
+    for (GameObject* object : map->currentRoom->objects) {
+        if (auto* eden = dynamic_cast<PlimboEden*>(object))
+            if (!eden->armed) return true;
+        if (auto* house = dynamic_cast<RoomContinue*>(object))
+            if (!house->armed) return true;
+    }
+    return false;
+}
+
+bool Brambleway::landOtherwise(const Arrival& arrival) {
+    if (!map || !player) return false;
+    const int roomId = arrival.landing == GameMap::Landing::MapStart ? map->fallbackRoomId : arrival.roomId;
+    Vec2 at;
+    std::string why;
+    if (!map->askedSpot(roomId, arrival.landing, arrival.objectId, arrival.spot, &at) || map->standsAt(roomId, at, &why))
+        return false;
+    map->logRefusal(roomId, why, "she stands at the room's start point instead, else at the map's start");
+    if (!map->currentRoom || map->currentRoom->roomId != roomId) map->enterRoom(roomId);
+    GameRoom::stopRoomActions(player);
+    if (!map->standAtRoomStart("the game goes back to the title")) {
+        // The gate found a place for her; a map that still has none cannot be played.
+        quitToTitleSoon();
+        return true;
+    }
+    // Wherever the way held her (a door's walk, a pad's lift), she stands here in control.
+    player->letGoOfScene();
+    player->setRespawnAnchor(nullptr);
+    player->setRespawnPoint(player->getPosition());
+    if (camera) camera->position = player->getPosition();
+    return true;
 }
 
 void Brambleway::createPlayer() {
@@ -309,15 +374,18 @@ GameMap* Brambleway::admit(const std::string& mapFile, const Arrival& at, const 
         if (!target) return refuse("it cannot be read");
     }
     std::string why;
-    return target->canLand(at.roomId, at.landing, at.objectId, at.inControl, &why) ? target : refuse(why);
+    return target->canLand(at.roomId, at.landing, at.objectId, at.inControl, &why, at.spot) ? target : refuse(why);
 }
 
 void Brambleway::quitToTitleSoon() {
+    sentOn = true;
     runAction(Sequence::create(DelayTime::create(0), CallFunc::create([] { quitToTitle(); }), nullptr));
 }
 
 void Brambleway::loadMap(const std::string& mapFile, GameMap* opened) {
     const RunEntry parsed = RunEntry::parse(entry);
+    // A new map: whatever the catch sent her on to has come.
+    sentOn = false;
     bool endSave = false;
     const char* toTitle = "the game goes back to the title";
 
@@ -341,7 +409,7 @@ void Brambleway::loadMap(const std::string& mapFile, GameMap* opened) {
         currentSaveSlot = parsed.slot;
         GameMap::applyMapStartData = false;
         // She is put on her spot by the opening itself.
-        map = admit(newGameMapName + ".plist", {0, GameMap::Landing::Anywhere, -1, false}, toTitle);
+        map = admit(newGameMapName + ".plist", {0, GameMap::Landing::Anywhere, -1, false, kNewGameStart}, toTitle);
         Inventory::setItemCount(ItemTunic, 0, 1);
         Inventory::setItemCount(ItemSword, 0, 1);
         loadProgress();
@@ -372,13 +440,14 @@ void Brambleway::loadMap(const std::string& mapFile, GameMap* opened) {
         auto name = at.find("EntryMap");
         entry = (name != at.end() ? name->second.asString() : std::string()) + ".plist";
         if (endSave) {
-            map->enterRoomAt(0, kEndSaveObject);
+            if (!landOtherwise({0, GameMap::Landing::Object, kEndSaveObject, true})) map->enterRoomAt(0, kEndSaveObject);
             if (progress["Player"].getType() != Value::Type::MAP) progress["Player"] = Value(ValueMap());
             ValueMap& heroine = progress["Player"].asValueMap();
             heroine["Life"] = Value(2 * clampedInt(heroine["MaxLife"], 0, kMaxHeartContainers, saveSlotFile(), "MaxLife"));
             progress["EndGame"].asValueMap()["EndSave"] = Value(false);
             Interface::life = heroine["Life"].asInt();
-        } else if (!map->enterRoomAt(intIn(at, "EntryRoom"), intIn(at, "EntryObject"))) {
+        } else if (!landOtherwise({intIn(at, "EntryRoom"), GameMap::Landing::Object, intIn(at, "EntryObject"), true}) &&
+                   !map->enterRoomAt(intIn(at, "EntryRoom"), intIn(at, "EntryObject"))) {
             // What the map said it holds was not built: nowhere to stand after all.
             log("%s: nowhere to start the continue: %s", map->getFileName().c_str(), toTitle);
             quitToTitleSoon();
@@ -387,10 +456,12 @@ void Brambleway::loadMap(const std::string& mapFile, GameMap* opened) {
     }
     case RunEntry::Kind::NewGame:
         entry = newGameMapName + ".plist";
+        Interface::life = 2 * Interface::heartContainers;
+        // Where the house gives her no floor, she starts at its start, without the opening.
+        if (landOtherwise({0, GameMap::Landing::Anywhere, -1, false, kNewGameStart})) break;
         map->enterRoom(0);
         if (player) player->setObjectPosition(kNewGameStart);
         if (camera && player) camera->position = player->getPosition();
-        Interface::life = 2 * Interface::heartContainers;
         if (auto* opening = IntroHouseCS::create()) {
             keepInRoom(map->currentRoom, opening);
             opening->start();
@@ -399,6 +470,7 @@ void Brambleway::loadMap(const std::string& mapFile, GameMap* opened) {
     case RunEntry::Kind::Map:
         // A start block gives items: she shows the tunic and sword it names.
         if (map->startFromMapData() && player) player->refreshEquipmentSheet();
+        landOtherwise({map->fallbackRoomId, GameMap::Landing::MapStart, -1, false});
         break;
     }
     // Once the start block is taken: a map read to check the respawn point applies none of its own.

@@ -45,10 +45,14 @@ public:
     // Where a way into a map brings her: the room, what she lands on there, and whether she must
     // be able to play there (a respawn, a continue, the place a save names).
     struct Arrival {
+        Arrival(int room, GameMap::Landing on, int object, bool control, cocos2d::Vec2 at = cocos2d::Vec2::ZERO)
+            : roomId(room), landing(on), objectId(object), inControl(control), spot(at) {}
         int roomId = 0;
         GameMap::Landing landing = GameMap::Landing::Object;
         int objectId = -1;
         bool inControl = false;
+        // Where an `Anywhere` landing puts her.
+        cocos2d::Vec2 spot;
     };
     // The one gate of every way into a map (a door, a pad, a book, Eden, home, a respawn, a
     // continue, the level selection, a new game): the map of that file read (or `current` itself
@@ -180,15 +184,31 @@ private:
     // The map the switch enters: the one held when the way began when it is that file, else the
     // gate asked again (null, logged, on a refusal).
     GameMap* takeNextMap(const std::string& mapFile, const Arrival& at, const char* otherwise);
+    // The check every way makes of the place it puts her at, once its map is the run's: where that
+    // place is there but no place to stand by the map's data (GameMap::standsAt), one log line, and
+    // she stands at the room's start, else at the map's start, in control, without the way's own
+    // arrival; true then. A place that is missing is left to the way's own fall-back.
+    bool landOtherwise(const Arrival& at);
+    // Where she is put back after a fall out of the room: her own respawn point when she can stand
+    // there, else the room's start, else the map's start; false when the map has none of them.
+    bool putBackWhereSheStands();
+    // Whether the current room's last scene has begun: its own walks take her where they will.
+    bool lastSceneStarted() const;
     // Where the current map's respawn point brings her, as the gate sees it.
     Arrival respawnArrival() const;
     // Whether the gate lets her in at the current map's respawn point, as a save records it; read
     // once the map is loaded.
     bool respawnEnterable = false;
-    // A fall far below the room's lowest line, or at no place at all, ends as a fall into a pit
-    // does, whether or not she is in control: a scene that holds her lets go of her first.
+    // Every frame, every time: she out of the room (more than a screen beyond its own extent, or at
+    // no place at all) ends as a fall into a pit does, whether or not she is in control (a scene
+    // that holds her lets go of her first), put back only where she can stand, else at the room's
+    // or the map's start, else in the library, else at the title. In a room of a last scene before
+    // its scene begins, the fall ends the scene the way its map goes on: home from Eden, the title
+    // from the house.
     void endFallOutOfRoom();
-    bool fallCaught = false;
+    // The catch has sent her on out of this map (the library, the next step of a last scene, the
+    // title): it waits for the map she is sent to.
+    bool sentOn = false;
     // Sends the run to the title on the next frame: the steps that found no way on are still running.
     void quitToTitleSoon();
     Collider* pitFloor = nullptr; // retained

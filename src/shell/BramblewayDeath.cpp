@@ -119,7 +119,10 @@ void Brambleway::respawnPlayer() {
         }
         if (map) map->enterRoom(room);
         GameObject* target = map ? ObjectRegistry::findObjectById(objectId) : nullptr;
-        if (target) {
+        if (landOtherwise(respawnArrival())) {
+            // The marker is no place to stand: she is at the room's start, and comes back there.
+            player->respawn();
+        } else if (target) {
             player->stop();
             if (target == ObjectRegistry::findObjectByName("StartingGame")) {
                 // The start point hangs at the top of its beam, whose box reaches below the floor:
@@ -148,20 +151,16 @@ void Brambleway::respawnPlayer() {
             }
             player->respawn();
         }
-    } else if (player->getRespawnAnchor() || !map || !map->currentRoom || map->hasFloorUnder(player->getRespawnPoint())) {
+    } else if (!map || !map->currentRoom || putBackWhereSheStands()) {
+        // Her own respawn point, when she can stand there (none may have been recorded in this
+        // room); else the room's start point or the map's start.
         player->respawn();
     } else {
-        // Her own respawn point has no floor under it in this room (none was recorded here): she
-        // would fall from it for ever.
-        log("%s: no floor under her own respawn point in room %d; she comes back at the room's start point",
-            map->getFileName().c_str(), map->currentRoom->roomId);
-        const Vec2 stood = player->getPosition();
-        if (map->standAtRoomStart()) {
-            player->setRespawnPoint(player->getPosition());
-        } else {
-            player->setRespawnPoint(stood);
-        }
+        // Nothing of this map is left to stand at: she goes back to the library, and the game to the
+        // title when the library is no place either.
         player->respawn();
+        enterLibraryAtStart();
+        if (!map) return;
     }
     player->pauseObject();
     player->resumeObject();

@@ -183,7 +183,10 @@ void Brambleway::changeMap(const std::string& mapName, int roomId, int objectId)
 
     auto* door = dynamic_cast<MapTP*>(ObjectRegistry::findObjectById(objectId));
     GameRoom* room = map->currentRoom;
-    if (door) {
+    if (landOtherwise({roomId, GameMap::Landing::Object, objectId, false})) {
+        restoreProgress();
+        if (player->sprite) player->sprite->setOpacity(255);
+    } else if (door) {
         if (player->body) player->body->setActive(door->needsAction != 1);
         const float lift = player->objectSize.height / 2 - door->objectSize.height / 2 + 0.001f;
         player->setObjectPosition(door->getPosition() + Vec2(0, lift));
@@ -216,19 +219,22 @@ void Brambleway::changeMap(const std::string& mapName, int roomId, int objectId)
         auto* teleporter = dynamic_cast<Teleporter*>(room ? room->findObjectByName("Teleporter") : nullptr);
         GameObject* start = room ? room->findObjectByName("StartingGame") : nullptr;
         auto* point = dynamic_cast<StartPoint*>(start);
+        std::string why;
+        const bool pointStands = point && map->roomStartStands(roomId, &why);
         if (teleporter && teleporter->id == objectId) {
             teleporter->startTeleport();
-        } else if (point && point->hasArrived()) {
+        } else if (pointStands && point->hasArrived()) {
             // Its drop does not play twice, and she would hang where the last room left her: she
             // stands under it in control.
             map->standUnderStart(start);
             player->finishDoorArrival();
-        } else if (point) {
+        } else if (pointStands) {
             point->playPlayerArrival();
         } else {
-            // Nothing here would give her control back: she stands at the map's start (where the
-            // gate found room for her), else where the room put her, in control.
-            map->standAtMapStart();
+            // Nothing here would give her control back: she stands at the room's start or the
+            // map's start (where the gate found room for her), else where the room put her, in
+            // control.
+            map->standAtRoomStart();
             player->finishDoorArrival();
         }
     }

@@ -131,12 +131,14 @@ void placeHeroineAt(Brambleway* run, const Vec2& at) {
 void arriveAtRoomStart(Brambleway* run) {
     GameObject* start = run->map && run->map->currentRoom ? run->map->currentRoom->findObjectByName("StartingGame")
                                                           : nullptr;
-    if (auto* point = dynamic_cast<StartPoint*>(start)) {
+    std::string why;
+    auto* point = dynamic_cast<StartPoint*>(start);
+    if (point && run->map->roomStartStands(run->map->currentRoom->roomId, &why)) {
         placeHeroineAt(run, start->getObjectPosition());
         point->playPlayerArrival();
         return;
     }
-    if (run->map) run->map->standAtMapStart();
+    if (run->map) run->map->standAtRoomStart();
     if (run->player) run->player->finishDoorArrival();
 }
 
@@ -163,7 +165,7 @@ void Brambleway::changeWorld(const std::string& mapName, int roomId) {
     if (!map) return;
     if (player && player->body) player->body->gravity = true;
     // At the start point, where her arrival plays.
-    map->enterRoomAt(roomId, -1);
+    if (!landOtherwise({roomId, GameMap::Landing::StartPoint, -1, false})) map->enterRoomAt(roomId, -1);
     restoreProgress();
     runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { showMapTitle(); }), nullptr));
 }
@@ -194,6 +196,11 @@ void Brambleway::enterLibraryAtTeleporter() {
     if (!map) return;
     if (player && player->body) player->body->gravity = true;
     map->enterRoom(kLibraryRoom);
+    if (landOtherwise({kLibraryRoom, GameMap::Landing::Teleporter, -1, false})) {
+        restoreProgress();
+        runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { showMapTitle(); }), nullptr));
+        return;
+    }
     auto* pad = dynamic_cast<Teleporter*>(ObjectRegistry::findObjectByName("Teleporter"));
     if (pad) placeHeroineAt(this, pad->getObjectPosition());
     restoreProgress();
@@ -218,7 +225,7 @@ void Brambleway::enterEden() {
     loadMap(kEdenMap, eden);
     if (!map) return;
     if (player && player->body) player->body->gravity = true;
-    map->enterRoomAt(0, -1);
+    if (!landOtherwise({0, GameMap::Landing::StartPoint, -1, false})) map->enterRoomAt(0, -1);
     runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { showMapTitle(); }), nullptr));
 }
 
@@ -254,10 +261,11 @@ void Brambleway::enterHome() {
 
     std::vector<GameObject*> doors = ObjectRegistry::findObjectsByType("DoorOpened");
     auto* door = doors.empty() ? nullptr : dynamic_cast<MapTP*>(doors.front());
-    if (!door) {
-        log("%s: room 0 holds no \"DoorOpened\" door; she arrives at the room's start", kHomeMap);
+    const bool otherwise = landOtherwise({0, GameMap::Landing::OpenDoor, -1, false});
+    if (!door || otherwise) {
+        if (!door) log("%s: room 0 holds no \"DoorOpened\" door; she arrives at the room's start", kHomeMap);
         if (player && player->body) player->body->setActive(true);
-        arriveAtRoomStart(this);
+        if (!otherwise) arriveAtRoomStart(this);
         // Shown again once the cover has hidden her, in the next frame: no door walk will.
         runAction(CallFunc::create([this] {
             if (player && player->sprite) player->sprite->setOpacity(255);

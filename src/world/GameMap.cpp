@@ -346,7 +346,126 @@ bool GameMap::playsLastScene(int roomId) const {
     return room && (roomHoldsClass(room, "RoomContinue") || roomHoldsClass(room, "PlimboEden"));
 }
 
-bool GameMap::canLand(int roomId, Landing landing, int objectId, bool inControl, std::string* why) const {
+namespace {
+
+// The place of the first object of the room's data that `wanted` accepts; false when none.
+bool placeOf(const GameRoom* room, const std::function<bool(const ValueMap&)>& wanted, Vec2* at) {
+    auto objects = room->roomDictionary.find("Objects");
+    if (objects == room->roomDictionary.end() || objects->second.getType() != Value::Type::MAP) return false;
+    for (const auto& entry : objects->second.asValueMap()) {
+        if (entry.second.getType() != Value::Type::MAP || !wanted(entry.second.asValueMap())) continue;
+        const ValueMap& data = entry.second.asValueMap();
+        auto position = data.find("Position");
+        *at = PointFromString(position == data.end() ? std::string() : position->second.asString());
+        return true;
+    }
+    return false;
+}
+
+bool placeOfClass(const GameRoom* room, const char* className, Vec2* at) {
+    return placeOf(room, [className](const ValueMap& data) { return ObjectFactory::choose(data).className == className; }, at);
+}
+
+std::string pointText(const Vec2& at) {
+    char text[64];
+    snprintf(text, sizeof text, "%.0f,%.0f", double(at.x), double(at.y));
+    return text;
+}
+
+} // namespace
+
+bool GameMap::standsAt(int roomId, const Vec2& at, std::string* why) const {
+    const GameRoom* room = findRoom(roomId);
+    Rect box;
+    float top = 0;
+    if (!room) {
+        *why = "it has no such room";
+    } else if (!std::isfinite(at.x) || !std::isfinite(at.y)) {
+        *why = "the place is no place at all";
+    } else if (!room->ownExtent(&box)) {
+        *why = "the room has no level piece to stand on";
+    } else if (at.x < box.getMinX() || at.x > box.getMaxX() || at.y < box.getMinY() || at.y > box.getMaxY()) {
+        *why = "the place " + pointText(at) + " lies outside the room, " + pointText(box.origin) + " to " +
+               pointText(Vec2(box.getMaxX(), box.getMaxY()));
+    } else if (!room->groundUnder(at, &top)) {
+        *why = "nothing under the place " + pointText(at) + " to land on";
+    } else {
+        return true;
+    }
+    return false;
+}
+
+bool GameMap::askedSpot(int roomId, Landing landing, int objectId, const Vec2& spot, Vec2* at) const {
+    if (landing == Landing::MapStart) {
+        if (!hasFallbackStart()) return false;
+        *at = fallbackPosition;
+        return true;
+    }
+    const GameRoom* room = findRoom(roomId);
+    if (!room) return false;
+    switch (landing) {
+    case Landing::Object:
+        return objectId >= 0 && placeOf(room,
+                                        [objectId](const ValueMap& data) {
+                                            auto id = data.find("ID");
+                                            return id != data.end() && id->second.asInt() == objectId;
+                                        },
+                                        at);
+    case Landing::StartPoint:
+        return placeOfClass(room, "StartingGame", at);
+    case Landing::Teleporter:
+        return placeOfClass(room, "Teleporter", at);
+    case Landing::OpenDoor:
+        return placeOfClass(room, "DoorOpened", at);
+    case Landing::Anywhere:
+        *at = spot;
+        return true;
+    case Landing::MapStart:
+        break;
+    }
+    return false;
+}
+
+bool GameMap::roomStartStands(int roomId, std::string* why) const {
+    const GameRoom* room = findRoom(roomId);
+    Vec2 at;
+    if (room && placeOfClass(room, "StartingGame", &at)) {
+        if (standsAt(roomId, at, why)) return true;
+        *why = "its start point: " + *why;
+        return false;
+    }
+    if (roomId == fallbackRoomId && hasFallbackStart()) return mapStartStands(why);
+    *why = "it has no start point";
+    return false;
+}
+
+bool GameMap::mapStartStands(std::string* why) const {
+    if (!hasFallbackStart()) {
+        *why = "it gives no start of its own";
+        return false;
+    }
+    if (standsAt(fallbackRoomId, fallbackPosition, why)) return true;
+    *why = "its start: " + *why;
+    return false;
+}
+
+void GameMap::logRefusal(int roomId, const std::string& why, const std::string& instead) const {
+    log("%s cannot be entered at room %d (%s): %s", fileName.c_str(), roomId, why.c_str(), instead.c_str());
+}
+
+bool GameMap::outOfRoom(const Vec2& at) const {
+    // A screen of the game: how far she may be from the room's pieces (a jump over its top, a fall
+    // through an open bottom into the exit below) and still be in it.
+    constexpr float kScreenWidth = 480, kScreenHeight = 270;
+    if (!std::isfinite(at.x) || !std::isfinite(at.y)) return true;
+    Rect box;
+    if (currentRoom && currentRoom->ownExtent(&box))
+        return at.x < box.getMinX() - kScreenWidth || at.x > box.getMaxX() + kScreenWidth ||
+               at.y < box.getMinY() - kScreenHeight || at.y > box.getMaxY() + kScreenHeight;
+    return at.y < roomBottom - kScreenHeight;
+}
+
+bool GameMap::canLand(int roomId, Landing landing, int objectId, bool inControl, std::string* why, const Vec2& spot) const {
     const int landingRoom = landing == Landing::MapStart ? fallbackRoomId : roomId;
     const GameRoom* room = findRoom(landingRoom);
     if (!room) {
@@ -355,37 +474,41 @@ bool GameMap::canLand(int roomId, Landing landing, int objectId, bool inControl,
                                             : "it has no room " + std::to_string(fallbackRoomId) + " to start in";
         return false;
     }
-    bool asked = true;
     const char* what = "";
     switch (landing) {
     case Landing::Object:
-        asked = objectId >= 0 && roomHolds(room, [objectId](const ValueMap& data) {
-                    auto id = data.find("ID");
-                    return id != data.end() && id->second.asInt() == objectId;
-                });
         what = "the object";
         break;
     case Landing::StartPoint:
-        asked = roomHoldsClass(room, "StartingGame");
         what = "a start point";
         break;
     case Landing::Teleporter:
-        asked = roomHoldsClass(room, "Teleporter");
         what = "a teleporter pad";
         break;
     case Landing::OpenDoor:
-        asked = roomHoldsClass(room, "DoorOpened");
         what = "an open door";
         break;
     case Landing::MapStart:
+        what = "the map's start";
+        break;
     case Landing::Anywhere:
+        what = "the place";
         break;
     }
+    Vec2 at;
+    const bool present = askedSpot(landingRoom, landing, objectId, spot, &at);
+    std::string askedWhy;
+    const bool asked = present && standsAt(landingRoom, at, &askedWhy);
     // Entering the room stands her on its start point, else on the map's start, when what was
-    // asked for is missing.
-    const bool fallback = roomHoldsClass(room, "StartingGame") || hasFallbackStart();
+    // asked for is missing or no place to stand.
+    std::string startWhy, mapWhy;
+    const bool fallback = roomStartStands(landingRoom, &startWhy) || mapStartStands(&mapWhy);
     if (!asked && !fallback) {
-        *why = std::string("it holds neither ") + what + ", nor a start point, and the map gives no start";
+        const bool anyStart = hasFallbackStart() || placeOfClass(room, "StartingGame", &at);
+        if (!present && !anyStart)
+            *why = std::string("it holds neither ") + what + ", nor a start point, and the map gives no start";
+        else
+            *why = (present ? askedWhy : std::string("it holds no ") + what) + "; " + startWhy + "; " + mapWhy;
         return false;
     }
     if (inControl && playsLastScene(room->roomId)) {
@@ -444,9 +567,9 @@ void GameMap::enterRoom(int roomId) {
             }
         }
         roomBottom = 0;
-        const Rect& limits = room->getCameraLimits();
-        if (limits.size.height > limits.origin.y) {
-            roomBottom = limits.origin.y;
+        Rect own;
+        if (room->ownExtent(&own)) {
+            roomBottom = own.getMinY();
         } else {
             bool any = false;
             for (Collider* piece : PhysicEngine::getInstance()->getColliders()) {
@@ -504,20 +627,16 @@ bool GameMap::floorIn(const Rect& reach, float belowY, float* top) const {
     return found;
 }
 
-bool GameMap::hasFloorUnder(const Vec2& at) const {
-    if (!player) return false;
-    const float w = player->objectSize.width;
-    const float feet = at.y - player->objectSize.height / 2;
-    // Down to the room's lowest line: a piece further down is not this room's floor.
-    const float depth = std::max(0.0f, feet - roomBottom) + 1;
-    float top = 0;
-    return floorIn(Rect(at.x - w / 2, feet - depth, w, depth + 1), feet + 1, &top);
-}
-
-bool GameMap::standAtRoomStart() {
-    GameObject* start = currentRoom ? currentRoom->findObjectByName("StartingGame") : nullptr;
+bool GameMap::standAtRoomStart(const char* otherwise) {
+    if (!currentRoom || !player) return standAtMapStart(otherwise);
+    GameObject* start = currentRoom->findObjectByName("StartingGame");
     auto* point = dynamic_cast<StartPoint*>(start);
-    if (!point || !player) return standAtMapStart();
+    if (!point) return standAtMapStart(otherwise);
+    std::string why;
+    if (!roomStartStands(currentRoom->roomId, &why)) {
+        logRefusal(currentRoom->roomId, why, hasFallbackStart() ? "she stands at the map's start" : otherwise);
+        return standAtMapStart(otherwise);
+    }
     standUnderStart(start);
     point->setArrived();
     return true;
@@ -525,6 +644,8 @@ bool GameMap::standAtRoomStart() {
 
 bool GameMap::roomStartSpot(Vec2* at) const {
     if (!currentRoom || !player) return false;
+    std::string why;
+    if (!roomStartStands(currentRoom->roomId, &why)) return false;
     GameObject* start = currentRoom->findObjectByName("StartingGame");
     if (dynamic_cast<StartPoint*>(start)) {
         *at = floorUnderStart(start);
@@ -535,8 +656,13 @@ bool GameMap::roomStartSpot(Vec2* at) const {
     return true;
 }
 
-bool GameMap::standAtMapStart() {
+bool GameMap::standAtMapStart(const char* otherwise) {
     if (!player || !hasFallbackStart()) return false;
+    std::string why;
+    if (!mapStartStands(&why)) {
+        logRefusal(fallbackRoomId, why, otherwise);
+        return false;
+    }
     if (!currentRoom || currentRoom->roomId != fallbackRoomId) enterRoom(fallbackRoomId);
     placeHeroine(fallbackPosition);
     if (auto* point = dynamic_cast<StartPoint*>(currentRoom->findObjectByName("StartingGame"))) point->setArrived();

@@ -52,11 +52,31 @@ public:
     void loadSheetTextures();
     GameRoom* findRoom(int roomId) const;
     // Whether a way can bring her into the room and stand her somewhere in it: on what it asks for,
-    // or, as entering a room does when that is missing, on the room's start point or the map's own
-    // start. `inControl`: she must be able to play there (a respawn, a continue), so a room of the
-    // last scenes, where she only watches, is refused. Read from the map's data, before any room is
-    // built. False with the reason in `why`.
-    bool canLand(int roomId, Landing landing, int objectId, bool inControl, std::string* why) const;
+    // or, as entering a room does when that is missing or no place to stand, on the room's start
+    // point or the map's own start; each a place she can stand (standsAt). `spot`: where an
+    // `Anywhere` landing puts her. `inControl`: she must be able to play there (a respawn, a
+    // continue), so a room of the last scenes, where she only watches, is refused. Read from the
+    // map's data, before any room is built. False with the reason in `why`.
+    bool canLand(int roomId, Landing landing, int objectId, bool inControl, std::string* why,
+                 const cocos2d::Vec2& spot = cocos2d::Vec2::ZERO) const;
+    // Whether she can be put at `at` (her middle) in the room, read from the map's data: a finite
+    // place within the room's own extent (its grid of tiles, GameRoom::ownExtent) with ground
+    // under it to land on (GameRoom::groundUnder). False with the reason in `why`.
+    bool standsAt(int roomId, const cocos2d::Vec2& at, std::string* why) const;
+    // Where a landing asks to put her in the room (the room of the map's start for `MapStart`),
+    // read from the map's data: the object's, the start point's, the pad's or the open door's
+    // place, the map's start, or `spot`. False when the room lacks what it asks for.
+    bool askedSpot(int roomId, Landing landing, int objectId, const cocos2d::Vec2& spot, cocos2d::Vec2* at) const;
+    // Whether the room's start point, else (in the map's start room) the map's start, is a place
+    // she can stand; the reason in `why` when not.
+    bool roomStartStands(int roomId, std::string* why) const;
+    bool mapStartStands(std::string* why) const;
+    // Whether `at` lies out of the current room: at no place, or more than a screen beyond the room's
+    // own extent (below its lowest line when it has no level piece).
+    bool outOfRoom(const cocos2d::Vec2& at) const;
+    // The one line of a place of the map refused: "<map> cannot be entered at room <r> (<why>):
+    // <what happens instead>".
+    void logRefusal(int roomId, const std::string& why, const std::string& instead) const;
     // Whether the room plays one of the game's last scenes, which hold her to their end.
     bool playsLastScene(int roomId) const;
     // The map's own start, where she is put back when a place asked for is missing.
@@ -69,18 +89,17 @@ public:
     bool enterRoomAt(int roomId, int objectId);
     // She stands on the floor under the start point, the companion beside her, the camera on her.
     void standUnderStart(GameObject* start);
-    // Where she is put back when the place asked for is not there: on the floor under the current
-    // room's start point, else at the map's start (its room entered when it is another). False,
-    // nothing done, when the map has neither.
-    bool standAtRoomStart();
-    bool standAtMapStart();
+    // Where she is put back when the place asked for is not there or no place to stand: on the floor
+    // under the current room's start point, else at the map's start (its room entered when it is
+    // another), each only where she can stand (standsAt), a refused one logged with `otherwise`
+    // as what happens next. False, nothing done, when the map has neither.
+    bool standAtRoomStart(const char* otherwise = "nothing of the map is left to stand at");
+    bool standAtMapStart(const char* otherwise = "nothing of the map is left to stand at");
     // Where standAtRoomStart would put her within the current room; false when the room has no
-    // start point and is not the map's start room.
+    // start point she can stand at and is not the map's start room, or its start is no place either.
     bool roomStartSpot(cocos2d::Vec2* at) const;
-    // Whether a solid piece of the room lies under `at` within her width, for her feet to land on.
-    bool hasFloorUnder(const cocos2d::Vec2& at) const;
-    // The lowest line of the current room: its camera limits' bottom, or without limits the lowest
-    // solid piece it was built with.
+    // The lowest line of the current room: the bottom of its own extent, or without level pieces
+    // the lowest solid piece it was built with.
     float getRoomBottom() const { return roomBottom; }
     // Applies the map's start block once, at start-up; true when it did.
     bool startFromMapData();

@@ -16,6 +16,7 @@
 #include "world/ObjectRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 USING_NS_CC;
@@ -24,6 +25,27 @@ namespace {
 
 ValueMap& dictionaryAt(ValueMap& map, const std::string& key) {
     return map[key].asValueMap();
+}
+
+// A screen of the game, in room pixels: how far camera limits may reach past the room.
+constexpr float kScreenWidth = 480;
+constexpr float kScreenHeight = 270;
+// A level piece's tiles are this many pixels a side, whatever its "TileSize" says.
+constexpr float kTile = 12;
+
+const Value& valueIn(const ValueMap& data, const char* key) {
+    static const Value none;
+    auto found = data.find(key);
+    return found == data.end() ? none : found->second;
+}
+
+// The rectangle of size `size` centred on `centre`; false when it is empty or not a number.
+bool centredBox(const Vec2& centre, const Size& size, Rect* box) {
+    if (!(size.width > 0) || !(size.height > 0) || !std::isfinite(centre.x) || !std::isfinite(centre.y) ||
+        !std::isfinite(size.width) || !std::isfinite(size.height))
+        return false;
+    *box = Rect(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
+    return true;
 }
 
 } // namespace
@@ -92,7 +114,75 @@ bool GameRoom::initWithData(ValueMap room) {
     roomDictionary = std::move(room);
     roomId = roomDictionary["RoomID"].asInt();
     readMusic(dictionaryAt(roomDictionary, "BGM"), "room " + std::to_string(roomId));
+    readOwnGround();
     return true;
+}
+
+void GameRoom::readOwnGround() {
+    levelPieces.clear();
+    passages.clear();
+    hasExtent = false;
+    auto objects = roomDictionary.find("Objects");
+    if (objects == roomDictionary.end() || objects->second.getType() != Value::Type::MAP) return;
+    for (const auto& entry : objects->second.asValueMap()) {
+        if (entry.second.getType() != Value::Type::MAP) continue;
+        const ValueMap& data = entry.second.asValueMap();
+        const ObjectFactory::Choice choice = ObjectFactory::choose(data);
+        const Vec2 at = PointFromString(valueIn(data, "Position").asString());
+        Rect box;
+        if (choice.className == "DoorTrigger") {
+            // Built as the exit builds its zone: offset from the object, that size.
+            const Rect area = RectFromString(valueIn(data, "TriggerArea").asString());
+            if (centredBox(at + area.origin, area.size, &box)) passages.push_back(box);
+            continue;
+        }
+        const bool piece = choice.className == "SquareObject" || choice.className == "DiagoObject" ||
+                           choice.className == "TwowayUpdownBloc";
+        if (!piece && choice.className != "Rope") continue;
+        // Sized as the blocks size their colliders: whole tiles.
+        const Size tiles = SizeFromString(valueIn(data, "TiledSize").asString());
+        if (!centredBox(at, Size(kTile * tiles.width, kTile * tiles.height), &box)) continue;
+        if (piece) levelPieces.push_back(box);
+        extent = hasExtent ? extent.unionWithRect(box) : box;
+        hasExtent = true;
+    }
+}
+
+bool GameRoom::ownExtent(Rect* box) const {
+    if (hasExtent) *box = extent;
+    return hasExtent;
+}
+
+bool GameRoom::groundUnder(const Vec2& at, float* top) const {
+    if (!std::isfinite(at.x) || !std::isfinite(at.y)) return false;
+    bool found = false;
+    for (const auto* list : {&levelPieces, &passages})
+        for (const Rect& piece : *list) {
+            // Her column is her middle: a piece she only brushes with a side is no floor. One whose
+            // top is at most a tile over her middle lifts her onto it; one higher up holds her inside.
+            if (piece.getMinX() > at.x || piece.getMaxX() < at.x || piece.getMaxY() > at.y + kTile) continue;
+            if (!found || piece.getMaxY() > *top) *top = piece.getMaxY();
+            found = true;
+        }
+    return found;
+}
+
+void GameRoom::keepCameraLimitsToRoom() {
+    if (!hasExtent) return;
+    // A limits rectangle holds its lower corner in its origin and its upper corner in its size.
+    bool kept = false;
+    for (Rect* limits : {&cameraLimits, &cameraLimitsBis}) {
+        Rect& l = *limits;
+        if (l.equals(Rect::ZERO)) continue;
+        if (l.origin.x < extent.getMinX() - kScreenWidth || !std::isfinite(l.origin.x)) l.origin.x = extent.getMinX(), kept = true;
+        if (l.origin.y < extent.getMinY() - kScreenHeight || !std::isfinite(l.origin.y)) l.origin.y = extent.getMinY(), kept = true;
+        if (l.size.width > extent.getMaxX() + kScreenWidth || !std::isfinite(l.size.width)) l.size.width = extent.getMaxX(), kept = true;
+        if (l.size.height > extent.getMaxY() + kScreenHeight || !std::isfinite(l.size.height)) l.size.height = extent.getMaxY(), kept = true;
+    }
+    if (kept)
+        log("%s: camera limits reach more than a screen beyond the room (%.0f,%.0f to %.0f,%.0f); they are kept to it",
+            source().c_str(), double(extent.getMinX()), double(extent.getMinY()), double(extent.getMaxX()),
+            double(extent.getMaxY()));
 }
 
 std::string GameRoom::source() const {
@@ -117,6 +207,7 @@ void GameRoom::buildRoom() {
         lucioles = dictionaryAt(roomDictionary, "Others")["Lucioles"].asBool();
 
     ObjectFactory::buildObjects(this);
+    keepCameraLimitsToRoom();
     built = true;
 }
 

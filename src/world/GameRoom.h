@@ -35,6 +35,17 @@ public:
     void destroyObjects();
     void addLucioleDeco(bool randomOffset, const cocos2d::Vec2& position);
 
+    // The room's own extent: the box around the level pieces of its grid of tiles, read from its data
+    // when it is made, whatever camera limits the file gives; false when it has no level piece.
+    bool ownExtent(cocos2d::Rect* box) const;
+    // The top of the highest piece she would come down on falling straight from `at` (her middle):
+    // a solid level piece, or a passage (an exit zone) that takes her on, crossing her column with
+    // its top below `at` or at most a tile above it. Read from the room's data; false when none.
+    bool groundUnder(const cocos2d::Vec2& at, float* top) const;
+    // Camera limits (either set) reaching more than a screen beyond the room's own extent are kept
+    // to it, with one log line; a room without level pieces keeps them as the file gives them.
+    void keepCameraLimitsToRoom();
+
     GameObject* findObjectByName(const std::string& name) const;
     std::vector<GameObject*> findObjectsByType(const std::string& type) const;
     // The room whose layer is the current world layer: the room she is in while she plays. Null when
@@ -84,4 +95,11 @@ protected:
     void startMusic();
     // The heroine's glow follows her every frame.
     void updatePlayerLight();
+    // Reads the level pieces and exit zones of the room's data, once, when the room is made.
+    void readOwnGround();
+
+    std::vector<cocos2d::Rect> levelPieces; // solid pieces of the grid, ropes left out
+    std::vector<cocos2d::Rect> passages;    // exit zones she can fall into
+    cocos2d::Rect extent;
+    bool hasExtent = false;
 };

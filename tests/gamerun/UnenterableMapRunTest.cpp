@@ -4,8 +4,10 @@
 // own respawn point in the map she fell in, or at the room's start when she has none there; a
 // continue whose place is gone starts at the room's start point or the map's start; a book's world
 // she cannot enter brings her back to the library's start; a run whose first map has no room to
-// start in goes back to the title; a fall out of a room ends as a fall into a pit; a save never
-// names a respawn point she cannot enter. Each says so in one log line.
+// start in goes back to the title; a place out of its room or over no floor is passed over for the
+// room's start or the map's start; a fall out of a room ends as a fall into a pit, put back only
+// where she can stand, or, in a last scene's room, ends the scene; a save never names a respawn
+// point she cannot enter. Each says so in one log line.
 #include "GameRunFixture.h"
 
 #include "core/SaveSlots.h"
@@ -85,6 +87,14 @@ public:
         ASSERT_FALSE(run->player->controllable) << "the fall holds her";
     }
 
+    // One frame of a length out of a round of uneven ones; the game time it took.
+    float stepUneven() {
+        static const float kLengths[] = {1.0f / 60, 1.0f / 24, 1.0f / 90, 1.0f / 45, 1.0f / 30, 0.07f};
+        const float dt = kLengths[unevenFrame++ % std::size(kLengths)];
+        director()->mainLoop(dt);
+        return dt;
+    }
+
     // Lines of the captured log that hold `text`.
     static int linesWith(const std::string& log, const std::string& text) {
         int count = 0;
@@ -94,6 +104,7 @@ public:
     }
 
     TempFolder folder;
+    size_t unevenFrame = 0;
 };
 
 std::string caseName(const char* name) {
@@ -447,6 +458,131 @@ TEST_F(UnenterableMapRunTest, HerAtNoPlaceIsCaught) {
     EXPECT_TRUE(standsOnAFloor());
 }
 
+// --- the catch never disarms: a place she is put back at that is itself out of the room, or over
+// nothing, is passed over at once for the room's start; she is caught once, a life lost, and
+// stands there, on frames of uneven length ---
+
+struct PutBack {
+    const char* name;
+    Vec2 respawnPoint;
+};
+
+const PutBack kPutBacks[] = {
+    {"a respawn point far below the room", Vec2(400, -900000)},
+    {"a respawn point far to its side", Vec2(999999, 100)},
+    {"a respawn point inside the floor over nothing", Vec2(400, 20)},
+};
+
+class PutBackOutOfTheRoomTest : public UnenterableMapRunTest, public testing::WithParamInterface<PutBack> {};
+
+TEST_P(PutBackOutOfTheRoomTest, MovesOnToTheRoomsStartAtOnce) {
+    startIn("forest");
+    PlayerObject* heroine = run->player;
+    const int life = Interface::life;
+    heroine->setRespawnAnchor(nullptr);
+    heroine->setRespawnPoint(GetParam().respawnPoint);
+    testing::internal::CaptureStderr();
+    heroine->setObjectPosition(Vec2(400, -600));
+    heroine->syncPosition();
+    float time = 0;
+    while (time < 10 && !(settled() && heroine->body->grounded && !run->map->outOfRoom(heroine->getPosition())))
+        time += stepUneven();
+    for (float more = 0; more < 3;)
+        more += stepUneven();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_LT(time, 10) << "not back on her feet";
+    EXPECT_EQ(linesWith(log, "fell out of room 0"), 1) << log;
+    EXPECT_EQ(linesWith(log, "no floor under her own respawn point"), 1) << log;
+    EXPECT_EQ(Interface::life, life - 1);
+    EXPECT_EQ(roomNow(), 0);
+    EXPECT_NEAR(heroine->getPositionX(), gladeStartX(), 2.0f);
+    EXPECT_TRUE(standsOnAFloor());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forest, PutBackOutOfTheRoomTest, testing::ValuesIn(kPutBacks),
+                         [](const testing::TestParamInfo<PutBack>& info) { return caseName(info.param.name); });
+
+// --- the last scenes: a fall out of Eden before its scene begins goes on to its next step, home,
+// or to the title when the home is no place to stand either; never a fall without end ---
+
+struct LastSceneFall {
+    const char* name;
+    bool homeWithoutFloor;
+    const char* endsIn; // the map, or null for the title
+};
+
+const LastSceneFall kLastSceneFalls[] = {
+    {"a gap in Eden's floor", false, "maison2.plist"},
+    {"a gap in Eden's floor and a home without one", true, nullptr},
+};
+
+class LastSceneFallTest : public UnenterableMapRunTest, public testing::WithParamInterface<LastSceneFall> {
+public:
+    void SetUp() override {
+        UnenterableMapRunTest::SetUp();
+        FileUtils::getInstance()->addSearchPath(ahead.path(), true);
+    }
+    // The demo map under its own name, damaged, ahead of the resources.
+    void damageAhead(const char* name, const std::function<void(ValueMap& objects)>& damage) {
+        FileUtils* files = FileUtils::getInstance();
+        ValueMap map = files->getValueMapFromFile(std::string(name) + ".plist");
+        damage(map["Rooms"].asValueMap()["Room_0"].asValueMap()["Objects"].asValueMap());
+        ASSERT_TRUE(files->writeToFile(map, ahead.path() + name + ".plist"));
+        files->purgeCachedEntries();
+    }
+    // The floor: the level piece across the room's bottom rows.
+    static ValueMap* floorOf(ValueMap& objects) {
+        for (auto& entry : objects) {
+            ValueMap& object = entry.second.asValueMap();
+            if (object["Type"].asString() == "Editable" && PointFromString(object["Position"].asString()).y < 20)
+                return &object;
+        }
+        return nullptr;
+    }
+    TempFolder ahead;
+};
+
+TEST_P(LastSceneFallTest, EndsAtItsNextStepOrAtTheTitle) {
+    // Eden's floor reaches from its west wall to x 144 only: her arrival at the start point stands.
+    damageAhead("eden", [](ValueMap& objects) {
+        ValueMap* floor = floorOf(objects);
+        ASSERT_NE(floor, nullptr);
+        (*floor)["Position"] = Value("{72,12}");
+        (*floor)["TiledSize"] = Value("{12,2}");
+    });
+    if (GetParam().homeWithoutFloor)
+        damageAhead("maison2", [](ValueMap& objects) {
+            for (ValueMap* floor = floorOf(objects); floor; floor = floorOf(objects))
+                (*floor)["Type"] = Value("Deco");
+        });
+    startIn("forest");
+    run->goToEden();
+    ASSERT_TRUE(stepUntil([&] { return run->map->getFileName() == "eden.plist" && settled(); }, 900));
+    testing::internal::CaptureStderr();
+    // Over the gap, past the figure and too far from it to begin the scene: she falls out of the
+    // room before it begins.
+    run->player->setObjectPosition(Vec2(700, 100));
+    run->player->syncPosition();
+    const auto atTitle = [&] {
+        Scene* now = director()->getRunningScene();
+        return now && childOf<StartMenu>(now);
+    };
+    const char* endsIn = GetParam().endsIn;
+    const bool ended = stepUntil(
+        [&] {
+            if (!endsIn) return atTitle();
+            return run->map && run->map->getFileName() == endsIn && !run->fadeOverlay->isVisible() &&
+                   !run->map->outOfRoom(run->player->getPosition());
+        },
+        10 * 60);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ended) << log;
+    EXPECT_EQ(linesWith(log, "before its last scene began"), 1) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Eden, LastSceneFallTest, testing::ValuesIn(kLastSceneFalls),
+                         [](const testing::TestParamInfo<LastSceneFall>& info) { return caseName(info.param.name); });
+
 // --- the first map: without the room the run starts in, whether the level selection or a saved game
 // names it, it cannot be played, and the game goes back to the title ---
 
@@ -500,13 +636,26 @@ INSTANTIATE_TEST_SUITE_P(DamagedForest, FirstMapTest, testing::ValuesIn(kFirstMa
 
 
 // --- every way into a map, each into a small damaged copy of the map it enters: without rooms, an
-// empty file, its start and start points at no place, or camera limits a billion pixels below its
-// floor. She ends in a room of it or of a map the way falls back on, at a place and in control
-// (after a last scene's own arrival, at a place), or the game is back at the title ---
+// empty file, its start and start points at no place, camera limits far below its floor, the
+// places it sends her to (its start, start points, doors, markers, pads) 900,000 px below or to the
+// side of its rooms, its level pieces gone, or both of the last. Within ten seconds of game time,
+// on frames of uneven length, she ends in a room of it or of a map the way falls back on, at a
+// place where she stands, in control (after a last scene's own arrival, at a place in the room),
+// or the game is back at the title ---
 
 namespace ways {
 
-enum class Damage { NoRoom, EmptyFile, StartAtNoPlace, LimitsFarBelow };
+enum class Damage {
+    NoRoom,
+    EmptyFile,
+    StartAtNoPlace,
+    LimitsFarBelow,
+    LimitsFarBelowInReach,
+    PlaceFarBelow,
+    PlaceFarAside,
+    NoFloorUnderPlace,
+    LimitsFarBelowNoFloorUnderPlace,
+};
 
 const struct {
     Damage damage;
@@ -516,26 +665,88 @@ const struct {
     {Damage::EmptyFile, "EmptyFile"},
     {Damage::StartAtNoPlace, "StartAtNoPlace"},
     {Damage::LimitsFarBelow, "LimitsFarBelow"},
+    {Damage::LimitsFarBelowInReach, "LimitsFarBelowInReach"},
+    {Damage::PlaceFarBelow, "PlaceFarBelow"},
+    {Damage::PlaceFarAside, "PlaceFarAside"},
+    {Damage::NoFloorUnderPlace, "NoFloorUnderPlace"},
+    {Damage::LimitsFarBelowNoFloorUnderPlace, "LimitsFarBelowNoFloorUnderPlace"},
 };
 
-void damageMap(ValueMap& map, Damage damage) {
+// The place a way asks for in the map it enters: the object of that editor name, else of that id;
+// "Player" is the map's own start.
+struct Place {
+    const char* editorName;
+    int id;
+    bool is(const ValueMap& object) const {
+        auto found = object.find(editorName ? "EditorName" : "ID");
+        if (found == object.end()) return false;
+        return editorName ? found->second.asString() == editorName : found->second.asInt() == id;
+    }
+    bool isStart() const { return editorName && std::string(editorName) == "Player"; }
+};
+
+// A point text with one of its numbers put far away.
+std::string moved(const std::string& text, Damage damage) {
+    const Vec2 at = PointFromString(text);
+    return damage == Damage::PlaceFarAside ? "{999999," + std::to_string(int(at.y)) + "}"
+                                           : "{" + std::to_string(int(at.x)) + ",-900000}";
+}
+
+void damageMap(ValueMap& map, Damage damage, const Place& place) {
     if (damage == Damage::NoRoom) {
         map["Rooms"] = Value(ValueMap());
         return;
     }
-    if (damage == Damage::StartAtNoPlace && map.count("Player"))
-        map["Player"].asValueMap()["Position"] = Value("{nan,nan}");
-    for (auto& room : map["Rooms"].asValueMap())
+    const bool far = damage == Damage::PlaceFarBelow || damage == Damage::PlaceFarAside;
+    const bool noFloor = damage == Damage::NoFloorUnderPlace || damage == Damage::LimitsFarBelowNoFloorUnderPlace;
+    // Where the place is: its room and its column.
+    std::string placeRoom;
+    float placeX = NAN;
+    ValueMap& rooms = map["Rooms"].asValueMap();
+    if (map.count("Player")) {
+        ValueMap& start = map["Player"].asValueMap();
+        if (damage == Damage::StartAtNoPlace) start["Position"] = Value("{nan,nan}");
+        if (place.isStart()) {
+            placeX = PointFromString(start["Position"].asString()).x;
+            for (auto& room : rooms)
+                if (room.second.asValueMap()["RoomID"].asInt() == start["RoomID"].asInt()) placeRoom = room.first;
+            if (far) start["Position"] = Value(moved(start["Position"].asString(), damage));
+        }
+    }
+    for (auto& room : rooms)
         for (auto& entry : room.second.asValueMap()["Objects"].asValueMap()) {
             ValueMap& object = entry.second.asValueMap();
             const std::string kind = object["EditorName"].asString();
+            if (!place.isStart() && place.is(object) && placeRoom.empty()) {
+                placeRoom = room.first;
+                placeX = PointFromString(object["Position"].asString()).x;
+                if (far) object["Position"] = Value(moved(object["Position"].asString(), damage));
+            }
             if (damage == Damage::StartAtNoPlace && (kind == "start_game" || kind == "teleport"))
                 object["Position"] = Value("{nan,nan}");
-            if (damage == Damage::LimitsFarBelow && kind == "camera_limits") {
-                const Size size = SizeFromString(object["SpriteSize"].asString());
+            if (kind != "camera_limits") continue;
+            const Vec2 at = PointFromString(object["Position"].asString());
+            const Size size = SizeFromString(object["SpriteSize"].asString());
+            if (damage == Damage::LimitsFarBelow)
                 object["SpriteSize"] = Value("{" + std::to_string(int(size.width)) + ",-1e10}");
+            if (damage == Damage::LimitsFarBelowInReach || damage == Damage::LimitsFarBelowNoFloorUnderPlace) {
+                // From 900,000 px below the room up to its top: the limits' bottom far below its floor.
+                const float top = at.y - size.height / 2;
+                object["Position"] = Value("{" + std::to_string(int(at.x)) + "," + std::to_string(int((top - 900000) / 2)) + "}");
+                object["SpriteSize"] = Value("{" + std::to_string(int(size.width)) + "," + std::to_string(-int(top + 900000)) + "}");
             }
         }
+    if (!noFloor || placeRoom.empty()) return;
+    // The level pieces under the place are gone.
+    ValueMap& objects = rooms[placeRoom].asValueMap()["Objects"].asValueMap();
+    for (auto entry = objects.begin(); entry != objects.end();) {
+        ValueMap& object = entry->second.asValueMap();
+        const Vec2 at = PointFromString(object["Position"].asString());
+        const float half = 6 * SizeFromString(object["TiledSize"].asString()).width;
+        const bool under = object["Type"].asString() == "Editable" && !object["Deco"].asBool() &&
+                           at.x - half <= placeX && at.x + half >= placeX;
+        entry = under ? objects.erase(entry) : std::next(entry);
+    }
 }
 
 } // namespace ways
@@ -551,6 +762,8 @@ public:
         bool ownName;
         // A run whose arrival is a last scene of the game: she is brought to a place, not given control.
         bool lastScene;
+        // What the way asks for in that map.
+        ways::Place place;
         void (*go)(WayIntoADamagedMapTest& test, const std::string& name);
     };
     static const Way kWays[];
@@ -579,46 +792,78 @@ public:
         Scene* now = director()->getRunningScene();
         return now && childOf<StartMenu>(now);
     }
-    // She stands somewhere in the room: a finite place, above the room's lowest line.
+    // She stands somewhere in the room: a finite place within the room, above its lowest line.
     ::testing::AssertionResult atAPlace() {
         if (!run->map || !run->map->currentRoom) return ::testing::AssertionFailure() << "no room";
         const Vec2 at = run->player->getPosition();
-        if (!std::isfinite(at.x) || !std::isfinite(at.y) || at.y < run->map->getRoomBottom() - 1)
+        if (run->map->outOfRoom(at) || at.y < run->map->getRoomBottom() - 1)
             return ::testing::AssertionFailure() << "at " << at.x << "," << at.y << ", the room's lowest line at "
                                                  << run->map->getRoomBottom();
         return ::testing::AssertionSuccess();
+    }
+    // The map copy is in the forest's respawn point: a continue after her death brings her there.
+    void startWithRespawnIn(const std::string& name) {
+        startIn(damagedForest([&](ValueMap& map) {
+            map["RepopDatas"] = Value(ValueMap{{"RepopMapName", Value(name)}, {"RepopRoomID", Value(0)},
+                                               {"RepopObjectID", Value(1)}});
+        }));
+        currentSaveSlot = 0;
+    }
+    // She dies and takes the death menu's entry with the keys, a save confirmed too.
+    void chooseOnDeath(int entry) {
+        Interface::life = 0;
+        run->player->die();
+        auto* menu = dynamic_cast<DeathMenu*>(run->getChildByTag(DeathMenu::kTag));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(stepUntil([&] { return menu->isInputEnabled(); }, 20 * 60));
+        for (int i = 0; i < entry; ++i)
+            press(Key::DownArrow);
+        ASSERT_EQ(menu->getSelectedIndex(), entry);
+        press(Key::L);
+        if (!menu->isConfirmOpen()) return;
+        ASSERT_TRUE(stepUntil([&] { return menu->isInputEnabled(); }, 120));
+        press(Key::L);
     }
 
     TempFolder ahead;
 };
 
 const WayIntoADamagedMapTest::Way WayIntoADamagedMapTest::kWays[] = {
-    {"Door", "cave", false, false,
+    {"GoToMap", "cave", false, false, {nullptr, 1},
      [](WayIntoADamagedMapTest& t, const std::string& name) {
          t.startIn("forest");
          t.run->goToMap(name, 0, 1);
      }},
-    {"TeleporterPad", "biblioin", true, false,
+    {"Door", "cave", false, false, {nullptr, 1},
+     [](WayIntoADamagedMapTest& t, const std::string& name) {
+         t.startIn(t.damagedForest([&](ValueMap& map) {
+             gladeDoor(map)["LinkedMap"] = Value(name);
+             gladeDoor(map)["LinkedRoom"] = Value(0);
+             gladeDoor(map)["LinkedDoor"] = Value(1);
+         }));
+         t.run->onPlayerTouchedMapTP(ObjectRegistry::findObjectById(1));
+     }},
+    {"TeleporterPad", "biblioin", true, false, {"teleport", 0},
      [](WayIntoADamagedMapTest& t, const std::string&) {
          t.startIn("forest");
          t.run->teleportToLibrary();
      }},
-    {"Book", "cave", false, false,
+    {"Book", "cave", false, false, {"start_game", 0},
      [](WayIntoADamagedMapTest& t, const std::string& name) {
          t.startIn("forest");
          t.run->goToWorld(name, 0);
      }},
-    {"Eden", "eden", true, true,
+    {"Eden", "eden", true, true, {"start_game", 0},
      [](WayIntoADamagedMapTest& t, const std::string&) {
          t.startIn("forest");
          t.run->goToEden();
      }},
-    {"Home", "maison2", true, true,
+    {"Home", "maison2", true, true, {"door_opened", 0},
      [](WayIntoADamagedMapTest& t, const std::string&) {
          t.startIn("forest");
          t.run->goHome();
      }},
-    {"Respawn", "cave", false, false,
+    {"Respawn", "cave", false, false, {nullptr, 1},
      [](WayIntoADamagedMapTest& t, const std::string& name) {
          t.startIn("forest");
          t.run->map->repopMapName = name;
@@ -627,7 +872,28 @@ const WayIntoADamagedMapTest::Way WayIntoADamagedMapTest::kWays[] = {
          t.run->player->lockControls();
          t.run->continueAfterDeath();
      }},
-    {"Continue", "cave", false, false,
+    {"DeathMenuContinue", "cave", false, false, {nullptr, 1},
+     [](WayIntoADamagedMapTest& t, const std::string& name) {
+         t.startWithRespawnIn(name);
+         t.chooseOnDeath(DeathMenu::EntryContinue);
+     }},
+    {"DeathMenuSaveAndContinue", "cave", false, false, {nullptr, 1},
+     [](WayIntoADamagedMapTest& t, const std::string& name) {
+         t.startWithRespawnIn(name);
+         t.chooseOnDeath(DeathMenu::EntrySaveContinue);
+     }},
+    // The slot the death menu saves names the forest's respawn point, in the damaged map; the game
+    // continued from it starts there.
+    {"SavedRespawnPoint", "cave", false, false, {nullptr, 1},
+     [](WayIntoADamagedMapTest& t, const std::string& name) {
+         t.startWithRespawnIn(name);
+         t.chooseOnDeath(DeathMenu::EntrySaveQuit);
+         ASSERT_TRUE(t.stepUntil([&] { return t.atTitle(); }, 600));
+         t.step(2);
+         t.run = nullptr;
+         t.begin("continue0");
+     }},
+    {"Continue", "cave", false, false, {nullptr, 1},
      [](WayIntoADamagedMapTest& t, const std::string& name) {
          ASSERT_TRUE(writeSaveSlot(0,
                                    ValueMap{{"Entry", Value(ValueMap{{"EntryMap", Value(name)},
@@ -637,8 +903,20 @@ const WayIntoADamagedMapTest::Way WayIntoADamagedMapTest::kWays[] = {
                                    false));
          t.begin("continue0");
      }},
-    {"LevelSelection", "cave", false, false, [](WayIntoADamagedMapTest& t, const std::string& name) { t.begin(name); }},
-    {"NewGame", "maison", true, true, [](WayIntoADamagedMapTest& t, const std::string&) { t.begin("new0"); }},
+    // A slot saved at the end of the game continues in the library, at its end-of-game marker.
+    {"EndOfGameContinue", "biblioin", true, false, {nullptr, 488},
+     [](WayIntoADamagedMapTest& t, const std::string&) {
+         ASSERT_TRUE(writeSaveSlot(0,
+                                   ValueMap{{"Entry", Value(ValueMap{{"EntryMap", Value("forest")},
+                                                                     {"EntryRoom", Value(0)},
+                                                                     {"EntryObject", Value(13)}})},
+                                            {"EndGame", Value(ValueMap{{"EndSave", Value(true)}})},
+                                            {"Player", Value(ValueMap{{"MaxLife", Value(3)}})}},
+                                   false));
+         t.begin("continue0");
+     }},
+    {"LevelSelection", "cave", false, false, {"Player", 0}, [](WayIntoADamagedMapTest& t, const std::string& name) { t.begin(name); }},
+    {"NewGame", "maison", true, true, {"Player", 0}, [](WayIntoADamagedMapTest& t, const std::string&) { t.begin("new0"); }},
 };
 
 TEST_P(WayIntoADamagedMapTest, EndsInARoomAtAPlaceOrAtTheTitle) {
@@ -651,24 +929,27 @@ TEST_P(WayIntoADamagedMapTest, EndsInARoomAtAPlaceOrAtTheTitle) {
     } else {
         ValueMap map = files->getValueMapFromFile(std::string(way.map) + ".plist");
         ASSERT_FALSE(map.empty());
-        ways::damageMap(map, damage);
+        ways::damageMap(map, damage, way.place);
         ASSERT_TRUE(files->writeToFile(map, ahead.path() + name + ".plist"));
     }
     files->purgeCachedEntries();
 
     way.go(*this, name);
     if (HasFatalFailure()) return;
+    // Ten seconds of game time from the way's first step: its cover, the switch, her arrival, and
+    // where the place was no place to stand, the fall-back (or the catch) that ends it.
+    float time = 0;
+    const auto over = [&] {
+        if (atTitle()) return true;
+        if (!run || !run->map || !run->map->currentRoom || run->fadeOverlay->isVisible()) return false;
+        return way.lastScene ? bool(atAPlace()) : settled() && run->player->body->grounded && bool(atAPlace());
+    };
     // The way's first steps: its cover begins, or the run ends for the title.
-    step(2);
-    // The covered moves take a few seconds, a last scene's arrival some more.
-    const bool over = stepUntil(
-        [&] {
-            if (atTitle()) return true;
-            if (!run || !run->map || !run->map->currentRoom || run->fadeOverlay->isVisible()) return false;
-            return way.lastScene ? bool(atAPlace()) : settled();
-        },
-        1800);
-    ASSERT_TRUE(over) << "neither at the title nor settled in a room";
+    for (int i = 0; i < 2; ++i)
+        time += stepUneven();
+    while (!over() && time < 10)
+        time += stepUneven();
+    ASSERT_TRUE(over()) << "neither at the title nor standing in a room after " << time << " s";
     if (atTitle()) return;
     EXPECT_TRUE(atAPlace());
     step(120);

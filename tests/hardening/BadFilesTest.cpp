@@ -306,10 +306,12 @@ TEST_F(BadFilesTest, DamagedNumbersAndNamesInMapsAndSlotsAreCutDownAsTheGameRead
              logged(log, map + ", room 2: \"MeteoIntensity\"");
          },
          nullptr, "forest", 2, 23},
+        // Limits far past the room's own pieces are kept to them, and the rain with them.
         {"a rainy room a million pixels across", field({12999}, "SpriteSize", Value("{-1000000,-1000000}")),
          [&](Brambleway* run, const std::string& log, const std::string& map) {
              rainWithin(run);
-             logged(log, map + ", room 2, rain: ");
+             logged(log, "map " + map + ", room 2: camera limits reach more than a screen beyond the room");
+             EXPECT_LE(run->map->currentRoom->getCameraLimits().size.width, 1000.0f);
          },
          nullptr, "swamp", 2, 306},
         {"rain on a floor a million tiles wide", field({11000}, "TiledSize", Value("{1000000,1}")),
