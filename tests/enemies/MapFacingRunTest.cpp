@@ -3,6 +3,7 @@
 // each other room as a way in brings her there. The cases are read from the built maps, so an enemy
 // added to a map is checked without a line here.
 #include "gamerun/GameRunFixture.h"
+#include "support/BuiltMaps.h"
 
 #include "actors/NonPlayable.h"
 #include "world/GameRoom.h"
@@ -30,11 +31,7 @@ struct MapEnemies {
 void PrintTo(const MapEnemies& m, std::ostream* os) { *os << m.map; }
 
 std::vector<MapEnemies> enemiesOfTheMaps() {
-    std::vector<std::string> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("Resources/Maps", error))
-        if (entry.path().extension() == ".plist") files.push_back(std::filesystem::absolute(entry.path()).string());
-    std::sort(files.begin(), files.end());
+    const std::vector<std::string> files = builtMapFiles();
     std::vector<MapEnemies> maps;
     for (const std::string& file : files) {
         MapEnemies found{std::filesystem::path(file).stem().string(), {}, {}};

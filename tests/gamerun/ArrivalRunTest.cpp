@@ -9,6 +9,7 @@
 #include "actors/ArenaLock.h"
 #include "core/SaveSlots.h"
 #include "physics/RigidBody.h"
+#include "support/BuiltMaps.h"
 #include "support/TempFolder.h"
 #include "ui/DeathMenu.h"
 #include "ui/LevelSelection.h"
@@ -113,11 +114,7 @@ void PrintTo(const MapDoor& door, std::ostream* os) {
 }
 
 std::vector<MapDoor> doorsOfTheMaps() {
-    std::vector<std::string> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("Resources/Maps", error))
-        if (entry.path().extension() == ".plist") files.push_back(std::filesystem::absolute(entry.path()).string());
-    std::sort(files.begin(), files.end());
+    const std::vector<std::string> files = builtMapFiles();
     std::vector<MapDoor> doors;
     for (const std::string& file : files) {
         ValueMap data = FileUtils::getInstance()->getValueMapFromFile(file);

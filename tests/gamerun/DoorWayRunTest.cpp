@@ -8,6 +8,7 @@
 #include "WalkingRunTest.h"
 
 #include "physics/PhysicEngine.h"
+#include "support/BuiltMaps.h"
 #include "world/GameMap.h"
 #include "world/MapTP.h"
 #include "world/ObjectFactory.h"
@@ -297,10 +298,7 @@ TEST_F(DoorWayRunTest, EveryRoomIsCrossedBetweenItsDoorsWithAStandingJumpToSpare
     const float herHeight = run->player->collider->getSize().y;
     const auto& creators = ObjectFactory::creators();
 
-    std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator("Resources/Maps"))
-        if (e.path().extension() == ".plist") files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
+    const std::vector<std::string> files = builtMapFiles();
     ASSERT_FALSE(files.empty());
 
     std::ostringstream findings;

@@ -3,6 +3,7 @@
 // stands within its room's own extent with ground under it; and the damaged places the check is
 // there for (far outside the room, over no floor, in a room without level pieces) are refused,
 // each with what it refused.
+#include "support/BuiltMaps.h"
 #include "support/TempFolder.h"
 #include "world/WorldFixtures.h"
 
@@ -35,9 +36,7 @@ protected:
     // Every built map, by file name.
     static std::set<std::string> builtMaps() {
         std::set<std::string> names;
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator("Resources/Maps", ec))
-            if (e.path().extension() == ".plist") names.insert(e.path().filename().string());
+        for (const std::string& file : builtMapFiles()) names.insert(std::filesystem::path(file).filename().string());
         return names;
     }
     // The map read as the gate reads it, held by the test.
