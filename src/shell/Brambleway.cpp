@@ -276,10 +276,15 @@ bool Brambleway::landOtherwise(const Arrival& arrival) {
     std::string why;
     if (!map->askedSpot(roomId, arrival.landing, arrival.objectId, arrival.spot, &at) || map->standsAt(roomId, at, &why))
         return false;
-    map->logRefusal(roomId, why, "she stands at the room's start point instead, else at the map's start");
+    // The room's start point asked for and refused is not tried a second time.
+    const bool startRefused = arrival.landing == GameMap::Landing::StartPoint;
+    map->logRefusal(roomId, why,
+                    startRefused ? "she stands at the map's start instead"
+                                 : "she stands at the room's start point instead, else at the map's start");
     if (!map->currentRoom || map->currentRoom->roomId != roomId) map->enterRoom(roomId);
     GameRoom::stopRoomActions(player);
-    if (!map->standAtRoomStart("the game goes back to the title")) {
+    const char* toTitle = "the game goes back to the title";
+    if (!(startRefused ? map->standAtMapStart(toTitle) : map->standAtRoomStart(toTitle))) {
         // The gate found a place for her; a map that still has none cannot be played.
         quitToTitleSoon();
         return true;
