@@ -17,21 +17,31 @@ for arg in "$@"; do
   esac
 done
 
+# Each stage says when it starts, so a slow run shows where its time went.
+stage() { echo "== $1 started $(date '+%F %T')"; }
+
+stage set-up
 # The test build puts every game source through clang too (syntax only), so clang is part of it.
 if [ "$fuzz" -eq 1 ]; then bw_install_missing "${BW_FUZZ_PACKAGES[@]}"; else bw_install_missing clang; fi
 # Folders of src/ include only their own and lower layers (README, layout).
 "$BW_ROOT/scripts/check-layers.sh"
+stage build
 bw_build "$build_dir" "${cmake_args[@]}"
 export SDL_AUDIODRIVER=dummy
+stage tests
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
 
 # CI runs the suite a second time under AddressSanitizer, UBSan and the leak check; it fits the
 # CI's time on two cores.
 if [ "${CI:-}" = "true" ] && [ "$build_dir" = "$BW_ROOT/build" ]; then
+  stage "sanitizer build"
   bw_build "$BW_ROOT/build-asan" -DBW_TESTS=ON -DBW_SANITIZE=ON
+  stage "sanitizer tests"
   ctest --test-dir "$BW_ROOT/build-asan" --output-on-failure -j "$(nproc)"
 fi
 
 if [ "$fuzz" -eq 1 ] && [ -x "$BW_ROOT/scripts/fuzz.sh" ]; then
+  stage fuzz
   "$BW_ROOT/scripts/fuzz.sh" 30
 fi
+echo "== finished $(date '+%F %T')"

@@ -4,7 +4,7 @@
 
 # The one list of Debian packages the project needs, to build, test and play.
 BW_PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libglfw3-dev libglew-dev libgl-dev libpng-dev zlib1g-dev libminizip-dev libtinyxml2-dev libfreetype-dev
   libsdl2-dev libsdl2-mixer-dev libsfml-dev libvorbis-dev libogg-dev

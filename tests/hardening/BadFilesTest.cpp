@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <type_traits>
 
 USING_NS_CC;
 
@@ -143,7 +144,11 @@ TEST_F(BadFilesTest, DamagedSlotsAreReadAsTheGameCanUseThem) {
 // Every number comes out as what a colour, an opacity or the heart bar holds, with a log line
 // naming where it came from, and a name leaving the resource tree opens no file: the room goes on
 // without that picture.
-TEST_F(BadFilesTest, DamagedNumbersAndNamesInMapsAndSlotsAreCutDownAsTheGameReadsThem) {
+// Each case continues a run of its own: one ctest entry each, with its own time.
+class DamagedMapOrSlotTest : public BadFilesTest, public ::testing::WithParamInterface<int> {};
+constexpr int kDamagedMapOrSlotCases = 21;
+
+TEST_P(DamagedMapOrSlotTest, NumbersAndNamesAreCutDownAsTheGameReadsThem) {
     FileUtils* files = FileUtils::getInstance();
     // A real picture outside the resource tree, for a tile name to point at.
     TempFolder outside;
@@ -409,12 +414,16 @@ TEST_F(BadFilesTest, DamagedNumbersAndNamesInMapsAndSlotsAreCutDownAsTheGameRead
         // in the map she fell in, and a save names that map.
         {"a respawn in the ending house", [](ValueMap&, ValueMap&) {},
          [&](Brambleway* run, const std::string& log, const std::string& map) {
-             logged(log, "maison2.plist cannot be entered at room 0 (its room plays a last scene");
+             // Refused where a way asks for it, the respawn, not when the map is read.
+             EXPECT_EQ(log.find("maison2.plist cannot be entered"), std::string::npos) << log;
              run->storeProgress();
              EXPECT_EQ(run->progress["Entry"].asValueMap()["EntryMap"].asString() + ".plist", map);
              run->player->lockControls();
+             testing::internal::CaptureStderr();
              run->continueAfterDeath();
              step(180);
+             logged(testing::internal::GetCapturedStderr(),
+                    "maison2.plist cannot be entered at room 0 (its room plays a last scene");
              EXPECT_EQ(run->map->getFileName(), map);
              EXPECT_TRUE(run->player->controllable);
          },
@@ -424,7 +433,9 @@ TEST_F(BadFilesTest, DamagedNumbersAndNamesInMapsAndSlotsAreCutDownAsTheGameRead
                                                 {"RepopRoomID", Value(0)},
                                                 {"RepopObjectID", Value(1)}});
          }},
-        {"tiled pieces a million tiles wide", field({10000, 10001}, "TiledSize", Value("{1000000,1000000}")),
+        // A tile high: a piece a million tiles high would hold her door inside it, a place that
+        // does not hold her.
+        {"tiled pieces a million tiles wide", field({10000, 10001}, "TiledSize", Value("{1000000,1}")),
          [&](Brambleway* run, const std::string&, const std::string&) {
              for (int id : {10000, 10001}) {
                  GameObject* piece = objectOf(run, id);
@@ -436,11 +447,12 @@ TEST_F(BadFilesTest, DamagedNumbersAndNamesInMapsAndSlotsAreCutDownAsTheGameRead
          },
          nullptr, "cave", 0, 300},
     };
-    int made = 0;
-    for (const auto& c : cases) {
+    static_assert(std::extent_v<decltype(cases)> == kDamagedMapOrSlotCases, "an entry for each case");
+    {
+        const auto& c = cases[GetParam()];
         SCOPED_TRACE(c.name);
         // A map of its own for each case: a damaged value is logged once for each file.
-        const std::string name = "damaged" + std::to_string(++made);
+        const std::string name = "damaged" + std::to_string(GetParam() + 1);
         ValueMap map = files->getValueMapFromFile(std::string(c.demoMap) + ".plist");
         ValueMap* entered = nullptr;
         for (auto& room : map["Rooms"].asValueMap())
@@ -463,7 +475,7 @@ TEST_F(BadFilesTest, DamagedNumbersAndNamesInMapsAndSlotsAreCutDownAsTheGameRead
         c.check(run, log, name + ".plist");
         director()->reset();
         destroyListedObjects();
-        if (!c.cardCheck) continue;
+        if (!c.cardCheck) return;
 
         // The slot screen as the title menu opens it, over the menu, on the slot as it was damaged.
         ASSERT_TRUE(writeSaveSlot(0, state, false));
@@ -476,6 +488,7 @@ TEST_F(BadFilesTest, DamagedNumbersAndNamesInMapsAndSlotsAreCutDownAsTheGameRead
         destroyListedObjects();
     }
 }
+INSTANTIATE_TEST_SUITE_P(EachCase, DamagedMapOrSlotTest, ::testing::Range(0, kDamagedMapOrSlotCases));
 
 // A value out of range is logged once for each damaged file, however many there are.
 TEST_F(BadFilesTest, EachDamagedSlotNamesItsOwnFile) {
