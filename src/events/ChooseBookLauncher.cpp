@@ -46,8 +46,8 @@ void ChooseBookLauncher::update(float dt) {
     book->getContainer()->setPosition(target && target != this ? target->getPosition() - getPosition() : Vec2::ZERO);
 
     PlayerObject* heroine = player ? player->toPlayerObject() : nullptr;
-    const bool onLauncher = heroine && heroine->collider && triggerCollider &&
-                            triggerCollider->getRect().intersectsRect(heroine->collider->getRect());
+    // On the stand and nearer it than any door or chest she touches as well: Up is the stand's.
+    const bool onLauncher = heroine && heroine->upGoesTo(this);
     if (onLauncher && heroine->controllable && !heroine->inCutscene)
         book->showPrompt();
     else if (book->isPromptShown())

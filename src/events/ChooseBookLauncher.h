@@ -3,10 +3,11 @@
 #pragma once
 
 #include "actors/GameObject.h"
+#include "actors/UpPlace.h"
 
 class ChooseBook;
 
-class ChooseBookLauncher final : public GameObject {
+class ChooseBookLauncher final : public GameObject, public UpPlace {
 public:
     static constexpr float kTriggerSize = 24.0f;
 
@@ -15,6 +16,11 @@ public:
     bool init() override;
     bool initWithData(cocos2d::ValueMap& data) override;
     void update(float dt) override;
+
+    // The stand answers Up over its trigger, measured against her whole body.
+    Collider* upArea() const override { return triggerCollider; }
+    bool answersUpNow() const override { return book != nullptr; }
+    bool measuresHerBody() const override { return true; }
 
     ChooseBook* getBook() const { return book; }
 

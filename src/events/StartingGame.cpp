@@ -24,9 +24,6 @@ constexpr float kColumnWidth = 24.0f;
 constexpr float kColumnHeight = 240.0f;
 constexpr float kFrameTime = 0.06f;
 
-const std::vector<LightRay> kLights = {
-    {"lumiere0.png", -3, 12, 3.5f}, {"lumiere1.png", -8, 12, 4.0f}, {"lumiere2.png", 3, -12, 3.0f}};
-
 void playSound(int id) {
     if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
 }
@@ -38,6 +35,9 @@ void heroineAnimation(PlayerObject* heroine, const std::string& name, float fps,
 }
 
 } // namespace
+
+const std::vector<LightRay> StartingGame::kLightRays = {
+    {"lumiere0.png", -3, 12, 3.5f}, {"lumiere1.png", -8, 12, 4.0f}, {"lumiere2.png", 3, -12, 3.0f}};
 
 StartingGame* StartingGame::create(ValueMap& data) {
     auto* object = new StartingGame();
@@ -74,7 +74,7 @@ bool StartingGame::init() {
 }
 
 void StartingGame::buildGlow() {
-    glow = createLightColumn("lumieresland5", 5, getPosition() + Vec2(0, -48), kLights);
+    glow = createLightColumn("lumieresland5", 5, getPosition() + Vec2(0, -48), kLightRays);
 }
 
 void StartingGame::holdCrouch(PlayerObject* heroine) {
@@ -164,6 +164,14 @@ void StartingGame::land() {
 
 // --- the way back to the library ----------------------------------------------------------------------------
 
+Collider* StartingGame::upArea() const {
+    return canGoBiblio ? triggerCollider : nullptr;
+}
+
+bool StartingGame::answersUpNow() const {
+    return arrived && !ObjectRegistry::findObjectByName("ChooseBookLauncher");
+}
+
 void StartingGame::updateLibraryPrompt() {
     if (!canGoBiblio || !player || ObjectRegistry::findObjectByName("ChooseBookLauncher")) return;
     // Out of her hands (a door's walk, a death, a lift, a scene): Up answers nothing, so nothing asks
@@ -172,9 +180,9 @@ void StartingGame::updateLibraryPrompt() {
         prompt.hide();
         return;
     }
-    const bool inside = arrived && player->body && player->body->grounded && player->triggerCollider &&
-                        triggerCollider &&
-                        player->triggerCollider->getRect().intersectsRect(triggerCollider->getRect());
+    // Only while her Up would be the beam's: where she touches a door or a chest as well and stands
+    // nearer it, the prompt goes and Up takes that.
+    const bool inside = player->body && player->body->grounded && player->upGoesTo(this);
     if (prompt.update(inside, !inside, controller)) leaveForLibrary();
 }
 

@@ -3,18 +3,22 @@
 #pragma once
 
 #include "actors/GameObject.h"
+#include "actors/UpPlace.h"
 #include "events/HoldUpPrompt.h"
+#include "events/LightColumn.h"
 #include "world/StartPoint.h"
 
 class GameController;
 class PlayerObject;
 
-class StartingGame final : public GameObject, public StartPoint {
+class StartingGame final : public GameObject, public StartPoint, public UpPlace {
 public:
     static constexpr float kGlowOpacity = 76.5f;
     static constexpr float kGlowFade = 3.0f;
     static constexpr float kSinkSpeed = 0.5f;
     static constexpr float kFallSpeed = 6.0f;
+    // The rays of its column of light; the beam they sweep as they sway stands on flat ground.
+    static const std::vector<LightRay> kLightRays;
 
     static StartingGame* create(cocos2d::ValueMap& data);
 
@@ -26,6 +30,11 @@ public:
     void playPlayerArrival() override;
     void setArrived() override;
     bool hasArrived() const override { return arrived; }
+
+    // Its beam answers Up where it leads back to the library, once she has come down it, and in no
+    // map that has the book stand.
+    Collider* upArea() const override;
+    bool answersUpNow() const override;
 
     // The heroine ends crouched, without animation, her posture change cleared; and back up.
     static void holdCrouch(PlayerObject* heroine);

@@ -25,9 +25,6 @@ constexpr float kLandingFrameTime = 0.06f;
 constexpr float kFallSpeed = 6.0f;
 constexpr int kLibraryRoom = 8;
 
-const std::vector<LightRay> kRays = {
-    {"lumiere0.png", -6, 12, 3.5f}, {"lumiere1.png", -9, 12, 4.0f}, {"lumiere2.png", 3, -12, 3.0f}};
-
 void playSound(int id) {
     if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
 }
@@ -38,6 +35,9 @@ int frameCount(PlayerObject* heroine, const std::string& name) {
 }
 
 } // namespace
+
+const std::vector<LightRay> Teleporter::kLightRays = {
+    {"lumiere0.png", -6, 12, 3.5f}, {"lumiere1.png", -9, 12, 4.0f}, {"lumiere2.png", 3, -12, 3.0f}};
 
 Teleporter* Teleporter::create(ValueMap& data) {
     auto* pad = new Teleporter();
@@ -87,7 +87,7 @@ bool Teleporter::init() {
 }
 
 void Teleporter::buildLightColumn() {
-    lightColumn = createLightColumn("lumieresland7", 7, getPosition() + Vec2(0, 138), kRays);
+    lightColumn = createLightColumn("lumieresland7", 7, getPosition() + Vec2(0, 138), kLightRays);
 }
 
 // --- per frame ---------------------------------------------------------------------------------------
@@ -129,8 +129,8 @@ void Teleporter::deactivate() {
 }
 
 bool Teleporter::heroineOnPad() const {
-    return player->triggerCollider && triggerCollider &&
-           player->triggerCollider->getRect().intersectsRect(triggerCollider->getRect());
+    // On the pad and nearer it than any door or chest she touches as well: Up is the pad's.
+    return player->upGoesTo(this);
 }
 
 void Teleporter::updatePrompt() {
@@ -179,7 +179,17 @@ void Teleporter::updateArrival() {
     if (player->collider && !player->collider->enabled &&
         player->getPosition().distance(getPosition()) < kLandingReach)
         player->collider->setEnabled(true);
-    if (player->body && player->body->grounded) land();
+    if (player->body && player->body->grounded) {
+        land();
+    } else if (player->getPositionY() < getPositionY() - kLandingReach) {
+        // Sunk past the pad without landing (it lies inside the floor, or over nothing): the slow
+        // sink ends, and she falls as any fall does, to a floor or to the catch.
+        arrived = true;
+        if (player->collider) player->collider->setEnabled(true);
+        if (player->body) player->body->setMaxVelocityY(kFallSpeed);
+        player->setMaxFallSpeed(kFallSpeed);
+        player->unlockControls();
+    }
 }
 
 void Teleporter::land() {

@@ -4,14 +4,17 @@
 #pragma once
 
 #include "actors/GameObject.h"
+#include "actors/UpPlace.h"
 #include "events/HoldUpPrompt.h"
+#include "events/LightColumn.h"
+#include "world/GameMap.h"
 
 #include <string>
 
 class GameController;
 class PlayerObject;
 
-class Teleporter final : public GameObject {
+class Teleporter final : public GameObject, public UpPlace {
 public:
     static constexpr int kShimmerTag = 333;
     static constexpr int kColumnFadeTag = 36;
@@ -20,7 +23,9 @@ public:
     static constexpr float kArrivalHeight = 240.0f;
     static constexpr float kFloatSpeed = 0.5f;
     // Within this distance of the pad her feet become solid again, to land on it.
-    static constexpr float kLandingReach = 34.0f;
+    static constexpr float kLandingReach = GameMap::kPadLandingReach;
+    // The rays of its column of light; the beam they sweep as they sway stands on flat ground.
+    static const std::vector<LightRay> kLightRays;
 
     static Teleporter* create(cocos2d::ValueMap& data);
 
@@ -30,6 +35,10 @@ public:
     void deactivate() override;
     void saveState(cocos2d::ValueMap& roomState) override;
     void loadState(cocos2d::ValueMap& roomState) override;
+
+    // The pad answers Up over its trigger; the library's once an arrival has linked it.
+    Collider* upArea() const override { return triggerCollider; }
+    bool answersUpNow() const override { return !isLibrary || activated; }
 
     // An arrival on this pad: she sinks from high above and lands on it.
     void startTeleport();

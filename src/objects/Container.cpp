@@ -29,6 +29,14 @@ ValueMap* progressPlayerEntry() {
 }
 } // namespace
 
+Collider* Container::upArea() const {
+    return isType("Musicom") ? nullptr : triggerCollider;
+}
+
+bool Container::answersUpNow() const {
+    return !opened && !iced;
+}
+
 int Container::openedCount() {
     ValueMap* entry = progressPlayerEntry();
     if (!entry) return 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "actors/GameObject.h"
+#include "actors/UpPlace.h"
 
 #include <functional>
 
@@ -30,8 +31,12 @@ namespace CollectibleFunctions {
 cocos2d::Node* createContentIcon(int content);
 } // namespace CollectibleFunctions
 
-class Container : public GameObject {
+class Container : public GameObject, public UpPlace {
 public:
+    // Up opens a chest over its trigger while it is shut and free of ice; a rune chest answers its
+    // word, not Up.
+    Collider* upArea() const override;
+    bool answersUpNow() const override;
     // The run's count of chests opened, in the progress state's "Player" entry.
     static int openedCount();
 

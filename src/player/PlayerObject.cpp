@@ -123,7 +123,8 @@ bool PlayerObject::initWithPosition(Vec2 position) {
     swordRectVigor = Rect(0, 0, 32, 11.9f);
     swordRectFinisher = Rect(0, 0, 16, 28);
 
-    Collider* main = Collider::create(14, 32, "Player", "Player", this);
+    // Her body: the places the maps send her to are judged with this same box.
+    Collider* main = Collider::create(GameRoom::kHeroineWidth, GameRoom::kHeroineHeight, "Player", "Player", this);
     main->ignoreList = {"Player", "Ennemi", "NPC", "Bille", "Collectible"};
     setCollider(main);
     Collider* trigger = Collider::create(10, 32, "Player", "Player", this);
@@ -811,7 +812,7 @@ void PlayerObject::updatePostureColliders() {
         triggerCollider->setOffset(0, -13);
     } else if (uncrouchBlockers == 0) {
         collider->setRect(standBodyRect);
-        collider->setOffset(0, -8);
+        collider->setOffset(0, -GameRoom::kHeroineBodyDrop);
         triggerCollider->setRect(standTriggerRect);
         triggerCollider->setOffset(0, -8);
     }

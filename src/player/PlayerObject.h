@@ -190,6 +190,8 @@ public:
     static const LockItem* lockItemFor(int lockKind);
     // Whether the items held open a lock of that kind; the ones it uses up are taken.
     static bool takeLockItems(int lockKind);
+    // Whether the items held open a lock of that kind, nothing taken.
+    static bool holdsLockItems(int lockKind);
     // Going out through the touched door: the walk to it, its opening, her entering animation, the hook.
     void enterDoor();
     void continueDoorEntry();
@@ -215,6 +217,18 @@ public:
     void doorStand(float fps) override;
     // A fresh Up on the ground at a chest that is neither open, iced nor opened by a word.
     void useTouchedChest();
+
+    // --- what her Up answers ---
+    // The one place her Up goes to: of the places she touches that would answer her now, the one
+    // whose centre lies nearest her middle across the room (a door before any other as near); null
+    // when none. Every place that answers Up, and the prompt it shows, asks this.
+    UpPlace* upTarget() const;
+    // Whether her Up goes to `place`: she touches it, it would answer her, and it is her target.
+    bool upGoesTo(const UpPlace* place) const;
+    // Whether she touches `place`, measured as it measures her (a door and a chest by her contact
+    // with their trigger), and it would answer her now: a door's lock she can open, her feet low
+    // enough in the door or at the chest.
+    bool upAnswers(const UpPlace* place) const;
     // The chest sequence: walk, opening pose, lid, content held up, control back.
     void advanceChestOpening();
     void watchChestOpening();

@@ -16,6 +16,7 @@
 #include "ui/Interface.h"
 #include "world/Camera2D.h"
 
+#include <cmath>
 #include <memory>
 
 USING_NS_CC;
@@ -81,14 +82,10 @@ void PlayerObject::stepScriptedWalk() {
 
 void PlayerObject::useTouchedDoor() {
     MapTP* door = touchedDoor;
-    if (!doorTouched || !door || door->needsAction != 1 || !collider || !door->triggerCollider) return;
-    if (!(collider->getRect().getMinY() + 4 > door->triggerCollider->getRect().getMinY())) return;
-    if (door->linkedRoom == -1 || door->linkedDoor == -1) return;
-    if (!door->locked) {
-        enterDoor();
-        return;
-    }
-    if (takeLockItems(door->lockKind)) enterDoor();
+    if (!doorTouched || !door) return;
+    // Where she touches another place that answers Up as well, her Up may be that one's.
+    if (upTarget() != door) return;
+    if (!door->locked || takeLockItems(door->lockKind)) enterDoor();
 }
 
 const PlayerObject::LockItem* PlayerObject::lockItemFor(int lockKind) {
@@ -97,13 +94,65 @@ const PlayerObject::LockItem* PlayerObject::lockItemFor(int lockKind) {
     return nullptr;
 }
 
-bool PlayerObject::takeLockItems(int lockKind) {
+bool PlayerObject::holdsLockItems(int lockKind) {
     const LockItem* lock = lockItemFor(lockKind);
     // Runes, seals and eggs open by other means.
-    if (!lock) return false;
-    if (Interface::itemCount(lock->category, lock->index) < lock->needed) return false;
+    return lock && Interface::itemCount(lock->category, lock->index) >= lock->needed;
+}
+
+bool PlayerObject::takeLockItems(int lockKind) {
+    if (!holdsLockItems(lockKind)) return false;
+    const LockItem* lock = lockItemFor(lockKind);
     if (lock->spent > 0) Interface::removeItem(lock->category, lock->index, lock->spent);
     return true;
+}
+
+// --- what her Up answers ------------------------------------------------------------------------------
+
+namespace {
+
+// Two rectangles share more than an edge: what the physics counts as a contact.
+bool shareArea(const Rect& a, const Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+} // namespace
+
+bool PlayerObject::upAnswers(const UpPlace* place) const {
+    Collider* area = place ? place->upArea() : nullptr;
+    if (!area || !area->enabled || !place->answersUpNow() || !collider) return false;
+    // Standing in the door or at the chest, not on a floor below their foot.
+    const bool feetIn = collider->getRect().getMinY() + 4 > area->getRect().getMinY();
+    if (auto* door = dynamic_cast<const MapTP*>(place))
+        return doorTouched && touchedDoor == door && feetIn && (!door->locked || holdsLockItems(door->lockKind));
+    if (auto* chest = dynamic_cast<const Container*>(place))
+        return containerTouched && touchedContainer == chest && feetIn;
+    const Collider* mine = place->measuresHerBody() ? collider : triggerCollider;
+    return mine && mine->enabled && shareArea(mine->getRect(), area->getRect());
+}
+
+UpPlace* PlayerObject::upTarget() const {
+    if (!triggerCollider) return nullptr;
+    const float middle = triggerCollider->getRect().getMidX();
+    UpPlace* target = nullptr;
+    float nearest = 0;
+    bool targetIsDoor = false;
+    for (GameObject* object : allObjects) {
+        auto* place = dynamic_cast<UpPlace*>(object);
+        if (!place || !upAnswers(place)) continue;
+        const float distance = std::fabs(place->upArea()->getRect().getMidX() - middle);
+        const bool door = dynamic_cast<MapTP*>(place) != nullptr;
+        if (target && (distance > nearest || (distance == nearest && (targetIsDoor || !door)))) continue;
+        target = place;
+        nearest = distance;
+        targetIsDoor = door;
+    }
+    return target;
+}
+
+bool PlayerObject::upGoesTo(const UpPlace* place) const {
+    return upAnswers(place) && upTarget() == place;
 }
 
 void PlayerObject::enterDoor() {
@@ -176,8 +225,10 @@ void PlayerObject::roomLeft() {
     // A scripted walk ends with its room: its arrival would call on the room's objects.
     walkingTo = false;
     onWalkArrived = nullptr;
-    // The view follows her again: whatever else held it (a boss, a cut-scene's focus) was the room's.
+    // The view follows her again, within the next room's own limits: whatever else held it (a boss,
+    // a cut-scene's focus) and the area it framed were the room's.
     if (camera && camera->target && camera->target != this) camera->setTarget(this);
+    if (camera) camera->setSecondaryBoundsMode(false);
 }
 
 void PlayerObject::enterTouchedDoor() {
@@ -328,9 +379,8 @@ SpriteBatchShader* itemShowBatch(const std::string& key, const std::string& text
 
 void PlayerObject::useTouchedChest() {
     Container* chest = chestOf(touchedContainer);
-    if (!containerTouched || !chest || !collider || !touchedContainer->triggerCollider) return;
-    if (!(collider->getRect().getMinY() + 4 > touchedContainer->triggerCollider->getRect().getMinY())) return;
-    if (chest->opened || chest->iced || touchedContainer->isType("Musicom")) return;
+    // Shut, free of ice, no rune chest, and no other place nearer her that answers Up.
+    if (!containerTouched || !chest || upTarget() != chest) return;
     chestStep = -1;
     openingChest = true;
     advanceChestOpening();

@@ -5,6 +5,7 @@
 #include "actors/GameObject.h"
 #include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
+#include "core/SceneOrder.h"
 #include "effects/CustomLabel.h"
 #include "effects/LocalizedText.h"
 #include "effects/SmoothFadeIn.h"
@@ -41,6 +42,9 @@
 #include "ui/Lexicom.h"
 #include "ui/MenuPause.h"
 #include "ui/RuneLanguage.h"
+
+#include "world/ObjectRegistry.h"
+#include "world/StartPoint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,7 +124,7 @@ bool Brambleway::initWithEntry(const std::string& runEntry) {
     fadeOverlay->setScale(overlayScale(fadeOverlay->getContentSize(), Director::getInstance()->getWinSize()));
     fadeOverlay->setOpacity(0);
     fadeOverlay->setVisible(false);
-    addChild(fadeOverlay, 1000);
+    addChild(fadeOverlay, SceneOrder::kFade);
 
     Interface::resetInventory();
 
@@ -136,7 +140,7 @@ void Brambleway::preload() {
     if (SoundEngine* sound = SoundEngine::getInstance()) AudioStrut::registerGameRunSounds(sound, &effects);
 
     LoadingScreen* screen = LoadingScreen::create([this] { onPreloaded(); });
-    addChild(screen, 1);
+    addChild(screen, SceneOrder::kLoading);
     screen->addNames(LoadingScreen::Sheets, Preloading::sheetNames());
     screen->addNames(LoadingScreen::Animations, Preloading::animationNames());
     screen->addNames(LoadingScreen::SoundEffects, effects);
@@ -157,7 +161,7 @@ void Brambleway::onPreloaded() {
 void Brambleway::createWorld() {
     LayersGesture* world = LayersGesture::create();
     LayersGesture::current = world;
-    addChild(world);
+    addChild(world, SceneOrder::kWorld);
 
     createPlayer();
     createPlimbo();
@@ -170,7 +174,28 @@ void Brambleway::createWorld() {
     player->setCamera(camera);
     player->setController(controller);
     camera->setTarget(player);
-    schedule([this](float) { endFallOutOfRoom(); }, "fall out of the room");
+    schedule(
+        [this](float dt) {
+            catchClock += dt;
+            // The places that failed as put-backs are those of this visit to the room only.
+            const std::string file = map ? map->getFileName() : std::string();
+            const int room = map && map->currentRoom ? map->currentRoom->roomId : -1;
+            if (failedIn.map != file || failedIn.roomId != room) {
+                failedPlaces.clear();
+                failedIn.map = file;
+                failedIn.roomId = room;
+            }
+            // Standing on the ground in control a moment after a put-back, she was held there: a
+            // later fall is her own (a pit she walked into), not that place's.
+            if (lastPutBack.when >= 0 && player && player->body && player->body->grounded && player->controllable) {
+                stoodSincePutBack += dt;
+                if (stoodSincePutBack >= kStoodAfterPutBack) lastPutBack.when = -1;
+            } else {
+                stoodSincePutBack = 0;
+            }
+            endFallOutOfRoom();
+        },
+        "fall out of the room");
 }
 
 void Brambleway::endFallOutOfRoom() {
@@ -189,12 +214,22 @@ void Brambleway::endFallOutOfRoom() {
         player->letGoOfScene();
     };
     if (map->playsLastScene(roomId)) {
-        // Once begun, a last scene of the game walks her where it will, out of the room too, and
-        // ends the game its own way.
-        if (lastSceneStarted()) return;
+        const bool eden = map->currentRoom->findObjectByName("PlimboEden") != nullptr;
+        if (lastSceneStarted()) {
+            // Once begun, Eden's scene walks her off its floor and goes home its own way. The house
+            // at the end only watches her walk home: out of its room, the game is over.
+            if (eden) return;
+            log("%s: she fell out of room %d (at %.0f, %.0f) while its last scene played; the game goes back to the "
+                "title",
+                map->getFileName().c_str(), roomId, at.x, at.y);
+            sentOn = true;
+            letGo();
+            player->lockControls();
+            quitToTitleSoon();
+            return;
+        }
         // Before, the fall ends the scene the way its map allows: Eden goes on home, the house at
         // the end back to the title.
-        const bool eden = map->currentRoom->findObjectByName("PlimboEden") != nullptr;
         log("%s: she fell out of room %d (at %.0f, %.0f) before its last scene began; %s", map->getFileName().c_str(),
             roomId, at.x, at.y, eden ? "she goes home" : "the game goes back to the title");
         sentOn = true;
@@ -209,6 +244,16 @@ void Brambleway::endFallOutOfRoom() {
     log("%s: she fell out of room %d (at %.0f, %.0f, its lowest line at %.0f); taken as by a pit",
         map->getFileName().c_str(), roomId, at.x, at.y, map->getRoomBottom());
     if (held) letGo();
+    // Caught again soon after a put-back: that place does not hold her, whatever the map says.
+    const std::string file = map->getFileName();
+    if (failedIn.map == file && failedIn.roomId == roomId && lastPutBack.map == file && lastPutBack.roomId == roomId && lastPutBack.when >= 0 &&
+        catchClock - lastPutBack.when < kRecentCatch && !failedHere(lastPutBack.at)) {
+        log("%s: she was caught again %.1f s after being put back at %.0f, %.0f in room %d; she is not put back there "
+            "again",
+            file.c_str(), double(catchClock - lastPutBack.when), double(lastPutBack.at.x), double(lastPutBack.at.y),
+            roomId);
+        failedPlaces.push_back(lastPutBack.at);
+    }
     if (!putBackWhereSheStands()) {
         // Nothing of this map is left to stand at: she goes back to the library, and the game to
         // the title when the library is no place either.
@@ -232,9 +277,28 @@ void Brambleway::endFallOutOfRoom() {
     player->onTriggerEnter(touch);
 }
 
+bool Brambleway::failedHere(const Vec2& at) const {
+    // Within a tile: the same place, whatever the rounding of how she was set down there.
+    constexpr float kSamePlace = 12.0f;
+    if (!map || !map->currentRoom || failedIn.map != map->getFileName() || failedIn.roomId != map->currentRoom->roomId)
+        return false;
+    for (const Vec2& place : failedPlaces)
+        if (place.distance(at) <= kSamePlace) return true;
+    return false;
+}
+
 bool Brambleway::putBackWhereSheStands() {
     if (!player || !map || !map->currentRoom) return false;
     GameRoom* room = map->currentRoom;
+    // Each put-back is remembered: a catch soon after it marks its place as failed.
+    auto putBack = [this](const Vec2& at) {
+        lastPutBack.map = map->getFileName();
+        lastPutBack.roomId = map->currentRoom ? map->currentRoom->roomId : -1;
+        lastPutBack.at = at;
+        lastPutBack.when = catchClock;
+        stoodSincePutBack = 0;
+        return true;
+    };
     std::string why;
     if (GameObject* anchor = player->getRespawnAnchor()) {
         // The platform she last stood on safely carries her, while it is still one of this room's
@@ -243,19 +307,37 @@ bool Brambleway::putBackWhereSheStands() {
         Rect own;
         const bool kept = std::find(here.begin(), here.end(), anchor) != here.end() && !anchor->destroyed;
         const Vec2 back = kept ? anchor->getPosition() + player->getRespawnPoint() : Vec2(NAN, NAN);
-        if (kept && room->ownExtent(&own) && own.containsPoint(back)) return true;
-        why = kept ? "the platform she stood on lies outside the room" : "the platform she stood on is gone";
+        if (kept && room->ownExtent(&own) && own.containsPoint(back) && !failedHere(back)) return putBack(back);
+        why = !kept                 ? "the platform she stood on is gone"
+              : failedHere(back)    ? "she was just caught after being put back there"
+                                    : "the platform she stood on lies outside the room";
+    } else if (failedHere(player->getRespawnPoint())) {
+        why = "she was just caught after being put back there";
     } else if (map->standsAt(room->roomId, player->getRespawnPoint(), &why)) {
-        return true;
+        return putBack(player->getRespawnPoint());
     }
     // Put back where she would only fall again, or at no place at all, she comes back at the room's
-    // start instead, else at the map's.
+    // start instead, else at the map's; a start that just failed is passed over too.
     log("%s: no floor under her own respawn point in room %d (%s); she comes back at the room's start point",
         map->getFileName().c_str(), room->roomId, why.c_str());
-    if (!map->standAtRoomStart("she goes back to the library")) return false;
+    const char* toLibrary = "she goes back to the library";
+    Vec2 start;
+    const bool roomStart = map->roomStartSpot(&start) && !failedHere(start);
+    if (roomStart) {
+        if (!map->standAtRoomStart(toLibrary)) return false;
+    } else {
+        std::string mapWhy;
+        const bool sameRoom = map->fallbackRoomId == room->roomId;
+        if (!map->mapStartStands(&mapWhy) || (sameRoom && failedHere(map->fallbackPosition))) {
+            log("%s: neither the room's start nor the map's start of room %d holds her; %s", map->getFileName().c_str(),
+                room->roomId, toLibrary);
+            return false;
+        }
+        if (!map->standAtMapStart(toLibrary)) return false;
+    }
     player->setRespawnAnchor(nullptr);
     player->setRespawnPoint(player->getPosition());
-    return true;
+    return putBack(player->getPosition());
 }
 
 bool Brambleway::lastSceneStarted() const {
@@ -274,8 +356,21 @@ bool Brambleway::landOtherwise(const Arrival& arrival) {
     const int roomId = arrival.landing == GameMap::Landing::MapStart ? map->fallbackRoomId : arrival.roomId;
     Vec2 at;
     std::string why;
-    if (!map->askedSpot(roomId, arrival.landing, arrival.objectId, arrival.spot, &at) || map->standsAt(roomId, at, &why))
-        return false;
+    if (!map->askedSpot(roomId, arrival.landing, arrival.objectId, arrival.spot, &at)) return false;
+    // Once the room is built, a door or marker she arrives at is sized as the game drew it: her feet
+    // at its bottom, exactly where the way will set her.
+    GameObject* target = nullptr;
+    if (map->currentRoom && map->currentRoom->roomId == roomId && map->currentRoom->built) {
+        if (arrival.landing == GameMap::Landing::Object) target = ObjectRegistry::findObjectById(arrival.objectId);
+        if (arrival.landing == GameMap::Landing::OpenDoor) target = map->currentRoom->findObjectByName("DoorOpened");
+        const auto& here = map->currentRoom->objects;
+        if (target && (std::find(here.begin(), here.end(), target) == here.end() || target->isType("Teleporter") ||
+                       dynamic_cast<StartPoint*>(target)))
+            target = nullptr;
+    }
+    if (target)
+        at = target->getObjectPosition() + Vec2(0, player->objectSize.height / 2 - target->objectSize.height / 2 + 0.001f);
+    if (map->standsAt(roomId, at, &why)) return false;
     // The room's start point asked for and refused is not tried a second time.
     const bool startRefused = arrival.landing == GameMap::Landing::StartPoint;
     map->logRefusal(roomId, why,
@@ -332,7 +427,7 @@ void Brambleway::attachHud() {
     if (!layer) return;
     layer->setController(controller);
     hud = layer;
-    addChild(hud, 99);
+    addChild(hud, SceneOrder::kHud);
     // The glow of an obtained skill or orb lights the room on screen.
     Interface::roomLighting = [] {
         Brambleway* run = Brambleway::current;
@@ -367,7 +462,7 @@ bool Brambleway::endSaveAsked() const {
 GameMap* Brambleway::admit(const std::string& mapFile, const Arrival& at, const char* otherwise, GameMap* current) {
     FileUtils* files = FileUtils::getInstance();
     auto refuse = [&](const std::string& why) -> GameMap* {
-        log("%s cannot be entered at room %d (%s): %s", mapFile.c_str(), at.roomId, why.c_str(), otherwise);
+        if (otherwise) log("%s cannot be entered at room %d (%s): %s", mapFile.c_str(), at.roomId, why.c_str(), otherwise);
         return nullptr;
     };
     GameMap* target = current && current->getFileName() == mapFile ? current : nullptr;
@@ -433,7 +528,7 @@ void Brambleway::loadMap(const std::string& mapFile, GameMap* opened) {
         return;
     }
 
-    addChild(map);
+    addChild(map, SceneOrder::kWorld);
     map->loadSheetTextures();
     map->player = player;
     map->companion = companion;
@@ -475,13 +570,15 @@ void Brambleway::loadMap(const std::string& mapFile, GameMap* opened) {
     case RunEntry::Kind::Map:
         // A start block gives items: she shows the tunic and sword it names.
         if (map->startFromMapData() && player) player->refreshEquipmentSheet();
-        landOtherwise({map->fallbackRoomId, GameMap::Landing::MapStart, -1, false});
+        // Only a map opened at its own start stands her there; a later map comes in by its way,
+        // which puts her at its own place.
+        if (!opened) landOtherwise({map->fallbackRoomId, GameMap::Landing::MapStart, -1, false});
         break;
     }
     // Once the start block is taken: a map read to check the respawn point applies none of its own.
     const Arrival repop = respawnArrival();
-    respawnEnterable = repop.roomId != -1 && repop.objectId != -1 &&
-                       admit(map->repopMapName + ".plist", repop, "a save starts her at this map's start instead", map);
+    // Asked without a line: nothing is refused here, a save only chooses what it will name.
+    respawnEnterable = repop.roomId != -1 && repop.objectId != -1 && admit(map->repopMapName + ".plist", repop, nullptr, map);
 }
 
 Brambleway::Arrival Brambleway::respawnArrival() const {

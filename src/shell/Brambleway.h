@@ -58,7 +58,7 @@ public:
     // continue, the level selection, a new game): the map of that file read (or `current` itself
     // when it is that map), when its name stays inside the resources, its file exists and she can
     // land in it as `at` asks (GameMap::canLand). Otherwise null, with one log line naming the map,
-    // the room, why, and `otherwise` (what happens instead).
+    // the room, why, and `otherwise` (what happens instead); no line when `otherwise` is null.
     static GameMap* admit(const std::string& mapFile, const Arrival& at, const char* otherwise,
                           GameMap* current = nullptr);
     void loadProgress();
@@ -206,6 +206,29 @@ private:
     // its scene begins, the fall ends the scene the way its map goes on: home from Eden, the title
     // from the house.
     void endFallOutOfRoom();
+    // The game time of the run, counted every frame by the catch: what "soon after" is measured in.
+    float catchClock = 0;
+    // A put-back place she is caught again within this many seconds of being set down at, without
+    // having stood there, has failed.
+    static constexpr float kRecentCatch = 5.0f;
+    // Where the last put-back set her down (map file, room, place) and when.
+    struct PutBack {
+        std::string map;
+        int roomId = -1;
+        cocos2d::Vec2 at;
+        float when = -1;
+    };
+    PutBack lastPutBack;
+    // How long she has stood on the ground in control since the last put-back; once she has for
+    // this long, the place held her and a later catch is not held against it.
+    float stoodSincePutBack = 0;
+    static constexpr float kStoodAfterPutBack = 0.25f;
+    // The places of the current room that failed as put-backs, never tried again while she stays in
+    // it; `failedIn` says which map and room they belong to.
+    std::vector<cocos2d::Vec2> failedPlaces;
+    PutBack failedIn;
+    // Whether a put-back to `at` failed in the current room.
+    bool failedHere(const cocos2d::Vec2& at) const;
     // The catch has sent her on out of this map (the library, the next step of a last scene, the
     // title): it waits for the map she is sent to.
     bool sentOn = false;

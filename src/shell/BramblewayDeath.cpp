@@ -4,6 +4,7 @@
 
 #include "actors/GameObject.h"
 #include "audio/SoundEngine.h"
+#include "core/SceneOrder.h"
 #include "effects/LayersGesture.h"
 #include "effects/SmoothFadeIn.h"
 #include "effects/SmoothFadeOut.h"
@@ -58,7 +59,7 @@ void Brambleway::onPlayerDied() {
     DeathMenu* menu = DeathMenu::create(controller, [this] { continueAfterDeath(); });
     if (!menu) return;
     menu->setTag(DeathMenu::kTag);
-    addChild(menu, DeathMenu::kZOrder);
+    addChild(menu, SceneOrder::kDeathMenu);
 }
 
 void Brambleway::continueAfterDeath() {

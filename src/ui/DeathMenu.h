@@ -14,7 +14,6 @@ class ParticlesFX;
 class DeathMenu final : public cocos2d::Layer {
 public:
     static constexpr int kTag = 6567;
-    static constexpr int kZOrder = 99999;
     static constexpr int kWorldMirrorTag = 3056;
     static constexpr int kBackdropTag = 6529;
     static constexpr int kHeroCopyTag = 5439;

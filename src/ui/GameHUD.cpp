@@ -4,6 +4,7 @@
 #include "ui/Musicom.h"
 
 #include "base/Macros.h"
+#include "core/SceneOrder.h"
 #include "effects/ActionPrompts.h"
 #include "effects/CustomLabel.h"
 #include "effects/LocalizedText.h"
@@ -39,9 +40,9 @@ GameHUD::~GameHUD() {
 bool GameHUD::init() {
     if (!Layer::init()) return false;
     panel = Interface::create();
-    if (panel) addChild(panel, 3);
+    if (panel) addChild(panel, SceneOrder::kHudPanels);
     board = Musicom::create();
-    if (board) addChild(board, 5);
+    if (board) addChild(board, SceneOrder::kHudRuneBoard);
     newFlags.assign(kActionCount, false);
     return true;
 }
@@ -70,7 +71,7 @@ void GameHUD::showFading(Node* node, Vec2 position, float fadeTime, float holdTi
     if (node->getParent() != this) {
         node->retain();
         node->removeFromParent();
-        addChild(node, 10);
+        addChild(node, SceneOrder::kHudNotices);
         node->release();
     }
     node->setPosition(position);
@@ -120,7 +121,7 @@ void GameHUD::showActionPrompts(std::vector<ActionPrompt> prompts) {
         Sprite* prompt = createActionPrompt(action, prompts[i].textKey);
         prompt->setCascadeOpacityEnabled(true);
         prompt->setOpacity(0);
-        addChild(prompt, 0);
+        addChild(prompt, SceneOrder::kHudPrompts);
         prompt->runAction(FadeIn::create(0.5f));
         prompt->setPosition(110 * float(i) - (n - 1) * 110 / 2, bottom);
         prompt->setTag(action);
@@ -148,7 +149,7 @@ void GameHUD::showMusicomPrompt(std::string textKey) {
     const Size visible = Director::getInstance()->getVisibleSize();
     prompt->setPosition(visible.width / 2 - 60, 16 * float(sidePrompts.size() + 1) - visible.height / 2);
     sidePrompts[kMusicomAction] = prompt;
-    addChild(prompt);
+    addChild(prompt, SceneOrder::kHudPrompts);
     prompt->runAction(FadeIn::create(0.5f));
 }
 

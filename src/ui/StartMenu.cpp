@@ -31,6 +31,14 @@ constexpr int kCoverZ = 99;
 const char* const kEntryKeys[3] = {"Play", "Settings", "Quit"};
 const int kEntryTags[3] = {StartMenu::kPlayTag, StartMenu::kSettingsTag, StartMenu::kQuitTag};
 constexpr int kMusicMorning = 0;
+// The entries stand in one column, a row apart, Play at the top: every entry takes its place by this
+// one rule, so the three stay in line.
+constexpr float kEntryColumnX = 160;
+constexpr float kEntryRowStep = 50;
+
+Vec2 entryPlace(int entry) {
+    return Vec2(kEntryColumnX, kEntryRowStep * float(StartMenu::Settings - entry));
+}
 
 float buttonWidth() {
     Texture2D* texture = getTextureFromArchive("divers_menus.dat", "bouton_select.png");
@@ -113,9 +121,8 @@ bool StartMenu::init(std::function<void(std::string)> close) {
     menu->setOpacity(0);
     menu->setScale(1.4f);
     menu->setPosition(visible.width / 2 + 80, visible.height / 2);
-    menu->addChild(createButton(kPlayTag, Vec2(160, 50), kEntryKeys[Play]));
-    menu->addChild(createButton(kSettingsTag, Vec2(170, 0), kEntryKeys[Settings]));
-    menu->addChild(createButton(kQuitTag, Vec2(160, -50), kEntryKeys[Quit]));
+    for (int entry : {Play, Settings, Quit})
+        menu->addChild(createButton(kEntryTags[entry], entryPlace(entry), kEntryKeys[entry]));
     addChild(menu);
 
     onClose = std::move(close);

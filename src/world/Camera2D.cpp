@@ -4,6 +4,7 @@
 #include "actors/GameObject.h"
 #include "core/GameRandom.h"
 
+#include <algorithm>
 #include <cmath>
 
 USING_NS_CC;
@@ -30,7 +31,7 @@ bool Camera2D::init() {
     layer = nullptr;
     slideElapsed = slideDuration = 1.0f;
     zoom = 1.0f;
-    bounds = secondaryBounds = kUnbounded;
+    bounds = secondaryBounds = roomArea = kUnbounded;
     useSecondaryBounds = shaking = easedFollow = slowFollow = false;
     shakeAmplitude = Vec2(1, 1);
     Director::getInstance()->getScheduler()->scheduleUpdate(this, 15, false);
@@ -81,6 +82,13 @@ Camera2D::Region Camera2D::allowedRegion(const Rect& area, const Size& visible, 
     return Region{area.origin.x + hw, area.size.width - hw, area.origin.y + hh, area.size.height - hh};
 }
 
+Rect Camera2D::roomAreaOf(const Rect& limits, const Rect& limitsBis) {
+    if (limitsBis.equals(Rect::ZERO)) return limits;
+    if (limits.equals(Rect::ZERO)) return limitsBis;
+    return Rect(std::min(limits.origin.x, limitsBis.origin.x), std::min(limits.origin.y, limitsBis.origin.y),
+                std::max(limits.size.width, limitsBis.size.width), std::max(limits.size.height, limitsBis.size.height));
+}
+
 float Camera2D::glide(float from, float to, float k) {
     if (std::fabs(from - to) < 0.5f) return to;
     return from + (to - from) * k;
@@ -119,21 +127,26 @@ void Camera2D::update(float dt) {
 
     if (!layer) return;
 
+    const Size visible = Director::getInstance()->getVisibleSize();
     const Rect& area = useSecondaryBounds ? secondaryBounds : bounds;
-    Region c = allowedRegion(area, Director::getInstance()->getVisibleSize(), zoom);
+    Region c = allowedRegion(area, visible, zoom);
+    // Whatever area a fight or a scene asks for, and whatever the zoom is now, the view stays on
+    // what the room draws: beyond it lies black.
+    const Region room = allowedRegion(roomArea, visible, zoom);
+    auto inRoom = [&room](const Vec2& p) { return Vec2(room.clampX(p.x), room.clampY(p.y)); };
     Vec2 goal = targetPosition();
 
     if (easedFollow) {
-        Vec2 t(c.clampX(goal.x), c.clampY(goal.y));
+        Vec2 t = inRoom(Vec2(c.clampX(goal.x), c.clampY(goal.y)));
         float k = 0.03f * dt * 60.0f;
-        position = Vec2(glide(position.x, t.x, k), glide(position.y, t.y, k));
-        Vec2 view = position - offset;
+        position = inRoom(Vec2(glide(position.x, t.x, k), glide(position.y, t.y, k)));
+        const Vec2 view = inRoom(position - offset);
         layer->setPosition(origin.x - view.x + shakeOffset.x, origin.y - view.y + shakeOffset.y);
         return;
     }
 
     float k = (slowFollow ? 0.03f : 0.1f) * dt * 60.0f;
-    position = Vec2(c.clampX(glide(position.x, goal.x, k)), c.clampY(glide(position.y, goal.y, k)));
+    position = inRoom(Vec2(c.clampX(glide(position.x, goal.x, k)), c.clampY(glide(position.y, goal.y, k))));
 
     // The look offset never shows area outside the region; the shake may.
     Vec2 view = position - offset;
@@ -141,5 +154,6 @@ void Camera2D::update(float dt) {
     if (!(position.x > c.maxX) && view.x > c.maxX) view.x = c.maxX;
     if (!(position.y < c.minY) && view.y < c.minY) view.y = c.minY;
     if (!(position.y > c.maxY) && view.y > c.maxY) view.y = c.maxY;
+    view = inRoom(view);
     layer->setPosition(origin.x - view.x + shakeOffset.x, origin.y - view.y + shakeOffset.y);
 }

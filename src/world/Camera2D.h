@@ -21,6 +21,9 @@ public:
     cocos2d::Rect getBounds() const { return bounds; }
     void setSecondaryBounds(const cocos2d::Rect& area) { secondaryBounds = area; }
     void setSecondaryBoundsMode(bool on) { useSecondaryBounds = easedFollow = on; }
+    // What the room draws: the view never leaves it, whichever area or mode is chosen, with the
+    // look offset or not (the shake aside). The map sets it on entering a room.
+    void setRoomArea(const cocos2d::Rect& area) { roomArea = area; }
     void setEasedFollow(bool on) { easedFollow = on; }
     void setSlowFollow(bool on) { slowFollow = on; }
     void setShake(bool on);
@@ -41,6 +44,9 @@ public:
     // The range of camera positions that keeps a view of `visible` at `zoom` inside the area
     // (a rectangle of corners: origin = minimum, size fields = maximum).
     static Region allowedRegion(const cocos2d::Rect& area, const cocos2d::Size& visible, float zoom);
+    // A room's area from its two camera limits (corner rectangles; an all-zero one is a room
+    // without that limits object): the box round both.
+    static cocos2d::Rect roomAreaOf(const cocos2d::Rect& limits, const cocos2d::Rect& limitsBis);
     // One axis of the glide: snap within half a pixel, else cover the fraction k of the distance.
     static float glide(float from, float to, float k);
     // Smoothstep progress of a slide (1 for a zero duration).
@@ -60,6 +66,7 @@ public:
     float zoom = 1.0f;
     cocos2d::Rect bounds = kUnbounded;
     cocos2d::Rect secondaryBounds = kUnbounded;
+    cocos2d::Rect roomArea = kUnbounded;
     bool useSecondaryBounds = false;
     bool shaking = false;
     cocos2d::Vec2 shakeAmplitude = cocos2d::Vec2(1, 1);

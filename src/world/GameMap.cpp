@@ -2,6 +2,7 @@
 #include "world/GameMap.h"
 
 #include "actors/GameObject.h"
+#include "core/SceneOrder.h"
 #include "effects/LightingShader.h"
 #include "effects/SpriteBatchShader.h"
 #include "physics/Collider.h"
@@ -377,7 +378,6 @@ std::string pointText(const Vec2& at) {
 bool GameMap::standsAt(int roomId, const Vec2& at, std::string* why) const {
     const GameRoom* room = findRoom(roomId);
     Rect box;
-    float top = 0;
     if (!room) {
         *why = "it has no such room";
     } else if (!std::isfinite(at.x) || !std::isfinite(at.y)) {
@@ -387,10 +387,24 @@ bool GameMap::standsAt(int roomId, const Vec2& at, std::string* why) const {
     } else if (at.x < box.getMinX() || at.x > box.getMaxX() || at.y < box.getMinY() || at.y > box.getMaxY()) {
         *why = "the place " + pointText(at) + " lies outside the room, " + pointText(box.origin) + " to " +
                pointText(Vec2(box.getMaxX(), box.getMaxY()));
-    } else if (!room->groundUnder(at, &top)) {
-        *why = "nothing under the place " + pointText(at) + " to land on";
     } else {
-        return true;
+        // Her own body there, as the physics will treat it.
+        const GameRoom::Footing footing = room->footing(GameRoom::heroineBody(at));
+        switch (footing.kind) {
+        case GameRoom::Footing::Floor:
+            return true;
+        case GameRoom::Footing::Exit:
+            // An exit zone takes her on only if she reaches it before the catch does.
+            if (!beyondRoom(box, Vec2(at.x, footing.top))) return true;
+            *why = "under the place " + pointText(at) + " only an exit zone lies, beyond the room";
+            break;
+        case GameRoom::Footing::InsideBlock:
+            *why = "the place " + pointText(at) + " lies inside a block, which does not hold her";
+            break;
+        case GameRoom::Footing::Nothing:
+            *why = "nothing under the place " + pointText(at) + " holds her";
+            break;
+        }
     }
     return false;
 }
@@ -404,19 +418,38 @@ bool GameMap::askedSpot(int roomId, Landing landing, int objectId, const Vec2& s
     const GameRoom* room = findRoom(roomId);
     if (!room) return false;
     switch (landing) {
-    case Landing::Object:
-        return objectId >= 0 && placeOf(room,
-                                        [objectId](const ValueMap& data) {
-                                            auto id = data.find("ID");
-                                            return id != data.end() && id->second.asInt() == objectId;
-                                        },
-                                        at);
+    case Landing::Object: {
+        std::string kind;
+        const bool found = objectId >= 0 && placeOf(room,
+                                                    [objectId, &kind](const ValueMap& data) {
+                                                        auto id = data.find("ID");
+                                                        if (id == data.end() || id->second.asInt() != objectId) return false;
+                                                        kind = ObjectFactory::choose(data).className;
+                                                        return true;
+                                                    },
+                                                    at);
+        if (!found) return false;
+        if (kind == "Teleporter") {
+            // A pad's arrival lets her body hold only once she has sunk to within its reach.
+            at->y += kPadLandingReach;
+        } else if (kind != "StartingGame") {
+            // She is set down with her feet at the bottom of what she arrives at (a door, a marker),
+            // which the data does not size: a door's height is taken, a taller one only drops her
+            // a little onto its floor.
+            at->y += GameRoom::kHeroinePictureHeight / 2 - kDoorHeight / 2;
+        }
+        return true;
+    }
     case Landing::StartPoint:
         return placeOfClass(room, "StartingGame", at);
     case Landing::Teleporter:
-        return placeOfClass(room, "Teleporter", at);
+        if (!placeOfClass(room, "Teleporter", at)) return false;
+        at->y += kPadLandingReach;
+        return true;
     case Landing::OpenDoor:
-        return placeOfClass(room, "DoorOpened", at);
+        if (!placeOfClass(room, "DoorOpened", at)) return false;
+        at->y += GameRoom::kHeroinePictureHeight / 2 - kDoorHeight / 2;
+        return true;
     case Landing::Anywhere:
         *at = spot;
         return true;
@@ -453,16 +486,20 @@ void GameMap::logRefusal(int roomId, const std::string& why, const std::string& 
     log("%s cannot be entered at room %d (%s): %s", fileName.c_str(), roomId, why.c_str(), instead.c_str());
 }
 
-bool GameMap::outOfRoom(const Vec2& at) const {
+bool GameMap::beyondRoom(const Rect& own, const Vec2& at) {
     // A screen of the game: how far she may be from the room's pieces (a jump over its top, a fall
     // through an open bottom into the exit below) and still be in it.
     constexpr float kScreenWidth = 480, kScreenHeight = 270;
     if (!std::isfinite(at.x) || !std::isfinite(at.y)) return true;
+    return at.x < own.getMinX() - kScreenWidth || at.x > own.getMaxX() + kScreenWidth ||
+           at.y < own.getMinY() - kScreenHeight || at.y > own.getMaxY() + kScreenHeight;
+}
+
+bool GameMap::outOfRoom(const Vec2& at) const {
+    if (!std::isfinite(at.x) || !std::isfinite(at.y)) return true;
     Rect box;
-    if (currentRoom && currentRoom->ownExtent(&box))
-        return at.x < box.getMinX() - kScreenWidth || at.x > box.getMaxX() + kScreenWidth ||
-               at.y < box.getMinY() - kScreenHeight || at.y > box.getMaxY() + kScreenHeight;
-    return at.y < roomBottom - kScreenHeight;
+    if (currentRoom && currentRoom->ownExtent(&box)) return beyondRoom(box, at);
+    return at.y < roomBottom - 270;
 }
 
 bool GameMap::canLand(int roomId, Landing landing, int objectId, bool inControl, std::string* why, const Vec2& spot) const {
@@ -508,7 +545,12 @@ bool GameMap::canLand(int roomId, Landing landing, int objectId, bool inControl,
         if (!present && !anyStart)
             *why = std::string("it holds neither ") + what + ", nor a start point, and the map gives no start";
         else
-            *why = (present ? askedWhy : std::string("it holds no ") + what) + "; " + startWhy + "; " + mapWhy;
+        {
+            // A room without a start point of its own falls to the map's start: that reason once.
+            *why = present ? askedWhy : std::string("it holds no ") + what;
+            for (const std::string* reason : {&startWhy, &mapWhy})
+                if (!reason->empty() && why->find(*reason) == std::string::npos) *why += "; " + *reason;
+        }
         return false;
     }
     if (inControl && playsLastScene(room->roomId)) {
@@ -528,7 +570,7 @@ void GameMap::enterRoom(int roomId) {
     if (room) {
         currentRoom = room;
         if (!room->built && !room->getParent())
-            addChild(room);
+            addChild(room, SceneOrder::kRooms);
         else
             room->setVisible(true);
         room->player = player;
@@ -539,6 +581,7 @@ void GameMap::enterRoom(int roomId) {
             if (player) camera->position = player->getObjectPosition();
             camera->bounds = room->getCameraLimits();
             camera->secondaryBounds = room->getCameraLimitsBis();
+            camera->setRoomArea(Camera2D::roomAreaOf(camera->bounds, camera->secondaryBounds));
         }
 
         float scale = room->cameraZoomFrom;
@@ -563,7 +606,7 @@ void GameMap::enterRoom(int roomId) {
             background = SpriteBackgrounds::create(room->getBackgroundName());
             if (background) {
                 background->camera = camera;
-                addChild(background, -99);
+                addChild(background, SceneOrder::kBackground);
             }
         }
         roomBottom = 0;
@@ -606,7 +649,12 @@ Vec2 GameMap::floorUnderStart(GameObject* start) const {
     const Vec2 at = start->getObjectPosition();
     Collider* column = start->triggerCollider;
     float floor = 0;
-    if (!column || !player || !player->collider || !floorIn(column->getRect(), at.y, &floor)) return at;
+    if (!column || !player || !player->collider) return at;
+    // Her own column under the point: what she would come down on, dropped from it.
+    const Rect beam = column->getRect();
+    const float width = player->collider->getSize().x;
+    const Rect reach(at.x - width / 2 + 0.5f, beam.getMinY(), width - 1, beam.size.height);
+    if (!floorIn(reach, at.y, &floor)) return at;
     return Vec2(at.x, floor + player->objectSize.height / 2 + 0.001f);
 }
 
@@ -745,7 +793,7 @@ void GameMap::unload() {
     }
     // The heroine's and the companion's sprites wait in a holding layer for the next room.
     LayersGesture* holder = LayersGesture::create();
-    addChild(holder);
+    addChild(holder, SceneOrder::kRooms);
     moveBatchNode(holder, "playerSpriteSheet6", "playerSpriteSheet");
     moveBatchNode(holder, "plimbo6", "plimbo");
     holderLayer = holder;
@@ -768,8 +816,8 @@ void GameMap::startRain(float intensity) {
         rainImpacts = nullptr;
         return;
     }
-    addChild(rainBack, -50);
-    addChild(rainFront, 50);
+    addChild(rainBack, SceneOrder::kWeatherBehind);
+    addChild(rainFront, SceneOrder::kWeatherInFront);
     rainImpacts->retain();
     if (!rainBack->isActive()) rainBack->activate(kRainPriority);
     if (!rainFront->isActive()) rainFront->activate(kRainPriority);
@@ -784,8 +832,8 @@ void GameMap::startSnow(float intensity) {
         snowBack = snowFront = nullptr;
         return;
     }
-    addChild(snowBack, -50);
-    addChild(snowFront, 50);
+    addChild(snowBack, SceneOrder::kWeatherBehind);
+    addChild(snowFront, SceneOrder::kWeatherInFront);
     snowBack->activate(kSnowPriority);
     snowFront->activate(kSnowPriority);
 }

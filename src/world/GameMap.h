@@ -60,12 +60,18 @@ public:
     bool canLand(int roomId, Landing landing, int objectId, bool inControl, std::string* why,
                  const cocos2d::Vec2& spot = cocos2d::Vec2::ZERO) const;
     // Whether she can be put at `at` (her middle) in the room, read from the map's data: a finite
-    // place within the room's own extent (its grid of tiles, GameRoom::ownExtent) with ground
-    // under it to land on (GameRoom::groundUnder). False with the reason in `why`.
+    // place within the room's own extent (its grid of tiles, GameRoom::ownExtent) where her body,
+    // let fall, comes to rest on a floor, or falls into an exit zone before the catch would take
+    // her (GameRoom::footing). False with the reason in `why`.
     bool standsAt(int roomId, const cocos2d::Vec2& at, std::string* why) const;
+    // A pad's arrival sets her down this far over the pad before her body holds again.
+    static constexpr float kPadLandingReach = 34.0f;
+    // The height of the game's doors, whose bottom stands on their floor.
+    static constexpr float kDoorHeight = 36.0f;
     // Where a landing asks to put her in the room (the room of the map's start for `MapStart`),
-    // read from the map's data: the object's, the start point's, the pad's or the open door's
-    // place, the map's start, or `spot`. False when the room lacks what it asks for.
+    // read from the map's data, as her position: on the object or the open door (her feet at its
+    // bottom), dropped from the start point, where her body holds again in a pad's arrival, the
+    // map's start, or `spot`. False when the room lacks what it asks for.
     bool askedSpot(int roomId, Landing landing, int objectId, const cocos2d::Vec2& spot, cocos2d::Vec2* at) const;
     // Whether the room's start point, else (in the map's start room) the map's start, is a place
     // she can stand; the reason in `why` when not.
@@ -74,6 +80,9 @@ public:
     // Whether `at` lies out of the current room: at no place, or more than a screen beyond the room's
     // own extent (below its lowest line when it has no level piece).
     bool outOfRoom(const cocos2d::Vec2& at) const;
+    // Whether `at` lies more than a screen beyond the box of a room's own extent: where the catch
+    // takes her.
+    static bool beyondRoom(const cocos2d::Rect& own, const cocos2d::Vec2& at);
     // The one line of a place of the map refused: "<map> cannot be entered at room <r> (<why>):
     // <what happens instead>".
     void logRefusal(int roomId, const std::string& why, const std::string& instead) const;

@@ -136,13 +136,31 @@ void GameRoom::readOwnGround() {
             if (centredBox(at + area.origin, area.size, &box)) passages.push_back(box);
             continue;
         }
-        const bool piece = choice.className == "SquareObject" || choice.className == "DiagoObject" ||
-                           choice.className == "TwowayUpdownBloc";
-        if (!piece && choice.className != "Rope") continue;
+        Piece piece;
+        bool solid = true;
+        if (choice.className == "SquareObject") {
+            piece.kind = Piece::Box;
+        } else if (choice.className == "TwowayUpdownBloc") {
+            piece.kind = Piece::FromAbove;
+        } else if (choice.className == "DiagoObject") {
+            // As the slope builds its collider from its kind; an unknown kind has none.
+            switch (valueIn(data, "InitialID").asInt()) {
+            case 2: piece.kind = Piece::SlopeRising; break;
+            case 3: piece.kind = Piece::SlopeFalling; break;
+            case 4:
+            case 5: piece.kind = Piece::Ceiling; break;
+            default: solid = false; break;
+            }
+        } else if (choice.className == "Rope") {
+            solid = false;
+        } else {
+            continue;
+        }
         // Sized as the blocks size their colliders: whole tiles.
         const Size tiles = SizeFromString(valueIn(data, "TiledSize").asString());
         if (!centredBox(at, Size(kTile * tiles.width, kTile * tiles.height), &box)) continue;
-        if (piece) levelPieces.push_back(box);
+        piece.box = box;
+        if (solid) levelPieces.push_back(piece);
         extent = hasExtent ? extent.unionWithRect(box) : box;
         hasExtent = true;
     }
@@ -153,17 +171,61 @@ bool GameRoom::ownExtent(Rect* box) const {
     return hasExtent;
 }
 
-bool GameRoom::groundUnder(const Vec2& at, float* top) const {
-    if (!std::isfinite(at.x) || !std::isfinite(at.y)) return false;
-    bool found = false;
-    for (const auto* list : {&levelPieces, &passages})
-        for (const Rect& piece : *list) {
-            // Her column is her middle: a piece she only brushes with a side is no floor. One whose
-            // top is at most a tile over her middle lifts her onto it; one higher up holds her inside.
-            if (piece.getMinX() > at.x || piece.getMaxX() < at.x || piece.getMaxY() > at.y + kTile) continue;
-            if (!found || piece.getMaxY() > *top) *top = piece.getMaxY();
-            found = true;
+Rect GameRoom::heroineBody(const Vec2& position) {
+    return Rect(position.x - kHeroineWidth / 2, position.y - kHeroineBodyDrop - kHeroineHeight / 2, kHeroineWidth,
+                kHeroineHeight);
+}
+
+GameRoom::Footing GameRoom::footing(const Rect& body) const {
+    // Measured as the step measures a body coming down: a piece that only touches her side holds
+    // nothing; half a pixel covers the rounding of where a way sets her down.
+    constexpr float kSlack = 0.5f;
+    const float feet = body.getMinY();
+    Footing found;
+    bool any = false;
+    auto offer = [&](Footing::Kind kind, float top) {
+        if (any && top <= found.top) return;
+        found.kind = kind, found.top = top, any = true;
+    };
+    bool inside = false;
+    for (const Piece& piece : levelPieces) {
+        const Rect& r = piece.box;
+        if (r.getMinX() >= body.getMaxX() || r.getMaxX() <= body.getMinX()) continue;
+        switch (piece.kind) {
+        case Piece::Box:
+            if (r.getMaxY() <= feet + kSlack)
+                offer(Footing::Floor, r.getMaxY());
+            else if (r.getMinY() < feet && r.getMinX() < body.getMidX() && r.getMaxX() > body.getMidX())
+                inside = true; // under her middle: a wall she only brushes with a side is no floor
+            break;
+        case Piece::FromAbove:
+            if (r.getMaxY() <= feet + kSlack) offer(Footing::Floor, r.getMaxY());
+            break;
+        case Piece::SlopeRising:
+        case Piece::SlopeFalling: {
+            // The surface where her nearest corner meets it; a body in the slope is lifted onto it.
+            const bool falling = piece.kind == Piece::SlopeFalling;
+            const float x = falling ? std::max(body.getMinX(), r.getMinX()) : std::min(body.getMaxX(), r.getMaxX());
+            const float t = (x - r.getMinX()) / r.size.width;
+            const float surface = falling ? r.getMaxY() - r.size.height * t : r.getMinY() + r.size.height * t;
+            if (surface <= feet + kSlack || r.getMinY() < feet) offer(Footing::Floor, surface);
+            break;
         }
+        case Piece::Ceiling:
+            break;
+        }
+    }
+    for (const Rect& r : passages) {
+        if (r.getMinX() > body.getMaxX() || r.getMaxX() < body.getMinX() || r.getMinY() > body.getMaxY()) continue;
+        // Already in it, she is taken at once.
+        offer(Footing::Exit, std::min(r.getMaxY(), feet));
+    }
+    // A block at her feet lets her through to whatever lies under it: that is no place to stand.
+    if (inside && (!any || found.kind == Footing::Floor)) {
+        found.kind = Footing::InsideBlock;
+        any = true;
+    }
+    if (!any) found.kind = Footing::Nothing;
     return found;
 }
 

@@ -38,10 +38,26 @@ public:
     // The room's own extent: the box around the level pieces of its grid of tiles, read from its data
     // when it is made, whatever camera limits the file gives; false when it has no level piece.
     bool ownExtent(cocos2d::Rect* box) const;
-    // The top of the highest piece she would come down on falling straight from `at` (her middle):
-    // a solid level piece, or a passage (an exit zone) that takes her on, crossing her column with
-    // its top below `at` or at most a tile above it. Read from the room's data; false when none.
-    bool groundUnder(const cocos2d::Vec2& at, float* top) const;
+    // Her body as the game builds it: the box the physics moves and stands on the ground, held this
+    // far under her position while she stands; her picture is this tall, its bottom at her feet.
+    static constexpr float kHeroineWidth = 14;
+    static constexpr float kHeroineHeight = 32;
+    static constexpr float kHeroineBodyDrop = 8;
+    static constexpr float kHeroinePictureHeight = 48;
+    // Her standing body when she is at `position`.
+    static cocos2d::Rect heroineBody(const cocos2d::Vec2& position);
+    // What the physics step does with her body set down at `body` and let fall straight down, read
+    // from the room's level pieces as the blocks build their colliders: the first piece whose top
+    // she crosses from above holds her (a block, a slope's surface, a two-way block whose top is at
+    // or under her feet); a block she is already inside at her feet, under her middle, holds nothing
+    // (the step only stops a body that comes into a block from outside) and makes the place no place
+    // to stand, and a two-way block over her feet holds nothing either;
+    // an exit zone she falls into before any floor takes her on.
+    struct Footing {
+        enum Kind { Floor, Exit, InsideBlock, Nothing } kind = Nothing;
+        float top = 0; // where her feet come to rest (Floor) or meet the exit zone (Exit)
+    };
+    Footing footing(const cocos2d::Rect& body) const;
     // Camera limits (either set) reaching more than a screen beyond the room's own extent are kept
     // to it, with one log line; a room without level pieces keeps them as the file gives them.
     void keepCameraLimitsToRoom();
@@ -98,8 +114,14 @@ protected:
     // Reads the level pieces and exit zones of the room's data, once, when the room is made.
     void readOwnGround();
 
-    std::vector<cocos2d::Rect> levelPieces; // solid pieces of the grid, ropes left out
-    std::vector<cocos2d::Rect> passages;    // exit zones she can fall into
+    // A level piece of the grid as its collider holds her: a box, a floor slope (its surface rising
+    // or falling to the right), or a block that holds her only coming down onto it.
+    struct Piece {
+        enum Kind { Box, SlopeRising, SlopeFalling, FromAbove, Ceiling } kind = Box;
+        cocos2d::Rect box;
+    };
+    std::vector<Piece> levelPieces;      // the pieces with a collider, ropes left out
+    std::vector<cocos2d::Rect> passages; // exit zones she can fall into
     cocos2d::Rect extent;
     bool hasExtent = false;
 };

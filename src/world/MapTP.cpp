@@ -89,6 +89,11 @@ void MapTP::close(const std::function<void()>& onDone) {
     if (onDone) onDone();
 }
 
+Collider* MapTP::upArea() const {
+    if (needsAction != 1 || linkedRoom == -1 || linkedDoor == -1) return nullptr;
+    return triggerCollider;
+}
+
 void MapTP::setDoorTrigger(float width, float height) {
     setTriggerCollider(Collider::create(width, height, "Door", "MapTP", this));
 }

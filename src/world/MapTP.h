@@ -5,6 +5,7 @@
 #pragma once
 
 #include "actors/GameObject.h"
+#include "actors/UpPlace.h"
 
 #include <functional>
 #include <string>
@@ -44,8 +45,10 @@ enum DoorLock : int {
 // The side of the room an exit leads out of.
 enum OutDirection : int { OutCenter = -1, OutUp = 0, OutRight = 1, OutDown = 2, OutLeft = 3 };
 
-class MapTP : public GameObject {
+class MapTP : public GameObject, public UpPlace {
 public:
+    // A door taken with Up answers it over its trigger, when it leads somewhere.
+    Collider* upArea() const override;
     // The common object keys, then "LinkedMap", "LinkedRoom", "LinkedDoor" and "Locked". A missing
     // link reads 0; a mistyped or impossible one is logged and leads nowhere (-1).
     bool initWithData(cocos2d::ValueMap& dictionary) override;

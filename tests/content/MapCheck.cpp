@@ -5,9 +5,11 @@
 #include "actors/Ennemi.h"
 #include "actors/NeoEnnemi.h"
 #include "actors/NonPlayable.h"
+#include "actors/UpPlace.h"
 #include "core/AnimationBuilder.h"
 #include "core/ResourceArchives.h"
 #include "effects/CustomLabel.h"
+#include "effects/LayersGesture.h"
 #include "enemies/AcidFrogus.h"
 #include "enemies/DarkBlob.h"
 #include "enemies/FieldFrogg.h"
@@ -26,6 +28,7 @@
 #include "npcs/TalkingCharacter.h"
 #include "objects/CollectibleFunctions.h"
 #include "objects/DoorObject.h"
+#include "objects/Flower.h"
 #include "objects/LightObject.h"
 #include "physics/Collider.h"
 #include "physics/PhysicEngine.h"
@@ -40,6 +43,7 @@
 #include "world/GameRoom.h"
 #include "world/MapTP.h"
 #include "world/ObjectFactory.h"
+#include "world/ObjectRegistry.h"
 #include "world/RoomDeco.h"
 #include "world/SpriteBackgrounds.h"
 
@@ -48,8 +52,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -175,12 +182,6 @@ struct RoomShape {
         bool inSolidOnPurpose;
     };
     std::vector<Placed> placed;
-    // The camera's area (origin: lower corner, size fields: upper corner), widened by the second
-    // area a room's events may move it to.
-    float minX() const { return limitsBisCount ? std::min(limits.origin.x, limitsBis.origin.x) : limits.origin.x; }
-    float maxX() const { return limitsBisCount ? std::max(limits.size.width, limitsBis.size.width) : limits.size.width; }
-    float minY() const { return limitsBisCount ? std::min(limits.origin.y, limitsBis.origin.y) : limits.origin.y; }
-    float maxY() const { return limitsBisCount ? std::max(limits.size.height, limitsBis.size.height) : limits.size.height; }
 };
 
 Rect rectAt(const ValueMap& data) {
@@ -191,44 +192,6 @@ Rect rectAt(const ValueMap& data) {
 
 std::string span(float from, float to) {
     return std::to_string(int(std::lround(from))) + ".." + std::to_string(int(std::lround(to)));
-}
-
-// Every place she can stand lies inside the camera limits, her body's half width aside: a top of a
-// block or platform with room for her above it, under the room's highest block. Out of the limits
-// the camera stops and she walks off the view.
-void checkStandingInView(const RoomShape& r, std::vector<Finding>& out) {
-    if (!r.limitsCount || r.solids.empty()) return;
-    float roomTop = -1e9f;
-    for (const Rect& s : r.solids) roomTop = std::max(roomTop, s.getMaxY());
-    std::vector<Rect> surfaces = r.solids;
-    surfaces.insert(surfaces.end(), r.platforms.begin(), r.platforms.end());
-    for (const Rect& s : surfaces) {
-        const float top = s.getMaxY();
-        if (top + kHeroineHeight > roomTop) continue;
-        // The stretches of its top that no block over her head covers.
-        std::vector<std::pair<float, float>> free = {{s.getMinX(), s.getMaxX()}};
-        for (const Rect& o : r.solids) {
-            if (!(o.getMinY() < top + kHeroineHeight && o.getMaxY() > top)) continue;
-            std::vector<std::pair<float, float>> left;
-            for (auto [a, b] : free) {
-                if (o.getMinX() > a) left.push_back({a, std::min(b, o.getMinX())});
-                if (o.getMaxX() < b) left.push_back({std::max(a, o.getMaxX()), b});
-            }
-            free.clear();
-            for (auto piece : left)
-                if (piece.second > piece.first) free.push_back(piece);
-        }
-        const float half = kHeroineWidth / 2;
-        for (auto [a, b] : free) {
-            const bool outX = a < r.minX() - half || b > r.maxX() + half;
-            const bool outY = top < r.minY() || top + kHeroineHeight > r.maxY();
-            if (outX || outY)
-                out.push_back({r.map, r.room, -1,
-                               "she can stand at x " + span(a, b) + " on y " + span(top, top) +
-                                   ", outside the camera limits x " + span(r.minX(), r.maxX()) + " y " +
-                                   span(r.minY(), r.maxY()) + ": the camera stops and she leaves the view"});
-        }
-    }
 }
 
 // No object's centre lies inside a solid block, unless its map marks it so (InSolid=true): it
@@ -380,14 +343,13 @@ void checkArrivalsClearOfHud(const RoomShape& r, const Vec2& at, const std::stri
     }
 }
 
-// What a sprite paints of its own picture, in the sprite's coordinates (origin its lower left
-// corner): the box of every painted pixel, and the columns painted in its lowest painted row, its
-// foot. Empty when it paints nothing or its pixels cannot be read.
-struct Painted {
-    Rect box;
-    float footLeft = 0, footRight = 0;
+// A sprite's own picture read texel by texel: its size, and whether the texel at column x, row y
+// (rows counted from the picture's top) holds paint. Empty when its pixels cannot be read.
+struct Texels {
+    int w = 0, h = 0;
+    std::function<bool(int, int)> painted;
 };
-std::optional<Painted> paintedBy(Sprite* sprite) {
+std::optional<Texels> texelsOf(Sprite* sprite) {
     Texture2D* texture = sprite ? sprite->getTexture() : nullptr;
     if (!texture || sprite->isTextureRectRotated()) return std::nullopt;
     const Rect rect = sprite->getTextureRect();
@@ -397,10 +359,23 @@ std::optional<Painted> paintedBy(Sprite* sprite) {
     if (x0 < 0 || y0 < 0 || w <= 0 || h <= 0 || x0 + w > tw || y0 + h > th ||
         pixels.size() < size_t(tw) * size_t(th) * 4)
         return std::nullopt;
-    // Rows count from the picture's top.
-    auto painted = [&](int x, int y) {
-        return pixels[(size_t(y0 + y) * size_t(tw) + size_t(x0 + x)) * 4 + 3] > 0;
-    };
+    return Texels{w, h, [&pixels, x0, y0, tw](int x, int y) {
+                      return pixels[(size_t(y0 + y) * size_t(tw) + size_t(x0 + x)) * 4 + 3] > 0;
+                  }};
+}
+
+// What a sprite paints of its own picture, in the sprite's coordinates (origin its lower left
+// corner): the box of every painted pixel, and the columns painted in its lowest painted row, its
+// foot. Empty when it paints nothing or its pixels cannot be read.
+struct Painted {
+    Rect box;
+    float footLeft = 0, footRight = 0;
+};
+std::optional<Painted> paintedBy(Sprite* sprite) {
+    const std::optional<Texels> texels = texelsOf(sprite);
+    if (!texels) return std::nullopt;
+    const int w = texels->w, h = texels->h;
+    const auto& painted = texels->painted;
     int left = w, right = -1, top = h, bottom = -1;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -465,6 +440,150 @@ Foot drawnFoot(Node* node) {
     return foot;
 }
 
+// --- her whole body in view wherever she can stand, and a wall drawn where the room stops her ---------
+
+// Her body as the game builds her: the box the physics stands and stops (her collider), and that box
+// together with every pixel her standing, walking and running pictures paint, facing
+// either way; the latter counted from the middle of her feet.
+struct HeroineBody {
+    float width = 0, height = 0;
+    Rect drawn;
+};
+HeroineBody heroineBody(PlayerObject* her) {
+    HeroineBody body;
+    if (!her || !her->collider) return body;
+    // Her standing collider set in place under her, as every frame of the game sets it; away from
+    // every room's pieces, which would hold her crouched. Her feet are counted from her node.
+    const Vec2 at = her->getPosition(), away(-1e5f, -1e5f);
+    const bool flip = her->flipX;
+    her->setObjectPosition(away);
+    her->updatePostureColliders();
+    her->setFlipX(flip);
+    const Rect standing = her->collider->getRect();
+    body.width = standing.size.width;
+    body.height = standing.size.height;
+    body.drawn = Rect(-body.width / 2, 0, body.width, body.height);
+    const Vec2 feet = at + Vec2(standing.getMidX(), standing.getMinY()) - away;
+    her->setObjectPosition(at);
+    her->setFlipX(flip);
+    Sprite* sprite = her->sprite;
+    if (!sprite) return body;
+    SpriteFrame* shown = sprite->getSpriteFrame();
+    if (shown) shown->retain();
+    for (const char* name : {"player_stand", "player_marche", "player_run"}) {
+        auto found = her->animations.find(name);
+        if (found == her->animations.end() || !found->second) continue;
+        for (AnimationFrame* frame : found->second->getFrames())
+            for (bool facingLeft : {false, true}) {
+                sprite->setSpriteFrame(frame->getSpriteFrame());
+                her->setFlipX(facingLeft);
+                const auto painted = paintedBy(sprite);
+                if (!painted) continue;
+                const Vec2 corner = sprite->getPosition() -
+                                    Vec2(sprite->getAnchorPointInPoints().x * sprite->getScaleX(),
+                                         sprite->getAnchorPointInPoints().y * sprite->getScaleY());
+                const Rect box(corner.x + painted->box.getMinX() * sprite->getScaleX() - feet.x,
+                               corner.y + painted->box.getMinY() * sprite->getScaleY() - feet.y,
+                               painted->box.size.width * sprite->getScaleX(),
+                               painted->box.size.height * sprite->getScaleY());
+                body.drawn = body.drawn.unionWithRect(box);
+            }
+    }
+    her->setFlipX(flip);
+    if (shown) {
+        sprite->setSpriteFrame(shown);
+        shown->release();
+    }
+    return body;
+}
+
+// How much of a wall that stops her the view shows beyond her at least: a tile, or the whole wall
+// when it is thinner.
+constexpr float kWallShown = 12;
+
+// Wherever she can stand (a top of a block or platform with her height free above it, under the
+// room's highest block), her whole body, as she is drawn, lies inside the room's camera limits: out
+// of them the camera stops and she walks off the view. She stands from where a wall stops her
+// collider, or, at a ledge's end, as long as her collider still rests on it. Where a wall stops
+// her, the view shows it: a tile of it, or all of a thinner one, lies inside the limits; otherwise
+// she stops against nothing the screen shows. What stops her in a room is its solid blocks, which
+// are drawn with their tiles.
+void checkBodyInViewWhereSheStands(const RoomShape& r, const HeroineBody& her, std::vector<Finding>& out) {
+    if (!r.limitsCount || r.solids.empty() || her.width <= 0) return;
+    // The room's area, as the camera keeps its view to it: both its limits (a scene or a fight may
+    // take the view on to the second).
+    const Rect area = Camera2D::roomAreaOf(r.limits, r.limitsBis);
+    const float minX = area.origin.x, maxX = area.size.width, minY = area.origin.y, maxY = area.size.height;
+    float roomTop = -1e9f;
+    for (const Rect& s : r.solids) roomTop = std::max(roomTop, s.getMaxY());
+    // The tops she walks on: pieces side by side at one height are one floor.
+    std::vector<Rect> surfaces = r.solids;
+    surfaces.insert(surfaces.end(), r.platforms.begin(), r.platforms.end());
+    std::sort(surfaces.begin(), surfaces.end(), [](const Rect& a, const Rect& b) {
+        return a.getMaxY() != b.getMaxY() ? a.getMaxY() < b.getMaxY() : a.getMinX() < b.getMinX();
+    });
+    std::vector<std::pair<float, std::pair<float, float>>> floors; // top, x from..to
+    for (const Rect& s : surfaces) {
+        if (!floors.empty() && floors.back().first == s.getMaxY() && s.getMinX() <= floors.back().second.second)
+            floors.back().second.second = std::max(floors.back().second.second, s.getMaxX());
+        else
+            floors.push_back({s.getMaxY(), {s.getMinX(), s.getMaxX()}});
+    }
+    const std::string limits = "the camera limits x " + span(minX, maxX) + " y " + span(minY, maxY);
+    for (const auto& [top, extent] : floors) {
+        if (top + her.height > roomTop) continue;
+        // The stretches of the floor that no block at her height covers, and the block that ends
+        // each stretch on either side, if any.
+        struct Stretch {
+            float a, b;
+            const Rect *leftWall = nullptr, *rightWall = nullptr;
+        };
+        std::vector<Stretch> free = {{extent.first, extent.second}};
+        for (const Rect& o : r.solids) {
+            if (!(o.getMinY() < top + her.height && o.getMaxY() > top)) continue;
+            std::vector<Stretch> left;
+            for (const Stretch& f : free) {
+                // A block that reaches or touches the stretch's end is the wall there.
+                if (o.getMinX() > f.a)
+                    left.push_back({f.a, std::min(f.b, o.getMinX()), f.leftWall, o.getMinX() <= f.b ? &o : f.rightWall});
+                if (o.getMaxX() < f.b)
+                    left.push_back({std::max(f.a, o.getMaxX()), f.b, o.getMaxX() >= f.a ? &o : f.leftWall, f.rightWall});
+            }
+            free.clear();
+            for (const Stretch& piece : left)
+                if (piece.b > piece.a) free.push_back(piece);
+        }
+        for (const Stretch& f : free) {
+            // Where her middle can be: against a wall, or with her collider's edge on the ledge's end.
+            const float from = f.leftWall ? f.a + her.width / 2 : f.a - her.width / 2;
+            const float to = f.rightWall ? f.b - her.width / 2 : f.b + her.width / 2;
+            if (from > to) continue; // too narrow for her between two walls
+            const Rect body(from + her.drawn.getMinX(), top + her.drawn.getMinY(),
+                            to - from + her.drawn.size.width, her.drawn.size.height);
+            if (body.getMinX() < minX - 0.01f || body.getMaxX() > maxX + 0.01f || body.getMinY() < minY - 0.01f ||
+                body.getMaxY() > maxY + 0.01f)
+                out.push_back({r.map, r.room, -1,
+                               "she can stand at x " + span(f.a, f.b) + " on y " + span(top, top) +
+                                   ", where her body as drawn spans x " + span(body.getMinX(), body.getMaxX()) + " y " +
+                                   span(body.getMinY(), body.getMaxY()) + ", outside " + limits +
+                                   ": the camera stops and she leaves the view"});
+            for (const Rect* wall : {f.leftWall, f.rightWall}) {
+                if (!wall) continue;
+                const bool onLeft = wall == f.leftWall;
+                const float face = onLeft ? f.a : f.b;
+                const float shown = onLeft ? face - minX : maxX - face;
+                if (shown + 0.01f >= std::min(kWallShown, wall->size.width)) continue;
+                out.push_back({r.map, r.room, -1,
+                               "the wall that stops her at x " + number(face) + " on y " + number(top) + " (the block at x " +
+                                   span(wall->getMinX(), wall->getMaxX()) + " y " +
+                                   span(wall->getMinY(), wall->getMaxY()) + ") shows " +
+                                   pixels(std::max(0.0f, shown)) + " inside " + limits +
+                                   ": she stops against nothing the screen shows"});
+            }
+        }
+    }
+}
+
 // The columns of a sheet frame that hold any paint, counted from the frame's centre: the door as
 // drawn. Empty when the frame or its pixels cannot be read.
 std::optional<std::pair<float, float>> drawnColumns(const std::string& frameName) {
@@ -500,34 +619,28 @@ struct Area {
     std::string what;
 };
 
-// Whether two rectangles share more than an edge.
-bool overlaps(const Rect& a, const Rect& b) {
-    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
-           b.getMinY() < a.getMaxY();
-}
-
 std::string box(const Rect& r) {
     return "x " + span(r.getMinX(), r.getMaxX()) + " y " + span(r.getMinY(), r.getMaxY());
 }
 
-// The part of an object that answers Up, other than a door: her Up opens the chest she touches
-// (a Container), the start point's beam offers the way back to the library while its prompt is
-// there, a pad offers the journey, and the book stand opens the book choice. Null for anything else.
-const Collider* upPlaceOf(GameObject* object, std::string& what) {
-    if (!object || !object->triggerCollider) return nullptr;
-    if (auto* start = dynamic_cast<StartingGame*>(object)) {
+// The part of an object that answers Up, other than a door (the game's Up places: the start point's
+// beam where it leads back to the library, a pad, a chest, the book stand), how a finding names it and
+// whether it measures her by her whole body rather than her trigger. Null for anything else.
+const Collider* upPlaceOf(GameObject* object, std::string& what, bool& byBody) {
+    auto* place = dynamic_cast<UpPlace*>(object);
+    if (!place || dynamic_cast<MapTP*>(object)) return nullptr;
+    if (dynamic_cast<StartingGame*>(object))
         what = "the start point's light column";
-        return start->prompt.node() ? object->triggerCollider : nullptr;
-    }
-    if (dynamic_cast<Teleporter*>(object))
+    else if (dynamic_cast<Teleporter*>(object))
         what = "the pad's light column";
     else if (object->isType("Container"))
         what = "the chest";
     else if (dynamic_cast<ChooseBookLauncher*>(object))
         what = "the book stand";
     else
-        return nullptr;
-    return object->triggerCollider;
+        what = "the place that answers Up";
+    byBody = place->measuresHerBody();
+    return place->upArea();
 }
 
 // A door's trigger: what the heroine's contact takes for a door (the "MapTP" tag), answering Up or
@@ -537,25 +650,51 @@ const Collider* doorTriggerOf(GameObject* object) {
     return object->triggerCollider->hasTag("MapTP") ? object->triggerCollider : nullptr;
 }
 
-// No place that answers Up shares ground with a door's trigger: Up there takes the door, and what
-// the place offers is lost.
+// How far apart two rectangles lie along one axis; 0 where they overlap or touch.
+float gapBetween(float minA, float maxA, float minB, float maxB) {
+    return std::max(0.0f, std::max(minA - maxB, minB - maxA));
+}
+
+// Nowhere can she touch a door's trigger and another place that answers Up at once: on one axis at
+// least, the gap between them is as wide as she is there (her trigger as the game builds her, or her
+// body where the place measures her by it). Else she stands in both, and the door and the place
+// vie for the same Up.
 void checkUpPlacesClearOfDoors(const std::vector<BuiltObject>& placed, std::vector<Finding>& out) {
-    std::map<std::pair<std::string, int>, std::vector<Area>> places, doors;
+    auto* her = dynamic_cast<PlayerObject*>(ObjectRegistry::findObjectByName("Player"));
+    if (!her || !her->triggerCollider || !her->collider) return;
+    const Size trigger = her->triggerCollider->getRect().size, body = her->collider->getRect().size;
+    struct UpArea {
+        Area area;
+        bool byBody;
+    };
+    std::map<std::pair<std::string, int>, std::vector<UpArea>> places;
+    std::map<std::pair<std::string, int>, std::vector<Area>> doors;
     for (const BuiltObject& p : placed) {
         std::string what;
-        if (const Collider* up = upPlaceOf(p.object, what))
-            places[{p.map, p.room}].push_back({&p, up->getRect(), what});
+        bool byBody = false;
+        if (const Collider* up = upPlaceOf(p.object, what, byBody))
+            places[{p.map, p.room}].push_back({{&p, up->getRect(), what}, byBody});
         if (const Collider* door = doorTriggerOf(p.object))
             doors[{p.map, p.room}].push_back({&p, door->getRect(), "door"});
     }
     for (const auto& [room, list] : places)
-        for (const Area& place : list)
-            for (const Area& door : doors[room])
-                if (overlaps(place.rect, door.rect))
-                    out.push_back({place.object->map, place.object->room, place.object->id,
-                                   place.what + " (" + box(place.rect) + ") overlaps the trigger of door " +
-                                       std::to_string(door.object->id) + " (" + box(door.rect) +
-                                       "): Up there takes the door"});
+        for (const UpArea& up : list)
+            for (const Area& door : doors[room]) {
+                const Rect& a = up.area.rect;
+                const Rect& b = door.rect;
+                // The door knows her by her trigger; the place by her trigger or her body.
+                const float width = up.byBody ? std::max(trigger.width, body.width) : trigger.width;
+                const float height = up.byBody ? std::max(trigger.height, body.height) : trigger.height;
+                const float across = gapBetween(a.getMinX(), a.getMaxX(), b.getMinX(), b.getMaxX());
+                const float upDown = gapBetween(a.getMinY(), a.getMaxY(), b.getMinY(), b.getMaxY());
+                if (across >= width || upDown >= height) continue;
+                out.push_back({up.area.object->map, up.area.object->room, up.area.object->id,
+                               up.area.what + " (" + box(a) + ") lies " + pixels(across) + " across and " +
+                                   pixels(upDown) + " up or down from the trigger of door " +
+                                   std::to_string(door.object->id) + " (" + box(b) + "): she, " +
+                                   pixels(width) + " wide and " + pixels(height) +
+                                   " tall, touches both at once"});
+            }
 }
 
 // The top of a solid piece the game builds: flat, or a floor slope from its left end's height to its
@@ -622,17 +761,17 @@ struct Standing {
 };
 
 // Whether a thing of this class stands on the ground where it is placed: what falls (a body with
-// gravity) comes to rest on it, and the characters, the vendor, chests, torches, statues, pads and
-// the room's painted pieces are set down on it. What flies, swims or hangs has no body with gravity
-// and is none of these. Enemies are left to their own moves: they leap, dive, rise out of the
-// ground and crouch from their first frame.
+// gravity) comes to rest on it, and the characters, the vendor, chests, torches, statues, pads,
+// flowers and the room's painted pieces are set down on it. What flies, swims or hangs has no body
+// with gravity and is none of these. Enemies leap, dive, rise out of the ground and crouch from
+// their first frame: they are read through a run once they rest (EnemyFootingRunTest.cpp).
 bool stands(GameObject* object) {
     if (dynamic_cast<Ennemi*>(object) || dynamic_cast<NeoEnnemi*>(object)) return false;
     if (object->body) return object->body->gravity;
     return dynamic_cast<TalkingCharacter*>(object) || dynamic_cast<BoutiqueVendor*>(object) ||
            object->isType("Container") || dynamic_cast<LightObject*>(object) ||
            dynamic_cast<NutyStatue*>(object) || dynamic_cast<Teleporter*>(object) ||
-           dynamic_cast<RoomDeco*>(object);
+           dynamic_cast<RoomDeco*>(object) || dynamic_cast<Flower*>(object);
 }
 
 // The decorations that hang on a wall or from the ceiling, or lie in a pool: every other one stands.
@@ -672,16 +811,49 @@ void gatherStanding(const std::vector<BuiltObject>& placed, const GroundByRoom& 
     }
 }
 
-// A light column's foot: the game sets the beam down on the floor under its point (the highest
-// solid top within the column's width, read by the game's own rule with only the room's pieces in
-// play); it must stand on the ground there.
-void gatherColumnFeet(const std::vector<BuiltObject>& placed, std::vector<Standing>& standing) {
+// For each column of a picture's pixels, how far above its bottom edge its lowest painted pixel lies;
+// -1 for a column it leaves clear. Empty when its pixels cannot be read.
+std::vector<int> lowestPaintByColumn(Sprite* sprite) {
+    const std::optional<Texels> texels = texelsOf(sprite);
+    if (!texels) return {};
+    std::vector<int> lowest(size_t(texels->w), -1);
+    for (int x = 0; x < texels->w; ++x)
+        for (int y = texels->h - 1; y >= 0; --y)
+            if (texels->painted(x, y)) {
+                lowest[size_t(x)] = texels->h - 1 - y;
+                break;
+            }
+    return lowest;
+}
+
+// A column of light stands on flat ground: the game sets its beam down on the floor under its
+// point (the highest solid top within the column's width, by its own rule, with only the room's
+// pieces in play), and under every column of pixels its rays paint, swaying from one end of their
+// sway to the other, the ground lies at the bottom of the beam there within a design pixel: the
+// beam neither sinks into a slope or a step beside it nor hangs over a drop.
+void checkLightColumnsStandOnFlatGround(const std::vector<BuiltObject>& placed, GroundByRoom& ground,
+                                        std::vector<Finding>& out) {
     std::map<std::pair<std::string, int>, std::set<const PhysicsOwner*>> rooms;
     for (const BuiltObject& p : placed)
         if (p.object) rooms[{p.map, p.room}].insert(p.object);
+    // The columns are made in a world layer of their own, as a room makes them.
+    LayersGesture* previous = LayersGesture::current;
+    LayersGesture* layer = LayersGesture::create();
+    layer->retain();
+    LayersGesture::current = layer;
     for (const BuiltObject& p : placed) {
-        if (!dynamic_cast<StartingGame*>(p.object) && !dynamic_cast<Teleporter*>(p.object)) continue;
-        if (!p.object->triggerCollider) continue;
+        const bool start = dynamic_cast<StartingGame*>(p.object) != nullptr;
+        if (!start && !dynamic_cast<Teleporter*>(p.object)) continue;
+        // A room without a solid piece is no room she walks in (a loose map of a test).
+        if (!p.object->triggerCollider || ground[{p.map, p.room}].empty()) continue;
+        const std::string what = start ? "the start point's light column" : "the pad's light column";
+        const std::vector<LightRay>& rays = start ? StartingGame::kLightRays : Teleporter::kLightRays;
+        const Vec2 at = p.object->getPosition();
+        Sprite* column = createLightColumn("columns", 0, at, rays);
+        if (!column || column->getChildrenCount() != ssize_t(rays.size())) {
+            out.push_back({p.map, p.room, p.id, what + " cannot be built from its rays"});
+            continue;
+        }
         const std::set<const PhysicsOwner*>& own = rooms[{p.map, p.room}];
         std::vector<Collider*> off;
         for (Collider* c : PhysicEngine::getInstance()->getColliders())
@@ -689,17 +861,66 @@ void gatherColumnFeet(const std::vector<BuiltObject>& placed, std::vector<Standi
                 c->setEnabled(false);
                 off.push_back(c);
             }
-        const Vec2 at = p.object->getPosition();
-        const float half = p.object->triggerCollider->getRect().size.width / 2;
         float floorY = 0;
-        const bool seated = floorUnderColumn(at, half, floorY);
+        const bool seated = floorUnderColumn(at, p.object->triggerCollider->getRect().size.width / 2, floorY);
         for (Collider* c : off)
             c->setEnabled(true);
-        const std::string what = dynamic_cast<StartingGame*>(p.object) ? "the start point's light column"
-                                                                       : "the pad's light column";
-        standing.push_back(
-            {p.map, p.room, p.id, what, {seated ? floorY : -1e9f, at.x - half, at.x + half, seated}});
+        if (!seated) {
+            out.push_back({p.map, p.room, p.id, what + " finds no floor under it"});
+            continue;
+        }
+        standColumnOn(column, floorY);
+
+        // The bottom of the beam over each column of pixels (x to x + 1) its rays paint as they sway.
+        std::map<int, float> bottom;
+        for (size_t i = 0; i < rays.size(); ++i) {
+            auto* ray = static_cast<Sprite*>(column->getChildren().at(ssize_t(i)));
+            const std::vector<int> lowest = lowestPaintByColumn(ray);
+            const Size size = ray->getContentSize();
+            const float left = column->getPositionX() + ray->getPositionX() - size.width / 2;
+            const float foot = column->getPositionY() + ray->getPositionY() - size.height / 2;
+            const int from = int(std::min(0.0f, rays[i].firstMove)),
+                      to = int(std::max(0.0f, rays[i].firstMove));
+            for (int sway = from; sway <= to; ++sway)
+                for (size_t c = 0; c < lowest.size(); ++c) {
+                    if (lowest[c] < 0) continue;
+                    const int x = int(std::floor(left + float(c) + float(sway)));
+                    const float y = foot + float(lowest[c]);
+                    auto found = bottom.find(x);
+                    if (found == bottom.end() || y < found->second) bottom[x] = y;
+                }
+        }
+        // Runs of neighbouring columns that sink (+1) or hang (-1), and how far at most.
+        struct Run {
+            int kind, left, right;
+            float most;
+        };
+        std::vector<Run> runs;
+        const std::vector<Ground>& under = ground[{p.map, p.room}];
+        for (const auto& [x, y] : bottom) {
+            float top = 0;
+            const bool any = groundUnder(under, float(x) + 0.5f, float(x) + 0.5f, y, top);
+            const int kind = !any || top < y - 1 ? -1 : top > y + 1 ? 1 : 0;
+            if (kind == 0) continue;
+            const float by = any ? std::fabs(top - y) : std::numeric_limits<float>::infinity();
+            if (!runs.empty() && runs.back().kind == kind && runs.back().right == x) {
+                runs.back().right = x + 1;
+                runs.back().most = std::max(runs.back().most, by);
+            } else {
+                runs.push_back({kind, x, x + 1, by});
+            }
+        }
+        for (const Run& r : runs)
+            out.push_back({p.map, p.room, p.id,
+                           what + " (its foot at y " + number(floorY) + ") " +
+                               (r.kind > 0 ? "sinks into the ground" : "hangs over a drop") + " at x " +
+                               span(float(r.left), float(r.right)) +
+                               (std::isinf(r.most) ? std::string(", with no ground under it")
+                                                   : " by up to " + pixels(r.most)) +
+                               ": a column of light stands on flat ground"});
     }
+    LayersGesture::current = previous;
+    layer->release();
 }
 
 // The decorations placed as pictures, drawn from their sheet as the room draws them.
@@ -780,6 +1001,18 @@ std::vector<std::string> levelSelectionZones() {
 
 std::vector<Finding> checkMapFolder(const std::string& folder) {
     return checkMapFolder(folder, levelSelectionZones());
+}
+
+DrawnFoot drawnFootOf(Node* node) {
+    const Foot foot = drawnFoot(node);
+    return {foot.y, foot.left, foot.right, foot.found};
+}
+
+bool groundTopUnder(const std::vector<GameObject*>& roomObjects, float left, float right, float y, float& top) {
+    std::vector<Ground> ground;
+    for (GameObject* object : roomObjects)
+        if (object && !object->destroyed && isGround(object, object->collider)) ground.push_back(groundOf(object->collider));
+    return groundUnder(ground, left, right, y, top);
 }
 
 std::vector<Finding> checkMapFolder(const std::string& folder,
@@ -891,7 +1124,6 @@ std::vector<Finding> checkMapFolder(const std::string& folder,
     }
 
     for (const RoomShape& shape : shapes) {
-        checkStandingInView(shape, out);
         checkNothingInsideSolid(shape, out);
         checkBackgroundCoversView(shape, out);
     }
@@ -930,7 +1162,9 @@ std::vector<Finding> checkMapFolder(const std::string& folder,
     // leaf opens from its first frame to its last, so it needs two; an animation a class acts on at
     // a frame index needs that frame.
     preloadAsAGameRun();
-    PlayerObject::create(Vec2(0, 0));
+    const HeroineBody heroine = heroineBody(PlayerObject::create(Vec2(0, 0)));
+    for (const RoomShape& shape : shapes)
+        checkBodyInViewWhereSheStands(shape, heroine, out);
     for (BuiltObject& p : placed) {
         auto creator = creators.find(p.className);
         if (creator == creators.end()) continue;
@@ -974,7 +1208,7 @@ std::vector<Finding> checkMapFolder(const std::string& folder,
     GroundByRoom ground = groundOfRooms(placed);
     std::vector<Standing> standing;
     gatherStanding(placed, ground, standing);
-    gatherColumnFeet(placed, standing);
+    checkLightColumnsStandOnFlatGround(placed, ground, out);
     for (const BuiltObject& d : decorations) {
         const std::string editor = textOf(d.data, "EditorName");
         loadSheet(editor.substr(0, editor.find('_')) + "Deco");

@@ -4,15 +4,18 @@
 // needs two frames, an animation a class acts on at a frame index needs that frame), and the contents
 // its chests and blocks name matched to the game's content kinds. Each room has a background unless
 // its map marks it dark on purpose, and no enemy stands nearer than kEnemyClearance to a place she
-// arrives at. Where she can stand (a top of a block or platform with room above it) lies inside the
-// room's camera limits; no object's centre lies inside a solid block unless its map marks it so
+// arrives at. Wherever she can stand (a top of a block or platform with room above it) her whole
+// body, as the game builds and draws her, lies inside the room's camera limits, and a wall that
+// stops her shows inside them; no object's centre lies inside a solid block unless its map marks it so
 // (InSolid=true); the back layer of a room's background fills the view wherever the camera may stand,
 // at the room's zoom on entry and after; no place she arrives at draws her under a HUD panel; a
 // door's shut picture is painted within the part of it that answers Up; no other place that answers
-// Up (a start point's beam, a pad, a chest, the book stand) overlaps a door's trigger; and what
+// Up (a start point's beam, a pad, a chest, the book stand) lies so near a door's trigger that she,
+// as the game builds her, touches both at once; and what
 // stands (what falls onto the ground, characters, the vendor, the shop's prices, chests, torches,
-// statues, pads, the feet of the light columns and the decorations that do not hang) has ground
-// under the bottom of what it draws within a design pixel.
+// statues, pads, flowers and the decorations that do not hang) has ground under the bottom of what
+// it draws within a design pixel; and a column of light (a start point's, a pad's) stands on flat
+// ground: under every column of pixels its rays paint as they sway, the ground lies at the beam's bottom.
 // Then the world is walked from a new game (WorldWalk.h): the zones and boss arenas she
 // cannot reach, the ways that stay shut before them, the quest items and rune words asked before she
 // can have them, and a respawn point outside the room she first enters its map by.
@@ -21,6 +24,11 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+class GameObject;
+namespace cocos2d {
+class Node;
+}
 
 namespace mapcheck {
 
@@ -42,7 +50,8 @@ struct Finding {
 // enemy.
 constexpr float kEnemyClearance = 160;
 
-// Her body, as the rules of where she stands and is drawn read it: 14 px wide, 32 px tall.
+// Her body, as the rule of where the HUD draws her reads it: 14 px wide, 32 px tall. (Where she
+// stands in view is read from the heroine the game builds.)
 constexpr float kHeroineWidth = 14;
 constexpr float kHeroineHeight = 32;
 
@@ -57,5 +66,19 @@ std::vector<Finding> checkMapFolder(const std::string& folder,
 
 // The zones of the level selection but "QuickTest".
 std::vector<std::string> levelSelectionZones();
+
+// The bottom of what a node and its children draw, as the rule of what stands reads it: the lowest
+// painted row over its visible sprites (position, anchor, scale, mirroring and each frame's own
+// trim), in the coordinates of the node's parent, and the columns painted there.
+struct DrawnFoot {
+    float y = 0, left = 0, right = 0;
+    bool found = false;
+};
+DrawnFoot drawnFootOf(cocos2d::Node* node);
+
+// The top of the ground among a room's objects (its blocks, slopes and platforms, not what walks,
+// falls or is picked up) under x left..right: the highest piece there whose lower edge is not above
+// y, read as the rule of what stands reads it. False when there is none.
+bool groundTopUnder(const std::vector<GameObject*>& roomObjects, float left, float right, float y, float& top);
 
 } // namespace mapcheck

@@ -118,7 +118,7 @@ object MapTP door_basic 3 pos=60,18 LinkedMap=s: LinkedRoom=5 LinkedDoor=1 Locke
 object MapTP door_basic 4 pos=90,18 LinkedMap=s: LinkedRoom=1 LinkedDoor=99 LockerName=s:
 object MapTP door_basic 5 pos=120,18 LinkedMap=elsewhere LinkedRoom=0 LinkedDoor=1 LockerName=s:
 object MapTP door_basic 6 pos=150,18 LinkedMap=s: LinkedRoom=2 LinkedDoor=7 LockerName=s:
-object Common coffre_small 8 pos=180,18 Contain=gemm
+object Common coffre_small 8 pos=190,18 Contain=gemm
 object Common coffre_small 9 pos=210,18 Contain=gem
 room 1
 background forest
@@ -214,7 +214,7 @@ object MapTP door_wood 8 pos=210,18 LinkedMap=s: LinkedRoom=3 LinkedDoor=9 Locke
 room 2
 background forest
 object MapTP door_basic 7 pos=30,18 LinkedMap=s: LinkedRoom=1 LinkedDoor=6 LockerName=s:
-object Common coffre_small 10 pos=60,18 Contain=violin
+object Common coffre_small 10 pos=70,18 Contain=violin
 object Common coffre_small 11 pos=90,18 Contain=runera
 object MapTP repop_area 15 pos=150,18
 object Ennemi forest_guardian 16 pos=200,198 GuardianMusicom=15 Sentences="a:tadai ohaza|" Answers=a:ha
@@ -516,6 +516,12 @@ TEST_F(MapCheckTest, TheRulesOfWhereSheStandsAndWhatSheSeesRefuseEachBrokenRoom)
         for (int r = 0; r < 21; ++r) text += "  #" + std::string(size_t(cols - 2), '.') + "#\n";
         return text + "  " + std::string(size_t(cols), '#') + "\nend\n";
     };
+    // The left wall three cells thick, as the forest's hollow has it.
+    auto thickLeftWall = [](std::string text) {
+        for (size_t at = text.find("  #."); at != std::string::npos; at = text.find("  #.", at))
+            text.replace(at, 5, "  ###");
+        return text;
+    };
     struct Case {
         const char* name;
         std::string room;
@@ -529,8 +535,19 @@ TEST_F(MapCheckTest, TheRulesOfWhereSheStandsAndWhatSheSeesRefuseEachBrokenRoom)
         {"limits that stop short of the left wall",
          "camera 1 1\nbackground forest\n" + box(50, "camera_limits off\n") +
              "object Scalable camera_limits 2 pos=318,138 SpriteSize=s:{-564,-276}\n",
-         {"map rooms room 0: she can stand at x 12..588 on y 12..12, outside the camera limits x 36..600 y "
-          "0..276: the camera stops and she leaves the view"}},
+         {"map rooms room 0: she can stand at x 12..588 on y 12..12, where her body as drawn spans x 1..599 y "
+          "12..50, outside the camera limits x 36..600 y 0..276: the camera stops and she leaves the view",
+          "map rooms room 0: the wall that stops her at x 12 on y 12 (the block at x 0..12 y 0..264) shows 0 px "
+          "inside the camera limits x 36..600 y 0..276: she stops against nothing the screen shows"}},
+        // Her collider stops at the thick wall's face, where the limits end: her picture reaches past
+        // it, and none of the wall is in view.
+        {"limits at the face of a thick wall",
+         "camera 1 1\nbackground forest\n" + thickLeftWall(box(50, "camera_limits off\n")) +
+             "object Scalable camera_limits 2 pos=318,138 SpriteSize=s:{-564,-276}\n",
+         {"map rooms room 0: she can stand at x 36..588 on y 12..12, where her body as drawn spans x 25..599 y "
+          "12..50, outside the camera limits x 36..600 y 0..276: the camera stops and she leaves the view",
+          "map rooms room 0: the wall that stops her at x 36 on y 12 (the block at x 0..36 y 0..264) shows 0 px "
+          "inside the camera limits x 36..600 y 0..276: she stops against nothing the screen shows"}},
         {"a chest in the wall, and a snake lying in the floor on purpose",
          "camera 1 1\nbackground forest\n" + box(40, "") +
              "object Common coffre_small 2 pos=6,100\nobject Ennemi watersnake 3 pos=200,4 InSolid=true\n",
@@ -544,7 +561,11 @@ TEST_F(MapCheckTest, TheRulesOfWhereSheStandsAndWhatSheSeesRefuseEachBrokenRoom)
           "spans x -895..1255 y 48..221 of the view's 0..480 x 0..270"}},
         {"a start by the counter boxes",
          "camera 1 1\nbackground forest\n" + box(40, "") + "object MapTP start_game 1 pos=36,150\n",
-         {"map rooms room 0: the start point (object 1) draws her under the HUD's counter box "
+         {"map rooms room 0 object 1: the start point's light column (its foot at y 12) hangs over a drop at "
+          "x -5..0, with no ground under it: a column of light stands on flat ground",
+          "map rooms room 0 object 1: the start point's light column (its foot at y 12) sinks into the "
+          "ground at x 0..12 by up to 252 px: a column of light stands on flat ground",
+          "map rooms room 0: the start point (object 1) draws her under the HUD's counter box "
           "luciole_miniquete at zoom 1 (she at x 29..43 y 128..160, the panel at x 17..55 y 135..161 of "
           "the view)"}},
     };
@@ -560,10 +581,14 @@ TEST_F(MapCheckTest, TheRulesOfWhereSheStandsAndWhatSheSeesRefuseEachBrokenRoom)
 
 TEST_F(MapCheckTest, NoPlaceThatAnswersUpOverADoorAndWhatStandsStandsOnTheGround) {
     // A walled room 720 px wide, its floor at y 12, a falling slope in the cell at x 240..252 (from
-    // y 24 down to the floor). Start point 1 stands by the slope, its beam over the slope's low half:
-    // the game sets the beam on the slope's surface there, not on its high end, 6 px over the ground
-    // under the beam; start point 2 stands over door 3, and a chest at
-    // door 4. A chest in the air, a torch sunk into the floor beside one on it, a table in the air;
+    // y 24 down to the floor). Start point 1 stands by the slope: the game sets its beam on the
+    // slope's surface under the column's point, 6 px over the floor, and the beam, swaying wider than
+    // the slope, hangs over the floor on both sides and sinks into the slope's high end; start point
+    // 2 stands over door 3, and a chest at door 4. Beside door 13, the beam of start point 12 ends
+    // 6 px short of it, narrower than her trigger (10 px), and the book stand 14 lies 12 px from it,
+    // narrower than her body (14 px), by which the stand knows her; chest 16 lies 10 px from door 4,
+    // as wide as her trigger: clean. A chest in the air, a torch sunk into the floor beside one on it,
+    // a table in the air;
     // a window and a bat up high, which hang and fly.
     std::string text =
         "map up\ntiles house\ndecos house\nroom 0\ncamera 1 1\nbackground forest\ntileset house\n"
@@ -584,21 +609,69 @@ TEST_F(MapCheckTest, NoPlaceThatAnswersUpOverADoorAndWhatStandsStandsOnTheGround
             "object Common torche 8 pos=190,24\n"
             "object Deco house_table 9 pos=500,60\n"
             "object Deco house_window 10 pos=550,150\n"
-            "object Ennemi bat 11 pos=700,150\n";
+            "object Ennemi bat 11 pos=424,240\n"
+            "object MapTP start_game 12 pos=590,100\n"
+            "object MapTP door_basic 13 pos=620,30 LinkedMap=s: LinkedRoom=0 LinkedDoor=3 LockerName=s:\n"
+            "object Common choose_book 14 pos=656,24\n"
+            "object Common coffre_small 16 pos=434,22\n";
     const std::string maps = buildMaps({{"up", text}});
     ASSERT_FALSE(maps.empty());
     EXPECT_EQ(
         texts(mapcheck::checkMapFolder(maps, std::nullopt)),
         (std::vector<std::string>{
-            "map up room 0 object 2: the start point's light column (x 88..112 y -140..100) overlaps the "
-            "trigger of door 3 (x 88..112 y 12..48): Up there takes the door",
-            "map up room 0 object 5: the chest (x 388..412 y 12..32) overlaps the trigger of door 4 (x "
-            "388..412 y 12..48): Up there takes the door",
+            "map up room 0 object 12: the start point's light column (x 578..602 y -140..100) lies 6 px "
+            "across and 0 px up or down from the trigger of door 13 (x 608..632 y 12..48): she, 10 px wide "
+            "and 32 px tall, touches both at once",
+            "map up room 0 object 14: the book stand (x 644..668 y 12..36) lies 12 px across and 0 px up or "
+            "down from the trigger of door 13 (x 608..632 y 12..48): she, 14 px wide and 32 px tall, "
+            "touches both at once",
+            "map up room 0 object 1: the start point's light column (its foot at y 18) hangs over a drop "
+            "at x 217..240 by up to 6 px: a column of light stands on flat ground",
+            "map up room 0 object 1: the start point's light column (its foot at y 18) hangs over a drop "
+            "at x 247..293 by up to 6 px: a column of light stands on flat ground",
+            "map up room 0 object 1: the start point's light column (its foot at y 18) sinks into the "
+            "ground at x 240..245 by up to 6 px: a column of light stands on flat ground",
+            "map up room 0 object 2: the start point's light column (x 88..112 y -140..100) lies 0 px "
+            "across and 0 px up or down from the trigger of door 3 (x 88..112 y 12..48): she, 10 px wide "
+            "and 32 px tall, touches both at once",
+            "map up room 0 object 5: the chest (x 388..412 y 12..32) lies 0 px across and 0 px up or down "
+            "from the trigger of door 4 (x 388..412 y 12..48): she, 10 px wide and 32 px tall, touches "
+            "both at once",
             "map up room 0 object 6: Coffre (its foot at x 139..161 y 30) stands in the air: the ground "
             "under it is at y 12",
             "map up room 0 object 7: LightObject (its foot at x 168..172 y 8) sinks into the ground: the "
             "ground under it is at y 12",
             "map up room 0 object 9: the decoration house_table (its foot at x 485..515 y 52) stands in the "
             "air: the ground under it is at y 12",
+        }));
+}
+
+TEST_F(MapCheckTest, AColumnOfLightStandsOnFlatGroundUnderItsWholeSwayingBeam) {
+    // A walled room 720 px wide, its floor at y 12; a one-cell step at x 264..276 and, from x 504 to
+    // the east wall, a floor one cell higher (y 24). The rays sweep about 40 px either side of the
+    // column's point. Start point 1 and pad 2 stand on flat floor; start point 3 stands by the step,
+    // its beam seated on the floor and drawn down into the step; start point 4 stands on the high
+    // floor's west end, its beam seated there and hanging over the low floor.
+    std::string text =
+        "map columns\ntiles house\nroom 0\ncamera 1 1\nbackground forest\ntileset house\ngrid\n  " +
+        std::string(60, '#') + "\n";
+    for (int r = 0; r < 20; ++r)
+        text += "  #" + std::string(58, '.') + "#\n";
+    text += "  #" + std::string(21, '.') + "#" + std::string(19, '.') + std::string(17, '#') + "#\n";
+    text += "  " + std::string(60, '#') +
+            "\nend\n"
+            "object MapTP start_game 1 pos=100,120\n"
+            "object MapTP teleport 2 pos=180,18\n"
+            "object MapTP start_game 3 pos=300,120\n"
+            "object MapTP start_game 4 pos=540,120\n";
+    const std::string maps = buildMaps({{"columns", text}});
+    ASSERT_FALSE(maps.empty());
+    EXPECT_EQ(
+        texts(mapcheck::checkMapFolder(maps, std::nullopt)),
+        (std::vector<std::string>{
+            "map columns room 0 object 3: the start point's light column (its foot at y 12) sinks into the "
+            "ground at x 264..276 by up to 12 px: a column of light stands on flat ground",
+            "map columns room 0 object 4: the start point's light column (its foot at y 24) hangs over a "
+            "drop at x 499..504 by up to 12 px: a column of light stands on flat ground",
         }));
 }

@@ -1,7 +1,7 @@
 // The library's book shelf in a real run: holding Up on the launcher opens the choice on the first
 // book she owns, Left and Right skip the books she lacks, Ok takes a book out and Ok again sends
 // her to its world; Back steps back one stage at a time; without a book nothing can be launched;
-// the open choice frames the books.
+// the open choice frames the books within the room.
 #include "GameRunFixture.h"
 
 #include "events/ChooseBook.h"
@@ -127,21 +127,48 @@ TEST_F(BookSelectionRunTest, WithoutABookOkLaunchesNothingAndBackCloses) {
     EXPECT_TRUE(heroine->controllable);
 }
 
-// The open choice frames the books wherever they float: with their marker raised above the shelf's
-// usual height, the view comes to rest centred on their height.
-TEST_F(BookSelectionRunTest, TheViewSettlesOnTheBooksWhereverTheyFloat) {
+// The open choice frames the books as near as the room lets it, wherever they float, and the view
+// never shows what lies beyond the room's camera limits (black above the room, the dark under its
+// floor): with the stand as the library has it, and with the books' marker raised high above it.
+TEST_F(BookSelectionRunTest, TheViewSettlesOnTheBooksWithinTheRoom) {
     ChooseBook* books = onTheLauncher();
     ASSERT_NE(books, nullptr);
     auto* launcher = dynamic_cast<ChooseBookLauncher*>(ObjectRegistry::findObjectByName("ChooseBookLauncher"));
     GameObject* mark = ObjectRegistry::findObjectById(launcher->data["BooksPositionID"].asInt());
     ASSERT_NE(mark, nullptr);
-    mark->setObjectPosition(mark->getPosition() + Vec2(0, 80));
-    step(2);
-    holdUp(0.7f);
-    ASSERT_TRUE(books->isOpened());
-    seconds(4.0f);
-    const float booksY = books->getPositionY() + books->getContainer()->getPositionY();
-    EXPECT_NEAR(Camera2D::current->getPosition().y, booksY, 0.5f);
+    GameRoom* room = run->map->currentRoom;
+    ASSERT_NE(room, nullptr);
+    const Rect limits = room->getCameraLimits();
+    Camera2D* camera = Camera2D::current;
+    // What the view shows of the room, from where the camera put the room's layer.
+    auto shown = [camera] {
+        const Size half(240 / camera->zoom, 135 / camera->zoom);
+        const Vec2 at = Director::getInstance()->getVisibleOrigin() - camera->layer->getPosition();
+        return Rect(at.x - half.width, at.y - half.height, 2 * half.width, 2 * half.height);
+    };
+    for (float raised : {0.0f, 80.0f}) {
+        SCOPED_TRACE(raised);
+        mark->setObjectPosition(mark->getPosition() + Vec2(0, raised));
+        step(2);
+        // Up held on: the choice opens, and she goes on holding it as a player does.
+        hold(kUp);
+        ASSERT_TRUE(stepUntil([&] { return books->isOpened(); }, 60));
+        for (int frame = 0; frame < 4 * 60; ++frame) {
+            if (frame == 90) release(kUp);
+            step();
+            const Rect view = shown();
+            ASSERT_GE(view.getMinY(), limits.origin.y - 0.01f) << "frame " << frame;
+            ASSERT_LE(view.getMaxY(), limits.size.height + 0.01f) << "frame " << frame;
+            ASSERT_GE(view.getMinX(), limits.origin.x - 0.01f) << "frame " << frame;
+            ASSERT_LE(view.getMaxX(), limits.size.width + 0.01f) << "frame " << frame;
+        }
+        const float booksY = books->getPositionY() + books->getContainer()->getPositionY();
+        const float nearest = std::min(std::max(booksY, limits.origin.y + 135), limits.size.height - 135);
+        EXPECT_NEAR(shown().getMidY(), nearest, 0.5f);
+        press(kKeyK);
+        ASSERT_FALSE(books->isOpened());
+        seconds(1.0f);
+    }
 }
 
 } // namespace

@@ -494,7 +494,8 @@ TEST_F(CaveEnemiesRunTest, IceTowerRewardMeltAndBlows) {
     // Against the flower, frost: nothing; carried along.
     hold(tower);
     tower->aiEnabled = false;
-    tower->setObjectPosition(flower->getPosition() + Vec2(24, 36));
+    // Set down on the floor beside the flower: half its 84 px body over the floor.
+    tower->setObjectPosition(Vec2(flower->getPositionX() + 24, kFloor + 42));
     step(10);
     EXPECT_FALSE(tower->melted);
     EXPECT_EQ(reward->getPosition(), tower->getPosition());
@@ -549,7 +550,8 @@ TEST_F(CaveEnemiesRunTest, IceTowerMeltedAndPickedUpSurviveASaveAndContinue) {
         hold(tower);
         tower->aiEnabled = false;
         flower->toggleElement();
-        tower->setObjectPosition(flower->getPosition() + Vec2(24, 36));
+        // Set down on the floor beside the flower: half its 84 px body over the floor.
+    tower->setObjectPosition(Vec2(flower->getPositionX() + 24, kFloor + 42));
         ASSERT_TRUE(stepUntil([&] { return reward->triggerCollider->enabled; }, 120));
         step(60);
         if (take) {

@@ -114,9 +114,10 @@ TEST_F(DoorRunTest, APlainDoorLeadsToTheLinkedDoorOfTheNextRoomAndBack) {
 // The egg door, once its ceremony is over, stands unlocked; a room entered again closes its doors.
 // Up at it, closed, still takes her through: the door answers at once, and her going-in waits for
 // her walk to it, which would otherwise cancel it on arrival and leave her stranded out of sight.
+// It stands clear of the chest on that floor, whose Up would be hers where she touched both.
 TEST_F(DoorRunTest, AnUnlockedEggDoorFoundClosedTakesHerThroughAtUp) {
     ValueMap data{{"Type", Value("MapTP")},  {"EditorName", Value("door_big1")}, {"EggDoor", Value(true)},
-                  {"ID", Value(950)},        {"Position", Value("{600,72}")},   {"LinkedMap", Value("")},
+                  {"ID", Value(950)},        {"Position", Value("{700,72}")},   {"LinkedMap", Value("")},
                   {"LinkedRoom", Value(1)}, {"LinkedDoor", Value(2)}};
     MapTP* eggDoor = dynamic_cast<MapTP*>(ObjectFactory::buildObject(run->map->currentRoom, data));
     ASSERT_NE(eggDoor, nullptr);

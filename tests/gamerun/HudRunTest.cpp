@@ -4,23 +4,28 @@
 #include "GameRunFixture.h"
 
 #include "core/GameRandom.h"
+#include "core/SceneOrder.h"
 #include "effects/CustomLabel.h"
 #include "effects/LightSource.h"
 #include "effects/LightingShader.h"
 #include "enemies/AcidBlob.h"
 #include "input/InputBinding.h"
 #include "player/PlayerObject.h"
+#include "support/DrawOrder.h"
 #include "ui/GameHUD.h"
 #include "ui/Interface.h"
 #include "ui/Inventory.h"
+#include "ui/MenuPause.h"
 #include "world/GameRoom.h"
 #include "world/ObjectRegistry.h"
+#include "world/WeatherLayer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <string>
+#include <typeinfo>
 
 USING_NS_CC;
 
@@ -54,7 +59,7 @@ protected:
 TEST_F(HudRunTest, TheRunsHudHoldsThePanelAboveTheWorld) {
     ASSERT_TRUE(enterForest());
     EXPECT_EQ(hud->getParent(), run);
-    EXPECT_EQ(hud->getLocalZOrder(), 99);
+    EXPECT_EQ(hud->getLocalZOrder(), SceneOrder::kHud);
     EXPECT_EQ(GameHUD::getInstance(), hud);
     EXPECT_EQ(Interface::instance, hud->getPanel());
     EXPECT_EQ(hud->getController(), run->controller);
@@ -216,33 +221,102 @@ TEST_F(HudRunTest, TheMapsTitleFadesInAndAway) {
 
 namespace {
 
-// Every node of the tree under `node` in the order the visit draws them.
-void drawOrder(Node* node, std::vector<Node*>& out) {
-    if (!node->isVisible()) return;
-    std::vector<Node*> children(node->getChildren().begin(), node->getChildren().end());
-    std::stable_sort(children.begin(), children.end(),
-                     [](Node* a, Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        drawOrder(children[i], out);
-    out.push_back(node);
-    for (; i < children.size(); ++i)
-        drawOrder(children[i], out);
+bool inTree(Node* node, Node* root) {
+    for (; node; node = node->getParent())
+        if (node == root) return true;
+    return false;
+}
+
+// The texels of a sprite's picture that are neither clear nor opaque: where the room under it shows
+// through, the weather falling behind reads as falling on it.
+int seeThroughTexels(Sprite* sprite) {
+    Texture2D* texture = sprite->getTexture();
+    const Rect rect = sprite->getTextureRect();
+    const int width = texture->getPixelsWide();
+    const std::vector<unsigned char>& pixels = texture->getPixels();
+    int count = 0;
+    for (int y = int(rect.getMinY()); y < int(rect.getMaxY()); ++y)
+        for (int x = int(rect.getMinX()); x < int(rect.getMaxX()); ++x) {
+            const unsigned char alpha = pixels.at((size_t(y) * size_t(width) + size_t(x)) * 4 + 3);
+            if (alpha != 0 && alpha != 255) ++count;
+        }
+    return count;
 }
 
 } // namespace
 
-TEST_F(HudRunTest, TheSnowFallsUnderTheHud) {
-    run = startZone("snow");
-    ASSERT_NE(run, nullptr);
-    step(60);
-    std::vector<Node*> order;
-    drawOrder(director()->getRunningScene(), order);
-    auto at = [&](auto match) { return std::find_if(order.begin(), order.end(), match) - order.begin(); };
-    const auto hudAt = at([&](Node* n) { return n == run->hud; });
-    const auto lastSnow = std::find_if(order.rbegin(), order.rend(),
-                                       [](Node* n) { return dynamic_cast<ParticleSystem*>(n) != nullptr; });
-    ASSERT_NE(lastSnow, order.rend());
-    ASSERT_LT(hudAt, static_cast<long>(order.size()));
-    EXPECT_LT(order.rend() - lastSnow - 1, hudAt);
+// Over the forest's rainy hollow and its snowy ledge, entered by their doors: with the rest panels,
+// an item box, a row of prompts and the map's title on the HUD, every node the visit draws of the
+// room (its background, its weather behind and in front, its objects) comes before every node of the
+// HUD. The pause menu draws its still of the game before any node of its own, and the death menu
+// comes after the HUD.
+TEST_F(HudRunTest, TheHudItsPromptsAndTheMenusAreDrawnOverEveryLayerOfTheRoomWeatherIncluded) {
+    ASSERT_TRUE(enterForest());
+    struct Room {
+        int room, door;
+        const char* weather;
+    };
+    for (const Room& r : {Room{1, 2, "rain"}, Room{2, 10, "snow"}}) {
+        SCOPED_TRACE(r.weather);
+        run->goToMap("", r.room, r.door);
+        ASSERT_TRUE(stepUntil([&] { return settled(); }, 900));
+        Interface::show();
+        Interface::addItem(ItemPurse, 0, 1);
+        hud->showActionPrompts({{InputAction::Ok, "Ok"}, {InputAction::Back, "Back"}});
+        run->showMapTitle();
+        step(60);
+
+        const std::vector<Node*> order = drawOrder(director()->getRunningScene());
+        long lastOfRoom = -1, firstOfHud = -1;
+        int weatherInFront = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (inTree(order[i], run->map)) lastOfRoom = long(i);
+            if (firstOfHud < 0 && inTree(order[i], run->hud)) firstOfHud = long(i);
+            if (dynamic_cast<WeatherLayer*>(order[i]) && order[i]->getLocalZOrder() > 0) ++weatherInFront;
+        }
+        ASSERT_EQ(weatherInFront, 1) << "the " << r.weather << " in front of the room is not drawn";
+        ASSERT_GE(lastOfRoom, 0);
+        ASSERT_GE(firstOfHud, 0);
+        EXPECT_LT(lastOfRoom, firstOfHud)
+            << "a " << typeid(*order[size_t(lastOfRoom)]).name() << " of the room is drawn over the HUD";
+        for (Node* shown : {static_cast<Node*>(hud->getPanel()->orbPanel),
+                            static_cast<Node*>(hud->getPanel()->itemBoxes.at(0))})
+            EXPECT_NE(std::find(order.begin(), order.end(), shown), order.end()) << "a panel is not drawn";
+        // What the HUD lays over the room hides it.
+        Interface* panel = hud->getPanel();
+        for (Sprite* shown : {panel->orbPanel, static_cast<Sprite*>(panel->skillPanel->getChildren().at(0)),
+                              static_cast<Sprite*>(panel->itemBoxes.at(0))})
+            EXPECT_EQ(seeThroughTexels(shown), 0) << "the room shows through a panel of the HUD";
+        hud->hideActionPrompts();
+    }
+
+    // The pause menu: a scene of its own, over a still of the game.
+    press(Key::Escape);
+    step();
+    Scene* paused = director()->getRunningScene();
+    auto* menu = childOf<MenuPause>(paused);
+    auto* still = childOf<RenderTexture>(paused);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(still, nullptr);
+    const std::vector<Node*> pausedOrder = drawOrder(paused);
+    const auto stillAt = std::find(pausedOrder.begin(), pausedOrder.end(), still->getSprite());
+    ASSERT_NE(stillAt, pausedOrder.end()) << "the pause menu shows no still of the game";
+    for (auto node = pausedOrder.begin(); node != stillAt; ++node)
+        EXPECT_FALSE(inTree(*node, menu) && *node != menu)
+            << "a node of the pause menu is drawn under its still";
+    press(Key::Escape);
+    ASSERT_TRUE(stepUntil([&] { return director()->getRunningScene() != paused; }, 120));
+
+    // The death menu, over the HUD.
+    Interface::life = 0;
+    run->player->die();
+    step();
+    Node* death = run->getChildByTag(DeathMenu::kTag);
+    ASSERT_NE(death, nullptr);
+    const std::vector<Node*> deathOrder = drawOrder(director()->getRunningScene());
+    const auto deathAt = std::find(deathOrder.begin(), deathOrder.end(), death);
+    ASSERT_NE(deathAt, deathOrder.end());
+    for (auto node = deathAt; node != deathOrder.end(); ++node)
+        EXPECT_FALSE(inTree(*node, run->map) || inTree(*node, run->hud))
+            << "the room or the HUD is drawn over the death menu";
 }

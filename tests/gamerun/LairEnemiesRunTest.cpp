@@ -145,6 +145,8 @@ protected:
         const std::string name = "lair" + std::to_string(++lairs) + ".plist";
         ValueMap map = FileUtils::getInstance()->getValueMapFromFile("QuickTest.plist");
         map["Metadata"] = ValueMap{{"MapName", Value(name)}};
+        // The map's own start stands on the high floor: one inside it would hold her nowhere.
+        map["Player"].asValueMap()["Position"] = Value(point({120, kHighFloor + kHeroStands}));
         ValueMap room = map["Rooms"].asValueMap()["Room_0"].asValueMap();
         ValueMap objects;
         const int first = 10000;

@@ -5,6 +5,7 @@
 #include "GameRunFixture.h"
 
 #include "core/SaveSlots.h"
+#include "core/SceneOrder.h"
 #include "effects/CustomLabel.h"
 #include "effects/ParticlesFX.h"
 #include "physics/RigidBody.h"
@@ -156,7 +157,7 @@ TEST_F(MenuRunTest, DeathShowsTheMenuAndContinueRespawnsOnTheMarkerWithFullLife)
     heroine->die();
     auto* menu = dynamic_cast<DeathMenu*>(run->getChildByTag(DeathMenu::kTag));
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->getLocalZOrder(), DeathMenu::kZOrder);
+    EXPECT_EQ(menu->getLocalZOrder(), SceneOrder::kDeathMenu);
 
     // Keys during the fade-in and the death sequence are not read.
     press(kKeyL);

@@ -353,7 +353,7 @@ TEST_F(RaizaraRunTest, BlocksAndSoulsFallAsTheirRulesSay) {
         }
     }
     clearShots();
-    placeHeroine(Vec2(200, 40));
+    placeHeroine(Vec2(200, 48)); // on the floor: her feet at its top
     holdBoss(300);
     boss->shootSouls();
     EXPECT_EQ(souls().size(), 10u);
@@ -363,7 +363,7 @@ TEST_F(RaizaraRunTest, BlocksAndSoulsFallAsTheirRulesSay) {
     EXPECT_EQ(souls().size(), 32u);
     clearShots();
     // Souls that leave the view go: every one made is counted as it comes, the boss in view.
-    placeHeroine(Vec2(540, 40));
+    placeHeroine(Vec2(540, 48));
     step(90);
     clearShots();
     // Each soul counted is held, so a soul made after another went cannot reuse its address.

@@ -237,6 +237,7 @@ TEST_F(RoomLeftRunTest, TheCameraFollowsHerAgainWhenSheLeavesTheRoomWhileHaraoHo
         ASSERT_TRUE(stepWatching(
             [&] { return !run->mapTransition && mapNow() == k.arrival && room()->roomId == k.room; }, 900));
         EXPECT_EQ(run->camera->target, h);
+        EXPECT_FALSE(run->camera->useSecondaryBounds); // the arena's area went with its room
         stepWatching([] { return false; }, 300);
         EXPECT_EQ(stray, "");
         // The view has come to her, as near as the room's limits let it.

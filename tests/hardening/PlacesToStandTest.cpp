@@ -121,12 +121,13 @@ TEST_F(PlacesToStandTest, APlaceOutOfTheRoomOrOverNoFloorIsRefusedWithWhy) {
         const char* position;
         const char* why; // empty: she stands there
     } cases[] = {
-        {"on the floor", "{120,40}", ""},
+        {"on the floor", "{120,42}", ""},
         {"high over the floor, inside the room", "{60,110}", ""},
         {"on the room's lowest line, over nothing", "{120,0}", "nothing under"},
         {"far below", "{120,-900000}", "lies outside the room"},
         {"far to the side", "{999999,40}", "lies outside the room"},
         {"far above", "{120,900000}", "lies outside the room"},
+        {"its feet inside the floor", "{120,36}", "inside a block"},
     };
     int id = 10;
     for (const auto& c : cases) objects["m" + std::to_string(id)] = Value(marker(id, c.position)), ++id;

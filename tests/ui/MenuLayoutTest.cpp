@@ -358,6 +358,17 @@ const Menu kMenus[] = {
                                       {button->getChildByTag(StartMenu::kButtonLabelTag)}));
              whole.items.push_back(button);
          }
+         // Play, Settings and Quit stand in one column: their pictures' edges in line.
+         const Rect play = screenBox(title->getChildByTag(StartMenu::kMenuTag)
+                                         ->getChildByTag(StartMenu::kPlayTag)
+                                         ->getChildByTag(StartMenu::kButtonNeutralTag));
+         for (int tag : {StartMenu::kSettingsTag, StartMenu::kQuitTag}) {
+             const Rect box = screenBox(title->getChildByTag(StartMenu::kMenuTag)
+                                            ->getChildByTag(tag)
+                                            ->getChildByTag(StartMenu::kButtonNeutralTag));
+             EXPECT_NEAR(box.getMinX(), play.getMinX(), kSlack) << "the title's button " << tag << where(box);
+             EXPECT_NEAR(box.getMaxX(), play.getMaxX(), kSlack) << "the title's button " << tag << where(box);
+         }
          panels.push_back(whole);
          title->askQuit();
          Node* box = title->getChildByTag(StartMenu::kQuitBoxTag);

@@ -116,6 +116,58 @@ TEST_F(CameraTest, TheLookOffsetStaysInsideTheAreaAndSlidesOnlyOnce) {
     EXPECT_EQ(camera->slideElapsed, 0.0f);
 }
 
+// Whatever area a fight or a scene asks for, with the look offset in either mode and whatever the
+// zoom, the view stays on the room's area: frame by frame, and at rest as near to what was asked
+// as the room lets it.
+TEST_F(CameraTest, TheViewNeverLeavesTheRoomsArea) {
+    const Rect room(0, 0, 960, 540);
+    struct Case {
+        const char* name;
+        Rect area;
+        bool secondary;
+        Vec2 look;
+        float zoom;
+        Vec2 from, goal, rest;
+    } cases[] = {
+        {"a scene's band reaching under the floor", Rect(0, -15, 960, 255), true, Vec2::ZERO, 1, Vec2(240, 135),
+         Vec2(300, 40), Vec2(300, 135)},
+        {"a look up in the eased mode", room, true, Vec2(0, -40), 1, Vec2(300, 405), Vec2(300, 500), Vec2(300, 405)},
+        {"an area wider than the room", Rect(-500, -500, 2000, 2000), false, Vec2::ZERO, 1, Vec2(240, 135),
+         Vec2(-300, 900), Vec2(240, 405)},
+        {"a place left from a closer zoom", room, true, Vec2::ZERO, 1, Vec2(120, 67.5f), Vec2(0, 0), Vec2(240, 135)},
+    };
+    EXPECT_EQ(Camera2D::roomAreaOf(room, Rect::ZERO), room);
+    EXPECT_EQ(Camera2D::roomAreaOf(Rect(0, 0, 480, 276), Rect(480, -10, 1440, 276)), Rect(0, -10, 1440, 276));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera2D* cam = Camera2D::create();
+        cam->retain();
+        cam->setTarget(target);
+        cam->layer = layer;
+        cam->setRoomArea(room);
+        cam->bounds = c.secondary ? room : c.area;
+        if (c.secondary) {
+            cam->setSecondaryBounds(c.area);
+            cam->setSecondaryBoundsMode(true);
+        }
+        cam->zoom = c.zoom;
+        cam->position = c.from;
+        target->setObjectPosition(c.goal);
+        cam->moveOffsetTo(c.look, 0.5f);
+        const Size half(240 / c.zoom, 135 / c.zoom);
+        for (int frame = 0; frame < 600; ++frame) {
+            step();
+            const Vec2 view = -layer->getPosition();
+            ASSERT_GE(view.x - half.width, room.origin.x - 1e-3f) << frame;
+            ASSERT_LE(view.x + half.width, room.size.width + 1e-3f) << frame;
+            ASSERT_GE(view.y - half.height, room.origin.y - 1e-3f) << frame;
+            ASSERT_LE(view.y + half.height, room.size.height + 1e-3f) << frame;
+        }
+        EXPECT_EQ(-layer->getPosition(), c.rest);
+        cam->release();
+    }
+}
+
 TEST_F(CameraTest, ShakeIsVerticalBetweenMinusTwoAndPlusOne) {
     camera->setTarget(target);
     camera->layer = layer;

@@ -79,7 +79,7 @@ TEST_F(DemoMapTest, TheForestRoomsBuildTheirPiecesBackgroundAndPicture) {
 
     map->enterRoomAt(1, 2);
     EXPECT_EQ(map->background, forest); // the same background across the door
-    EXPECT_EQ(camera->bounds, Rect(36, 0, 600, 276));
+    EXPECT_EQ(camera->bounds, Rect(24, 0, 600, 276));
     EXPECT_EQ(map->getScale(), 1.25f);
     EXPECT_EQ(count("RoomDeco"), 1);
     EXPECT_NE(Director::getInstance()->getTextureCache()->getTextureForKey("hollow_roots.png"), nullptr);

@@ -533,7 +533,7 @@ void gargoyle(Ctx& k) {
 void skullShell(Ctx& k) {
     Rgba shell = k.col("body", Rgba{160, 106, 90, 255});
     Rgba bone = k.col("detail", Rgba{232, 226, 208, 255});
-    double H = k.h * 0.8, x = k.cx - k.w * 0.04, b = k.base;
+    double H = k.h * k.num("tall", 0.8), x = k.cx - k.w * 0.04, b = k.base;
     k.use();
     double legY = b - H * 0.22;
     for (int i = 0; i < 3; ++i) {
