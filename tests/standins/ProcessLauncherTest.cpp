@@ -22,9 +22,13 @@ int waitFor(pid_t pid) {
 TEST(ProcessLauncherTest, TheNewProcessGetsTheArgumentsButNoInheritedFiles) {
     TempFolder folder;
     const std::string out = folder.path() + "out";
-    // Opened without close-on-exec, as a library might.
-    const int fd = ::open((folder.path() + "held").c_str(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_GE(fd, 3);
+    // Opened without close-on-exec, as a library might, and held high, where no file the new
+    // process opens itself lands (its `ls` reads the folder through the lowest free number).
+    const int opened = ::open((folder.path() + "held").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(opened, 3);
+    const int fd = ::fcntl(opened, F_DUPFD, 100);
+    ::close(opened);
+    ASSERT_GE(fd, 100);
 
     const std::string script = "echo \"$1\" > \"$2\"; ls /proc/self/fd >> \"$2\"";
     const pid_t pid = platform::spawnProcess("/bin/sh", {"-c", script, "sh", "-fs", out});
