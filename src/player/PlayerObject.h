@@ -140,8 +140,11 @@ public:
     int receiveHit(int damage, ContactInfo& c, bool guardable);
     // Death: out of physics, the death hook called.
     void die();
-    // Back at the respawn point: the last safe platform she stood on, or the absolute point.
+    // Back at the respawn point: the last safe platform she stood on, or the absolute point. The
+    // respawn hook is told once she is there.
     void respawn();
+    // Where `respawn` would set her now: on her anchor, her place kept within its width.
+    cocos2d::Vec2 respawnPlace() const;
     // The revive after death: a longer blink, every transient state ended, her hurt box back.
     void resetAfterRevive();
     void resetToStand();
@@ -255,6 +258,7 @@ public:
     void setCamera(Camera2D* value) { camera = value; }
     const std::function<void()>& getDeathHook() const { return onDied; }
     void setDeathHook(const std::function<void()>& value) { onDied = value; }
+    void setRespawnHook(const std::function<void()>& value) { onRespawned = value; }
     GameController* getController() const { return controller; }
     void setController(GameController* value) { controller = value; }
     float getWalkSpeed() const { return walkSpeed; }
@@ -380,6 +384,9 @@ private:
     GameObject* respawnAnchor = nullptr;
     Camera2D* camera = nullptr;
     std::function<void()> onDied;
+    std::function<void()> onRespawned;
+    // Her respawn point's x on her anchor, kept within its width (the lower bound first).
+    float respawnXOnAnchor() const;
 
     // --- wall ---
     int wallJumpDirection = 0;

@@ -403,15 +403,20 @@ void PlayerObject::recordSafeGround() {
     respawnPoint = getPosition() - platform->getPosition();
 }
 
+float PlayerObject::respawnXOnAnchor() const {
+    const float w = objectSize.width, anchorWidth = respawnAnchor->objectSize.width;
+    return std::min(std::max(respawnPoint.x, w / 5 - anchorWidth / 2), anchorWidth / 2 - w / 5);
+}
+
+Vec2 PlayerObject::respawnPlace() const {
+    if (!respawnAnchor) return respawnPoint;
+    return respawnAnchor->getPosition() + Vec2(respawnXOnAnchor(), respawnPoint.y) + Vec2(0, 1);
+}
+
 void PlayerObject::respawn() {
-    if (!respawnAnchor) {
-        setObjectPosition(respawnPoint);
-    } else {
-        const float w = objectSize.width, anchorWidth = respawnAnchor->objectSize.width;
-        respawnPoint.x = std::max(respawnPoint.x, w / 5 - anchorWidth / 2);
-        respawnPoint.x = std::min(respawnPoint.x, anchorWidth / 2 - w / 5);
-        setObjectPosition(respawnAnchor->getPosition() + respawnPoint + Vec2(0, 1));
-    }
+    // On an anchor the point kept within it is the one she comes back to from now on.
+    if (respawnAnchor) respawnPoint.x = respawnXOnAnchor();
+    setObjectPosition(respawnPlace());
     controllable = true;
     if (sprite) sprite->setVisible(true);
     if (collider) collider->setEnabled(true);
@@ -431,6 +436,7 @@ void PlayerObject::respawn() {
     flashing = true;
     body->direction.x = 0;
     body->velocity = Vec2::ZERO;
+    if (onRespawned) onRespawned();
 }
 
 // --- hazards -------------------------------------------------------------------------------------------------

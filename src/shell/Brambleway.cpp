@@ -177,25 +177,43 @@ void Brambleway::createWorld() {
     schedule(
         [this](float dt) {
             catchClock += dt;
-            // The places that failed as put-backs are those of this visit to the room only.
+            // What the put-backs taught is of this visit to the room only; a put-back that brought
+            // her into the room is the visit's first.
             const std::string file = map ? map->getFileName() : std::string();
             const int room = map && map->currentRoom ? map->currentRoom->roomId : -1;
             if (failedIn.map != file || failedIn.roomId != room) {
-                failedPlaces.clear();
+                const PutBack last = lastPutBack;
+                const bool pending = putBackPending;
+                forgetPutBacks();
+                if (last.map == file && last.roomId == room) {
+                    lastPutBack = last;
+                    putBackPending = pending;
+                }
                 failedIn.map = file;
                 failedIn.roomId = room;
             }
-            // Standing on the ground in control a moment after a put-back, she was held there: a
-            // later fall is her own (a pit she walked into), not that place's.
-            if (lastPutBack.when >= 0 && player && player->body && player->body->grounded && player->controllable) {
-                stoodSincePutBack += dt;
-                if (stoodSincePutBack >= kStoodAfterPutBack) lastPutBack.when = -1;
-            } else {
-                stoodSincePutBack = 0;
-            }
+            // One frame on the ground in control after being set down, however short the frame:
+            // the place held her, and a later fall is her own (a pit she walked or jumped into),
+            // not that place's.
+            if (lastPutBack.when >= 0 && player && player->body && player->body->grounded && player->controllable)
+                lastPutBack.when = -1;
             endFallOutOfRoom();
         },
         "fall out of the room");
+}
+
+void Brambleway::heroineSetDown() {
+    if (!putBackPending || !player) return;
+    putBackPending = false;
+    // Where she is, not where the put-back asked: her anchor's width may have moved her.
+    lastPutBack.at = player->getPosition();
+    lastPutBack.when = catchClock;
+}
+
+void Brambleway::forgetPutBacks() {
+    failedPlaces.clear();
+    lastPutBack = PutBack();
+    putBackPending = false;
 }
 
 void Brambleway::endFallOutOfRoom() {
@@ -244,9 +262,10 @@ void Brambleway::endFallOutOfRoom() {
     log("%s: she fell out of room %d (at %.0f, %.0f, its lowest line at %.0f); taken as by a pit",
         map->getFileName().c_str(), roomId, at.x, at.y, map->getRoomBottom());
     if (held) letGo();
-    // Caught again soon after a put-back: that place does not hold her, whatever the map says.
+    // Caught again soon after being set down, without having stood since: that place does not
+    // hold her, whatever the map says.
     const std::string file = map->getFileName();
-    if (failedIn.map == file && failedIn.roomId == roomId && lastPutBack.map == file && lastPutBack.roomId == roomId && lastPutBack.when >= 0 &&
+    if (lastPutBack.map == file && lastPutBack.roomId == roomId && lastPutBack.when >= 0 &&
         catchClock - lastPutBack.when < kRecentCatch && !failedHere(lastPutBack.at)) {
         log("%s: she was caught again %.1f s after being put back at %.0f, %.0f in room %d; she is not put back there "
             "again",
@@ -290,13 +309,14 @@ bool Brambleway::failedHere(const Vec2& at) const {
 bool Brambleway::putBackWhereSheStands() {
     if (!player || !map || !map->currentRoom) return false;
     GameRoom* room = map->currentRoom;
-    // Each put-back is remembered: a catch soon after it marks its place as failed.
+    // Each put-back is remembered from the moment she is set down there (heroineSetDown): a catch
+    // soon after, before she stood, marks that place as failed.
     auto putBack = [this](const Vec2& at) {
+        lastPutBack = PutBack();
         lastPutBack.map = map->getFileName();
         lastPutBack.roomId = map->currentRoom ? map->currentRoom->roomId : -1;
         lastPutBack.at = at;
-        lastPutBack.when = catchClock;
-        stoodSincePutBack = 0;
+        putBackPending = true;
         return true;
     };
     std::string why;
@@ -306,7 +326,7 @@ bool Brambleway::putBackWhereSheStands() {
         const auto& here = room->objects;
         Rect own;
         const bool kept = std::find(here.begin(), here.end(), anchor) != here.end() && !anchor->destroyed;
-        const Vec2 back = kept ? anchor->getPosition() + player->getRespawnPoint() : Vec2(NAN, NAN);
+        const Vec2 back = kept ? player->respawnPlace() : Vec2(NAN, NAN);
         if (kept && room->ownExtent(&own) && own.containsPoint(back) && !failedHere(back)) return putBack(back);
         why = !kept                 ? "the platform she stood on is gone"
               : failedHere(back)    ? "she was just caught after being put back there"
@@ -397,6 +417,7 @@ void Brambleway::createPlayer() {
     player->roomId = -1;
     // Her death shows the death menu; the pause key opens the pause menu.
     player->setDeathHook([this] { onPlayerDied(); });
+    player->setRespawnHook([this] { heroineSetDown(); });
     PlayerObject::openPauseMenu = [](GameController* c, Sprite*, bool canSave) { openPauseMenu(c, canSave); };
     player->onDoorTouched = [this](MapTP* door) { onPlayerTouchedMapTP(door); };
     // The map keeps the heroine's batch node across map changes.

@@ -209,9 +209,11 @@ private:
     // The game time of the run, counted every frame by the catch: what "soon after" is measured in.
     float catchClock = 0;
     // A put-back place she is caught again within this many seconds of being set down at, without
-    // having stood there, has failed.
+    // having stood anywhere in control since, has failed.
     static constexpr float kRecentCatch = 5.0f;
-    // Where the last put-back set her down (map file, room, place) and when.
+    // The last put-back: the map file and room, and, once she is set down, the place she was set at
+    // and when. `when` is -1 until then, and again once she has stood in control: nothing is held
+    // against a place after that.
     struct PutBack {
         std::string map;
         int roomId = -1;
@@ -219,14 +221,17 @@ private:
         float when = -1;
     };
     PutBack lastPutBack;
-    // How long she has stood on the ground in control since the last put-back; once she has for
-    // this long, the place held her and a later catch is not held against it.
-    float stoodSincePutBack = 0;
-    static constexpr float kStoodAfterPutBack = 0.25f;
+    // A put-back was chosen and she is not yet set down there (the pit's fade runs).
+    bool putBackPending = false;
+    // The heroine's respawn hook: a put-back chosen is where she now stands.
+    void heroineSetDown();
     // The places of the current room that failed as put-backs, never tried again while she stays in
     // it; `failedIn` says which map and room they belong to.
     std::vector<cocos2d::Vec2> failedPlaces;
     PutBack failedIn;
+    // What the put-backs taught ends with the room's visit and with her: her death, a Continue, a
+    // room left.
+    void forgetPutBacks();
     // Whether a put-back to `at` failed in the current room.
     bool failedHere(const cocos2d::Vec2& at) const;
     // The catch has sent her on out of this map (the library, the next step of a last scene, the

@@ -56,6 +56,7 @@ Scene* sceneOf(Node* node) {
 // --- death and respawn -----------------------------------------------------------------------------------
 
 void Brambleway::onPlayerDied() {
+    forgetPutBacks();
     DeathMenu* menu = DeathMenu::create(controller, [this] { continueAfterDeath(); });
     if (!menu) return;
     menu->setTag(DeathMenu::kTag);
@@ -94,6 +95,7 @@ void Brambleway::quietRuneBoard() {
 
 void Brambleway::respawnPlayer() {
     if (!player) return;
+    forgetPutBacks();
     storeProgress();
     PhysicEngine::clearContacts();
     Director::getInstance()->setNextDeltaTimeZero(true);

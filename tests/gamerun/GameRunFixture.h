@@ -171,6 +171,10 @@ protected:
     std::string dieAndContinue() {
         Interface::life = 0;
         run->player->die();
+        return continueOnDeathMenu();
+    }
+    // The death menu shown, its Continue is chosen as dieAndContinue chooses it.
+    std::string continueOnDeathMenu() {
         auto* menu = dynamic_cast<DeathMenu*>(run->getChildByTag(DeathMenu::kTag));
         if (!menu) return "no death menu";
         if (!stepUntil([&] { return menu->isInputEnabled(); }, 20 * 60)) return "the death menu never took keys";

@@ -6,8 +6,9 @@
 // she cannot enter brings her back to the library's start; a run whose first map has no room to
 // start in goes back to the title; a place out of its room or over no floor is passed over for the
 // room's start or the map's start; a fall out of a room ends as a fall into a pit, put back only
-// where she can stand, or, in a last scene's room, ends the scene; a save never names a respawn
-// point she cannot enter. Each says so in one log line.
+// where she can stand and not where she was just set down without standing (for the room's visit,
+// and no longer than she lives), or, in a last scene's room, ends the scene; a save never names a
+// respawn point she cannot enter. Each says so in one log line.
 #include "GameRunFixture.h"
 
 #include "core/SaveSlots.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -501,6 +503,175 @@ TEST_P(PutBackOutOfTheRoomTest, MovesOnToTheRoomsStartAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Forest, PutBackOutOfTheRoomTest, testing::ValuesIn(kPutBacks),
                          [](const testing::TestParamInfo<PutBack>& info) { return caseName(info.param.name); });
+
+// --- the put-back's memory: a place is held against only when she is caught again without having
+// stood in control since she was set down there, at the place she was set down at; what it holds
+// lasts the room's visit and dies with her. A small room whose floor ends at a pit with nothing under
+// it, played on frames of uneven length ---
+
+// The room's floor in two pieces: one under the start, one out to the pit's edge; no floor beyond.
+constexpr int kEdgeFloorId = 10004;
+constexpr float kPitEdgeX = 300;
+
+class PitEdgeMemoryTest : public UnenterableMapRunTest {
+public:
+    void startAtThePit() {
+        const std::string name = damagedMap("QuickTest", [](ValueMap& map) {
+            ValueMap& objects = map["Rooms"].asValueMap()["Room_0"].asValueMap()["Objects"].asValueMap();
+            ValueMap& floor = objects["Object_10003"].asValueMap();
+            const auto tiles = [](int columns) {
+                std::string ids;
+                for (int i = 0; i < 2 * columns; ++i)
+                    ids += std::string(i ? "-" : "") + (i % 2 ? "1" : "2");
+                return ids;
+            };
+            ValueMap edge = floor;
+            floor["Position"] = Value("{108,12}");
+            floor["TiledSize"] = Value("{16,2}");
+            floor["SpriteSize"] = Value("{192,24}");
+            floor["TilesIDs"] = Value(tiles(16));
+            edge["ID"] = Value(kEdgeFloorId);
+            edge["Position"] = Value("{252,12}");
+            edge["TiledSize"] = Value("{8,2}");
+            edge["SpriteSize"] = Value("{96,24}");
+            edge["TilesIDs"] = Value(tiles(8));
+            objects["Object_10004"] = Value(edge);
+            // A Continue brings her back into this copy, at its start point.
+            map["RepopDatas"].asValueMap()["RepopMapName"] = Value("damagedQuickTest");
+        });
+        startIn(name);
+    }
+    PlayerObject* heroine() const { return run->player; }
+    // Game time on uneven frames until done() holds, at most `limit` seconds; whether it holds.
+    template <class Done> bool unevenUntil(Done done, float limit) {
+        for (float time = 0; !done() && time < limit;)
+            time += stepUneven();
+        return done();
+    }
+    bool standing() const { return heroine()->body->grounded && heroine()->controllable; }
+    // With `keys` held she goes right, over the edge and down into the pit; they are let go once
+    // she is below the floor's top.
+    bool intoThePit(std::initializer_list<int> keys) {
+        for (int key : keys)
+            hold(key);
+        const bool in = unevenUntil(
+            [&] { return heroine()->getPositionX() > kPitEdgeX && heroine()->getPositionY() < 20; }, 10);
+        releaseAll();
+        return in;
+    }
+    bool walkIntoThePit() { return intoThePit({Key::RightArrow}); }
+    bool jumpIntoThePit() { return intoThePit({Key::RightArrow, Key::L}); }
+    void jumpAtOnce() { ASSERT_TRUE(jumpIntoThePit()); }
+    void standTwoSeconds() {
+        for (float time = 0; time < 2;)
+            time += stepUneven();
+        ASSERT_TRUE(standing());
+        ASSERT_TRUE(walkIntoThePit());
+    }
+    // Her last half heart goes in the pit: the death menu, Continue, and she walks back into the pit
+    // from where the map brings her back.
+    void jumpToHerDeathAndContinue() {
+        Interface::life = 1;
+        ASSERT_TRUE(jumpIntoThePit());
+        ASSERT_TRUE(unevenUntil([&] { return run->getChildByTag(DeathMenu::kTag) != nullptr; }, 5));
+        ASSERT_EQ(continueOnDeathMenu(), "");
+        ASSERT_TRUE(unevenUntil([&] { return settled() && heroine()->body->grounded; }, 5));
+        ASSERT_LT(heroine()->getPositionX(), kPitEdgeX - 100) << "not back at the map's respawn point";
+        ASSERT_TRUE(walkIntoThePit());
+    }
+    // The pit catches her and she is set down: where she is in the first frame she is back; no
+    // place when that does not happen within a few seconds.
+    Vec2 setDownAfterTheCatch() {
+        if (!unevenUntil([&] { return heroine()->isTakenByHazard(); }, 5)) return Vec2(NAN, NAN);
+        if (!unevenUntil([&] { return !heroine()->isTakenByHazard(); }, 5)) return Vec2(NAN, NAN);
+        return heroine()->getPosition();
+    }
+};
+
+struct PitEdgeCase {
+    const char* name;
+    // From the first frame she is in control after being set down at the edge to her next fall.
+    void (PitEdgeMemoryTest::*then)();
+    // How many times it is done, each followed by the catch.
+    int times;
+};
+
+const PitEdgeCase kPitEdgeCases[] = {
+    {"a jump at once", &PitEdgeMemoryTest::jumpAtOnce, 3},
+    {"a stand of two seconds", &PitEdgeMemoryTest::standTwoSeconds, 1},
+    {"a jump at once to her death and Continue", &PitEdgeMemoryTest::jumpToHerDeathAndContinue, 1},
+};
+
+class PitEdgeAfterTest : public PitEdgeMemoryTest, public testing::WithParamInterface<PitEdgeCase> {};
+
+TEST_P(PitEdgeAfterTest, SheIsBackAtTheEdge) {
+    startAtThePit();
+    Vec2 edge(NAN, NAN);
+    testing::internal::CaptureStderr();
+    [&] {
+        ASSERT_TRUE(walkIntoThePit());
+        edge = setDownAfterTheCatch();
+        ASSERT_TRUE(std::isfinite(edge.x)) << "not set down after the first fall";
+        ASSERT_GT(edge.x, kPitEdgeX - 24) << "not at the edge";
+        for (int i = 0; i < GetParam().times; ++i) {
+            ASSERT_TRUE(unevenUntil([&] { return standing(); }, 3)) << "never on her feet at the edge";
+            (this->*GetParam().then)();
+            if (HasFatalFailure()) return;
+            const Vec2 back = setDownAfterTheCatch();
+            EXPECT_NEAR(back.x, edge.x, 1.0f) << "fall " << i + 2;
+            EXPECT_NEAR(back.y, edge.y, 2.0f) << "fall " << i + 2;
+        }
+    }();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(linesWith(log, "caught again"), 0) << log;
+    EXPECT_EQ(linesWith(log, "no floor under her own respawn point"), 0) << log;
+    if (!HasFatalFailure()) EXPECT_TRUE(standsOnAFloor());
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallRoom, PitEdgeAfterTest, testing::ValuesIn(kPitEdgeCases),
+                         [](const testing::TestParamInfo<PitEdgeCase>& info) { return caseName(info.param.name); });
+
+// The floor at the edge gives way while she falls into the pit: set down on it, she falls through
+// and is caught again, and comes back at the room's start; the log names where she was set down.
+// Her next fall from the edge, the floor whole again, still brings her back at the room's start, and
+// after her death and Continue at the edge.
+TEST_F(PitEdgeMemoryTest, APlaceThatFailedIsPassedOverForTheVisitAndForgottenWithHer) {
+    startAtThePit();
+    GameObject* edgeFloor = ObjectRegistry::findObjectById(kEdgeFloorId);
+    ASSERT_NE(edgeFloor, nullptr);
+    ASSERT_NE(edgeFloor->collider, nullptr);
+    const float startX = run->player->getPositionX();
+    Vec2 setDown(NAN, NAN), atStart(NAN, NAN), again(NAN, NAN), afterDeath(NAN, NAN);
+    testing::internal::CaptureStderr();
+    [&] {
+        ASSERT_TRUE(walkIntoThePit());
+        edgeFloor->collider->setEnabled(false);
+        setDown = setDownAfterTheCatch();
+        atStart = setDownAfterTheCatch();
+        edgeFloor->collider->setEnabled(true);
+        ASSERT_TRUE(unevenUntil([&] { return standing(); }, 3));
+        ASSERT_TRUE(walkIntoThePit());
+        again = setDownAfterTheCatch();
+        ASSERT_TRUE(unevenUntil([&] { return standing(); }, 3));
+        ASSERT_EQ(dieAndContinue(), "");
+        ASSERT_TRUE(unevenUntil([&] { return settled() && heroine()->body->grounded; }, 5));
+        ASSERT_TRUE(walkIntoThePit());
+        afterDeath = setDownAfterTheCatch();
+    }();
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_GT(setDown.x, kPitEdgeX - 24) << "not set down at the edge";
+    EXPECT_NEAR(atStart.x, startX, 2.0f);
+    EXPECT_NEAR(again.x, startX, 2.0f) << "the place that failed was tried again in the same visit";
+    EXPECT_NEAR(afterDeath.x, setDown.x, 1.0f) << "the place that failed outlived her";
+    EXPECT_NEAR(afterDeath.y, setDown.y, 2.0f);
+    ASSERT_EQ(linesWith(log, "caught again"), 1) << log;
+    float x = NAN, y = NAN;
+    const size_t named = log.find("after being put back at ");
+    ASSERT_NE(named, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + named, "after being put back at %f, %f", &x, &y), 2) << log;
+    EXPECT_NEAR(x, setDown.x, 0.51f) << log;
+    EXPECT_NEAR(y, setDown.y, 2.0f) << log;
+}
 
 // --- the last scenes: a fall out of Eden before its scene begins goes on to its next step, home,
 // or to the title when the home is no place to stand either; never a fall without end ---
