@@ -90,20 +90,24 @@ private:
 
 class DoorWalkRunTest : public WalkingRunTest, public testing::WithParamInterface<MapDoor> {
 protected:
-    // One frame of uneven length with the watches; the time of the run so far.
-    void advance() {
-        const float dt = stepUneven();
-        afterFrame(dt);
-    }
+    // One frame of uneven length, and the watches after it.
+    void advance() { afterFrame(stepUneven()); }
+    // The watches after a frame of length `dt`: the run's time, the walks, and the arena of the room
+    // she is in (armed when she comes in) with the moment it starts.
     void afterFrame(float dt) {
         time += dt;
         const std::string late = walks.watch(run->player, dt);
         if (!late.empty()) ADD_FAILURE() << late;
-        // The arena of the room she is in: seen armed, and the moment it started.
-        if (!arena && run->map && run->map->currentRoom)
-            for (GameObject* object : run->map->currentRoom->findObjectsByType("BossRoomEvent"))
-                if (auto* event = dynamic_cast<BossRoomEvent*>(object))
-                    if (event->armed && !event->done) arena = event;
+        GameRoom* room = run->map ? run->map->currentRoom : nullptr;
+        if (room != arenaRoom) {
+            arenaRoom = room;
+            arena = nullptr;
+            arenaStarted = -1;
+            if (room)
+                for (GameObject* object : room->findObjectsByType("BossRoomEvent"))
+                    if (auto* event = dynamic_cast<BossRoomEvent*>(object))
+                        if (event->armed && !event->done) arena = event;
+        }
         if (arena && !arena->armed && arenaStarted < 0) arenaStarted = time;
     }
     // Frames until `done` holds or `limit` seconds have passed since the run's time `since`;
@@ -131,6 +135,7 @@ protected:
 
     WalkWatch walks;
     float time = 0;
+    GameRoom* arenaRoom = nullptr;
     BossRoomEvent* arena = nullptr;
     float arenaStarted = -1;
 };
