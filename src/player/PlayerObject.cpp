@@ -387,6 +387,13 @@ void PlayerObject::updateControl(float dt) {
     updateSwingSound();
     checkAutomaticDoors();
 
+    // A walk under way holds her until it ends: another scene that gives her back meanwhile (a
+    // door's arrival finishing, a fight's end) leaves it running, and its arrival still follows.
+    if (walkingTo && !inCutscene) {
+        controllable = false;
+        if (triggerCollider) triggerCollider->setEnabled(false);
+        inCutscene = true;
+    }
     if (inCutscene) {
         if (unlockOnLanding && grounded() && body->platform) {
             unlockOnLanding = false;
@@ -395,7 +402,7 @@ void PlayerObject::updateControl(float dt) {
             inCutscene = false;
             return;
         }
-        if (walkingTo) stepScriptedWalk();
+        if (walkingTo) stepScriptedWalk(dt);
         if (openingChest) watchChestOpening();
         if (dying && Interface::life > 0) {
             flashClock += dt;

@@ -176,9 +176,24 @@ public:
 
     // --- doors and scripted walks ---
     // A scripted walk to target's x: her controls and trigger off until onArrive gives them back.
+    // Every walk ends, and onArrive follows: at the target; short of it where the floor she walks
+    // ends or a block stands in her way (walkReach); or wherever she is stopped, kWalkStopTime after
+    // she last gained on it. A scene that lets go of her meanwhile does not end it (updateControl).
     void walkTo(const std::function<void()>& onArrive, cocos2d::Vec2 target);
-    // One step of the scripted walk, while in a cut-scene.
-    void stepScriptedWalk();
+    // One step of the scripted walk, while in a cut-scene; dt the frame's length.
+    void stepScriptedWalk(float dt);
+    // The walk's end: she stops where she stands and its arrival is called.
+    void endScriptedWalk();
+    // The farthest x toward `x` her walk takes her along the floor she stands on, read from the
+    // room's level pieces (GameRoom::footing) with her own box: short of a block her front would
+    // walk into, and at the edge of her floor over a pit, an exit or a drop she would land hard
+    // from. `x` itself where she stands on what the room's pieces do not hold.
+    float walkReach(float x) const;
+    // Held against something, a walk that comes no nearer its end by kWalkGain px, nor rises or
+    // falls as much, in kWalkStopTime s is stopped: at her walking pace she covers some 20 px in
+    // that time.
+    static constexpr float kWalkGain = 1;
+    static constexpr float kWalkStopTime = 0.25f;
     // A fresh Up on the ground at the door she touches: the lock checked and its items spent.
     void useTouchedDoor();
     // The items a lock of an item kind asks for: category, index, amount held at least, amount spent.
@@ -373,6 +388,14 @@ private:
     bool walkingTo = false;
     cocos2d::Vec2 walkTarget;
     std::function<void()> onWalkArrived;
+    // Where the walk ends (walkReach), once known from the floor she stands on.
+    float walkEndX = 0;
+    bool walkEndKnown = false;
+    // The nearest she has come to the walk's end, her height when she last rose or fell, and the
+    // time since she did either.
+    float walkNearest = 0;
+    float walkMarkY = 0;
+    float walkStalled = 0;
     int chestStep = 0;
     bool openingChest = false;
     bool climbingOut = false;

@@ -339,7 +339,8 @@ void PlayerObject::setHurt(bool on) {
     controllable = false;
     flashing = true;
     fallPeakY = getPositionY();
-    walkingTo = false;
+    // A scripted walk goes on from where the blow throws her: dropped, it would leave her held in
+    // its scene with nothing left to end it.
     playSound(AudioStrut::player_ouch);
     body->maxVelocity.x = walkSpeed;
     body->direction.x = 0;

@@ -15,7 +15,9 @@
 #include "physics/RigidBody.h"
 #include "ui/Interface.h"
 #include "world/Camera2D.h"
+#include "world/GameRoom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -53,31 +55,102 @@ void PlayerObject::walkTo(const std::function<void()>& onArrive, Vec2 target) {
     inCutscene = true;
     walkingTo = true;
     onWalkArrived = onArrive;
+    walkEndKnown = false;
+    walkNearest = std::fabs(getPosition().x - target.x);
+    walkMarkY = getPosition().y;
+    walkStalled = 0;
 }
 
-void PlayerObject::stepScriptedWalk() {
-    if (!grounded()) {
+void PlayerObject::stepScriptedWalk(float dt) {
+    const bool onGround = grounded();
+    // Where she stands, the floor tells how far the walk can take her; after a fall or a blow she
+    // stands elsewhere, and it is read again.
+    if (!onGround) walkEndKnown = false;
+    if (onGround && !walkEndKnown) {
+        walkEndX = walkReach(walkTarget.x);
+        walkEndKnown = true;
+        walkNearest = std::fabs(getPosition().x - walkEndX);
+    }
+    const float end = walkEndKnown ? walkEndX : walkTarget.x;
+    // A long frame carries her farther than one at 60 a second: she arrives when this frame's
+    // step would take her there, not past it and back for ever.
+    const float reach = body->maxVelocity.x * std::max(1.0f, dt * 60);
+    if (onGround && reach >= std::fabs(getPosition().x - end)) {
+        setObjectPosition(Vec2(end, getPosition().y));
+        endScriptedWalk();
+        return;
+    }
+    // Stopped (a wall, a block, a character, held on a rope): she comes no nearer the end than she
+    // has been, nor rises or falls; the walk ends where she stands a moment later, and the scene
+    // goes on from there. Swinging to and fro about the end is no nearer either.
+    const Vec2 at = getPosition();
+    const float distance = std::fabs(at.x - end);
+    if (walkNearest - distance >= kWalkGain || std::fabs(at.y - walkMarkY) >= kWalkGain) {
+        walkNearest = distance;
+        walkMarkY = at.y;
+        walkStalled = 0;
+    } else if ((walkStalled += dt) >= kWalkStopTime) {
+        endScriptedWalk();
+        return;
+    }
+    if (!onGround) {
         body->direction.x = 0;
         body->velocity.x = 0;
         return;
     }
-    const float distance = std::fabs(getPosition().x - walkTarget.x);
-    if (body->maxVelocity.x >= distance) {
-        setObjectPosition(Vec2(walkTarget.x, getPosition().y));
-        body->direction.x = 0;
-        body->velocity.x = 0;
-        walkingTo = false;
-        playAnimationNamed("player_stand", 20, true);
-        // The callback may start another walk: take it out first.
-        std::function<void()> arrived = onWalkArrived;
-        if (arrived) arrived();
-        return;
-    }
-    if (walkTarget.x > getPosition().x) facing = 1;
-    else if (walkTarget.x < getPosition().x) facing = -1;
+    if (end > getPosition().x) facing = 1;
+    else if (end < getPosition().x) facing = -1;
     setFlipX(facing == -1);
     body->direction.x = facing * 2.0f;
     playAnimationNamed("player_marche", 20, true);
+}
+
+void PlayerObject::endScriptedWalk() {
+    body->direction.x = 0;
+    body->velocity.x = 0;
+    walkingTo = false;
+    playAnimationNamed("player_stand", 20, true);
+    // The callback may start another walk: take it out first.
+    std::function<void()> arrived = onWalkArrived;
+    if (arrived) arrived();
+}
+
+float PlayerObject::walkReach(float x) const {
+    GameRoom* room = GameRoom::currentRoom();
+    const float from = getPosition().x;
+    if (!room || !collider || x == from) return x;
+    // Measured a little above her feet: the floor she stands on holds her, and a block that rises
+    // from it is in her way.
+    constexpr float kLift = 2;
+    constexpr float kStanding = 2;
+    const Rect box = collider->getRect();
+    Rect probe = box;
+    probe.origin.y += kLift;
+    probe.size.height -= kLift;
+    const GameRoom::Footing under = room->footing(probe);
+    // On what the room's pieces do not hold (a block, a platform), the physics alone stops her.
+    if (under.kind != GameRoom::Footing::Floor || std::fabs(under.top - box.getMinY()) > kStanding) return x;
+    const float direction = x > from ? 1.0f : -1.0f;
+    const float span = std::fabs(x - from);
+    float feet = under.top;
+    float walked = 0;
+    while (walked < span) {
+        const float next = std::min(walked + 1.0f, span);
+        probe.origin.x = box.origin.x + direction * next;
+        probe.origin.y = feet + kLift;
+        // Her whole body past the edge of her floor, over a pit, an exit or a drop she would land
+        // hard from: she stops at the edge.
+        const GameRoom::Footing ahead = room->footing(probe);
+        if (ahead.kind != GameRoom::Footing::Floor || feet - ahead.top >= hardLandingHeight) break;
+        // Her front inside a block: the face of a wall or of a step too high to walk up.
+        const float front = direction > 0 ? probe.getMaxX() : probe.getMinX();
+        if (room->footing(Rect(front - 0.5f, probe.getMinY(), 1, probe.size.height)).kind ==
+            GameRoom::Footing::InsideBlock)
+            break;
+        feet = ahead.top;
+        walked = next;
+    }
+    return from + direction * walked;
 }
 
 void PlayerObject::useTouchedDoor() {

@@ -5,11 +5,11 @@
 // twenty seconds where it sets her down, whatever the room's enemies draw; a room she walks into a
 // fight in, its first five.
 #include "GameRunFixture.h"
+#include "MapDoors.h"
 
 #include "actors/ArenaLock.h"
 #include "core/SaveSlots.h"
 #include "physics/RigidBody.h"
-#include "support/BuiltMaps.h"
 #include "support/TempFolder.h"
 #include "ui/DeathMenu.h"
 #include "ui/LevelSelection.h"
@@ -20,11 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <ostream>
-#include <tuple>
-#include <vector>
+#include <string>
 
 USING_NS_CC;
 
@@ -96,54 +92,6 @@ TEST_P(ArrivalRunTest, TheZoneStartAndItsRespawnPointLetHerStandUnhurt) {
     if (respawnIsMarker()) {
         EXPECT_NEAR(arrivedAt.y, point.y, 1);
     }
-}
-
-// A door of a map, read from the built map itself: every door of every map is one case, so a door
-// added to a map is checked without a line here.
-struct MapDoor {
-    std::string map;
-    int room = 0;
-    int door = 0;
-    // An exit below its room's floor line (the bottom of the dark shaft) is never stood at: she is
-    // carried onto it, coming into the room by this other door of it.
-    int wayIn = -1;
-};
-// Named so in the test list.
-void PrintTo(const MapDoor& door, std::ostream* os) {
-    *os << door.map << " room " << door.room << " door " << door.door;
-}
-
-std::vector<MapDoor> doorsOfTheMaps() {
-    const std::vector<std::string> files = builtMapFiles();
-    std::vector<MapDoor> doors;
-    for (const std::string& file : files) {
-        ValueMap data = FileUtils::getInstance()->getValueMapFromFile(file);
-        for (auto& [key, roomValue] : data["Rooms"].asValueMap()) {
-            ValueMap& room = roomValue.asValueMap();
-            std::vector<MapDoor> ofRoom;
-            std::vector<bool> belowFloor;
-            for (auto& [objectKey, objectValue] : room["Objects"].asValueMap()) {
-                ValueMap& object = objectValue.asValueMap();
-                if (object["Type"].asString() != "MapTP" || !object.count("LinkedRoom")) continue;
-                // A door that leads to no room is shut for good: she only ever comes in by it (the
-                // home after the ending, which the journey's end brings her into) and never out.
-                if (object["LinkedRoom"].asInt() < 0 || object["LinkedDoor"].asInt() < 0) continue;
-                ofRoom.push_back({std::filesystem::path(file).stem().string(), room["RoomID"].asInt(),
-                                  object["ID"].asInt()});
-                belowFloor.push_back(PointFromString(object["Position"].asString()).y < 0);
-            }
-            for (size_t i = 0; i < ofRoom.size(); ++i) {
-                if (belowFloor[i])
-                    for (size_t j = 0; j < ofRoom.size(); ++j)
-                        if (!belowFloor[j]) ofRoom[i].wayIn = ofRoom[j].door;
-                doors.push_back(ofRoom[i]);
-            }
-        }
-    }
-    std::sort(doors.begin(), doors.end(), [](const MapDoor& a, const MapDoor& b) {
-        return std::tie(a.map, a.room, a.door) < std::tie(b.map, b.room, b.door);
-    });
-    return doors;
 }
 
 class DoorArrivalRunTest : public ArrivalRun, public ::testing::WithParamInterface<MapDoor> {
@@ -231,10 +179,7 @@ TEST_P(DoorArrivalRunTest, WhereTheDoorSetsHerDownNothingHurtsHerWhileSheGetsHer
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDoorOfEveryMap, DoorArrivalRunTest, ::testing::ValuesIn(doorsOfTheMaps()),
-                         [](const ::testing::TestParamInfo<MapDoor>& info) {
-                             return info.param.map + "_room" + std::to_string(info.param.room) + "_door" +
-                                    std::to_string(info.param.door);
-                         });
+                         [](const ::testing::TestParamInfo<MapDoor>& info) { return mapDoorCaseName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(EveryZone, ArrivalRunTest, ::testing::ValuesIn(LevelSelection::zoneNameList()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });

@@ -3,10 +3,9 @@
 // gap, a map whose own start lies in a wall, the library's pad sunk into its floor, the house's open
 // door inside its floor) ends, on frames of uneven length, with her standing still on a floor in
 // control after at most one catch, or at the title when nothing is left.
-#include "GameRunFixture.h"
+#include "FixtureRoomRun.h"
 
 #include "physics/RigidBody.h"
-#include "support/TempFolder.h"
 #include "ui/StartMenu.h"
 #include "world/GameRoom.h"
 #include "world/ObjectRegistry.h"
@@ -21,57 +20,7 @@ USING_NS_CC;
 
 namespace {
 
-// A level piece of whole tiles centred on (x, y); `kind` its editor kind ("bloc" or "blocuni").
-ValueMap piece(int id, float x, float y, int tilesWide, int tilesHigh, const char* kind = "bloc") {
-    return ValueMap{{"Type", Value("Editable")},
-                    {"EditorName", Value(kind)},
-                    {"BlocType", Value(kind)},
-                    {"InitialID", Value(1)},
-                    {"Deco", Value(false)},
-                    {"ID", Value(id)},
-                    {"Position", Value("{" + std::to_string(x) + "," + std::to_string(y) + "}")},
-                    {"TiledSize", Value("{" + std::to_string(tilesWide) + "," + std::to_string(tilesHigh) + "}")}};
-}
-
-ValueMap placed(const char* editorName, int id, float x, float y) {
-    return ValueMap{{"Type", Value("MapTP")}, {"EditorName", Value(editorName)}, {"ID", Value(id)},
-                    {"Position", Value("{" + std::to_string(x) + "," + std::to_string(y) + "}")},
-                    {"LinkedRoom", Value(-1)}, {"LinkedDoor", Value(-1)}, {"LinkedMap", Value("")}};
-}
-
-ValueMap& objectsOf(ValueMap& map, const std::string& room) {
-    return map["Rooms"].asValueMap()[room].asValueMap()["Objects"].asValueMap();
-}
-
-ValueMap* objectWith(ValueMap& map, const std::string& room, const char* key, const Value& value) {
-    for (auto& entry : objectsOf(map, room))
-        if (entry.second.asValueMap()[key] == value) return &entry.second.asValueMap();
-    return nullptr;
-}
-
-constexpr int kFixtureRoom = 9;
-constexpr int kFixtureDoor = 900;
-
-// The forest's glade door leads to a small room of its own: a floor from x 0 to 240 (top at y 24)
-// with walls, a start point over its left half, and the door `damage` places.
-void fixtureRoomInForest(ValueMap& forest, const std::function<void(ValueMap& objects)>& damage) {
-    ValueMap objects{{"floorLeft", Value(piece(9001, 48, 12, 8, 2))},
-                     {"floorRight", Value(piece(9002, 192, 12, 8, 2))},
-                     {"floorMiddle", Value(piece(9003, 120, 12, 4, 2))},
-                     {"wallLeft", Value(piece(9004, 6, 120, 1, 20))},
-                     {"wallRight", Value(piece(9005, 234, 120, 1, 20))},
-                     {"start", Value(placed("start_game", 9006, 48, 110))}};
-    damage(objects);
-    forest["Rooms"].asValueMap()["Room_" + std::to_string(kFixtureRoom)] =
-        Value(ValueMap{{"RoomID", Value(kFixtureRoom)}, {"Objects", Value(objects)}});
-    ValueMap* door = objectWith(forest, "Room_0", "ID", Value(1));
-    ASSERT_NE(door, nullptr);
-    (*door)["LinkedMap"] = Value("");
-    (*door)["LinkedRoom"] = Value(kFixtureRoom);
-    (*door)["LinkedDoor"] = Value(kFixtureDoor);
-}
-
-class DamagedPlaceRunTest : public KeyboardRunTest, public testing::WithParamInterface<int> {
+class DamagedPlaceRunTest : public FixtureRoomRun, public testing::WithParamInterface<int> {
 public:
     struct Case {
         const char* name;
@@ -87,32 +36,9 @@ public:
     };
     static const Case kCases[];
 
-    void SetUp() override {
-        KeyboardRunTest::SetUp();
-        FileUtils::getInstance()->addSearchPath(folder.path(), true);
-    }
-    std::string damaged(const std::string& name, const std::string& as, const std::function<void(ValueMap&)>& damage) {
-        ValueMap map = FileUtils::getInstance()->getValueMapFromFile(name + ".plist");
-        EXPECT_FALSE(map.empty()) << name;
-        damage(map);
-        EXPECT_TRUE(FileUtils::getInstance()->writeToFile(map, folder.path() + as + ".plist"));
-        FileUtils::getInstance()->purgeCachedEntries();
-        return as;
-    }
-    std::string forestWithFixtureRoom(const std::function<void(ValueMap& objects)>& damage) {
-        return damaged("forest", "placesforest", [&](ValueMap& map) { fixtureRoomInForest(map, damage); });
-    }
-    void throughGladeDoor() { run->onPlayerTouchedMapTP(ObjectRegistry::findObjectById(1)); }
-
     bool atTitle() {
         Scene* now = director()->getRunningScene();
         return now && childOf<StartMenu>(now);
-    }
-    float stepUneven() {
-        static const float kLengths[] = {1.0f / 60, 1.0f / 24, 1.0f / 90, 1.0f / 45, 1.0f / 30, 0.07f};
-        const float dt = kLengths[unevenFrame++ % std::size(kLengths)];
-        director()->mainLoop(dt);
-        return dt;
     }
     // She stands still on a floor in control (in a last scene, on its floor): on the ground, and a
     // second later where she was (at the same height).
@@ -124,9 +50,6 @@ public:
         const Vec2 now = run->player->getPosition();
         return run->player->body->grounded && (lastScene ? std::fabs(now.y - at.y) : now.distance(at)) < 1;
     }
-
-    TempFolder folder;
-    size_t unevenFrame = 0;
 };
 
 const DamagedPlaceRunTest::Case DamagedPlaceRunTest::kCases[] = {

@@ -22,6 +22,7 @@
 
 #include "cocos2d.h"
 
+#include <iterator>
 #include <string>
 
 class GameRunTest : public DirectorTestBase {
@@ -60,7 +61,18 @@ protected:
     // Runs a scene holding `node` and enters it.
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i)
-            director()->mainLoop(kFrame);
+            if (unevenFrames)
+                stepUneven();
+            else
+                director()->mainLoop(kFrame);
+    }
+    // One frame of a length out of a round of uneven ones (a busy machine's frames: short, long, one
+    // past what the director lets through); the game time it took.
+    float stepUneven() {
+        static const float kLengths[] = {1.0f / 60, 1.0f / 24, 1.0f / 90, 1.0f / 45, 1.0f / 30, 0.07f};
+        const float dt = kLengths[unevenFrame++ % std::size(kLengths)];
+        director()->mainLoop(dt);
+        return dt;
     }
     // Steps until done() holds, at most `limit` frames; whether it came to hold.
     template <class Done> bool stepUntil(Done done, int limit) {
@@ -118,6 +130,9 @@ protected:
     }
     static constexpr float kFrame = 1.0f / 60;
     static constexpr uint32_t kSeed = 20261214;
+    // Every step() a frame of uneven length (stepUneven) rather than a 60th of a second.
+    bool unevenFrames = false;
+    size_t unevenFrame = 0;
 };
 
 // A run played from a fake keyboard: keys held, released and pressed frame by frame, and the run

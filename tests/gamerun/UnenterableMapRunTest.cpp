@@ -89,14 +89,6 @@ public:
         ASSERT_FALSE(run->player->controllable) << "the fall holds her";
     }
 
-    // One frame of a length out of a round of uneven ones; the game time it took.
-    float stepUneven() {
-        static const float kLengths[] = {1.0f / 60, 1.0f / 24, 1.0f / 90, 1.0f / 45, 1.0f / 30, 0.07f};
-        const float dt = kLengths[unevenFrame++ % std::size(kLengths)];
-        director()->mainLoop(dt);
-        return dt;
-    }
-
     // Lines of the captured log that hold `text`.
     static int linesWith(const std::string& log, const std::string& text) {
         int count = 0;
@@ -106,7 +98,6 @@ public:
     }
 
     TempFolder folder;
-    size_t unevenFrame = 0;
 };
 
 std::string caseName(const char* name) {
