@@ -1,7 +1,9 @@
 // Every enemy of a built map that stands, sits or walks on the ground draws its feet on that ground:
 // built by the factory in its room through the run, let fall until it rests, each frame of its
 // standing and walking pictures ends within a design pixel of the ground under its body. The cases
-// are read from the built maps, so an enemy added to a map is checked without a line here.
+// are read from the built maps, so an enemy added to a map is checked without a line here: the maps
+// with an enemy that stands, each naming those enemies, every one of which must have had its frames
+// set against its ground.
 #include "MapCheck.h"
 #include "gamerun/EnemyRoomsRun.h"
 
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -66,8 +69,9 @@ std::string number(float value) {
 
 // How each frame of its standing and walking pictures meets the ground under its body, as drawn
 // where it is now: one line for each picture with a frame off the ground by more than a pixel,
-// naming the frame that is off the most. Empty when every frame stands.
-std::string footingFaults(GameObject* object, const std::vector<GameObject*>& roomObjects) {
+// naming the frame that is off the most. Empty when every frame stands. `compared` counts the
+// frames drawn with a foot over found ground.
+std::string footingFaults(GameObject* object, const std::vector<GameObject*>& roomObjects, int& compared) {
     Sprite* sprite = object->sprite;
     if (!sprite) return "";
     const std::string who = "object " + std::to_string(object->id) + " " + object->getName();
@@ -96,6 +100,7 @@ std::string footingFaults(GameObject* object, const std::vector<GameObject*>& ro
                 groundless = true;
                 continue;
             }
+            ++compared;
             if (std::fabs(foot.y - ground) > std::fabs(worst)) {
                 worst = foot.y - ground;
                 worstFoot = foot.y;
@@ -122,7 +127,8 @@ protected:
     // The faults of the current room's enemies that stand (of those with the given ids, or all),
     // each read in the first frame it rests after landing, through the run's own frames. The room
     // holds still what lies out of view, so the camera is turned to each in turn, as her walk would.
-    std::string roomFootingFaults(const std::set<int>& ids = {}) {
+    // `compared` gets the ids of those whose frames were set against their ground.
+    std::string roomFootingFaults(const std::set<int>& ids, std::set<int>& compared) {
         const GameRoom* room = run->map->currentRoom;
         std::vector<GameObject*> standing;
         for (GameObject* object : room->objects)
@@ -140,9 +146,11 @@ protected:
                 [&] { return object->destroyed || (atRest(object) && (!object->body || object->body->active)); },
                 kRestFrames);
             if (object->destroyed) continue;
-            if (rested)
-                faults += footingFaults(object, room->objects);
-            else
+            if (rested) {
+                int frames = 0;
+                faults += footingFaults(object, room->objects, frames);
+                if (frames > 0) compared.insert(object->id);
+            } else
                 faults += "object " + std::to_string(object->id) + " " + object->getName() +
                           ": never comes to rest on the ground\n";
         }
@@ -157,16 +165,32 @@ TEST_P(EnemyFootingRunTest, EveryEnemyThatStandsDrawsItsFeetOnItsGround) {
     const MapEnemies& param = GetParam();
     std::string faults;
     ASSERT_NO_FATAL_FAILURE(visitEnemyRooms(param, [&] {
-        std::set<int> ids;
-        for (const auto& [id, west] : param.rooms.at(run->map->currentRoom->roomId))
+        const GameRoom* room = run->map->currentRoom;
+        std::set<int> ids, compared;
+        for (const auto& [id, west] : param.rooms.at(room->roomId))
             ids.insert(id);
-        const std::string found = roomFootingFaults(ids);
-        if (!found.empty()) faults += "room " + std::to_string(run->map->currentRoom->roomId) + ":\n" + found;
+        std::string found = roomFootingFaults(ids, compared);
+        std::printf("%s room %d: frames of %zu of %zu standing enemies set against their ground\n", param.map.c_str(),
+                    room->roomId, compared.size(), ids.size());
+        // Each enemy named stood and had its frames set against its ground.
+        for (int id : ids) {
+            if (compared.count(id)) continue;
+            const auto at = std::find_if(room->objects.begin(), room->objects.end(),
+                                         [id](const GameObject* o) { return o->id == id; });
+            found += "object " + std::to_string(id) + ": " +
+                     (at == room->objects.end() ? "not made"
+                      : (*at)->destroyed        ? "gone before it came to rest"
+                      : !standsOnGround(*at)    ? "does not stand in the run"
+                                                : "no frame of it drawn over its ground") +
+                     "\n";
+        }
+        if (!found.empty()) faults += "room " + std::to_string(room->roomId) + ":\n" + found;
     }));
     EXPECT_EQ(faults, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltMaps, EnemyFootingRunTest, ::testing::ValuesIn(enemiesOfTheMaps()),
+// The maps with an enemy that stands, naming only those.
+INSTANTIATE_TEST_SUITE_P(BuiltMaps, EnemyFootingRunTest, ::testing::ValuesIn(enemiesOfTheMaps(standsOnGround)),
                          [](const ::testing::TestParamInfo<MapEnemies>& info) { return info.param.map; });
 
 // The rule sees a picture drawn off the ground: in the house's first room, three crabs built by the
@@ -195,11 +219,13 @@ TEST_F(EnemyFootingFixtureTest, AFloatingAndASunkenEnemyAreFound) {
     ASSERT_TRUE(clean && floating && sunken);
     floating->setSpriteOffset(floating->spriteOffset.x, floating->spriteOffset.y + 5);
     sunken->setSpriteOffset(sunken->spriteOffset.x, sunken->spriteOffset.y - 5);
-    EXPECT_EQ(roomFootingFaults({901, 902, 903, 904}),
+    std::set<int> compared;
+    EXPECT_EQ(roomFootingFaults({901, 902, 903, 904}, compared),
               "object 902 Crobz: crobz_stand frame 0 (its foot at y 53) stands in the air: the ground under it is at y 48\n"
               "object 902 Crobz: crobz_walk frame 0 (its foot at y 53) stands in the air: the ground under it is at y 48\n"
               "object 903 Crobz: crobz_stand frame 0 (its foot at y 43) sinks into the ground: the ground under it is at y 48\n"
               "object 903 Crobz: crobz_walk frame 0 (its foot at y 43) sinks into the ground: the ground under it is at y 48\n");
+    EXPECT_EQ(compared, (std::set<int>{901, 902, 903}));
 }
 
 } // namespace

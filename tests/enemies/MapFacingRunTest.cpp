@@ -1,7 +1,9 @@
 // Every enemy of every built map faces the way its map gives it ("FlipX": west, else east) when its
 // room is first shown, through the run: the start of the map as the level selection makes it, and
 // each other room as a way in brings her there. The cases are read from the built maps, so an enemy
-// added to a map is checked without a line here.
+// added to a map is checked without a line here: the maps with an enemy that faces a way (the
+// bosses, guardians and other figures filed with the enemies keep facings of their own), each naming
+// those, every one of which is compared.
 #include "gamerun/EnemyRoomsRun.h"
 
 #include "actors/NonPlayable.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -27,17 +30,15 @@ protected:
             const auto at = std::find_if(room->objects.begin(), room->objects.end(),
                                          [id = id](const GameObject* o) { return o->id == id && !o->destroyed; });
             std::string why;
-            if (at == room->objects.end()) {
+            auto* enemy = at == room->objects.end() ? nullptr : dynamic_cast<NonPlayable*>(*at);
+            if (at == room->objects.end())
                 why = "not made";
-            } else {
-                auto* enemy = dynamic_cast<NonPlayable*>(*at);
-                // The bosses, guardians and other figures filed with the enemies keep facings of their own.
-                if (!enemy) continue;
-                if (enemy->direction != (west ? -1 : 1) || enemy->flipX != west ||
-                    (enemy->sprite && enemy->sprite->isFlippedX() != west))
-                    why = std::string("faces ") + (enemy->direction < 0 ? "west" : "east") + ", mirrored " +
-                          (enemy->flipX ? "yes" : "no") + "; its map says " + (west ? "west" : "east");
-            }
+            else if (!enemy)
+                why = "faces no way of its own in the run";
+            else if (enemy->direction != (west ? -1 : 1) || enemy->flipX != west ||
+                     (enemy->sprite && enemy->sprite->isFlippedX() != west))
+                why = std::string("faces ") + (enemy->direction < 0 ? "west" : "east") + ", mirrored " +
+                      (enemy->flipX ? "yes" : "no") + "; its map says " + (west ? "west" : "east");
             if (!why.empty())
                 faults += "room " + std::to_string(room->roomId) + " object " + std::to_string(id) + ": " + why + "\n";
         }
@@ -50,10 +51,18 @@ TEST_P(MapFacingRunTest, EachEnemyFacesTheWayItsMapGivesWhenItsRoomIsFirstShown)
     std::string faults;
     ASSERT_NO_FATAL_FAILURE(
         visitEnemyRooms(param, [&] { faults += facingFaults(param.rooms.at(run->map->currentRoom->roomId)); }));
+    size_t named = 0;
+    for (const auto& [room, enemies] : param.rooms)
+        named += enemies.size();
+    std::printf("%s: the facings of %zu enemies compared\n", param.map.c_str(), named);
     EXPECT_EQ(faults, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltMaps, MapFacingRunTest, ::testing::ValuesIn(enemiesOfTheMaps()),
+bool facesAWay(GameObject* enemy) {
+    return dynamic_cast<NonPlayable*>(enemy) != nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltMaps, MapFacingRunTest, ::testing::ValuesIn(enemiesOfTheMaps(facesAWay)),
                          [](const ::testing::TestParamInfo<MapEnemies>& info) { return info.param.map; });
 
 } // namespace

@@ -2,7 +2,8 @@
 // damaged room (an exit zone far under it, a door inside a block or inside a two-way block over a
 // gap, a map whose own start lies in a wall, the library's pad sunk into its floor, the house's open
 // door inside its floor) ends, on frames of uneven length, with her standing still on a floor in
-// control after at most one catch, or at the title when nothing is left.
+// control after at most one catch, in the map and room the way leads to: each room keeps a floor
+// to set her on, so none of them ends at the title.
 #include "FixtureRoomRun.h"
 
 #include "physics/RigidBody.h"
@@ -28,7 +29,7 @@ public:
         std::function<std::string(DamagedPlaceRunTest&)> write;
         // Starts the way in, from a run in the control of the map returned by `write`.
         std::function<void(DamagedPlaceRunTest&)> go;
-        // Where she ends when she is not at the title: the map and room.
+        // Where she ends: the map and room.
         const char* map;
         int room;
         // The house at the end: its last scene walks her along its floor, out of her hands.
@@ -124,7 +125,7 @@ const DamagedPlaceRunTest::Case DamagedPlaceRunTest::kCases[] = {
      [](DamagedPlaceRunTest& t) { t.run->goHome(); }, "maison2.plist", 0, true},
 };
 
-TEST_P(DamagedPlaceRunTest, EndsStandingInControlWithAtMostOneCatchOrAtTheTitle) {
+TEST_P(DamagedPlaceRunTest, EndsStandingInControlWithAtMostOneCatch) {
     const Case& c = kCases[GetParam()];
     const std::string start = c.write(*this);
     run = startZone(start);
@@ -136,7 +137,7 @@ TEST_P(DamagedPlaceRunTest, EndsStandingInControlWithAtMostOneCatchOrAtTheTitle)
     testing::internal::CaptureStderr();
     c.go(*this);
     // Twenty seconds of game time at most: the way's cover, the switch, her arrival, and where the
-    // place does not hold her, the one catch that ends it.
+    // place does not hold her, the one catch that ends it (the title ends the wait, to fail at once).
     float time = 0;
     bool over = false;
     while (!over && time < 20) {
@@ -150,7 +151,7 @@ TEST_P(DamagedPlaceRunTest, EndsStandingInControlWithAtMostOneCatchOrAtTheTitle)
     for (size_t at = log.find("fell out of room"); at != std::string::npos; at = log.find("fell out of room", at + 1))
         ++catches;
     EXPECT_LE(catches, 1) << log;
-    if (atTitle()) return;
+    ASSERT_FALSE(atTitle()) << "the game went back to the title, though the room has a floor to set her on\n" << log;
     EXPECT_EQ(run->map->getFileName(), c.map) << log;
     EXPECT_EQ(run->map->currentRoom->roomId, c.room);
     EXPECT_GE(Interface::life, life - 1);

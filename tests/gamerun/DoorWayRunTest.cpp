@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -302,7 +303,8 @@ TEST_F(DoorWayRunTest, EveryRoomIsCrossedBetweenItsDoorsWithAStandingJumpToSpare
     ASSERT_FALSE(files.empty());
 
     std::ostringstream findings;
-    int pairs = 0;
+    // The ways between two places measured, and the sides of pens whose enemies' reach was measured.
+    int pairs = 0, penSides = 0;
     for (const std::string& file : files) {
         GameMap* map = GameMap::create(file);
         ASSERT_NE(map, nullptr) << file;
@@ -355,6 +357,7 @@ TEST_F(DoorWayRunTest, EveryRoomIsCrossedBetweenItsDoorsWithAStandingJumpToSpare
                         ++thick;
                     const int outside = x + d * (thick + 1);
                     if (!grid.stand(outside, r)) continue;
+                    ++penSides;
                     for (const Reach& box : reach)
                         if (box.ahead > thick * grid.cell && box.low < herHeight && box.high > 0)
                             findings << "\n  " << where << ": " << choice.className << " " << id << "'s "
@@ -400,7 +403,9 @@ TEST_F(DoorWayRunTest, EveryRoomIsCrossedBetweenItsDoorsWithAStandingJumpToSpare
         }
         map->release();
     }
+    std::printf("%d ways between places measured, %d sides of pens\n", pairs, penSides);
     EXPECT_GT(pairs, 0);
+    EXPECT_GT(penSides, 0) << "no enemy of the maps is penned: the pens' reach was never measured";
     EXPECT_TRUE(findings.str().empty()) << findings.str();
 }
 

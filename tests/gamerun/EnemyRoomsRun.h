@@ -8,6 +8,7 @@
 #include "support/BuiltMaps.h"
 
 #include "world/GameRoom.h"
+#include "world/ObjectFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,20 @@ struct MapEnemies {
 };
 inline void PrintTo(const MapEnemies& m, std::ostream* os) { *os << m.map; }
 
-// Every built map that places an enemy, with its enemies and a way into each of their rooms.
-inline std::vector<MapEnemies> enemiesOfTheMaps() {
+// Whether an enemy of a map, built from its entry by the game's own factory, is one a test is for.
+using EnemyKind = std::function<bool(GameObject* built)>;
+
+// Every built map that places an enemy, with its enemies and a way into each of their rooms. With
+// `keep`, only the enemies it keeps and the maps that hold one: what an enemy is (whether it falls,
+// whether it faces a way) is known only from what its class builds, so each is built from its map
+// entry, asked, and let go of; the tests that start next make their own world. An entry the factory
+// builds nothing from is kept, so the run names it.
+inline std::vector<MapEnemies> enemiesOfTheMaps(const EnemyKind& keep = nullptr) {
     std::vector<MapEnemies> maps;
+    // Built without the sheets and pictures a run loads first, which would cost more than the rest
+    // of the test program's start: what a class builds of its body and kind does not wait for them,
+    // and the frames it misses are no matter here.
+    if (keep) testing::internal::CaptureStderr();
     for (const std::string& file : builtMapFiles()) {
         MapEnemies found{std::filesystem::path(file).stem().string(), {}, {}};
         cocos2d::ValueMap data = cocos2d::FileUtils::getInstance()->getValueMapFromFile(file);
@@ -40,11 +52,26 @@ inline std::vector<MapEnemies> enemiesOfTheMaps() {
                 cocos2d::ValueMap& object = objectValue.asValueMap();
                 if (object["Type"].asString() == "MapTP") found.doors.emplace(room["RoomID"].asInt(), object["ID"].asInt());
                 if (object["Type"].asString() != "Ennemi") continue;
+                if (keep) {
+                    cocos2d::ValueMap entry = object;
+                    GameObject* built = ObjectFactory::buildObject(nullptr, entry);
+                    const bool kept = !built || keep(built);
+                    destroyListedObjects();
+                    if (!kept) continue;
+                }
                 const bool west = object.count("FlipX") && object["FlipX"].asBool();
                 found.rooms[room["RoomID"].asInt()][object["ID"].asInt()] = west;
             }
         }
         if (!found.rooms.empty()) maps.push_back(found);
+    }
+    if (keep) {
+        testing::internal::GetCapturedStderr();
+        cocos2d::Director::getInstance()->reset();
+        cocos2d::AutoreleasePool::getInstance()->clear();
+        cocos2d::SpriteFrameCache::destroyInstance();
+        cocos2d::AnimationCache::destroyInstance();
+        cocos2d::FileUtils::destroyInstance();
     }
     return maps;
 }

@@ -48,7 +48,7 @@ TEST_P(FirstRoomWalkRunTest, SheWalksToTheFarDoorLosingAHeartAtMost) {
         ASSERT_TRUE(stepUntil([&] { return settled(); }, 40 * 60));
         step(30);
         MapTP* door = farDoor();
-        if (!door) GTEST_SKIP() << "no door out of the first room";
+        ASSERT_NE(door, nullptr) << "no door out of the first room";
         const int room = run->map->currentRoom->roomId;
         const int life = Interface::life;
         GameRandom::seed(seed);
@@ -136,24 +136,42 @@ TEST_F(FirstRoomWalkRunTest, TheSwampFrogKeepsToItsShelf) {
     }
 }
 
-// Every zone of the level selection.
+// Every zone of the level selection whose first room has a door out.
 const std::vector<std::string> kWalked = {"waterpalace", "forestcave", "biblioin",  "nutcity",  "jardin",
-                                          "cave",        "eggs",       "tutocave",  "icepalace", "QuickTest",
-                                          "darkpalace",  "catacombs",  "starroad",  "snow",      "snowcave",
-                                          "volcano",     "earthpalace", "forest",   "cimetiere", "swamp",
-                                          "swampcave"};
+                                          "cave",        "eggs",       "tutocave",  "icepalace", "darkpalace",
+                                          "catacombs",   "starroad",   "snow",      "snowcave",  "volcano",
+                                          "earthpalace", "forest",     "cimetiere", "swamp",     "swampcave"};
 
 std::string zoneName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
 INSTANTIATE_TEST_SUITE_P(EveryZone, FirstRoomWalkRunTest, ::testing::ValuesIn(kWalked), zoneName);
 
-// A zone added to the level selection is walked too.
-TEST(FirstRoomWalkZones, EveryZoneOfTheLevelSelectionIsListed) {
+// A zone added to the level selection is walked too: one left out has, in its map, no door out of
+// the room it starts in (the quick test's single room).
+TEST(FirstRoomWalkZones, EveryZoneOfTheLevelSelectionWithADoorOutIsListed) {
     std::vector<std::string> listed = kWalked;
-    std::vector<std::string> zones = LevelSelection::zoneNameList();
     std::sort(listed.begin(), listed.end());
-    std::sort(zones.begin(), zones.end());
-    EXPECT_EQ(listed, zones);
+    const std::vector<std::string> zones = LevelSelection::zoneNameList();
+    for (const std::string& zone : listed)
+        EXPECT_NE(std::find(zones.begin(), zones.end(), zone), zones.end()) << zone << " is no zone of the selection";
+    for (const std::string& zone : zones) {
+        if (std::binary_search(listed.begin(), listed.end(), zone)) continue;
+        ValueMap map = FileUtils::getInstance()->getValueMapFromFile("Resources/Maps/" + zone + ".plist");
+        ASSERT_FALSE(map.empty()) << zone;
+        const int first = map["Player"].asValueMap()["RoomID"].asInt();
+        bool found = false;
+        for (auto& [key, room] : map["Rooms"].asValueMap()) {
+            if (room.asValueMap()["RoomID"].asInt() != first) continue;
+            found = true;
+            for (auto& [objectKey, object] : room.asValueMap()["Objects"].asValueMap()) {
+                ValueMap& data = object.asValueMap();
+                EXPECT_FALSE(data["Type"].asString() == "MapTP" && data.count("LinkedRoom") &&
+                             data["LinkedRoom"].asInt() >= 0)
+                    << zone << " is not walked, and its first room has door " << data["ID"].asInt();
+            }
+        }
+        EXPECT_TRUE(found) << zone << " has no room " << first << " to start in";
+    }
 }
 
 } // namespace

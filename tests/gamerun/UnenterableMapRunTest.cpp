@@ -803,7 +803,8 @@ INSTANTIATE_TEST_SUITE_P(DamagedForest, FirstMapTest, testing::ValuesIn(kFirstMa
 // side of its rooms, its level pieces gone, or both of the last. Within ten seconds of game time,
 // on frames of uneven length, she ends in a room of it or of a map the way falls back on, at a
 // place where she stands, in control (after a last scene's own arrival, at a place in the room),
-// or the game is back at the title ---
+// or the game is back at the title; and the way has reached the damaged map: she is in it, the
+// game has said it cannot be entered, or the save that the way continues named another map ---
 
 namespace ways {
 
@@ -935,13 +936,18 @@ public:
         FileUtils::getInstance()->addSearchPath(ahead.path(), true);
     }
 
-    // Starts a run the way the slot screen or the level selection does; false when the game went
-    // back to the title instead.
+    // Starts a run the way the slot screen or the level selection does (from the title, its scene
+    // gives way to the game's); false when the game went back to the title instead.
     bool begin(const std::string& entry) {
-        director()->runWithScene(Game::createScene(entry));
+        Scene* game = Game::createScene(entry);
+        if (director()->getRunningScene())
+            director()->replaceScene(game);
+        else
+            director()->runWithScene(game);
         GameRandom::seed(kSeed);
-        for (int i = 0; i < 1200 && !atTitle(); ++i) {
+        for (int i = 0; i < 1200; ++i) {
             step();
+            if (atTitle()) return false;
             if (Brambleway::current && Brambleway::current->map && Brambleway::current->map->currentRoom) {
                 run = Brambleway::current;
                 step(2);
@@ -988,6 +994,8 @@ public:
     }
 
     TempFolder ahead;
+    // The map the slot names that a way saves and continues; a save names no place she cannot enter.
+    std::string savedMap;
 };
 
 const WayIntoADamagedMapTest::Way WayIntoADamagedMapTest::kWays[] = {
@@ -1053,6 +1061,7 @@ const WayIntoADamagedMapTest::Way WayIntoADamagedMapTest::kWays[] = {
          ASSERT_TRUE(t.stepUntil([&] { return t.atTitle(); }, 600));
          t.step(2);
          t.run = nullptr;
+         t.savedMap = loadSaveSlot(0)["Entry"].asValueMap()["EntryMap"].asString();
          t.begin("continue0");
      }},
     {"Continue", "cave", false, false, {nullptr, 1},
@@ -1096,8 +1105,12 @@ TEST_P(WayIntoADamagedMapTest, EndsInARoomAtAPlaceOrAtTheTitle) {
     }
     files->purgeCachedEntries();
 
+    testing::internal::CaptureStderr();
     way.go(*this, name);
-    if (HasFatalFailure()) return;
+    if (HasFatalFailure()) {
+        testing::internal::GetCapturedStderr();
+        return;
+    }
     // Ten seconds of game time from the way's first step: its cover, the switch, her arrival, and
     // where the place was no place to stand, the fall-back (or the catch) that ends it.
     float time = 0;
@@ -1111,7 +1124,15 @@ TEST_P(WayIntoADamagedMapTest, EndsInARoomAtAPlaceOrAtTheTitle) {
         time += stepUneven();
     while (!over() && time < 10)
         time += stepUneven();
+    const std::string log = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(over()) << "neither at the title nor standing in a room after " << time << " s";
+    const std::string in = atTitle() ? "" : run->map->getFileName();
+    const bool refused = log.find(name + ".plist cannot be entered") != std::string::npos;
+    const bool namedElsewhere = !savedMap.empty() && savedMap != name && in == savedMap + ".plist";
+    EXPECT_TRUE(in == name + ".plist" || refused || namedElsewhere)
+        << "the way never reached " << name << ".plist: she is " << (in.empty() ? "at the title" : "in " + in)
+        << (savedMap.empty() ? "" : ", from a slot naming " + savedMap) << "\n"
+        << log;
     if (atTitle()) return;
     EXPECT_TRUE(atAPlace());
     step(120);

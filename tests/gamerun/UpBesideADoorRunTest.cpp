@@ -2,7 +2,10 @@
 // the book stand) with a door taken with Up beside it, she goes from the place to the door a pixel at
 // a time, and at every step what the screen offers is what Up does: while the place's "Hold Up"
 // prompt shows, Up never takes the door, and holding it answers the place; without the prompt, Up
-// takes the door she stands in and nothing else.
+// takes the door she stands in and nothing else. The built maps keep their doors apart from the
+// places, so where a door and a place both answer is shown in a copy of the egg shrine's entry hall
+// with a start light, a pad or a chest moved over a door: the one whose centre is nearer hers is the
+// one the screen offers and Up takes, the door when both are as near.
 #include "GameRunFixture.h"
 
 #include "actors/UpPlace.h"
@@ -14,6 +17,7 @@
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "support/BuiltMaps.h"
+#include "support/TempFolder.h"
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
 #include "world/MapTP.h"
@@ -26,7 +30,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 USING_NS_CC;
@@ -249,5 +256,161 @@ TEST_F(UpBesideADoorRunTest, WhatTheScreenOffersIsWhatUpDoesFromThePlaceToTheDoo
             << where << ": at x " << lastOffered << " Up held does not answer the prompt";
     }
 }
+
+// --- a door and a place whose areas overlap ---------------------------------------------------------------
+
+// The kinds of place laid over the door: each asks her Up rule on its own way (the beam's and the
+// pad's prompts, the chest's opening).
+enum class OverlaidPlace { StartLight, Pad, Chest };
+
+const char* overlaidPlaceName(OverlaidPlace kind) {
+    switch (kind) {
+    case OverlaidPlace::StartLight: return "StartLight";
+    case OverlaidPlace::Pad: return "Pad";
+    case OverlaidPlace::Chest: return "Chest";
+    }
+    return "";
+}
+void PrintTo(OverlaidPlace kind, std::ostream* os) { *os << overlaidPlaceName(kind); }
+
+// Where the place's area lies and where she stands (her trigger's centre), each measured from the
+// door's centre; both areas are 24 px wide.
+struct UpOverlap {
+    const char* name;
+    float place;
+    float her;
+    bool placeNearer; // else the door is nearer her, or as near
+};
+const UpOverlap kUpOverlaps[] = {
+    {"PlaceAsideSheByTheDoor", 16, 4, false},
+    {"PlaceAsideSheByThePlace", 16, 12, true},
+    {"PlaceAsideSheHalfway", 16, 8, false},
+    {"PlaceOverlappingSheByTheDoor", -8, -2, false},
+    {"PlaceOverlappingSheByThePlace", -8, -6, true},
+    // A place laid right over the door never has her Up while she stands in the door.
+    {"SameCentreSheAside", 0, 6, false},
+};
+
+// The egg shrine's entry hall has a long flat floor (its top at y 24) and no enemy; its east door
+// is moved out onto the floor, clear of the walls and of the hall's scene, and the place laid over it.
+constexpr int kOverlaidDoor = 11;
+constexpr float kOverlaidDoorX = 360;
+constexpr int kOverlaidStart = 1;
+constexpr int kOverlaidPad = 9100;
+constexpr int kOverlaidChest = 9101;
+
+class UpOverlapRunTest : public KeyboardRunTest,
+                         public ::testing::WithParamInterface<std::tuple<OverlaidPlace, int>> {
+protected:
+    void SetUp() override {
+        KeyboardRunTest::SetUp();
+        FileUtils::getInstance()->addSearchPath(folder.path(), true);
+    }
+    // The hall's copy, read ahead of the built one, with the place `place` px from the door.
+    void writeHall(OverlaidPlace kind, float place) {
+        FileUtils* files = FileUtils::getInstance();
+        ValueMap map = files->getValueMapFromFile("eggs.plist");
+        ASSERT_FALSE(map.empty());
+        ValueMap& objects = map["Rooms"].asValueMap()["Room_0"].asValueMap()["Objects"].asValueMap();
+        auto at = [](float x, float y) { return Value("{" + std::to_string(x) + "," + std::to_string(y) + "}"); };
+        ValueMap& door = objects["Object_" + std::to_string(kOverlaidDoor)].asValueMap();
+        ASSERT_EQ(door["ID"].asInt(), kOverlaidDoor);
+        door["Position"] = at(kOverlaidDoorX, PointFromString(door["Position"].asString()).y);
+        const float x = kOverlaidDoorX + place;
+        switch (kind) {
+        case OverlaidPlace::StartLight: {
+            ValueMap& start = objects["Object_" + std::to_string(kOverlaidStart)].asValueMap();
+            ASSERT_EQ(start["EditorName"].asString(), "start_game");
+            start["Position"] = at(x, PointFromString(start["Position"].asString()).y);
+            break;
+        }
+        case OverlaidPlace::Pad:
+            objects["Object_" + std::to_string(kOverlaidPad)] =
+                Value(ValueMap{{"Type", Value("MapTP")}, {"EditorName", Value("teleport")},
+                               {"ID", Value(kOverlaidPad)}, {"Position", at(x, 30)}, {"ZDepth", Value(4)}});
+            break;
+        case OverlaidPlace::Chest:
+            objects["Object_" + std::to_string(kOverlaidChest)] =
+                Value(ValueMap{{"Type", Value("Common")}, {"EditorName", Value("coffre_small")},
+                               {"ID", Value(kOverlaidChest)}, {"Position", at(x, 34)}, {"Contain", Value("calos")},
+                               {"Quantity", Value(1)}, {"ZDepth", Value(4)}});
+            break;
+        }
+        ASSERT_TRUE(files->writeToFile(map, folder.path() + "eggs.plist"));
+        files->purgeCachedEntries();
+    }
+    static int placeId(OverlaidPlace kind) {
+        return kind == OverlaidPlace::StartLight ? kOverlaidStart
+               : kind == OverlaidPlace::Pad      ? kOverlaidPad
+                                                 : kOverlaidChest;
+    }
+    // The place's "Hold Up" prompt shows (a chest has none).
+    static bool promptShows(GameObject* place) {
+        if (auto* start = dynamic_cast<StartingGame*>(place)) return start->prompt.isShown();
+        if (auto* pad = dynamic_cast<Teleporter*>(place)) return pad->prompt.isShown();
+        return false;
+    }
+    // What her Up has done: taken the door, answered the place (gone up the beam or the pad's column,
+    // or opening the chest), both, or neither.
+    std::string whatUpDid(GameObject* place) const {
+        PlayerObject* her = run->player;
+        const bool door = her->passingDoor;
+        bool answered = false;
+        if (auto* chest = dynamic_cast<Container*>(place))
+            answered = her->isOpeningChest() || chest->opened;
+        else
+            answered = !her->controllable && !door && her->body && !her->body->gravity;
+        if (door && answered) return "both";
+        return door ? "the door" : answered ? "the place" : "nothing";
+    }
+    TempFolder folder;
+};
+
+TEST_P(UpOverlapRunTest, TheNearerCentreIsOfferedAndTaken) {
+    const OverlaidPlace kind = std::get<0>(GetParam());
+    const UpOverlap& c = kUpOverlaps[std::get<1>(GetParam())];
+    ASSERT_NO_FATAL_FAILURE(writeHall(kind, c.place));
+    run = startZone("eggs");
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return settled() && run->player->body->grounded; }, 20 * 60));
+    PlayerObject* her = run->player;
+    GameObject* place = ObjectRegistry::findObjectById(placeId(kind));
+    auto* door = dynamic_cast<MapTP*>(ObjectRegistry::findObjectById(kOverlaidDoor));
+    ASSERT_NE(place, nullptr);
+    ASSERT_NE(door, nullptr);
+    auto* upPlace = dynamic_cast<UpPlace*>(place);
+    ASSERT_NE(upPlace, nullptr);
+    ASSERT_NE(upPlace->upArea(), nullptr);
+    ASSERT_NE(door->upArea(), nullptr);
+    const float doorMiddle = door->upArea()->getRect().getMidX();
+    ASSERT_NEAR(upPlace->upArea()->getRect().getMidX() - doorMiddle, c.place, 0.5f) << "the place as the room built it";
+
+    // She stands still with her trigger's centre where the row puts it.
+    const float triggerFromHer = her->triggerCollider->getRect().getMidX() - her->getPositionX();
+    her->setObjectPosition(Vec2(doorMiddle + c.her - triggerFromHer, her->getPositionY()));
+    her->body->setVelocity(0, her->body->getVelocity().y);
+    step(2);
+    ASSERT_TRUE(stepUntil([&] { return her->body->grounded; }, 30));
+    step(2);
+    ASSERT_NEAR(her->triggerCollider->getRect().getMidX() - doorMiddle, c.her, 0.5f);
+    ASSERT_TRUE(her->upAnswers(upPlace)) << "she does not stand at the place";
+    ASSERT_TRUE(her->upAnswers(door)) << "she does not stand in the door";
+
+    EXPECT_EQ(promptShows(place), c.placeNearer && kind != OverlaidPlace::Chest)
+        << (c.placeNearer ? "the place is nearer her, and its prompt does not show"
+                          : "the door is as near her or nearer, and the place's prompt shows");
+    hold(Key::UpArrow);
+    step(int(HoldUpPrompt::kHoldTime * 60) + 10);
+    release(Key::UpArrow);
+    EXPECT_EQ(whatUpDid(place), c.placeNearer ? "the place" : "the door");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OverTheDoor, UpOverlapRunTest,
+    ::testing::Combine(::testing::Values(OverlaidPlace::StartLight, OverlaidPlace::Pad, OverlaidPlace::Chest),
+                       ::testing::Range(0, int(std::size(kUpOverlaps)))),
+    [](const ::testing::TestParamInfo<std::tuple<OverlaidPlace, int>>& info) {
+        return std::string(overlaidPlaceName(std::get<0>(info.param))) + kUpOverlaps[std::get<1>(info.param)].name;
+    });
 
 } // namespace

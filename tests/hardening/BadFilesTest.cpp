@@ -146,7 +146,7 @@ TEST_F(BadFilesTest, DamagedSlotsAreReadAsTheGameCanUseThem) {
 // without that picture.
 // Each case continues a run of its own: one ctest entry each, with its own time.
 class DamagedMapOrSlotTest : public BadFilesTest, public ::testing::WithParamInterface<int> {};
-constexpr int kDamagedMapOrSlotCases = 21;
+constexpr int kDamagedMapOrSlotCases = 22;
 
 TEST_P(DamagedMapOrSlotTest, NumbersAndNamesAreCutDownAsTheGameReadsThem) {
     FileUtils* files = FileUtils::getInstance();
@@ -259,6 +259,9 @@ TEST_P(DamagedMapOrSlotTest, NumbersAndNamesAreCutDownAsTheGameReadsThem) {
         int entryObject = 3;
         // Damage to the map as a whole, beside its room's.
         std::function<void(ValueMap& map)> mapDamage = nullptr;
+        // Where the damage leaves her no place to stand: how the map's refusal is logged, after its
+        // file's name; the continue ends at the title.
+        const char* refusal = nullptr;
     } cases[] = {
         {"a room lit far past full light", light(Value(1e10)), litFully, nullptr},
         {"a room lit beyond any float", light(Value(1e300)), litFully, nullptr},
@@ -433,19 +436,28 @@ TEST_P(DamagedMapOrSlotTest, NumbersAndNamesAreCutDownAsTheGameReadsThem) {
                                                 {"RepopRoomID", Value(0)},
                                                 {"RepopObjectID", Value(1)}});
          }},
-        // A tile high: a piece a million tiles high would hold her door inside it, a place that
-        // does not hold her.
-        {"tiled pieces a million tiles wide", field({10000, 10001}, "TiledSize", Value("{1000000,1}")),
-         [&](Brambleway* run, const std::string&, const std::string&) {
-             for (int id : {10000, 10001}) {
-                 GameObject* piece = objectOf(run, id);
-                 ASSERT_NE(piece, nullptr) << id;
-                 ASSERT_NE(piece->sprite, nullptr) << id;
-                 EXPECT_LE(piece->sprite->getChildrenCount(), ssize_t(TiledSprite::kMaxTilesPerPiece)) << id;
-             }
-             // The run is torn down after this check, as a map change would.
+        // A piece of more tiles than a piece may draw loses rows: the hall's ceiling, a million
+        // tiles wide and seventeen high, is cut to its widest and then to the rows that fit, and
+        // still hangs clear of her door under it.
+        {"a ceiling a million tiles wide and seventeen high", field({10000}, "TiledSize", Value("{1000000,17}")),
+         [&](Brambleway* run, const std::string& log, const std::string&) {
+             GameObject* piece = objectOf(run, 10000);
+             ASSERT_NE(piece, nullptr);
+             auto* tiles = dynamic_cast<TiledSprite*>(piece->sprite);
+             ASSERT_NE(tiles, nullptr);
+             constexpr int kRows = TiledSprite::kMaxTilesPerPiece / TiledSprite::kMaxTilesPerAxis;
+             EXPECT_EQ(tiles->getGridSize().width, float(TiledSprite::kMaxTilesPerAxis));
+             EXPECT_EQ(tiles->getGridSize().height, float(kRows));
+             EXPECT_LE(tiles->getChildrenCount(), ssize_t(TiledSprite::kMaxTilesPerPiece));
+             logged(log, "a piece of 1024 x 17 tiles is cut down to 1024 x " + std::to_string(kRows));
+             settlesOnAFloor(run);
          },
          nullptr, "cave", 0, 300},
+        // Pieces a million tiles wide and high bury her door and every other place of the hall, as
+        // the map reads them: no place holds her, and the game goes back to the title.
+        {"pieces a million tiles wide and high", field({10000, 10001}, "TiledSize", Value("{1000000,1000000}")),
+         nullptr, nullptr, "cave", 0, 300, nullptr,
+         "cannot be entered at room 0 (the place 60,60 lies inside a block, which does not hold her"},
     };
     static_assert(std::extent_v<decltype(cases)> == kDamagedMapOrSlotCases, "an entry for each case");
     {
@@ -470,6 +482,16 @@ TEST_P(DamagedMapOrSlotTest, NumbersAndNamesAreCutDownAsTheGameReadsThem) {
         Brambleway* run = continueWith(state);
         step(10);
         const std::string log = testing::internal::GetCapturedStderr();
+        if (c.refusal) {
+            EXPECT_EQ(run, nullptr);
+            ASSERT_NE(director()->getRunningScene(), nullptr);
+            EXPECT_NE(childOf<StartMenu>(director()->getRunningScene()), nullptr) << "not at the title";
+            logged(log, name + ".plist " + c.refusal);
+            logged(log, ": the game goes back to the title");
+            director()->reset();
+            destroyListedObjects();
+            return;
+        }
         ASSERT_NE(run, nullptr);
         ASSERT_NE(run->map->currentRoom, nullptr) << log;
         c.check(run, log, name + ".plist");
