@@ -64,5 +64,7 @@ private:
     void updatePrompt();
     void depart();
     void updateArrival();
+    // Every arrival ends here, landed on the pad or sunk past it.
+    void endArrival();
     void land();
 };
