@@ -117,7 +117,7 @@ bool BoutiqueItem::init() {
     // The goods sway and bob, each move drawn once as the loop is built.
     placedPosition = getPosition();
     if (!wareArea) {
-        // Her trigger is what a place measures her by: the column is as much narrower as it is wide.
+        // A place measures her by her trigger: the column answers while her middle is within reach.
         const float herWidth = player && player->triggerCollider ? player->triggerCollider->getSize().x : 0;
         wareArea = Collider::create(std::max(1.0f, 2 * kWareReach - herWidth), kWareAreaHeight,
                                     "BoutiqueItem", "BoutiqueItem", this);
@@ -197,8 +197,10 @@ void BoutiqueItem::showPrompt() {
     promptShown = true;
     GameHUD* hud = GameHUD::getInstance();
     if (!hud) return;
-    hud->showActionPrompts({ActionPrompt{kUpAction, "Hold Up"}});
+    // Its last prompt, still fading out, makes way for the new one.
+    if (shownPrompt) GameHUD::withdrawPrompt(shownPrompt);
     CC_SAFE_RELEASE_NULL(shownPrompt);
+    hud->showActionPrompts({ActionPrompt{kUpAction, "Hold Up"}});
     shownPrompt = hud->rowPrompt(kUpAction);
     CC_SAFE_RETAIN(shownPrompt);
 }
