@@ -127,6 +127,14 @@ void ChooseBook::hidePrompt() {
     active = false;
 }
 
+void ChooseBook::withdrawPrompt() {
+    if (opened || picked || launching) return;
+    GameHUD::withdrawPrompt(prompt);
+    if (!promptShown) return;
+    promptShown = false;
+    active = false;
+}
+
 bool ChooseBook::pressed(int action) const {
     if (!playerController) return false;
     auto found = playerController->heldFrames.find(action);

@@ -25,6 +25,9 @@ public:
     void showPrompt();
     // Fades the prompt out when it shows; the overlay stops reading input.
     void hidePrompt();
+    // Her Up goes to another place: the prompt goes at once, shown or still fading out (not once the
+    // choice is open: that holds her at the stand).
+    void withdrawPrompt();
     void setActive(bool value) { active = value; }
 
     static bool isOwned(int book);

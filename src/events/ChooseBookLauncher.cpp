@@ -38,6 +38,10 @@ bool ChooseBookLauncher::init() {
     return true;
 }
 
+void ChooseBookLauncher::upGoesElsewhere() {
+    if (book) book->withdrawPrompt();
+}
+
 void ChooseBookLauncher::update(float dt) {
     GameObject::update(dt);
     if (!book) return;

@@ -21,6 +21,7 @@ public:
     Collider* upArea() const override { return triggerCollider; }
     bool answersUpNow() const override { return book != nullptr; }
     bool measuresHerBody() const override { return true; }
+    void upGoesElsewhere() override;
 
     ChooseBook* getBook() const { return book; }
 

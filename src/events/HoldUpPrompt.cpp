@@ -43,6 +43,11 @@ void HoldUpPrompt::hide() {
     if (shown) dismiss();
 }
 
+void HoldUpPrompt::withdraw() {
+    shown = false;
+    GameHUD::withdrawPrompt(prompt);
+}
+
 void HoldUpPrompt::dismiss() {
     shown = false;
     GameHUD::fadeOutAndRemove(kFadeTime, prompt);

@@ -27,6 +27,8 @@ public:
     // She has left the pad by other means (a door, a death, a cut-scene, the room left behind): a
     // prompt on the HUD fades out; nothing happens when none shows.
     void hide();
+    // Her Up goes to another place: the prompt leaves the HUD at once, shown or still fading out.
+    void withdraw();
 
     bool isShown() const { return shown; }
     cocos2d::Node* node() const { return prompt; }

@@ -114,7 +114,7 @@ void StartingGame::playPlayerArrival() {
 
 void StartingGame::setArrived() {
     arrived = true;
-    if (canGoBiblio) lightGlow();
+    if (leadsToLibrary()) lightGlow();
 }
 
 void StartingGame::update(float dt) {
@@ -136,10 +136,14 @@ void StartingGame::deactivate() {
 }
 
 void StartingGame::land() {
-    if (!canGoBiblio && glow) glow->runAction(SmoothFadeOut::create(kGlowFade, glow->getOpacity(), 0));
+    // The beam lit her way down; where it leads nowhere it goes out, as it answers no Up.
+    if (!leadsToLibrary() && glow) {
+        glow->stopAllActions();
+        glow->runAction(SmoothFadeOut::create(kGlowFade, glow->getOpacity(), 0));
+    }
     // Set down under the beam with neither the drop nor a door (brought back here after a fall):
     // the way back to the library is lit all the same, as it is whenever she has come here.
-    if (canGoBiblio && !glowLit) lightGlow();
+    if (leadsToLibrary() && !glowLit) lightGlow();
     arrived = true;
     player->body->setMaxVelocity(player->body->getMaxVelocity().x, kFallSpeed);
     player->setMaxFallSpeed(kFallSpeed);
@@ -168,12 +172,16 @@ Collider* StartingGame::upArea() const {
     return canGoBiblio ? triggerCollider : nullptr;
 }
 
+bool StartingGame::leadsToLibrary() const {
+    return canGoBiblio && !ObjectRegistry::findObjectByName("ChooseBookLauncher");
+}
+
 bool StartingGame::answersUpNow() const {
-    return arrived && !ObjectRegistry::findObjectByName("ChooseBookLauncher");
+    return arrived && leadsToLibrary();
 }
 
 void StartingGame::updateLibraryPrompt() {
-    if (!canGoBiblio || !player || ObjectRegistry::findObjectByName("ChooseBookLauncher")) return;
+    if (!player || !leadsToLibrary()) return;
     // Out of her hands (a door's walk, a death, a lift, a scene): Up answers nothing, so nothing asks
     // for it.
     if (!player->controllable || player->inCutscene) {

@@ -35,6 +35,10 @@ public:
     // map that has the book stand.
     Collider* upArea() const override;
     bool answersUpNow() const override;
+    // The map lets it lead back to the library, and it is not the library's own (where the book
+    // stand is): only then is its beam lit once she is down, and only then does Up answer it.
+    bool leadsToLibrary() const;
+    void upGoesElsewhere() override { prompt.withdraw(); }
 
     // The heroine ends crouched, without animation, her posture change cleared; and back up.
     static void holdCrouch(PlayerObject* heroine);

@@ -182,9 +182,9 @@ void Teleporter::updateArrival() {
     if (player->body && player->body->grounded) {
         land();
     } else if (player->getPositionY() < getPositionY() - kLandingReach) {
-        // Sunk past the pad without landing (it lies inside the floor, or over nothing): the slow
-        // sink ends, and she falls as any fall does, to a floor or to the catch.
-        arrived = true;
+        // Sunk past the pad without landing (it lies inside the floor, or hangs over nothing): the
+        // slow sink ends, and she falls as any fall does, to a floor or to the catch.
+        endArrival();
         if (player->collider) player->collider->setEnabled(true);
         if (player->body) player->body->setMaxVelocityY(kFallSpeed);
         player->setMaxFallSpeed(kFallSpeed);
@@ -192,13 +192,18 @@ void Teleporter::updateArrival() {
     }
 }
 
-void Teleporter::land() {
+void Teleporter::endArrival() {
     arrived = true;
+    // The journey is over, however it ended: the light that carried her goes out.
     if (lightColumn) {
         Action* fade = SmoothFadeOut::create(3.0f, lightColumn->getOpacity(), 0);
         fade->setTag(kColumnFadeTag);
         lightColumn->runAction(fade);
     }
+}
+
+void Teleporter::land() {
+    endArrival();
     player->body->setMaxVelocityY(kFallSpeed);
     player->setMaxFallSpeed(kFallSpeed);
     player->setHardLanding(true);

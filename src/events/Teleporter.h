@@ -39,6 +39,7 @@ public:
     // The pad answers Up over its trigger; the library's once an arrival has linked it.
     Collider* upArea() const override { return triggerCollider; }
     bool answersUpNow() const override { return !isLibrary || activated; }
+    void upGoesElsewhere() override { prompt.withdraw(); }
 
     // An arrival on this pad: she sinks from high above and lands on it.
     void startTeleport();
@@ -64,5 +65,7 @@ private:
     void updatePrompt();
     void depart();
     void updateArrival();
+    // Every arrival ends here, landed on the pad or sunk past it.
+    void endArrival();
     void land();
 };

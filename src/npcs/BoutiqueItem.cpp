@@ -9,6 +9,7 @@
 #include "input/GameController.h"
 #include "npcs/BoutiqueVendor.h"
 #include "objects/CollectibleFunctions.h"
+#include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerConstants.h"
 #include "player/PlayerObject.h"
@@ -28,6 +29,11 @@ constexpr int kUpAction = 13;
 constexpr float kMarbleSpeed = 116; // px per second, horizontally
 // The price font is the game's pixel font; this scale keeps its digits small under the goods.
 constexpr float kPriceScale = 0.75f;
+// Her middle within this of the goods' place, across, and her Up is theirs.
+constexpr float kWareReach = 12;
+// Only how far across she stands counts, jumping under the goods or not: the column reaches well
+// above and below them.
+constexpr float kWareAreaHeight = 480;
 
 bool owns(StackableItem category, int index) { return Interface::hasItem(category, index, 1); }
 
@@ -73,6 +79,8 @@ BoutiqueItem::~BoutiqueItem() {
         priceLabel->removeFromParent();
         priceLabel->release();
     }
+    CC_SAFE_RELEASE_NULL(wareArea);
+    CC_SAFE_RELEASE_NULL(shownPrompt);
 }
 
 bool BoutiqueItem::initWithData(ValueMap& data) {
@@ -108,6 +116,14 @@ bool BoutiqueItem::init() {
 
     // The goods sway and bob, each move drawn once as the loop is built.
     placedPosition = getPosition();
+    if (!wareArea) {
+        // A place measures her by her trigger: the column answers while her middle is within reach.
+        const float herWidth = player && player->triggerCollider ? player->triggerCollider->getSize().x : 0;
+        wareArea = Collider::create(std::max(1.0f, 2 * kWareReach - herWidth), kWareAreaHeight,
+                                    "BoutiqueItem", "BoutiqueItem", this);
+        CC_SAFE_RETAIN(wareArea);
+    }
+    if (wareArea) wareArea->setPosition(placedPosition);
     const float sway = coin() ? 1.0f : -1.0f;
     setPositionX(getPositionX() - 3 * sway);
     const float sway1 = 1.3f + (GameRandom::next() % 30) / 100.0f;
@@ -172,10 +188,34 @@ void BoutiqueItem::activate() {
     refreshDisplay();
 }
 
+bool BoutiqueItem::answersUpNow() const {
+    return !unavailable() && (quantity == -1 || sold < quantity) && given < price();
+}
+
+void BoutiqueItem::showPrompt() {
+    if (promptShown) return;
+    promptShown = true;
+    GameHUD* hud = GameHUD::getInstance();
+    if (!hud) return;
+    // Its last prompt, still fading out, makes way for the new one.
+    if (shownPrompt) GameHUD::withdrawPrompt(shownPrompt);
+    CC_SAFE_RELEASE_NULL(shownPrompt);
+    hud->showActionPrompts({ActionPrompt{kUpAction, "Hold Up"}});
+    shownPrompt = hud->rowPrompt(kUpAction);
+    CC_SAFE_RETAIN(shownPrompt);
+}
+
 void BoutiqueItem::hidePrompt() {
     if (!promptShown) return;
     promptShown = false;
     if (GameHUD* hud = GameHUD::getInstance()) hud->hideActionPrompts();
+}
+
+void BoutiqueItem::upGoesElsewhere() {
+    promptShown = false;
+    if (!shownPrompt) return;
+    GameHUD::withdrawPrompt(shownPrompt);
+    CC_SAFE_RELEASE_NULL(shownPrompt);
 }
 
 void BoutiqueItem::update(float dt) {
@@ -190,18 +230,15 @@ void BoutiqueItem::update(float dt) {
         hidePrompt();
         return;
     }
-    const float fromPlace = std::fabs(player->getPositionX() - placedPosition.x);
-    if (fromPlace < 12 && !promptShown && player->controllable) {
-        promptShown = true;
-        if (GameHUD* hud = GameHUD::getInstance()) hud->showActionPrompts({ActionPrompt{kUpAction, "Hold Up"}});
-    } else if (fromPlace >= 12 && promptShown) {
+    // The prompt and the payment ask the one question, so that neither goes without the other.
+    const bool offered = player->controllable && !player->inCutscene && player->upGoesTo(this);
+    if (offered)
+        showPrompt();
+    else
         hidePrompt();
-    }
 
-    const bool paying = given < price() && !player->inCutscene && player->controllable && player->body &&
-                        player->body->grounded && player->getController() &&
-                        player->getController()->isActionActive(kUpAction) &&
-                        std::fabs(player->getPositionX() - getPositionX()) < 20;
+    const bool paying = offered && given < price() && player->body && player->body->grounded &&
+                        player->getController() && player->getController()->isActionActive(kUpAction);
     if (!paying) {
         holdTime = payTimer = 0;
         return;

@@ -6,12 +6,14 @@
 #pragma once
 
 #include "actors/GameObject.h"
+#include "actors/UpPlace.h"
 #include "core/ItemKinds.h"
 
+class Collider;
 class CustomLabel;
 class PlayerObject;
 
-class BoutiqueItem final : public GameObject {
+class BoutiqueItem final : public GameObject, public UpPlace {
 public:
     static BoutiqueItem* create(cocos2d::ValueMap& data);
     ~BoutiqueItem() override;
@@ -29,6 +31,13 @@ public:
     void refreshDisplay();
     void deliver();
     void giveGoods();
+
+    // The goods answer Up under the place the map gives them, whatever their sway: there the
+    // "Hold Up" prompt shows and there her marbles go, both asking whether her Up is theirs.
+    Collider* upArea() const override { return wareArea; }
+    // On sale, and not in the middle of being handed over.
+    bool answersUpNow() const override;
+    void upGoesElsewhere() override;
 
     PlayerObject* player = nullptr; // not owned
     GameObject* vendor = nullptr;   // not owned
@@ -49,8 +58,14 @@ private:
     BoutiqueItem() = default;
     void payHandful();
     void showPrice();
+    void showPrompt();
     void hidePrompt();
     // The picture of the goods, shown and handed over: the next level for the levelled gear.
     int shownIndex() const;
     bool shownUnavailable = false;
+    // Where Up is theirs: a column across the goods' place, her middle within 12 px of it. Never
+    // put in the physics: nothing touches it, her Up measures it.
+    Collider* wareArea = nullptr; // retained
+    // The row's prompt it showed, kept until it has left the HUD (it may still fade out there).
+    cocos2d::Node* shownPrompt = nullptr; // retained
 };

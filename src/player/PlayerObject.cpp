@@ -202,6 +202,9 @@ bool PlayerObject::initWithPosition(Vec2 position) {
     sprite->addChild(glowSprite, 1, kGlowTag);
 
     hudIdleTimer = 5.0f;
+    // A timer runs after every frame's updates, the physics step's among them.
+    Director::getInstance()->getScheduler()->schedule([this](float) { withdrawOffersElsewhere(); }, this, 0,
+                                                      false, "UpOffers");
     // She never joins the scene tree, yet the ends of her landings, swings and climbs are actions on
     // her own node: enter it, so the engine runs them.
     onEnter();

@@ -247,6 +247,10 @@ public:
     // with their trigger), and it would answer her now: a door's lock she can open, her feet low
     // enough in the door or at the chest.
     bool upAnswers(const UpPlace* place) const;
+    // Once the frame has moved her, before it is drawn: every place but her Up's target takes back
+    // the prompt it shows or still fades out, so that no frame offers one place while Up would take
+    // another.
+    void withdrawOffersElsewhere();
     // The chest sequence: walk, opening pose, lid, content held up, control back.
     void advanceChestOpening();
     void watchChestOpening();

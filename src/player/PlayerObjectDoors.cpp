@@ -228,6 +228,16 @@ bool PlayerObject::upGoesTo(const UpPlace* place) const {
     return upAnswers(place) && upTarget() == place;
 }
 
+void PlayerObject::withdrawOffersElsewhere() {
+    // Where her Up goes nowhere, a prompt may fade out as she leaves its place: Up takes nothing else.
+    const UpPlace* target = upTarget();
+    if (!target) return;
+    for (GameObject* object : allObjects) {
+        auto* place = dynamic_cast<UpPlace*>(object);
+        if (place && place != target) place->upGoesElsewhere();
+    }
+}
+
 void PlayerObject::enterDoor() {
     MapTP* door = touchedDoor;
     if (!door) return;

@@ -140,6 +140,23 @@ void GameHUD::hideActionPrompts() {
     }
 }
 
+Node* GameHUD::rowPrompt(int action) const {
+    auto found = promptRow.find(action);
+    return found == promptRow.end() ? nullptr : found->second;
+}
+
+void GameHUD::withdrawPrompt(Node* prompt) {
+    if (!prompt) return;
+    if (instance)
+        for (auto entry = instance->promptRow.begin(); entry != instance->promptRow.end(); ++entry)
+            if (entry->second == prompt) {
+                instance->promptRow.erase(entry);
+                break;
+            }
+    prompt->stopAllActions();
+    prompt->removeFromParent();
+}
+
 void GameHUD::showMusicomPrompt(std::string textKey) {
     if (sidePrompts.count(kMusicomAction)) return;
     Sprite* prompt = createActionPrompt(kMusicomAction, textKey);

@@ -47,6 +47,11 @@ public:
     // A row of prompts, centred along the bottom edge; an action already in the row keeps its node.
     void showActionPrompts(std::vector<ActionPrompt> prompts);
     void hideActionPrompts();
+    // The row's prompt of `action`; null when the row shows none.
+    cocos2d::Node* rowPrompt(int action) const;
+    // A prompt that no longer tells what its button does goes at once, shown or still fading out:
+    // out of the row when it is the row's, and off the HUD.
+    static void withdrawPrompt(cocos2d::Node* prompt);
     void showMusicomPrompt(std::string textKey);
     void hideMusicomPrompt();
 

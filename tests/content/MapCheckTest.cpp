@@ -561,11 +561,7 @@ TEST_F(MapCheckTest, TheRulesOfWhereSheStandsAndWhatSheSeesRefuseEachBrokenRoom)
           "spans x -895..1255 y 48..221 of the view's 0..480 x 0..270"}},
         {"a start by the counter boxes",
          "camera 1 1\nbackground forest\n" + box(40, "") + "object MapTP start_game 1 pos=36,150\n",
-         {"map rooms room 0 object 1: the start point's light column (its foot at y 12) hangs over a drop at "
-          "x -5..0, with no ground under it: a column of light stands on flat ground",
-          "map rooms room 0 object 1: the start point's light column (its foot at y 12) sinks into the "
-          "ground at x 0..12 by up to 252 px: a column of light stands on flat ground",
-          "map rooms room 0: the start point (object 1) draws her under the HUD's counter box "
+         {"map rooms room 0: the start point (object 1) draws her under the HUD's counter box "
           "luciole_miniquete at zoom 1 (she at x 29..43 y 128..160, the panel at x 17..55 y 135..161 of "
           "the view)"}},
     };
@@ -582,8 +578,8 @@ TEST_F(MapCheckTest, TheRulesOfWhereSheStandsAndWhatSheSeesRefuseEachBrokenRoom)
 TEST_F(MapCheckTest, NoPlaceThatAnswersUpOverADoorAndWhatStandsStandsOnTheGround) {
     // A walled room 720 px wide, its floor at y 12, a falling slope in the cell at x 240..252 (from
     // y 24 down to the floor). Start point 1 stands by the slope: the game sets its beam on the
-    // slope's surface under the column's point, 6 px over the floor, and the beam, swaying wider than
-    // the slope, hangs over the floor on both sides and sinks into the slope's high end; start point
+    // slope's surface at the beam's west end, 6 px over the floor, and the beam hangs over the lower
+    // part of the slope and the floor beyond it; start point
     // 2 stands over door 3, and a chest at door 4. Beside door 13, the beam of start point 12 ends
     // 6 px short of it, narrower than her trigger (10 px), and the book stand 14 lies 12 px from it,
     // narrower than her body (14 px), by which the stand knows her; chest 16 lies 10 px from door 4,
@@ -626,11 +622,7 @@ TEST_F(MapCheckTest, NoPlaceThatAnswersUpOverADoorAndWhatStandsStandsOnTheGround
             "down from the trigger of door 13 (x 608..632 y 12..48): she, 14 px wide and 32 px tall, "
             "touches both at once",
             "map up room 0 object 1: the start point's light column (its foot at y 18) hangs over a drop "
-            "at x 217..240 by up to 6 px: a column of light stands on flat ground",
-            "map up room 0 object 1: the start point's light column (its foot at y 18) hangs over a drop "
-            "at x 247..293 by up to 6 px: a column of light stands on flat ground",
-            "map up room 0 object 1: the start point's light column (its foot at y 18) sinks into the "
-            "ground at x 240..245 by up to 6 px: a column of light stands on flat ground",
+            "at x 247..270 by up to 6 px: a column of light stands on flat ground",
             "map up room 0 object 2: the start point's light column (x 88..112 y -140..100) lies 0 px "
             "across and 0 px up or down from the trigger of door 3 (x 88..112 y 12..48): she, 10 px wide "
             "and 32 px tall, touches both at once",
@@ -648,10 +640,11 @@ TEST_F(MapCheckTest, NoPlaceThatAnswersUpOverADoorAndWhatStandsStandsOnTheGround
 
 TEST_F(MapCheckTest, AColumnOfLightStandsOnFlatGroundUnderItsWholeSwayingBeam) {
     // A walled room 720 px wide, its floor at y 12; a one-cell step at x 264..276 and, from x 504 to
-    // the east wall, a floor one cell higher (y 24). The rays sweep about 40 px either side of the
+    // the east wall, a floor one cell higher (y 24). The rays sweep 12 px either side of the
     // column's point. Start point 1 and pad 2 stand on flat floor; start point 3 stands by the step,
-    // its beam seated on the floor and drawn down into the step; start point 4 stands on the high
-    // floor's west end, its beam seated there and hanging over the low floor.
+    // its beam seated on the step and hanging over the floor beside it; start point 4 stands on the
+    // high floor against the east wall (x 708..720, above the start point), which no beam is seated
+    // on, and its beam is drawn into the wall.
     std::string text =
         "map columns\ntiles house\nroom 0\ncamera 1 1\nbackground forest\ntileset house\ngrid\n  " +
         std::string(60, '#') + "\n";
@@ -662,16 +655,16 @@ TEST_F(MapCheckTest, AColumnOfLightStandsOnFlatGroundUnderItsWholeSwayingBeam) {
             "\nend\n"
             "object MapTP start_game 1 pos=100,120\n"
             "object MapTP teleport 2 pos=180,18\n"
-            "object MapTP start_game 3 pos=300,120\n"
-            "object MapTP start_game 4 pos=540,120\n";
+            "object MapTP start_game 3 pos=282,120\n"
+            "object MapTP start_game 4 pos=700,120\n";
     const std::string maps = buildMaps({{"columns", text}});
     ASSERT_FALSE(maps.empty());
     EXPECT_EQ(
         texts(mapcheck::checkMapFolder(maps, std::nullopt)),
         (std::vector<std::string>{
-            "map columns room 0 object 3: the start point's light column (its foot at y 12) sinks into the "
-            "ground at x 264..276 by up to 12 px: a column of light stands on flat ground",
-            "map columns room 0 object 4: the start point's light column (its foot at y 24) hangs over a "
-            "drop at x 499..504 by up to 12 px: a column of light stands on flat ground",
+            "map columns room 0 object 3: the start point's light column (its foot at y 24) hangs over a "
+            "drop at x 276..294 by up to 12 px: a column of light stands on flat ground",
+            "map columns room 0 object 4: the start point's light column (its foot at y 24) sinks into the "
+            "ground at x 708..712 by up to 240 px: a column of light stands on flat ground",
         }));
 }

@@ -9,6 +9,7 @@
 #include "input/FakeInputDevice.h"
 #include "input/GameController.h"
 #include "physics/PhysicEngine.h"
+#include "physics/RigidBody.h"
 #include "shell/AppDelegate.h"
 #include "shell/Brambleway.h"
 #include "shell/Game.h"
@@ -169,6 +170,14 @@ protected:
     // Steps until the heroine of the run is in control, at most `limit` frames; whether she is.
     bool waitForControl(int limit = 600) {
         return stepUntil([&] { return run->player->controllable; }, limit);
+    }
+    // She stands at x on the floor she stands on, still.
+    void standAt(float x) {
+        PlayerObject* her = run->player;
+        her->setObjectPosition(cocos2d::Vec2(x, her->getPositionY()));
+        her->body->setVelocity(0, her->body->getVelocity().y);
+        step(2);
+        stepUntil([&] { return her->body->grounded; }, 60);
     }
     // She is in control, outside a map change and a cut-scene: the moment a test may act again.
     bool settled() const { return !run->mapTransition && run->player->controllable && !run->player->inCutscene; }

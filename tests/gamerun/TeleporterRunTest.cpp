@@ -1,7 +1,8 @@
 // Teleporters and the scripted journeys in a real run: a world pad carries her to the library pad,
 // which is then linked back and carries her home to the pad she left; the start-point return and the
 // journeys to Eden and home end where they should with her control back; a room without a pad still
-// lands her in the library.
+// lands her in the library; a pad's light goes out once she stands, landed on the pad or come down
+// past it.
 #include "GameRunFixture.h"
 
 #include "events/RoomContinue.h"
@@ -10,8 +11,10 @@
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
+#include "support/TempFolder.h"
 #include "world/GameRoom.h"
 #include "world/MapTP.h"
+#include "world/ObjectFactory.h"
 #include "world/ObjectRegistry.h"
 
 #include <algorithm>
@@ -23,6 +26,8 @@ namespace {
 
 constexpr int kUpArrow = 73;
 constexpr int kForestPad = 40;
+// Seconds after she stands by which a pad's light has gone out: its fade lasts 3.
+constexpr int kColumnGoesOut = 4;
 
 class TeleporterRunTest : public KeyboardRunTest {
 protected:
@@ -200,5 +205,57 @@ TEST_F(TeleporterRunTest, TeleportingFromARoomWithoutAPadLandsHerAtTheLibrarySta
     ASSERT_NE(start, nullptr);
     EXPECT_FLOAT_EQ(run->player->getPosition().x, start->getPosition().x);
 }
+
+// A journey from the forest's pad to the library's, whose pad stands as built or hangs 100 px
+// higher (a copy of the library map, read ahead of the built one): she drifts down onto the pad, or
+// past it to the floor under it, and either way its light goes out once she stands.
+class PadArrivalRunTest : public TeleporterRunTest, public ::testing::WithParamInterface<float> {
+protected:
+    // The library map with its pads `raised` px higher, ahead of the built one.
+    void raiseTheLibraryPads(float raised) {
+        FileUtils* files = FileUtils::getInstance();
+        files->addSearchPath(folder.path(), true);
+        ValueMap library = files->getValueMapFromFile(Brambleway::kLibraryMap);
+        int raisedPads = 0;
+        for (auto& [roomKey, room] : library["Rooms"].asValueMap())
+            for (auto& [objectKey, object] : room.asValueMap()["Objects"].asValueMap()) {
+                ValueMap& data = object.asValueMap();
+                if (ObjectFactory::choose(data).className != "Teleporter") continue;
+                const Vec2 at = PointFromString(data["Position"].asString());
+                data["Position"] =
+                    Value("{" + std::to_string(at.x) + ", " + std::to_string(at.y + raised) + "}");
+                ++raisedPads;
+            }
+        ASSERT_GT(raisedPads, 0) << "no pad in the library";
+        ASSERT_TRUE(files->writeToFile(library, folder.path() + Brambleway::kLibraryMap));
+        files->purgeCachedEntries();
+    }
+    TempFolder folder;
+};
+
+TEST_P(PadArrivalRunTest, ThePadsLightGoesOutOnceSheStands) {
+    if (GetParam() != 0) ASSERT_NO_FATAL_FAILURE(raiseTheLibraryPads(GetParam()));
+    Teleporter* forestPad = pad();
+    ASSERT_NE(forestPad, nullptr);
+    standOn(forestPad);
+    holdUpToDepart();
+    ASSERT_TRUE(stepUntil([&] { return mapNow() == Brambleway::kLibraryMap; }, 600));
+    Teleporter* libraryPad = pad();
+    ASSERT_NE(libraryPad, nullptr);
+    ASSERT_NE(libraryPad->lightColumn, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return settled() && run->player->body->grounded; }, 1200));
+    const float padFoot = libraryPad->getPositionY() - libraryPad->objectSize.height / 2;
+    const float feet = run->player->getPositionY() - run->player->objectSize.height / 2;
+    if (GetParam() != 0) ASSERT_LT(feet, padFoot - 50) << "she did not come down past the hung pad";
+    const GLubyte standing = libraryPad->lightColumn->getOpacity();
+    step(kColumnGoesOut * 60);
+    EXPECT_EQ(libraryPad->lightColumn->getOpacity(), 0)
+        << "at " << int(standing) << " when she stood, and " << kColumnGoesOut << " s later still lit";
+}
+
+INSTANTIATE_TEST_SUITE_P(PadHeights, PadArrivalRunTest, ::testing::Values(0.0f, 100.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return std::string(info.param == 0 ? "AsBuilt" : "HungHigh");
+                         });
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "objects/CollectibleFunctions.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
+#include "ui/GameHUD.h"
 #include "ui/Inventory.h"
 #include "ui/Musicom.h"
 #include "world/GameRoom.h"
@@ -22,12 +23,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 USING_NS_CC;
 
 namespace {
 
 constexpr int kUpArrow = 73;
+// The prompt row's entry of Up.
+constexpr int kUpAction = 13;
+// Seconds of Up held at a shop's goods: longer than their sway takes to go one way and back.
+constexpr int kShopSway = 6;
 
 class TownRunTest : public KeyboardRunTest {
 protected:
@@ -174,6 +181,55 @@ TEST_F(TownRunTest, TheHoldUpPromptIsOfferedAroundTheGoodsPlaceOnTheMap) {
         }
     }
 }
+
+// Up held at a distance across from the place the map gives the goods, through a whole sway of the
+// goods: marbles leave her purse only on frames the "Hold Up" prompt is on the screen, none where it
+// does not show, and where it shows she pays.
+class ShopAtAnOffsetRunTest : public TownRunTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ShopAtAnOffsetRunTest, MarblesGoOnlyWhereThePromptShows) {
+    PlayerObject* heroine = townHeroine();
+    ASSERT_NE(heroine, nullptr);
+    const float dx = GetParam();
+    std::vector<BoutiqueItem*> onSale;
+    for (GameObject* object : GameObject::allObjects)
+        if (auto* item = dynamic_cast<BoutiqueItem*>(object))
+            if (item->answersUpNow()) onSale.push_back(item);
+    ASSERT_FALSE(onSale.empty()) << "nothing on sale in the shop";
+    GameHUD* hud = GameHUD::getInstance();
+    for (BoutiqueItem* item : onSale) {
+        // One marble short of the price: the payment runs on as long as Up is held.
+        Inventory::setItemCount(ItemPurse, 0, item->price() - item->given - 1);
+        const int purse = Inventory::getItemCount(ItemPurse, 0);
+        putHerAt(PointFromString(item->data["Position"].asString()).x + dx);
+        const bool offered = item->promptShown;
+        EXPECT_EQ(offered, std::fabs(dx) < 12) << "item " << item->id;
+        hold(kUpArrow);
+        int paidUnseen = 0;
+        for (int frame = 0; frame < kShopSway * 60; ++frame) {
+            const int before = Inventory::getItemCount(ItemPurse, 0);
+            step();
+            Node* prompt = hud->rowPrompt(kUpAction);
+            const bool seen = item->promptShown && prompt && prompt->getParent() == hud;
+            if (Inventory::getItemCount(ItemPurse, 0) < before && !seen) ++paidUnseen;
+        }
+        release(kUpArrow);
+        step(30);
+        const int spent = purse - Inventory::getItemCount(ItemPurse, 0);
+        EXPECT_EQ(paidUnseen, 0) << "item " << item->id << ": " << spent << " marbles spent, on "
+                                 << paidUnseen << " frames with no prompt on the screen";
+        if (offered) EXPECT_GT(spent, 0) << "item " << item->id << ": the prompt shows and Up pays nothing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, ShopAtAnOffsetRunTest,
+                         ::testing::Values(0.0f, 11.0f, -11.0f, 12.0f, 13.0f, -13.0f, 15.0f, 18.0f, -18.0f,
+                                           22.0f, -22.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             const int px = int(info.param);
+                             if (px == 0) return std::string("UnderTheGoods");
+                             return (px < 0 ? "Left" : "Right") + std::to_string(std::abs(px)) + "px";
+                         });
 
 TEST_F(TownRunTest, TheVendorFloatsWhereTheMapPutsIt) {
     ASSERT_NE(townHeroine(), nullptr);
