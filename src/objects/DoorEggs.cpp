@@ -45,7 +45,7 @@ bool DoorEggs::init() {
     locked = true;
     outDirection = OutCenter;
     setSpriteSheet(true, "materialsSpriteSheet" + std::to_string(zDepth), "materialsSpriteSheet");
-    Sprite* body = frameSprite("door_big1_0000.png");
+    Sprite* body = frameSprite(std::string(kPicture) + "_0000.png");
     setSprite(body);
     setDoorTrigger(body->getContentSize().width / 2, body->getContentSize().height);
     setName("Door");

@@ -22,6 +22,8 @@ public:
 
     // The pedestal of each egg, from the body's centre.
     static const cocos2d::Vec2 kPedestals[4];
+    // The door set whose picture it shows, and so whose size she arrives on.
+    static constexpr const char* kPicture = "door_big1";
 
 private:
     DoorEggs() = default;

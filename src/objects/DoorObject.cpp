@@ -68,9 +68,14 @@ void DoorObject::buildLeaf(const ValueMap& data) {
         leaf->setPosition(Vec2(leaf->getContentSize().width / 2, leaf->getContentSize().height / 2));
 }
 
+cocos2d::Size DoorObject::leafSize(const std::string& setName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(setName + "_0000.png");
+    return frame ? frame->getOriginalSize() : Size::ZERO;
+}
+
 void DoorObject::buildBody() {
     Sprite* body = Sprite::create();
-    body->setContentSize(openSprite->getContentSize());
+    body->setContentSize(leafSize(editorName));
     body->addChild(openSprite);
     body->addChild(closedSprite);
     body->setCascadeOpacityEnabled(true);
