@@ -359,8 +359,10 @@ bool Brambleway::landOtherwise(const Arrival& arrival) {
     // Where the way will set her, measured as it measures her (GameMap::landingOn).
     if (!map->askedSpot(roomId, arrival.landing, arrival.objectId, arrival.spot, &at)) return false;
     if (map->standsAt(roomId, at, &why)) return false;
-    // The room's start point asked for and refused is not tried a second time.
-    const bool startRefused = arrival.landing == GameMap::Landing::StartPoint;
+    // The room's start point asked for (by its id too) and refused is not tried a second time.
+    Vec2 start;
+    const bool startRefused = arrival.landing == GameMap::Landing::StartPoint ||
+                              (map->askedSpot(roomId, GameMap::Landing::StartPoint, -1, Vec2::ZERO, &start) && start == at);
     map->logRefusal(roomId, why,
                     startRefused ? "she stands at the map's start instead"
                                  : "she stands at the room's start point instead, else at the map's start");

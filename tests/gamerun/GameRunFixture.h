@@ -22,6 +22,7 @@
 
 #include "cocos2d.h"
 
+#include <iterator>
 #include <string>
 
 class GameRunTest : public DirectorTestBase {
@@ -61,6 +62,13 @@ protected:
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i)
             director()->mainLoop(kFrame);
+    }
+    // One frame of a length out of a round of uneven ones; the game time it took.
+    float stepUneven() {
+        static const float kLengths[] = {1.0f / 60, 1.0f / 24, 1.0f / 90, 1.0f / 45, 1.0f / 30, 0.07f};
+        const float dt = kLengths[unevenFrame++ % std::size(kLengths)];
+        director()->mainLoop(dt);
+        return dt;
     }
     // Steps until done() holds, at most `limit` frames; whether it came to hold.
     template <class Done> bool stepUntil(Done done, int limit) {
@@ -118,6 +126,7 @@ protected:
     }
     static constexpr float kFrame = 1.0f / 60;
     static constexpr uint32_t kSeed = 20261214;
+    size_t unevenFrame = 0;
 };
 
 // A run played from a fake keyboard: keys held, released and pressed frame by frame, and the run

@@ -26,6 +26,8 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <tuple>
 
 USING_NS_CC;
@@ -87,14 +89,6 @@ public:
         ASSERT_FALSE(run->player->controllable) << "the fall holds her";
     }
 
-    // One frame of a length out of a round of uneven ones; the game time it took.
-    float stepUneven() {
-        static const float kLengths[] = {1.0f / 60, 1.0f / 24, 1.0f / 90, 1.0f / 45, 1.0f / 30, 0.07f};
-        const float dt = kLengths[unevenFrame++ % std::size(kLengths)];
-        director()->mainLoop(dt);
-        return dt;
-    }
-
     // Lines of the captured log that hold `text`.
     static int linesWith(const std::string& log, const std::string& text) {
         int count = 0;
@@ -102,9 +96,33 @@ public:
             ++count;
         return count;
     }
+    // The refusal lines of the captured log ("<map> cannot be entered at room <r> (...)") name each
+    // room they are about, and each place ("the place <x>,<y> in room <r>") once in all of them.
+    static ::testing::AssertionResult eachPlaceNamedOnce(const std::string& log) {
+        std::set<std::string> named;
+        std::string faults;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t refused = line.find(" cannot be entered at ");
+            if (refused == std::string::npos) continue;
+            const std::string map = line.substr(0, refused);
+            if (line.find("at room -1") != std::string::npos) faults += "\n  in no room: " + line;
+            for (size_t at = line.find("the place "); at != std::string::npos; at = line.find("the place ", at + 1)) {
+                const size_t in = line.find(" in room ", at);
+                if (in == std::string::npos) {
+                    faults += "\n  a place without its room: " + line;
+                    continue;
+                }
+                const size_t end = line.find_first_not_of("-0123456789", in + 9);
+                const std::string place = line.substr(at + 10, end - at - 10);
+                if (!named.insert(map + ": " + place).second) faults += "\n  " + place + " named again: " + line;
+            }
+        }
+        if (faults.empty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << faults;
+    }
 
     TempFolder folder;
-    size_t unevenFrame = 0;
 };
 
 std::string caseName(const char* name) {
@@ -641,7 +659,8 @@ INSTANTIATE_TEST_SUITE_P(DamagedForest, FirstMapTest, testing::ValuesIn(kFirstMa
 // side of its rooms, its level pieces gone, or both of the last. Within ten seconds of game time,
 // on frames of uneven length, she ends in a room of it or of a map the way falls back on, at a
 // place where she stands, in control (after a last scene's own arrival, at a place in the room),
-// or the game is back at the title ---
+// or the game is back at the title; the lines that refuse places name each of them once, with its
+// room ---
 
 namespace ways {
 
@@ -934,8 +953,12 @@ TEST_P(WayIntoADamagedMapTest, EndsInARoomAtAPlaceOrAtTheTitle) {
     }
     files->purgeCachedEntries();
 
+    testing::internal::CaptureStderr();
     way.go(*this, name);
-    if (HasFatalFailure()) return;
+    if (HasFatalFailure()) {
+        testing::internal::GetCapturedStderr();
+        return;
+    }
     // Ten seconds of game time from the way's first step: its cover, the switch, her arrival, and
     // where the place was no place to stand, the fall-back (or the catch) that ends it.
     float time = 0;
@@ -949,6 +972,8 @@ TEST_P(WayIntoADamagedMapTest, EndsInARoomAtAPlaceOrAtTheTitle) {
         time += stepUneven();
     while (!over() && time < 10)
         time += stepUneven();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(eachPlaceNamedOnce(log)) << log;
     ASSERT_TRUE(over()) << "neither at the title nor standing in a room after " << time << " s";
     if (atTitle()) return;
     EXPECT_TRUE(atAPlace());
