@@ -108,13 +108,12 @@ public:
             const std::string map = line.substr(0, refused);
             if (line.find("at room -1") != std::string::npos) faults += "\n  in no room: " + line;
             for (size_t at = line.find("the place "); at != std::string::npos; at = line.find("the place ", at + 1)) {
-                const size_t in = line.find(" in room ", at);
-                if (in == std::string::npos) {
+                const size_t point = at + 10, in = line.find(' ', point);
+                std::string place = line.substr(point, in - point);
+                if (line.compare(in, 9, " in room ") == 0)
+                    place += line.substr(in, line.find_first_not_of("-0123456789", in + 9) - in);
+                else
                     faults += "\n  a place without its room: " + line;
-                    continue;
-                }
-                const size_t end = line.find_first_not_of("-0123456789", in + 9);
-                const std::string place = line.substr(at + 10, end - at - 10);
                 if (!named.insert(map + ": " + place).second) faults += "\n  " + place + " named again: " + line;
             }
         }
