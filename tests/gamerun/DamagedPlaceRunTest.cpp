@@ -433,15 +433,8 @@ TEST_P(PlaceTableRunTest, AnAdmittedPlaceHoldsHerOrTakesHerOnARefusedOneDoesNot)
     EXPECT_EQ(admitted, place.outcome != Outcome::Falls) << why;
     const GameRoom::Footing footing = run->map->currentRoom->footing(GameRoom::heroineBody(place.at));
 
-    // Set down still, in control, as a put-back sets her.
     PlayerObject* heroine = run->player;
-    heroine->letGoOfScene();
-    heroine->body->setVelocity(0, 0);
-    heroine->body->grounded = false;
-    heroine->body->platform = nullptr;
-    heroine->setObjectPosition(place.at);
-    heroine->setRespawnAnchor(nullptr);
-    heroine->setRespawnPoint(place.at);
+    setDownAsAPutBack(place.at);
     testing::internal::CaptureStderr();
     float time = 0;
     while (time < 2)

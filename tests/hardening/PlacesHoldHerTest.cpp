@@ -98,15 +98,8 @@ TEST_F(PlacesHoldHerTest, EveryAdmittedPlaceOfEveryMapHoldsHerForTwoSeconds) {
                 const GameRoom::Footing footing = dataRoom->footing(GameRoom::heroineBody(place.at));
                 if (footing.kind != GameRoom::Footing::Floor) continue; // an exit zone takes her on
                 const std::string where = name + " room " + std::to_string(dataRoom->roomId) + ", " + place.what;
-                // Set down as a put-back sets her: still, in control, nothing under way.
                 heroine->setMaxFallSpeed(fallSpeed);
-                heroine->letGoOfScene();
-                heroine->body->setVelocity(0, 0);
-                heroine->body->grounded = false;
-                heroine->body->platform = nullptr;
-                heroine->setObjectPosition(place.at);
-                heroine->setRespawnAnchor(nullptr);
-                heroine->setRespawnPoint(place.at);
+                setDownAsAPutBack(place.at);
                 testing::internal::CaptureStderr();
                 step(90);
                 const Vec2 before = heroine->getPosition();
