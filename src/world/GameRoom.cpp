@@ -190,14 +190,16 @@ GameRoom::Footing GameRoom::footing(const Rect& body) const {
         if (any && top <= found.top) return;
         found.kind = kind, found.top = top, any = true;
     };
-    bool inside = false, underCeiling = false;
+    // A ceiling's underside pushes her down wherever it touches her, at her side too.
+    auto touchesCeiling = [this](const Rect& at) {
+        for (const Piece& piece : levelPieces)
+            if (piece.kind == Piece::Ceiling && PhysicEngine::slopeTouchesBox(piece.orientation, at, piece.box)) return true;
+        return false;
+    };
+    bool inside = false;
+    const bool underCeiling = touchesCeiling(body);
     for (const Piece& piece : levelPieces) {
         const Rect& r = piece.box;
-        // A ceiling's underside pushes her down wherever it touches her, at her side too.
-        if (piece.kind == Piece::Ceiling && PhysicEngine::slopeTouchesBox(piece.orientation, body, r)) {
-            underCeiling = true;
-            continue;
-        }
         if (r.getMinX() >= body.getMaxX() || r.getMaxX() <= body.getMinX()) continue;
         switch (piece.kind) {
         case Piece::Box:
@@ -242,6 +244,11 @@ GameRoom::Footing GameRoom::footing(const Rect& body) const {
     }
     if (!any) {
         found.kind = Footing::Nothing;
+        return found;
+    }
+    // Come to rest on a floor under a ceiling slope that touches her there, she is pushed through it.
+    if (found.kind == Footing::Floor && touchesCeiling(Rect(body.getMinX(), found.top, body.size.width, body.size.height))) {
+        found.kind = Footing::UnderCeiling;
         return found;
     }
     // Come to rest on a floor inside an exit that only takes her on the ground, she is taken there.

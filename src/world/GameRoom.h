@@ -55,8 +55,8 @@ public:
     // touches lifts her onto its surface; a block she is already inside at her feet, under her
     // middle, holds nothing (the step only stops a body that comes into a block from outside) and
     // makes the place no place to stand, and a two-way block over her feet holds nothing either; a
-    // ceiling slope whose underside touches her body pushes her down through what holds her, and
-    // makes the place no place to stand. An exit zone takes her on as the game takes her, by her
+    // ceiling slope that touches her body, where she is set down or where she comes to rest, pushes
+    // her down through what holds her, and makes the place no place to stand. An exit zone takes her on as the game takes her, by her
     // trigger: one that leads down as soon as she falls into it, any other only where she comes to
     // rest on a floor inside it.
     struct Footing {

@@ -355,10 +355,11 @@ INSTANTIATE_TEST_SUITE_P(Markers, MarkerContinueRunTest,
                          });
 
 // --- the place check and the physics agree: in the library's room 1 and in a small room (a ceiling
-// slope touching her head or a pixel over it; over pits, an exit that leads down, just past her
-// trigger or just reached by it, and one that leads up), she is set down still at each place, as
-// a put-back sets her: on frames of uneven length, each place the check admits holds her two
-// seconds or takes her on through its exit, and each it refuses does not hold her ---
+// slope touching her head or a pixel over it, or under her over its corner; over pits, an exit
+// that leads down, just past her trigger or just reached by it, and one that leads up), she is set
+// down still at each place, as a put-back sets her: on frames of uneven length, each place the
+// check admits holds her two seconds or takes her on through its exit, and each it refuses does
+// not hold her ---
 
 // The small room for the table: the left floor (x 0 to 96), a pit to 144 with an exit that leads
 // down under it, the right floor to 240 with two ceiling slopes over it, a second pit to 288 with an
@@ -408,6 +409,7 @@ const PlaceTableRunTest::Place PlaceTableRunTest::kPlaces[] = {
     {"LibraryFeet0_4InTheFloor", true, Vec2(150, 47.6f), Outcome::Falls},
     {"UnderACeilingSlopeTouchingHerHead", false, Vec2(180, 48), Outcome::Falls},
     {"UnderACeilingSlopeAPixelOverHerHead", false, Vec2(210, 48), Outcome::Holds},
+    {"OnACeilingSlopeOverItsCorner", false, Vec2(203, 115), Outcome::Falls},
     {"OverAnExitDownJustPastHerTrigger", false, Vec2(114, 100), Outcome::Falls},
     {"OverAnExitDownHerTriggerReaches", false, Vec2(115, 100), Outcome::TakenOn},
     {"OverAnExitUpInTheAir", false, Vec2(264, 100), Outcome::Falls},

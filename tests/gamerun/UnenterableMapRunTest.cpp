@@ -110,7 +110,7 @@ public:
             for (size_t at = line.find("the place "); at != std::string::npos; at = line.find("the place ", at + 1)) {
                 const size_t point = at + 10, in = line.find(' ', point);
                 std::string place = line.substr(point, in - point);
-                if (line.compare(in, 9, " in room ") == 0)
+                if (in != std::string::npos && line.compare(in, 9, " in room ") == 0)
                     place += line.substr(in, line.find_first_not_of("-0123456789", in + 9) - in);
                 else
                     faults += "\n  a place without its room: " + line;
