@@ -69,13 +69,17 @@ void DoorObject::buildLeaf(const ValueMap& data) {
 }
 
 cocos2d::Size DoorObject::leafSize(const std::string& setName) {
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(setName + "_0000.png");
-    return frame ? frame->getOriginalSize() : Size::ZERO;
+    // The open leaf's picture, which sizes the body: the last frame of the set's animation, else
+    // its first frame.
+    const auto& frames = buildAnimation(setName, kSheet)->getFrames();
+    if (!frames.empty()) return frames.back()->getSpriteFrame()->getOriginalSize();
+    SpriteFrame* first = SpriteFrameCache::getInstance()->getSpriteFrameByName(setName + "_0000.png");
+    return first ? first->getOriginalSize() : Size::ZERO;
 }
 
 void DoorObject::buildBody() {
     Sprite* body = Sprite::create();
-    body->setContentSize(leafSize(editorName));
+    body->setContentSize(openSprite->getContentSize());
     body->addChild(openSprite);
     body->addChild(closedSprite);
     body->setCascadeOpacityEnabled(true);

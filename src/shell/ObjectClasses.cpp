@@ -366,7 +366,7 @@ const std::map<std::string, ObjectFactory::Measure>& ObjectFactory::arrivalSizes
             {"RepopArea", [](const ValueMap&) { return Size(RepopArea::kSide, RepopArea::kSide); }},
             {"DoorTrigger", [](const ValueMap&) { return Size(DoorTrigger::kSide, DoorTrigger::kSide); }},
             {"DoorOpened", [](const ValueMap&) { return Size(DoorOpened::kWidth, DoorOpened::kHeight); }},
-            {"DoorEggs", [](const ValueMap&) { return DoorObject::leafSize(DoorEggs::kPicture); }},
+            {"DoorEggs", [](const ValueMap&) { return DoorEggs::bodySize(); }},
         };
         for (const char* door : {"DoorObject", "DoorBoss", "DoorIced", "DoorKeyLocked", "DoorLavaKey",
                                  "DoorLucioleLocked", "DoorOrbLocked", "DoorSpiked", "DoorTokenLocked"})
