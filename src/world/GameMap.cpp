@@ -374,10 +374,21 @@ bool placeOfClass(const GameRoom* room, const char* className, Vec2* at) {
     return data != nullptr;
 }
 
+// A coordinate to the hundredth of a pixel, without the decimals of a whole one: a place a hair
+// inside a floor is not named as the place on it.
+std::string coordinateText(float v) {
+    char text[48];
+    snprintf(text, sizeof text, "%.2f", double(v));
+    std::string out = text;
+    if (out.find('.') != std::string::npos) {
+        out.erase(out.find_last_not_of('0') + 1);
+        if (out.back() == '.') out.pop_back();
+    }
+    return out == "-0" ? "0" : out;
+}
+
 std::string pointText(const Vec2& at) {
-    char text[64];
-    snprintf(text, sizeof text, "%.0f,%.0f", double(at.x), double(at.y));
-    return text;
+    return coordinateText(at.x) + "," + coordinateText(at.y);
 }
 
 // A place of the map named in a refusal: where it is and in which room.

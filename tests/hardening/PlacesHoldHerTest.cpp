@@ -121,7 +121,7 @@ TEST_F(PlacesHoldHerTest, EveryAdmittedPlaceOfEveryMapHoldsHerForTwoSeconds) {
     EXPECT_GT(checked, 100);
     EXPECT_GT(measured, 100);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::printf("%d places held her, checked in %.1f s\n", checked, seconds);
+    std::printf("%d places held her, %d doors and markers measured alike, checked in %.1f s\n", checked, measured, seconds);
 }
 
 } // namespace
