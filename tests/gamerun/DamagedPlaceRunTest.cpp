@@ -293,8 +293,7 @@ TEST_P(MarkerContinueRunTest, StandsOnItsFloorOrGoesOnDownTheChainNeverCaught) {
     }
     damaged("forest", "placesforest", [&](ValueMap& map) {
         fixtureRoomInForest(map, [&](ValueMap& objects) {
-            objects["marker"] = Value(placed("repop_area", kFixtureDoor, markerX, 0));
-            objects["marker"].asValueMap()["Position"] = Value(markerAt(markerX, bottom));
+            objects["marker"] = Value(placed("repop_area", kFixtureDoor, markerX, kFloorTop + 24 + bottom));
         });
         map["RepopDatas"] = Value(ValueMap{{"RepopMapName", Value("placesforest")}, {"RepopRoomID", Value(kFixtureRoom)},
                                            {"RepopObjectID", Value(kFixtureDoor)}});
