@@ -156,9 +156,12 @@ void GameObject::placeSprite(bool mirrored) {
     sprite->setPosition(getPosition() + offset);
 }
 
+Vec2 GameObject::wholePixel(const Vec2& at) {
+    return Vec2(std::floor(at.x + 0.5f), std::floor(at.y + 0.5f));
+}
+
 void GameObject::roundPosition() {
-    setObjectPosition(Vec2(std::floor(getPosition().x + 0.5f), getPosition().y));
-    setObjectPosition(Vec2(getPosition().x, std::floor(getPosition().y + 0.5f)));
+    setObjectPosition(wholePixel(getPosition()));
 }
 
 void GameObject::syncPosition() {

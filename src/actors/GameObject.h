@@ -53,6 +53,9 @@ public:
     virtual bool initWithData(cocos2d::ValueMap& dictionary);
     virtual void snapToPixel();
     virtual void syncPosition();
+    // Where an object read at `at` stands once placed: each coordinate to the nearest whole pixel,
+    // as syncPosition leaves every object the factory builds.
+    static cocos2d::Vec2 wholePixel(const cocos2d::Vec2& at);
     virtual void destroyObject();
     virtual void reset();
     virtual void pauseObject();

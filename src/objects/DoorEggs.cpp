@@ -18,6 +18,7 @@ const Vec2 DoorEggs::kPedestals[4] = {Vec2(-77, 6), Vec2(167, -29), Vec2(78, 6),
 namespace {
 
 constexpr int kEggTag = 100;
+constexpr const char* kBodyFrame = "door_big1_0000.png";
 
 void playEffect(int id) {
     if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
@@ -29,6 +30,11 @@ Sprite* frameSprite(const std::string& name) {
 }
 
 } // namespace
+
+Size DoorEggs::bodySize() {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(kBodyFrame);
+    return frame ? frame->getOriginalSize() : Size::ZERO;
+}
 
 DoorEggs* DoorEggs::create(ValueMap& data) {
     return MapTP::make<DoorEggs>(data);
@@ -45,7 +51,7 @@ bool DoorEggs::init() {
     locked = true;
     outDirection = OutCenter;
     setSpriteSheet(true, "materialsSpriteSheet" + std::to_string(zDepth), "materialsSpriteSheet");
-    Sprite* body = frameSprite("door_big1_0000.png");
+    Sprite* body = frameSprite(kBodyFrame);
     setSprite(body);
     setDoorTrigger(body->getContentSize().width / 2, body->getContentSize().height);
     setName("Door");

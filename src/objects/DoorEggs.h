@@ -22,6 +22,9 @@ public:
 
     // The pedestal of each egg, from the body's centre.
     static const cocos2d::Vec2 kPedestals[4];
+    // The size of its body, the first picture of the big door's set (zero while the sheet holding
+    // it is not loaded): the size she arrives on, her feet on its bottom line.
+    static cocos2d::Size bodySize();
 
 private:
     DoorEggs() = default;

@@ -68,6 +68,15 @@ void DoorObject::buildLeaf(const ValueMap& data) {
         leaf->setPosition(Vec2(leaf->getContentSize().width / 2, leaf->getContentSize().height / 2));
 }
 
+cocos2d::Size DoorObject::leafSize(const std::string& setName) {
+    // The open leaf's picture, which sizes the body: the last frame of the set's animation, else
+    // its first frame.
+    const auto& frames = buildAnimation(setName, kSheet)->getFrames();
+    if (!frames.empty()) return frames.back()->getSpriteFrame()->getOriginalSize();
+    SpriteFrame* first = SpriteFrameCache::getInstance()->getSpriteFrameByName(setName + "_0000.png");
+    return first ? first->getOriginalSize() : Size::ZERO;
+}
+
 void DoorObject::buildBody() {
     Sprite* body = Sprite::create();
     body->setContentSize(openSprite->getContentSize());

@@ -22,6 +22,9 @@ public:
         int closeSound;
     };
     static LeafTiming timingFor(const std::string& setName);
+    // The size of the set's open leaf, the door's body (zero while the sheet holding it is not
+    // loaded): the size she arrives on, her feet on its bottom line.
+    static cocos2d::Size leafSize(const std::string& setName);
 
     std::string editorName;
     cocos2d::Animation* doorAnimation = nullptr; // one reference held

@@ -18,7 +18,7 @@ bool DoorOpened::init() {
     locked = false;
     opened = true;
     outDirection = OutCenter;
-    setDoorTrigger(24, 36);
+    setDoorTrigger(kWidth, kHeight);
     addType("DoorOpened");
     addType("Door");
     setName("Door");

@@ -13,6 +13,10 @@ public:
     // Opened for good.
     void setOpened(bool) override {}
 
+    // The passage's trigger, and so its size: she arrives with her feet on its bottom line.
+    static constexpr float kWidth = 24;
+    static constexpr float kHeight = 36;
+
 private:
     DoorOpened() = default;
     friend class MapTP;

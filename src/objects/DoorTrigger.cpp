@@ -9,13 +9,6 @@ DoorTrigger* DoorTrigger::create(ValueMap& data) {
     return MapTP::make<DoorTrigger>(data);
 }
 
-int DoorTrigger::directionFromName(const std::string& name) {
-    static const char* const names[] = {"Up", "Right", "Down", "Left"};
-    for (int i = 0; i < 4; ++i)
-        if (name == names[i]) return i;
-    return OutCenter;
-}
-
 bool DoorTrigger::initWithData(ValueMap& data) {
     if (!MapTP::initWithData(data)) return false;
     auto found = data.find("TriggerArea");
@@ -41,5 +34,5 @@ bool DoorTrigger::init() {
 
 void DoorTrigger::syncPosition() {
     MapTP::syncPosition();
-    objectSize = Size(24, 24);
+    objectSize = Size(kSide, kSide);
 }

@@ -13,8 +13,8 @@ public:
     // Placed like any object, then 24 x 24: the arrival puts her feet on that height's bottom.
     void syncPosition() override;
 
-    // "Center", "Up", "Right", "Down", "Left" as -1..3; anything else -1.
-    static int directionFromName(const std::string& name);
+    // Its side, whatever its zone: an arrival here sets her feet on this height's bottom.
+    static constexpr float kSide = 24;
 
 private:
     DoorTrigger() = default;

@@ -113,9 +113,9 @@ bool PlayerObject::initWithPosition(Vec2 position) {
     body->direction = Vec2(0, 2);
 
     crouchTriggerRect = Rect(0, 0, 10, 22);
-    standTriggerRect = Rect(0, 0, 10, 32);
+    standTriggerRect = Rect(0, 0, GameRoom::kHeroineTriggerWidth, GameRoom::kHeroineHeight);
     crouchBodyRect = Rect(0, 0, 14, 22);
-    standBodyRect = Rect(0, 0, 14, 32);
+    standBodyRect = Rect(0, 0, GameRoom::kHeroineWidth, GameRoom::kHeroineHeight);
     swordRect = Rect(0, 0, 16, 11.9f);
     swordRectSmash = Rect(0, 0, 16, 11.9f);
     swordRectUp = Rect(0, 0, 8, 14);
@@ -127,7 +127,7 @@ bool PlayerObject::initWithPosition(Vec2 position) {
     Collider* main = Collider::create(GameRoom::kHeroineWidth, GameRoom::kHeroineHeight, "Player", "Player", this);
     main->ignoreList = {"Player", "Ennemi", "NPC", "Bille", "Collectible"};
     setCollider(main);
-    Collider* trigger = Collider::create(10, 32, "Player", "Player", this);
+    Collider* trigger = Collider::create(GameRoom::kHeroineTriggerWidth, GameRoom::kHeroineHeight, "Player", "Player", this);
     trigger->ignoreList = {"Player"};
     setTriggerCollider(trigger);
 
@@ -824,7 +824,7 @@ void PlayerObject::updatePostureColliders() {
         collider->setRect(standBodyRect);
         collider->setOffset(0, -GameRoom::kHeroineBodyDrop);
         triggerCollider->setRect(standTriggerRect);
-        triggerCollider->setOffset(0, -8);
+        triggerCollider->setOffset(0, -GameRoom::kHeroineBodyDrop);
     }
 }
 

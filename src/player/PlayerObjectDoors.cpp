@@ -15,6 +15,7 @@
 #include "physics/RigidBody.h"
 #include "ui/Interface.h"
 #include "world/Camera2D.h"
+#include "world/GameMap.h"
 #include "world/GameRoom.h"
 
 #include <algorithm>
@@ -349,8 +350,10 @@ void PlayerObject::arriveThroughDoor(MapTP* door) {
     passingDoor = true;
     // Held in the scene until the arrival ends, also when the run sent her without a walk to a door.
     inCutscene = true;
-    setObjectPosition(door->getPosition() +
-                      Vec2(0, objectSize.height / 2 - door->objectSize.height / 2 + 0.001f));
+    // On the door as every way measures her on it; a door made without map data leaves her where
+    // the way set her.
+    Vec2 onDoor;
+    if (GameMap::landingOn(door->data, &onDoor, objectSize.height)) setObjectPosition(onDoor);
     if (camera) camera->position = getPosition();
     touchedDoor = door;
     if (LayersGesture::current) LayersGesture::current->setPosition(LayersGesture::current->getPosition() + Vec2(0, 1));

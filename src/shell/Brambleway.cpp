@@ -376,23 +376,13 @@ bool Brambleway::landOtherwise(const Arrival& arrival) {
     const int roomId = arrival.landing == GameMap::Landing::MapStart ? map->fallbackRoomId : arrival.roomId;
     Vec2 at;
     std::string why;
+    // Where the way will set her, measured as it measures her (GameMap::landingOn).
     if (!map->askedSpot(roomId, arrival.landing, arrival.objectId, arrival.spot, &at)) return false;
-    // Once the room is built, a door or marker she arrives at is sized as the game drew it: her feet
-    // at its bottom, exactly where the way will set her.
-    GameObject* target = nullptr;
-    if (map->currentRoom && map->currentRoom->roomId == roomId && map->currentRoom->built) {
-        if (arrival.landing == GameMap::Landing::Object) target = ObjectRegistry::findObjectById(arrival.objectId);
-        if (arrival.landing == GameMap::Landing::OpenDoor) target = map->currentRoom->findObjectByName("DoorOpened");
-        const auto& here = map->currentRoom->objects;
-        if (target && (std::find(here.begin(), here.end(), target) == here.end() || target->isType("Teleporter") ||
-                       dynamic_cast<StartPoint*>(target)))
-            target = nullptr;
-    }
-    if (target)
-        at = target->getObjectPosition() + Vec2(0, player->objectSize.height / 2 - target->objectSize.height / 2 + 0.001f);
     if (map->standsAt(roomId, at, &why)) return false;
-    // The room's start point asked for and refused is not tried a second time.
-    const bool startRefused = arrival.landing == GameMap::Landing::StartPoint;
+    // The room's start point asked for (by its id too) and refused is not tried a second time.
+    Vec2 start;
+    const bool startRefused = arrival.landing == GameMap::Landing::StartPoint ||
+                              (map->askedSpot(roomId, GameMap::Landing::StartPoint, -1, Vec2::ZERO, &start) && start == at);
     map->logRefusal(roomId, why,
                     startRefused ? "she stands at the map's start instead"
                                  : "she stands at the room's start point instead, else at the map's start");
@@ -482,11 +472,16 @@ bool Brambleway::endSaveAsked() const {
 
 GameMap* Brambleway::admit(const std::string& mapFile, const Arrival& at, const char* otherwise, GameMap* current) {
     FileUtils* files = FileUtils::getInstance();
+    GameMap* target = current && current->getFileName() == mapFile ? current : nullptr;
     auto refuse = [&](const std::string& why) -> GameMap* {
-        if (otherwise) log("%s cannot be entered at room %d (%s): %s", mapFile.c_str(), at.roomId, why.c_str(), otherwise);
+        if (!otherwise) return nullptr;
+        // The room she was to enter: for the map's own start, the room it starts in.
+        const bool start = at.landing == GameMap::Landing::MapStart;
+        const int room = start ? (target ? target->fallbackRoomId : -1) : at.roomId;
+        const std::string where = start && room == -1 ? "its start" : "room " + std::to_string(room);
+        log("%s cannot be entered at %s (%s): %s", mapFile.c_str(), where.c_str(), why.c_str(), otherwise);
         return nullptr;
     };
-    GameMap* target = current && current->getFileName() == mapFile ? current : nullptr;
     if (!target) {
         // A name leaving the resource tree is logged by the name check itself.
         if (!files->isResourceName(mapFile, "a map to enter")) return nullptr;

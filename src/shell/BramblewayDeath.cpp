@@ -122,6 +122,11 @@ void Brambleway::respawnPlayer() {
         }
         if (map) map->enterRoom(room);
         GameObject* target = map ? ObjectRegistry::findObjectById(objectId) : nullptr;
+        // Set down on the marker as the gate measured her on it.
+        Vec2 onMarker;
+        if (target && target != ObjectRegistry::findObjectByName("StartingGame") &&
+            !GameMap::landingOn(target->data, &onMarker, player->objectSize.height))
+            target = nullptr;
         if (landOtherwise(respawnArrival())) {
             // The marker is no place to stand: she is at the room's start, and comes back there.
             player->respawn();
@@ -133,9 +138,7 @@ void Brambleway::respawnPlayer() {
                 // under it, as she does when a map is entered there.
                 map->standUnderStart(target);
             } else {
-                const float hh = player->objectSize.height / 2;
-                const float th = target->objectSize.height / 2;
-                player->setObjectPosition(target->getPosition() + Vec2(0, hh - th + 0.001f));
+                player->setObjectPosition(onMarker);
             }
             player->playAnimation("player_stand", 20, true, false);
             // Until she stands on safe ground again, a hazard puts her back here.

@@ -183,13 +183,14 @@ void Brambleway::changeMap(const std::string& mapName, int roomId, int objectId)
 
     auto* door = dynamic_cast<MapTP*>(ObjectRegistry::findObjectById(objectId));
     GameRoom* room = map->currentRoom;
+    // Where the gate measured her on the door: the same measure sets her there.
+    Vec2 onDoor;
     if (landOtherwise({roomId, GameMap::Landing::Object, objectId, false})) {
         restoreProgress();
         if (player->sprite) player->sprite->setOpacity(255);
-    } else if (door) {
+    } else if (door && GameMap::landingOn(door->data, &onDoor, player->objectSize.height)) {
         if (player->body) player->body->setActive(door->needsAction != 1);
-        const float lift = player->objectSize.height / 2 - door->objectSize.height / 2 + 0.001f;
-        player->setObjectPosition(door->getPosition() + Vec2(0, lift));
+        player->setObjectPosition(onDoor);
         if (companion) companion->setObjectPosition(player->getPosition() + kCompanionBeside);
         if (camera) camera->position = player->getPosition();
         door->setOpened(true);

@@ -354,3 +354,24 @@ const std::map<std::string, ObjectFactory::Creator>& ObjectFactory::creators() {
     };
     return table;
 }
+
+const std::map<std::string, ObjectFactory::Measure>& ObjectFactory::arrivalSizes() {
+    static const std::map<std::string, Measure> table = [] {
+        // A leaf door shows its set's picture, whatever lock it carries.
+        const Measure leaf = [](const ValueMap& data) {
+            auto name = data.find("EditorName");
+            return DoorObject::leafSize(name == data.end() ? std::string() : name->second.asString());
+        };
+        std::map<std::string, Measure> sizes = {
+            {"RepopArea", [](const ValueMap&) { return Size(RepopArea::kSide, RepopArea::kSide); }},
+            {"DoorTrigger", [](const ValueMap&) { return Size(DoorTrigger::kSide, DoorTrigger::kSide); }},
+            {"DoorOpened", [](const ValueMap&) { return Size(DoorOpened::kWidth, DoorOpened::kHeight); }},
+            {"DoorEggs", [](const ValueMap&) { return DoorEggs::bodySize(); }},
+        };
+        for (const char* door : {"DoorObject", "DoorBoss", "DoorIced", "DoorKeyLocked", "DoorLavaKey",
+                                 "DoorLucioleLocked", "DoorOrbLocked", "DoorSpiked", "DoorTokenLocked"})
+            sizes[door] = leaf;
+        return sizes;
+    }();
+    return table;
+}

@@ -349,43 +349,98 @@ bool GameMap::playsLastScene(int roomId) const {
 
 namespace {
 
-// The place of the first object of the room's data that `wanted` accepts; false when none.
-bool placeOf(const GameRoom* room, const std::function<bool(const ValueMap&)>& wanted, Vec2* at) {
+// The data of the first object of the room's data that `wanted` accepts; null when none.
+const ValueMap* objectDataIn(const GameRoom* room, const std::function<bool(const ValueMap&)>& wanted) {
     auto objects = room->roomDictionary.find("Objects");
-    if (objects == room->roomDictionary.end() || objects->second.getType() != Value::Type::MAP) return false;
-    for (const auto& entry : objects->second.asValueMap()) {
-        if (entry.second.getType() != Value::Type::MAP || !wanted(entry.second.asValueMap())) continue;
-        const ValueMap& data = entry.second.asValueMap();
-        auto position = data.find("Position");
-        *at = PointFromString(position == data.end() ? std::string() : position->second.asString());
-        return true;
-    }
-    return false;
+    if (objects == room->roomDictionary.end() || objects->second.getType() != Value::Type::MAP) return nullptr;
+    for (const auto& entry : objects->second.asValueMap())
+        if (entry.second.getType() == Value::Type::MAP && wanted(entry.second.asValueMap())) return &entry.second.asValueMap();
+    return nullptr;
+}
+
+const ValueMap* objectDataOfClass(const GameRoom* room, const char* className) {
+    return objectDataIn(room, [className](const ValueMap& data) { return ObjectFactory::choose(data).className == className; });
+}
+
+// Where the object of that data stands once its room is built.
+Vec2 builtPlaceOf(const ValueMap& data) {
+    auto position = data.find("Position");
+    return GameObject::wholePixel(PointFromString(position == data.end() ? std::string() : position->second.asString()));
 }
 
 bool placeOfClass(const GameRoom* room, const char* className, Vec2* at) {
-    return placeOf(room, [className](const ValueMap& data) { return ObjectFactory::choose(data).className == className; }, at);
+    const ValueMap* data = objectDataOfClass(room, className);
+    if (data) *at = builtPlaceOf(*data);
+    return data != nullptr;
+}
+
+// A coordinate to the hundredth of a pixel, without the decimals of a whole one: a place a hair
+// inside a floor is not named as the place on it.
+std::string coordinateText(float v) {
+    char text[48];
+    snprintf(text, sizeof text, "%.2f", double(v));
+    std::string out = text;
+    if (out.find('.') != std::string::npos) {
+        out.erase(out.find_last_not_of('0') + 1);
+        if (out.back() == '.') out.pop_back();
+    }
+    return out == "-0" ? "0" : out;
 }
 
 std::string pointText(const Vec2& at) {
-    char text[64];
-    snprintf(text, sizeof text, "%.0f,%.0f", double(at.x), double(at.y));
-    return text;
+    return coordinateText(at.x) + "," + coordinateText(at.y);
 }
+
+// A place of the map named in a refusal: where it is and in which room.
+std::string placeText(int roomId, const Vec2& at) {
+    return "the place " + pointText(at) + " in room " + std::to_string(roomId);
+}
+
+// The reasons a way cannot land her, each place it tried named once: a place tried twice (a start
+// point asked for, then tried as the room's start) says why the first time only.
+class RefusedPlaceList {
+public:
+    // Whether she stands at the place; its reason, with what the place is, when it is new.
+    bool stands(const GameMap& map, int roomId, const Vec2& at, const std::string& what) {
+        std::string why;
+        if (map.standsAt(roomId, at, &why)) return true;
+        const std::string key = std::to_string(roomId) + " " + pointText(at);
+        if (std::find(places.begin(), places.end(), key) == places.end()) {
+            places.push_back(key);
+            add(what + why);
+        }
+        return false;
+    }
+    // A reason that names no place; the same words once.
+    void add(const std::string& reason) {
+        if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end()) reasons.push_back(reason);
+    }
+    std::string text() const {
+        std::string all;
+        for (const std::string& reason : reasons)
+            all += (all.empty() ? "" : "; ") + reason;
+        return all;
+    }
+
+private:
+    std::vector<std::string> places;
+    std::vector<std::string> reasons;
+};
 
 } // namespace
 
 bool GameMap::standsAt(int roomId, const Vec2& at, std::string* why) const {
     const GameRoom* room = findRoom(roomId);
     Rect box;
+    const std::string place = placeText(roomId, at);
     if (!room) {
-        *why = "it has no such room";
+        *why = "it has no room " + std::to_string(roomId);
     } else if (!std::isfinite(at.x) || !std::isfinite(at.y)) {
-        *why = "the place is no place at all";
+        *why = place + " is no place at all";
     } else if (!room->ownExtent(&box)) {
-        *why = "the room has no level piece to stand on";
+        *why = "room " + std::to_string(roomId) + " has no level piece to stand on";
     } else if (at.x < box.getMinX() || at.x > box.getMaxX() || at.y < box.getMinY() || at.y > box.getMaxY()) {
-        *why = "the place " + pointText(at) + " lies outside the room, " + pointText(box.origin) + " to " +
+        *why = place + " lies outside the room, " + pointText(box.origin) + " to " +
                pointText(Vec2(box.getMaxX(), box.getMaxY()));
     } else {
         // Her own body there, as the physics will treat it.
@@ -396,17 +451,41 @@ bool GameMap::standsAt(int roomId, const Vec2& at, std::string* why) const {
         case GameRoom::Footing::Exit:
             // An exit zone takes her on only if she reaches it before the catch does.
             if (!beyondRoom(box, Vec2(at.x, footing.top))) return true;
-            *why = "under the place " + pointText(at) + " only an exit zone lies, beyond the room";
+            *why = "under " + place + " only an exit zone lies, beyond the room";
             break;
         case GameRoom::Footing::InsideBlock:
-            *why = "the place " + pointText(at) + " lies inside a block, which does not hold her";
+            *why = place + " lies inside a block, which does not hold her";
+            break;
+        case GameRoom::Footing::UnderCeiling:
+            *why = place + " lies under a ceiling slope, which pushes her down through her floor";
             break;
         case GameRoom::Footing::Nothing:
-            *why = "nothing under the place " + pointText(at) + " holds her";
+            *why = "nothing under " + place + " holds her";
             break;
         }
     }
     return false;
+}
+
+bool GameMap::landingOn(const ValueMap& object, Vec2* at, float heroineHeight) {
+    const std::string kind = ObjectFactory::choose(object).className;
+    const Vec2 place = builtPlaceOf(object);
+    if (kind == "StartingGame") {
+        *at = place;
+        return true;
+    }
+    if (kind == "Teleporter") {
+        // A pad's arrival lets her body hold only once she has sunk to within its reach.
+        *at = place + Vec2(0, kPadLandingReach);
+        return true;
+    }
+    const auto& sizes = ObjectFactory::arrivalSizes();
+    auto measure = sizes.find(kind);
+    if (measure == sizes.end()) return false;
+    // Her picture's bottom and the object's on one line: her feet, just over it.
+    const float height = measure->second(object).height;
+    *at = place + Vec2(0, heroineHeight / 2 - height / 2 + 0.001f);
+    return true;
 }
 
 bool GameMap::askedSpot(int roomId, Landing landing, int objectId, const Vec2& spot, Vec2* at) const {
@@ -417,46 +496,31 @@ bool GameMap::askedSpot(int roomId, Landing landing, int objectId, const Vec2& s
     }
     const GameRoom* room = findRoom(roomId);
     if (!room) return false;
+    const ValueMap* object = nullptr;
     switch (landing) {
-    case Landing::Object: {
-        std::string kind;
-        const bool found = objectId >= 0 && placeOf(room,
-                                                    [objectId, &kind](const ValueMap& data) {
-                                                        auto id = data.find("ID");
-                                                        if (id == data.end() || id->second.asInt() != objectId) return false;
-                                                        kind = ObjectFactory::choose(data).className;
-                                                        return true;
-                                                    },
-                                                    at);
-        if (!found) return false;
-        if (kind == "Teleporter") {
-            // A pad's arrival lets her body hold only once she has sunk to within its reach.
-            at->y += kPadLandingReach;
-        } else if (kind != "StartingGame") {
-            // She is set down with her feet at the bottom of what she arrives at (a door, a marker),
-            // which the data does not size: a door's height is taken, a taller one only drops her
-            // a little onto its floor.
-            at->y += GameRoom::kHeroinePictureHeight / 2 - kDoorHeight / 2;
-        }
-        return true;
-    }
+    case Landing::Object:
+        if (objectId < 0) return false;
+        object = objectDataIn(room, [objectId](const ValueMap& data) {
+            auto id = data.find("ID");
+            return id != data.end() && id->second.asInt() == objectId;
+        });
+        break;
     case Landing::StartPoint:
-        return placeOfClass(room, "StartingGame", at);
+        object = objectDataOfClass(room, "StartingGame");
+        break;
     case Landing::Teleporter:
-        if (!placeOfClass(room, "Teleporter", at)) return false;
-        at->y += kPadLandingReach;
-        return true;
+        object = objectDataOfClass(room, "Teleporter");
+        break;
     case Landing::OpenDoor:
-        if (!placeOfClass(room, "DoorOpened", at)) return false;
-        at->y += GameRoom::kHeroinePictureHeight / 2 - kDoorHeight / 2;
-        return true;
+        object = objectDataOfClass(room, "DoorOpened");
+        break;
     case Landing::Anywhere:
         *at = spot;
         return true;
     case Landing::MapStart:
         break;
     }
-    return false;
+    return object && landingOn(*object, at);
 }
 
 bool GameMap::roomStartStands(int roomId, std::string* why) const {
@@ -511,10 +575,10 @@ bool GameMap::canLand(int roomId, Landing landing, int objectId, bool inControl,
                                             : "it has no room " + std::to_string(fallbackRoomId) + " to start in";
         return false;
     }
-    const char* what = "";
+    std::string what;
     switch (landing) {
     case Landing::Object:
-        what = "the object";
+        what = "object " + std::to_string(objectId);
         break;
     case Landing::StartPoint:
         what = "a start point";
@@ -532,25 +596,23 @@ bool GameMap::canLand(int roomId, Landing landing, int objectId, bool inControl,
         what = "the place";
         break;
     }
-    Vec2 at;
+    Vec2 at, start;
     const bool present = askedSpot(landingRoom, landing, objectId, spot, &at);
-    std::string askedWhy;
-    const bool asked = present && standsAt(landingRoom, at, &askedWhy);
+    const bool startPoint = placeOfClass(room, "StartingGame", &start);
+    RefusedPlaceList refused;
+    if (!present) refused.add("it holds no " + what);
+    bool stands = present && refused.stands(*this, landingRoom, at, "");
     // Entering the room stands her on its start point, else on the map's start, when what was
-    // asked for is missing or no place to stand.
-    std::string startWhy, mapWhy;
-    const bool fallback = roomStartStands(landingRoom, &startWhy) || mapStartStands(&mapWhy);
-    if (!asked && !fallback) {
-        const bool anyStart = hasFallbackStart() || placeOfClass(room, "StartingGame", &at);
-        if (!present && !anyStart)
-            *why = std::string("it holds neither ") + what + ", nor a start point, and the map gives no start";
-        else
-        {
-            // A room without a start point of its own falls to the map's start: that reason once.
-            *why = present ? askedWhy : std::string("it holds no ") + what;
-            for (const std::string* reason : {&startWhy, &mapWhy})
-                if (!reason->empty() && why->find(*reason) == std::string::npos) *why += "; " + *reason;
-        }
+    // asked for is missing or no place to stand; a room without a start point of its own falls
+    // to the map's start. Each place is tried once.
+    if (!stands && startPoint) stands = refused.stands(*this, landingRoom, start, "its start point: ");
+    if (!stands && !startPoint && landingRoom != fallbackRoomId) refused.add("it has no start point");
+    if (!stands && hasFallbackStart()) stands = refused.stands(*this, fallbackRoomId, fallbackPosition, "its start: ");
+    if (!stands && !hasFallbackStart()) refused.add("it gives no start of its own");
+    if (!stands) {
+        *why = !present && !startPoint && !hasFallbackStart()
+                   ? "it holds neither " + what + ", nor a start point, and the map gives no start"
+                   : refused.text();
         return false;
     }
     if (inControl && playsLastScene(room->roomId)) {
@@ -739,7 +801,9 @@ bool GameMap::enterRoomAt(int roomId, int objectId) {
         const auto& here = currentRoom->objects;
         if (std::find(here.begin(), here.end(), target) == here.end()) target = nullptr;
     }
-    if (!target) {
+    // Set down as the check of the way measured her: the same measure of what she lands on.
+    Vec2 at;
+    if (!target || (target != startObject && !landingOn(target->data, &at, player->objectSize.height))) {
         log("%s: room %d has no object %d; she starts at the room's start point", fileName.c_str(), roomId, objectId);
         return standAtRoomStart();
     }
@@ -748,8 +812,6 @@ bool GameMap::enterRoomAt(int roomId, int objectId) {
         // beam would sink her into the floor, so she stands on the floor under it.
         placeHeroine(floorUnderStart(startObject));
     } else {
-        Vec2 at = target->getObjectPosition();
-        at.y += player->objectSize.height / 2 - target->objectSize.height / 2 + 0.001f;
         placeHeroine(at);
     }
     if (start) start->setArrived();

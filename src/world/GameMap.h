@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "world/GameRoom.h"
 #include "world/RoomAtmosphere.h"
 
 #include <string>
@@ -66,13 +67,19 @@ public:
     bool standsAt(int roomId, const cocos2d::Vec2& at, std::string* why) const;
     // A pad's arrival sets her down this far over the pad before her body holds again.
     static constexpr float kPadLandingReach = 34.0f;
-    // The height of the game's doors, whose bottom stands on their floor.
-    static constexpr float kDoorHeight = 36.0f;
     // Where a landing asks to put her in the room (the room of the map's start for `MapStart`),
-    // read from the map's data, as her position: on the object or the open door (her feet at its
-    // bottom), dropped from the start point, where her body holds again in a pad's arrival, the
-    // map's start, or `spot`. False when the room lacks what it asks for.
+    // read from the map's data, as her position: where landing on the object it names sets her
+    // (landingOn), the map's start, or `spot`. False when the room lacks what it asks for.
     bool askedSpot(int roomId, Landing landing, int objectId, const cocos2d::Vec2& spot, cocos2d::Vec2* at) const;
+    // Where a way that lands her on the object of that map data sets her, the object placed and
+    // sized as its room builds it: on a door, a marker, an exit or the house's open door, her feet
+    // on its bottom line a thousandth of a pixel over it, by its own size (a marker's 48 px, a
+    // door's picture; ObjectFactory::arrivalSizes); dropped from a start point; where her body
+    // holds again in a pad's arrival. False for anything else. Every way that sets her on an
+    // object asks this, and so does the check of each, before or after the room is built alike;
+    // `heroineHeight`: her picture's, as the game builds her (the way passes her own).
+    static bool landingOn(const cocos2d::ValueMap& object, cocos2d::Vec2* at,
+                          float heroineHeight = GameRoom::kHeroinePictureHeight);
     // Whether the room's start point, else (in the map's start room) the map's start, is a place
     // she can stand; the reason in `why` when not.
     bool roomStartStands(int roomId, std::string* why) const;

@@ -8,6 +8,8 @@
 #include "effects/LightingShader.h"
 #include "effects/SpriteBatchShader.h"
 #include "world/MapTP.h"
+#include "physics/Collider.h"
+#include "physics/PhysicEngine.h"
 #include "physics/RigidBody.h"
 #include "core/GameRandom.h"
 #include "world/Camera2D.h"
@@ -128,12 +130,14 @@ void GameRoom::readOwnGround() {
         if (entry.second.getType() != Value::Type::MAP) continue;
         const ValueMap& data = entry.second.asValueMap();
         const ObjectFactory::Choice choice = ObjectFactory::choose(data);
-        const Vec2 at = PointFromString(valueIn(data, "Position").asString());
+        // Where the piece stands once built, on a whole pixel.
+        const Vec2 at = GameObject::wholePixel(PointFromString(valueIn(data, "Position").asString()));
         Rect box;
         if (choice.className == "DoorTrigger") {
             // Built as the exit builds its zone: offset from the object, that size.
             const Rect area = RectFromString(valueIn(data, "TriggerArea").asString());
-            if (centredBox(at + area.origin, area.size, &box)) passages.push_back(box);
+            const bool down = MapTP::directionFromName(valueIn(data, "OutDirection").asString()) == OutDown;
+            if (centredBox(at + area.origin, area.size, &box)) passages.push_back({box, down});
             continue;
         }
         Piece piece;
@@ -145,10 +149,10 @@ void GameRoom::readOwnGround() {
         } else if (choice.className == "DiagoObject") {
             // As the slope builds its collider from its kind; an unknown kind has none.
             switch (valueIn(data, "InitialID").asInt()) {
-            case 2: piece.kind = Piece::SlopeRising; break;
-            case 3: piece.kind = Piece::SlopeFalling; break;
-            case 4:
-            case 5: piece.kind = Piece::Ceiling; break;
+            case 2: piece.kind = Piece::Slope, piece.orientation = SlopeFloorRising; break;
+            case 3: piece.kind = Piece::Slope, piece.orientation = SlopeFloorFalling; break;
+            case 4: piece.kind = Piece::Ceiling, piece.orientation = SlopeCeilingRising; break;
+            case 5: piece.kind = Piece::Ceiling, piece.orientation = SlopeCeilingFalling; break;
             default: solid = false; break;
             }
         } else if (choice.className == "Rope") {
@@ -177,9 +181,8 @@ Rect GameRoom::heroineBody(const Vec2& position) {
 }
 
 GameRoom::Footing GameRoom::footing(const Rect& body) const {
-    // Measured as the step measures a body coming down: a piece that only touches her side holds
-    // nothing; half a pixel covers the rounding of where a way sets her down.
-    constexpr float kSlack = 0.5f;
+    // Measured as the step measures a body coming down: a top holds her only from at or under her
+    // feet, and a piece that only touches her side holds nothing.
     const float feet = body.getMinY();
     Footing found;
     bool any = false;
@@ -187,45 +190,76 @@ GameRoom::Footing GameRoom::footing(const Rect& body) const {
         if (any && top <= found.top) return;
         found.kind = kind, found.top = top, any = true;
     };
+    // A ceiling's underside pushes her down wherever it touches her, at her side too.
+    auto touchesCeiling = [this](const Rect& at) {
+        for (const Piece& piece : levelPieces)
+            if (piece.kind == Piece::Ceiling && PhysicEngine::slopeTouchesBox(piece.orientation, at, piece.box)) return true;
+        return false;
+    };
     bool inside = false;
+    const bool underCeiling = touchesCeiling(body);
     for (const Piece& piece : levelPieces) {
         const Rect& r = piece.box;
         if (r.getMinX() >= body.getMaxX() || r.getMaxX() <= body.getMinX()) continue;
         switch (piece.kind) {
         case Piece::Box:
-            if (r.getMaxY() <= feet + kSlack)
+            if (r.getMaxY() <= feet)
                 offer(Footing::Floor, r.getMaxY());
             else if (r.getMinY() < feet && r.getMinX() < body.getMidX() && r.getMaxX() > body.getMidX())
                 inside = true; // under her middle: a wall she only brushes with a side is no floor
             break;
         case Piece::FromAbove:
-            if (r.getMaxY() <= feet + kSlack) offer(Footing::Floor, r.getMaxY());
+        case Piece::Ceiling:
+            if (r.getMaxY() <= feet) offer(Footing::Floor, r.getMaxY());
             break;
-        case Piece::SlopeRising:
-        case Piece::SlopeFalling: {
-            // The surface where her nearest corner meets it; a body in the slope is lifted onto it.
-            const bool falling = piece.kind == Piece::SlopeFalling;
+        case Piece::Slope: {
+            // The surface where her nearest corner meets it: she comes down onto it, and a body
+            // touching the slope is lifted onto it.
+            const bool falling = piece.orientation == SlopeFloorFalling;
             const float x = falling ? std::max(body.getMinX(), r.getMinX()) : std::min(body.getMaxX(), r.getMaxX());
             const float t = (x - r.getMinX()) / r.size.width;
             const float surface = falling ? r.getMaxY() - r.size.height * t : r.getMinY() + r.size.height * t;
-            if (surface <= feet + kSlack || r.getMinY() < feet) offer(Footing::Floor, surface);
+            if (surface <= feet || PhysicEngine::slopeTouchesBox(piece.orientation, body, r)) offer(Footing::Floor, surface);
             break;
         }
-        case Piece::Ceiling:
-            break;
         }
     }
-    for (const Rect& r : passages) {
-        if (r.getMinX() > body.getMaxX() || r.getMaxX() < body.getMinX() || r.getMinY() > body.getMaxY()) continue;
+    // Exits know her by her trigger.
+    const float left = body.getMidX() - kHeroineTriggerWidth / 2, right = body.getMidX() + kHeroineTriggerWidth / 2;
+    auto across = [&](const Rect& zone) { return zone.getMinX() <= right && zone.getMaxX() >= left; };
+    for (const Passage& passage : passages) {
+        const Rect& r = passage.zone;
+        if (!passage.inTheAir || !across(r) || r.getMinY() > body.getMaxY()) continue;
         // Already in it, she is taken at once.
         offer(Footing::Exit, std::min(r.getMaxY(), feet));
+    }
+    if (underCeiling) {
+        found.kind = Footing::UnderCeiling;
+        return found;
     }
     // A block at her feet lets her through to whatever lies under it: that is no place to stand.
     if (inside && (!any || found.kind == Footing::Floor)) {
         found.kind = Footing::InsideBlock;
-        any = true;
+        return found;
     }
-    if (!any) found.kind = Footing::Nothing;
+    if (!any) {
+        found.kind = Footing::Nothing;
+        return found;
+    }
+    // Come to rest on a floor under a ceiling slope that touches her there, she is pushed through it.
+    if (found.kind == Footing::Floor && touchesCeiling(Rect(body.getMinX(), found.top, body.size.width, body.size.height))) {
+        found.kind = Footing::UnderCeiling;
+        return found;
+    }
+    // Come to rest on a floor inside an exit that only takes her on the ground, she is taken there.
+    if (found.kind == Footing::Floor)
+        for (const Passage& passage : passages) {
+            const Rect& r = passage.zone;
+            if (!passage.inTheAir && across(r) && r.getMinY() <= found.top + kHeroineHeight && r.getMaxY() >= found.top) {
+                found.kind = Footing::Exit;
+                break;
+            }
+        }
     return found;
 }
 

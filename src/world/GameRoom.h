@@ -44,17 +44,23 @@ public:
     static constexpr float kHeroineHeight = 32;
     static constexpr float kHeroineBodyDrop = 8;
     static constexpr float kHeroinePictureHeight = 48;
+    // Her trigger, by which doors and exits know her: as tall as her body, narrower.
+    static constexpr float kHeroineTriggerWidth = 10;
     // Her standing body when she is at `position`.
     static cocos2d::Rect heroineBody(const cocos2d::Vec2& position);
-    // What the physics step does with her body set down at `body` and let fall straight down, read
-    // from the room's level pieces as the blocks build their colliders: the first piece whose top
-    // she crosses from above holds her (a block, a slope's surface, a two-way block whose top is at
-    // or under her feet); a block she is already inside at her feet, under her middle, holds nothing
-    // (the step only stops a body that comes into a block from outside) and makes the place no place
-    // to stand, and a two-way block over her feet holds nothing either;
-    // an exit zone she falls into before any floor takes her on.
+    // What the physics step does with her body set down still at `body` and let fall straight
+    // down, read from the room's level pieces as the blocks build their colliders: the first piece
+    // whose top she crosses from above holds her (a block, a two-way block or a ceiling piece whose
+    // top is at or under her feet, not a hair over them, a floor slope's surface); a floor slope she
+    // touches lifts her onto its surface; a block she is already inside at her feet, under her
+    // middle, holds nothing (the step only stops a body that comes into a block from outside) and
+    // makes the place no place to stand, and a two-way block over her feet holds nothing either; a
+    // ceiling slope that touches her body, where she is set down or where she comes to rest, pushes
+    // her down through what holds her, and makes the place no place to stand. An exit zone takes her on as the game takes her, by her
+    // trigger: one that leads down as soon as she falls into it, any other only where she comes to
+    // rest on a floor inside it.
     struct Footing {
-        enum Kind { Floor, Exit, InsideBlock, Nothing } kind = Nothing;
+        enum Kind { Floor, Exit, InsideBlock, UnderCeiling, Nothing } kind = Nothing;
         float top = 0; // where her feet come to rest (Floor) or meet the exit zone (Exit)
     };
     Footing footing(const cocos2d::Rect& body) const;
@@ -114,14 +120,20 @@ protected:
     // Reads the level pieces and exit zones of the room's data, once, when the room is made.
     void readOwnGround();
 
-    // A level piece of the grid as its collider holds her: a box, a floor slope (its surface rising
-    // or falling to the right), or a block that holds her only coming down onto it.
+    // A level piece of the grid as its collider holds her: a box, a floor slope, a block that holds
+    // her only coming down onto it, or a ceiling piece; a slope with the orientation of its collider.
     struct Piece {
-        enum Kind { Box, SlopeRising, SlopeFalling, FromAbove, Ceiling } kind = Box;
+        enum Kind { Box, Slope, FromAbove, Ceiling } kind = Box;
+        int orientation = 0;
         cocos2d::Rect box;
     };
-    std::vector<Piece> levelPieces;      // the pieces with a collider, ropes left out
-    std::vector<cocos2d::Rect> passages; // exit zones she can fall into
+    // An exit zone, and whether it takes her in the air (one that leads down) or only on the ground.
+    struct Passage {
+        cocos2d::Rect zone;
+        bool inTheAir = false;
+    };
+    std::vector<Piece> levelPieces; // the pieces with a collider, ropes left out
+    std::vector<Passage> passages;
     cocos2d::Rect extent;
     bool hasExtent = false;
 };

@@ -36,6 +36,13 @@ int readLink(const ValueMap& dictionary, const char* key, int objectId) {
 
 } // namespace
 
+int MapTP::directionFromName(const std::string& name) {
+    static const char* const names[] = {"Up", "Right", "Down", "Left"};
+    for (int i = 0; i < 4; ++i)
+        if (name == names[i]) return i;
+    return OutCenter;
+}
+
 bool MapTP::initWithData(ValueMap& dictionary) {
     if (!GameObject::initWithData(dictionary)) return false;
     auto found = dictionary.find("LinkedMap");

@@ -68,6 +68,8 @@ public:
     virtual void showUnlocked() {}
 
     std::string getLinkedMap() const { return linkedMap; }
+    // An exit's "OutDirection": "Center", "Up", "Right", "Down", "Left" as -1..3; anything else -1.
+    static int directionFromName(const std::string& name);
 
     // Makes an object of a door class from map data; null when its set-up refuses it. The door
     // classes befriend MapTP for it.

@@ -41,6 +41,12 @@ public:
     // (shell/ObjectClasses.cpp), the one place that sees every class the table names.
     static const std::map<std::string, Creator>& creators();
 
+    // The size an object of a class that a way sets her on (a door, a marker, an exit) takes once
+    // built, its objectSize, read from its data: the class's own measure, the one it builds itself
+    // with. Defined with the classes too; a class without one is nothing a way sets her on.
+    using Measure = std::function<cocos2d::Size(const cocos2d::ValueMap& data)>;
+    static const std::map<std::string, Measure>& arrivalSizes();
+
     // Builds every object of the room's "Objects" dictionary, then its fireflies.
     static void buildObjects(GameRoom* room);
     // One object dictionary; the new object (already appended to the room's list) or null.

@@ -19,7 +19,7 @@ bool RepopArea::initWithData(ValueMap& data) {
 }
 
 bool RepopArea::init() {
-    objectSize = Size(48, 48);
+    objectSize = Size(kSide, kSide);
     setName("RepopArea");
     addType("RepopArea");
     return true;
@@ -27,5 +27,5 @@ bool RepopArea::init() {
 
 void RepopArea::syncPosition() {
     MapTP::syncPosition();
-    objectSize = Size(48, 48);
+    objectSize = Size(kSide, kSide);
 }

@@ -14,6 +14,9 @@ public:
     // Placed like any object, but keeps its 48 x 48: it has no sprite or collider to measure.
     void syncPosition() override;
 
+    // Its side: where she is set down on it, her feet on its bottom line, comes from this.
+    static constexpr float kSide = 48;
+
 private:
     RepopArea() = default;
 };

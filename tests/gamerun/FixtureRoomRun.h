@@ -72,8 +72,10 @@ protected:
     // The forest, as "placesforest", whose glade door leads to a small room of its own: a floor from
     // x 0 to 240 (top at kFixtureFloorTop) in three pieces ("floorLeft" to x 96, "floorMiddle" to 144,
     // "floorRight"), walls a tile wide at both ends ("wallLeft", "wallRight"), a start point over its
-    // left half ("start"), and whatever `damage` places or takes away.
-    std::string forestWithFixtureRoom(const std::function<void(cocos2d::ValueMap& objects)>& damage) {
+    // left half ("start"), and whatever `damage` places or takes away; `alsoMap` changes the rest of
+    // the map.
+    std::string forestWithFixtureRoom(const std::function<void(cocos2d::ValueMap& objects)>& damage,
+                                      const std::function<void(cocos2d::ValueMap& forest)>& alsoMap = nullptr) {
         using cocos2d::Value;
         using cocos2d::ValueMap;
         return damaged("forest", "placesforest", [&](ValueMap& forest) {
@@ -91,6 +93,7 @@ protected:
             (*door)["LinkedMap"] = Value("");
             (*door)["LinkedRoom"] = Value(kFixtureRoom);
             (*door)["LinkedDoor"] = Value(kFixtureDoor);
+            if (alsoMap) alsoMap(forest);
         });
     }
     // She goes through the forest's glade door, as her touch sends her.

@@ -207,6 +207,17 @@ protected:
         if (!stepUntil([&] { return !run->getChildByTag(DeathMenu::kTag); }, 10 * 60)) return "the death menu stayed";
         return "";
     }
+    // Sets her down still at `at`, in control, nothing under way, as a put-back sets her.
+    void setDownAsAPutBack(const cocos2d::Vec2& at) {
+        PlayerObject* heroine = run->player;
+        heroine->letGoOfScene();
+        heroine->body->setVelocity(0, 0);
+        heroine->body->grounded = false;
+        heroine->body->platform = nullptr;
+        heroine->setObjectPosition(at);
+        heroine->setRespawnAnchor(nullptr);
+        heroine->setRespawnPoint(at);
+    }
     // A new game in `slot`, as the slot screen starts it: the opening has begun.
     Brambleway* startNewGame(int slot = 0) {
         run = startZone("new" + std::to_string(slot));

@@ -28,6 +28,8 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <tuple>
 
 USING_NS_CC;
@@ -95,6 +97,30 @@ public:
         for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
             ++count;
         return count;
+    }
+    // The refusal lines of the captured log ("<map> cannot be entered at room <r> (...)") name each
+    // room they are about, and each place ("the place <x>,<y> in room <r>") once in all of them.
+    static ::testing::AssertionResult eachPlaceNamedOnce(const std::string& log) {
+        std::set<std::string> named;
+        std::string faults;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t refused = line.find(" cannot be entered at ");
+            if (refused == std::string::npos) continue;
+            const std::string map = line.substr(0, refused);
+            if (line.find("at room -1") != std::string::npos) faults += "\n  in no room: " + line;
+            for (size_t at = line.find("the place "); at != std::string::npos; at = line.find("the place ", at + 1)) {
+                const size_t point = at + 10, in = line.find(' ', point);
+                std::string place = line.substr(point, in - point);
+                if (in != std::string::npos && line.compare(in, 9, " in room ") == 0)
+                    place += line.substr(in, line.find_first_not_of("-0123456789", in + 9) - in);
+                else
+                    faults += "\n  a place without its room: " + line;
+                if (!named.insert(map + ": " + place).second) faults += "\n  " + place + " named again: " + line;
+            }
+        }
+        if (faults.empty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << faults;
     }
 
     TempFolder folder;
@@ -803,8 +829,9 @@ INSTANTIATE_TEST_SUITE_P(DamagedForest, FirstMapTest, testing::ValuesIn(kFirstMa
 // side of its rooms, its level pieces gone, or both of the last. Within ten seconds of game time,
 // on frames of uneven length, she ends in a room of it or of a map the way falls back on, at a
 // place where she stands, in control (after a last scene's own arrival, at a place in the room),
-// or the game is back at the title; and the way has reached the damaged map: she is in it, the
-// game has said it cannot be entered, or the save that the way continues named another map ---
+// or the game is back at the title; the way has reached the damaged map: she is in it, the game
+// has said it cannot be entered, or the save that the way continues named another map; and the
+// lines that refuse places name each of them once, with its room ---
 
 namespace ways {
 
@@ -1125,6 +1152,7 @@ TEST_P(WayIntoADamagedMapTest, EndsInARoomAtAPlaceOrAtTheTitle) {
     while (!over() && time < 10)
         time += stepUneven();
     const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(eachPlaceNamedOnce(log)) << log;
     ASSERT_TRUE(over()) << "neither at the title nor standing in a room after " << time << " s";
     const std::string in = atTitle() ? "" : run->map->getFileName();
     const bool refused = log.find(name + ".plist cannot be entered") != std::string::npos;

@@ -2,12 +2,13 @@
 // her to (a door's far side, a respawn marker, a start point, a pad, the house's open door, the
 // map's own start) that the check lets her in at, she is set down at as the check reads it, in a
 // real game run, and stands on the floor it found for two seconds of the game's own frames, never
-// caught.
+// caught; and the check measures her on every door and marker where the room as built sets her.
 #include "gamerun/GameRunFixture.h"
 
 #include "physics/RigidBody.h"
 #include "support/BuiltMaps.h"
 #include "world/GameRoom.h"
+#include "world/MapTP.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST_F(PlacesHoldHerTest, EveryAdmittedPlaceOfEveryMapHoldsHerForTwoSeconds) {
     PlayerObject* heroine = run->player;
     // Her own fall, as she plays: an arrival cut short here (a start point's slow drop) keeps its own.
     const float fallSpeed = heroine->getMaxFallSpeed();
-    int checked = 0;
+    int checked = 0, measured = 0;
     for (const std::string& file : builtMapFiles()) {
         const std::string name = std::filesystem::path(file).stem().string();
         if (name == "QuickTest") continue;
@@ -78,21 +79,27 @@ TEST_F(PlacesHoldHerTest, EveryAdmittedPlaceOfEveryMapHoldsHerForTwoSeconds) {
             ASSERT_TRUE(run->map && run->map->currentRoom && run->map->currentRoom->roomId == dataRoom->roomId)
                 << name << " room " << dataRoom->roomId;
             step(2);
+            // The check, reading the map before any room of it is built, puts her on each door and
+            // marker where the room as built sets her: her feet on its bottom line, by its size.
+            for (GameObject* object : run->map->currentRoom->objects) {
+                if (!dynamic_cast<MapTP*>(object) || object->id < 0) continue;
+                Vec2 at;
+                ASSERT_TRUE(data->askedSpot(dataRoom->roomId, GameMap::Landing::Object, object->id, Vec2::ZERO, &at))
+                    << name << " room " << dataRoom->roomId << " object " << object->id;
+                const Vec2 built = object->getPosition() +
+                                   Vec2(0, heroine->objectSize.height / 2 - object->objectSize.height / 2 + 0.001f);
+                EXPECT_EQ(at, built) << name << " room " << dataRoom->roomId << " object " << object->id << " ("
+                                     << object->getName() << ", " << object->objectSize.height << " px tall)";
+                ++measured;
+            }
             for (const Place& place : places) {
                 std::string why;
                 if (!data->standsAt(dataRoom->roomId, place.at, &why)) continue;
                 const GameRoom::Footing footing = dataRoom->footing(GameRoom::heroineBody(place.at));
                 if (footing.kind != GameRoom::Footing::Floor) continue; // an exit zone takes her on
                 const std::string where = name + " room " + std::to_string(dataRoom->roomId) + ", " + place.what;
-                // Set down as a put-back sets her: still, in control, nothing under way.
                 heroine->setMaxFallSpeed(fallSpeed);
-                heroine->letGoOfScene();
-                heroine->body->setVelocity(0, 0);
-                heroine->body->grounded = false;
-                heroine->body->platform = nullptr;
-                heroine->setObjectPosition(place.at);
-                heroine->setRespawnAnchor(nullptr);
-                heroine->setRespawnPoint(place.at);
+                setDownAsAPutBack(place.at);
                 testing::internal::CaptureStderr();
                 step(90);
                 const Vec2 before = heroine->getPosition();
@@ -112,8 +119,9 @@ TEST_F(PlacesHoldHerTest, EveryAdmittedPlaceOfEveryMapHoldsHerForTwoSeconds) {
         }
     }
     EXPECT_GT(checked, 100);
+    EXPECT_GT(measured, 100);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::printf("%d places held her, checked in %.1f s\n", checked, seconds);
+    std::printf("%d places held her, %d doors and markers measured alike, checked in %.1f s\n", checked, measured, seconds);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "support/TempFolder.h"
 #include "world/WorldFixtures.h"
 
+#include "core/ResourceArchives.h"
 #include "shell/AppDelegate.h"
 #include "world/GameMap.h"
 #include "world/GameRoom.h"
@@ -27,6 +28,8 @@ protected:
         WorldTest::SetUp();
         FileUtils::destroyInstance();
         FileUtils::getInstance()->setSearchResolutionsOrder(AppDelegate::resourceFolders());
+        // The doors' pictures, by which the places on them are measured, as a run has them.
+        loadSpriteSheetFromArchive("materials.dat", "materialsSpriteSheet");
         GameMap::applyMapStartData = false;
     }
     void TearDown() override {
@@ -121,7 +124,7 @@ TEST_F(PlacesToStandTest, APlaceOutOfTheRoomOrOverNoFloorIsRefusedWithWhy) {
         const char* position;
         const char* why; // empty: she stands there
     } cases[] = {
-        {"on the floor", "{120,42}", ""},
+        {"on the floor", "{120,48}", ""},
         {"high over the floor, inside the room", "{60,110}", ""},
         {"on the room's lowest line, over nothing", "{120,0}", "nothing under"},
         {"far below", "{120,-900000}", "lies outside the room"},
