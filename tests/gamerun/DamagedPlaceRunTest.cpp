@@ -293,34 +293,6 @@ INSTANTIATE_TEST_SUITE_P(Markers, MarkerContinueRunTest,
 // check admits holds her two seconds or takes her on through its exit, and each it refuses does
 // not hold her ---
 
-// The small room for the table: the left floor (x 0 to 96), a pit to 144 with an exit that leads
-// down under it, the right floor to 240 with two ceiling slopes over it, a second pit to 288 with an
-// exit that leads up under it, a far floor to 336 and its wall.
-void tableRoom(ValueMap& objects) {
-    objects.erase("floorMiddle");
-    objects.erase("wallRight");
-    objects["door"] = Value(placed("door_basic", kFixtureDoor, 60, 42));
-    objects["floorFar"] = Value(piece(9020, 312, 12, 4, 2));
-    objects["wallFar"] = Value(piece(9021, 342, 120, 1, 20));
-    // Rising ceiling slopes of 2 x 2 tiles: the underside of the first comes down to y 50 at x 173,
-    // the second's to y 57 at x 203.
-    for (const auto& [key, id, x, y] : {std::tuple<const char*, int, float, float>{"ceilingLow", 9022, 185, 62},
-                                        std::tuple<const char*, int, float, float>{"ceilingHigh", 9023, 215, 69}}) {
-        objects[key] = Value(piece(id, x, y, 2, 2));
-        objects[key].asValueMap()["InitialID"] = Value(4);
-    }
-    for (const auto& [key, id, x, width, out] :
-         {std::tuple<const char*, int, float, int, const char*>{"exitDown", 9024, 126, 12, "Down"},
-          std::tuple<const char*, int, float, int, const char*>{"exitUp", 9025, 264, 24, "Up"}}) {
-        ValueMap exit = placed("offscreen_exit", id, x, -100);
-        exit["TriggerArea"] = Value("{{0,0},{" + std::to_string(width) + ",24}}");
-        exit["OutDirection"] = Value(out);
-        exit["LinkedRoom"] = Value(0);
-        exit["LinkedDoor"] = Value(1);
-        objects[key] = Value(exit);
-    }
-}
-
 class PlaceTableRunTest : public PlacesRunTest, public testing::WithParamInterface<int> {
 public:
     enum class Outcome { Holds, TakenOn, Falls };
@@ -331,6 +303,34 @@ public:
         Outcome outcome;
     };
     static const Place kPlaces[];
+
+    // The small room for the table: the left floor (x 0 to 96), a pit to 144 with an exit that leads
+    // down under it, the right floor to 240 with two ceiling slopes over it, a second pit to 288 with an
+    // exit that leads up under it, a far floor to 336 and its wall.
+    static void tableRoom(ValueMap& objects) {
+        objects.erase("floorMiddle");
+        objects.erase("wallRight");
+        objects["door"] = Value(placed("door_basic", kFixtureDoor, 60, 42));
+        objects["floorFar"] = Value(piece(9020, 312, 12, 4, 2));
+        objects["wallFar"] = Value(piece(9021, 342, 120, 1, 20));
+        // Rising ceiling slopes of 2 x 2 tiles: the underside of the first comes down to y 50 at x 173,
+        // the second's to y 57 at x 203.
+        for (const auto& [key, id, x, y] : {std::tuple<const char*, int, float, float>{"ceilingLow", 9022, 185, 62},
+                                            std::tuple<const char*, int, float, float>{"ceilingHigh", 9023, 215, 69}}) {
+            objects[key] = Value(piece(id, x, y, 2, 2));
+            objects[key].asValueMap()["InitialID"] = Value(4);
+        }
+        for (const auto& [key, id, x, width, out] :
+             {std::tuple<const char*, int, float, int, const char*>{"exitDown", 9024, 126, 12, "Down"},
+              std::tuple<const char*, int, float, int, const char*>{"exitUp", 9025, 264, 24, "Up"}}) {
+            ValueMap exit = placed("offscreen_exit", id, x, -100);
+            exit["TriggerArea"] = Value("{{0,0},{" + std::to_string(width) + ",24}}");
+            exit["OutDirection"] = Value(out);
+            exit["LinkedRoom"] = Value(0);
+            exit["LinkedDoor"] = Value(1);
+            objects[key] = Value(exit);
+        }
+    }
 };
 
 const PlaceTableRunTest::Place PlaceTableRunTest::kPlaces[] = {

@@ -457,7 +457,7 @@ TEST_P(DamagedMapOrSlotTest, NumbersAndNamesAreCutDownAsTheGameReadsThem) {
         // the map reads them: no place holds her, and the game goes back to the title.
         {"pieces a million tiles wide and high", field({10000, 10001}, "TiledSize", Value("{1000000,1000000}")),
          nullptr, nullptr, "cave", 0, 300, nullptr,
-         "cannot be entered at room 0 (the place 60,60 lies inside a block, which does not hold her"},
+         "cannot be entered at room 0 (the place 60,60 in room 0 lies inside a block, which does not hold her"},
     };
     static_assert(std::extent_v<decltype(cases)> == kDamagedMapOrSlotCases, "an entry for each case");
     {
