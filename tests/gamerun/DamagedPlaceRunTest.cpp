@@ -39,12 +39,12 @@ ValueMap placed(const char* editorName, int id, float x, float y) {
                     {"LinkedRoom", Value(-1)}, {"LinkedDoor", Value(-1)}, {"LinkedMap", Value("")}};
 }
 
-ValueMap& objectsOf(ValueMap& map, const std::string& room) {
+ValueMap& objectsOfRoom(ValueMap& map, const std::string& room) {
     return map["Rooms"].asValueMap()[room].asValueMap()["Objects"].asValueMap();
 }
 
 ValueMap* objectWith(ValueMap& map, const std::string& room, const char* key, const Value& value) {
-    for (auto& entry : objectsOf(map, room))
+    for (auto& entry : objectsOfRoom(map, room))
         if (entry.second.asValueMap()[key] == value) return &entry.second.asValueMap();
     return nullptr;
 }

@@ -14,6 +14,7 @@
 #include "objects/CollectibleFunctions.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
+#include "support/KeyCodes.h"
 #include "ui/Inventory.h"
 #include "ui/Musicom.h"
 #include "world/GameRoom.h"
@@ -26,8 +27,6 @@
 USING_NS_CC;
 
 namespace {
-
-constexpr int kUpArrow = 73;
 
 class TownRunTest : public KeyboardRunTest {
 protected:
@@ -81,9 +80,9 @@ TEST_F(TownRunTest, TooFewMarblesAreKeptTowardThePriceAndEnoughBuyTheNextSword) 
     // Eight marbles for a price of twenty: all eight go, the sale waits.
     Inventory::setItemCount(ItemPurse, 0, 8);
     putHerAt(sword->getInitialPosition().x);
-    hold(kUpArrow);
+    hold(Key::UpArrow);
     step(240);
-    release(kUpArrow);
+    release(Key::UpArrow);
     step(60);
     EXPECT_EQ(Inventory::getItemCount(ItemPurse, 0), 0);
     EXPECT_EQ(sword->given, 8);
@@ -93,9 +92,9 @@ TEST_F(TownRunTest, TooFewMarblesAreKeptTowardThePriceAndEnoughBuyTheNextSword) 
 
     // With thirty more she pays the twelve still owed and gets the next sword, which she wears.
     Inventory::setItemCount(ItemPurse, 0, 30);
-    hold(kUpArrow);
+    hold(Key::UpArrow);
     ASSERT_TRUE(stepUntil([&] { return sword->given == 0 && sword->sold == 1; }, 900));
-    release(kUpArrow);
+    release(Key::UpArrow);
     ASSERT_TRUE(stepUntil([&] { return Inventory::getItemCount(ItemSword, 1) == 1; }, 300));
     step(120);
     EXPECT_EQ(Inventory::getItemCount(ItemPurse, 0), 18);
@@ -149,9 +148,9 @@ TEST_F(TownRunTest, TheLifeOrbStallReadsSoldOutAtFullLifeAndSellsAgainOnceSheIsH
     vendor->setName("Away");
     Inventory::setItemCount(ItemPurse, 0, 5);
     putHerAt(orbs->getInitialPosition().x);
-    hold(kUpArrow);
+    hold(Key::UpArrow);
     ASSERT_TRUE(stepUntil([&] { return orbs->sold == 1; }, 600));
-    release(kUpArrow);
+    release(Key::UpArrow);
     ASSERT_TRUE(stepUntil([&] { return Interface::life == 2 * Interface::heartContainers - 1; }, 300));
     step(120);
     EXPECT_EQ(Inventory::getItemCount(ItemPurse, 0), 0);
