@@ -25,6 +25,10 @@ stage set-up
 if [ "$fuzz" -eq 1 ]; then bw_install_missing "${BW_FUZZ_PACKAGES[@]}"; else bw_install_missing clang; fi
 # Folders of src/ include only their own and lower layers (README, layout).
 "$BW_ROOT/scripts/check-layers.sh"
+# No two sources that may share a unit bring the same name into it (README, build), checked on the
+# sources the configured build lists, before anything is compiled.
+bw_configure "$build_dir" "${cmake_args[@]}" >/dev/null
+"$BW_ROOT/scripts/check-units.sh" "$build_dir"
 stage build
 bw_build "$build_dir" "${cmake_args[@]}"
 export SDL_AUDIODRIVER=dummy
