@@ -759,7 +759,7 @@ class Source:
 def kind_text(decl):
     where = 'in an unnamed namespace' if '' in decl.path else \
         ('in namespace ' + '::'.join(decl.path) if decl.path else 'at namespace scope')
-    return f'{decl.kind} {where}'
+    return f'{"file-local " if decl.local and "" not in decl.path else ""}{decl.kind} {where}'
 
 
 def meet(a, a_scan, b, b_scan):
@@ -987,26 +987,29 @@ def main():
                 ns_directives[key].add(used)
     failed = 0
     for target, srcs in sorted(prepared.items()):
-        # One line for each name and reason, naming every file that meets another on it.
+        # A name several sources each bring is one line naming them all; any other finding is one
+        # line for each pair, the file that brings the name first.
         grouped = defaultdict(list)
+        lines = []
         for name, first, second, why in check_target(project, srcs, all_header_names, ns_members,
                                                      ns_directives):
-            grouped[(name, why if ';' not in why else 'same')].append((first, second, why))
-        for (name, _), pairs in sorted(grouped.items()):
-            failed += 1
-            if len(pairs) == 1:
-                first, second, why = pairs[0]
-                print(f'{target}: {first} and {second}: `{name}` ({why})')
+            if why.count(';') == 1 and 'declared by' not in why:
+                grouped[name].append((first, second, why))
             else:
-                files = []
-                for first, second, why in pairs:
-                    for f in (first, second):
-                        if f not in files:
-                            files.append(f)
-                print(f'{target}: {", ".join(files[:-1])} and {files[-1]}: `{name}` '
-                      f'({pairs[0][2] if all(p[2] == pairs[0][2] for p in pairs) else "each brings it"})')
+                lines.append(f'{target}: {first} and {second}: `{name}` ({why})')
+        for name, pairs in sorted(grouped.items()):
+            files = []
+            for first, second, why in pairs:
+                for f in (first, second):
+                    if f not in files:
+                        files.append(f)
+            kinds = sorted({k for _, _, why in pairs for k in why.split('; ')})
+            lines.append(f'{target}: {", ".join(files[:-1])} and {files[-1]}: `{name}` ({"; ".join(kinds)})')
+        for line in sorted(set(lines)):
+            failed += 1
+            print(line)
     if failed:
-        print(f'check-units: {failed} name(s) that two sources of one target bring into a unit; give '
+        print(f'check-units: {failed} place(s) where two sources of one target bring one name into a unit; give '
               'each its own name, or move one shared helper to the header it belongs to',
               file=sys.stderr)
         return 1
