@@ -36,10 +36,11 @@ stage tests
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
 
 # CI runs the suite a second time under AddressSanitizer, UBSan and the leak check; it fits the
-# CI's time on two cores.
+# CI's time on two cores. That build puts three sources to a unit where the first puts thirteen, so
+# every run compiles each source among other neighbours twice (about a minute more than thirteen).
 if [ "${CI:-}" = "true" ] && [ "$build_dir" = "$BW_ROOT/build" ]; then
   stage "sanitizer build"
-  bw_build "$BW_ROOT/build-asan" -DBW_TESTS=ON -DBW_SANITIZE=ON
+  bw_build "$BW_ROOT/build-asan" -DBW_TESTS=ON -DBW_SANITIZE=ON -DBW_UNIT_SIZE=3
   stage "sanitizer tests"
   ctest --test-dir "$BW_ROOT/build-asan" --output-on-failure -j "$(nproc)"
 fi
