@@ -8,7 +8,8 @@ into a unit. For every pair of sources of a target this finds:
     unnamed namespace, `static`, a `const` or `constexpr` variable, a type, enumerator, alias,
     using-declaration or namespace alias, a function no header declares (by name, whatever the
     signature: an overload from another source can be chosen without a word);
-  - a name one source declares that a header another source includes also declares;
+  - a name one source declares that a header another source includes (and the first does not)
+    also declares;
   - a macro one source leaves defined that the other uses, or defines before an include that the
     other also includes;
   - a `using namespace` at namespace scope in one source that brings a name into the other's lookup.
@@ -25,9 +26,6 @@ SPECIFIERS = {'static', 'inline', 'constexpr', 'const', 'extern', 'thread_local'
               'mutable', 'typedef', 'friend', 'virtual', 'explicit', 'consteval', 'constinit',
               'register'}
 CLASS_KEYS = {'class', 'struct', 'union', 'enum'}
-MULTI_PUNCT = ['<=>', '<<=', '>>=', '...', '::', '->', '==', '!=', '<=', '>=', '&&', '||', '++',
-               '--', '+=', '-=', '*=', '/=', '%=', '&=', '|=', '^=', '<<', '->*', '.*']
-MULTI_PUNCT.sort(key=len, reverse=True)
 HEADER_EXT = ('.h', '.hpp', '.hh', '.hxx', '.inl')
 # Library headers redefine keywords only for old compilers, under an #if this scan does not follow.
 KEYWORDS = set('''alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t
@@ -685,7 +683,7 @@ class Project:
             self.outside[path] = (includes, macros, undone)
         return self.outside[path]
 
-    def resolve(self, include, quote, current_dir, include_dirs, including=None):
+    def resolve(self, include, quote, current_dir, include_dirs):
         """The file an include names; `next` (#include_next): the next one along the search path
         after the including file itself."""
         key = (include, current_dir if quote != '<' else None, tuple(include_dirs), quote == 'next')
