@@ -25,6 +25,10 @@ stage set-up
 if [ "$fuzz" -eq 1 ]; then bw_install_missing "${BW_FUZZ_PACKAGES[@]}"; else bw_install_missing clang; fi
 # Folders of src/ include only their own and lower layers (README, layout).
 "$BW_ROOT/scripts/check-layers.sh"
+# No two sources that may share a unit bring the same name into it (README, build), checked on the
+# sources the configured build lists, before anything is compiled.
+bw_configure "$build_dir" "${cmake_args[@]}" >/dev/null
+"$BW_ROOT/scripts/check-units.sh" "$build_dir"
 stage build
 bw_build "$build_dir" "${cmake_args[@]}"
 export SDL_AUDIODRIVER=dummy
@@ -32,10 +36,11 @@ stage tests
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
 
 # CI runs the suite a second time under AddressSanitizer, UBSan and the leak check; it fits the
-# CI's time on two cores.
+# CI's time on two cores. That build puts three sources to a unit where the first puts thirteen, so
+# every run compiles each source among other neighbours twice (about a minute more than thirteen).
 if [ "${CI:-}" = "true" ] && [ "$build_dir" = "$BW_ROOT/build" ]; then
   stage "sanitizer build"
-  bw_build "$BW_ROOT/build-asan" -DBW_TESTS=ON -DBW_SANITIZE=ON
+  bw_build "$BW_ROOT/build-asan" -DBW_TESTS=ON -DBW_SANITIZE=ON -DBW_UNIT_SIZE=3
   stage "sanitizer tests"
   ctest --test-dir "$BW_ROOT/build-asan" --output-on-failure -j "$(nproc)"
 fi

@@ -9,6 +9,7 @@ BW_PACKAGES=(
   libglfw3-dev libglew-dev libgl-dev libpng-dev zlib1g-dev libminizip-dev libtinyxml2-dev libfreetype-dev
   libsdl2-dev libsdl2-mixer-dev libsfml-dev libvorbis-dev libogg-dev
   fonts-dejavu-core xvfb xauth libx11-dev
+  python3
 )
 # Only for `./test.sh --fuzz`: libFuzzer comes with clang.
 BW_FUZZ_PACKAGES=(clang libclang-rt-dev)
@@ -32,10 +33,15 @@ bw_install_missing() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# bw_build <build-dir> [extra cmake args...]
-bw_build() {
+# bw_configure <build-dir> [extra cmake args...]
+bw_configure() {
   local dir=$1
   shift
-  cmake -S "$BW_ROOT" -B "$dir" -G Ninja "$@" || return 1
-  cmake --build "$dir" -j "$(nproc)"
+  cmake -S "$BW_ROOT" -B "$dir" -G Ninja "$@"
+}
+
+# bw_build <build-dir> [extra cmake args...]
+bw_build() {
+  bw_configure "$@" || return 1
+  cmake --build "$1" -j "$(nproc)"
 }

@@ -6,6 +6,7 @@
 #include "actors/GameObject.h"
 #include "actors/Hittable.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,4 +78,7 @@ public:
 protected:
     Boss() = default;
     using GameObject::init;
+    // Shorthands for the long action sequences of the bosses' patterns and death shows.
+    static cocos2d::CallFunc* call(const std::function<void()>& f) { return cocos2d::CallFunc::create(f); }
+    static cocos2d::DelayTime* wait(float seconds) { return cocos2d::DelayTime::create(seconds); }
 };

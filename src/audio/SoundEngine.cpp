@@ -24,6 +24,10 @@ SoundEngine* SoundEngine::getInstance() {
     return s_instance;
 }
 
+void playSound(int id) {
+    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
+}
+
 void SoundEngine::destroyInstance() {
     if (!s_instance) return;
     SoundEngine* engine = s_instance;

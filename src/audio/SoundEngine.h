@@ -119,3 +119,7 @@ private:
     // out) is not lost.
     std::vector<FadeInValue*> _fades;
 };
+
+// The one way game code plays an effect of the effect table: through the current engine, and not at
+// all when none could be made.
+void playSound(int id);

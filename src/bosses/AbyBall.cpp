@@ -1,6 +1,7 @@
 // Abyssiar's light ball.
 #include "bosses/AbyBall.h"
 
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "core/GameRandom.h"
 #include "objects/LifeOrb.h"
@@ -8,8 +9,7 @@
 USING_NS_CC;
 
 namespace {
-constexpr int kShootSound = 79; // "vivazed_ballshoot"
-const EnergyBall::Style kStyle = {1, 7, "abyssiar", "lightball_0000.png", "lightball", 0.8f, {50, 40, 30, 20, 10}, 100};
+const EnergyBall::Style kAbyBallStyle = {1, 7, "abyssiar", "lightball_0000.png", "lightball", 0.8f, {50, 40, 30, 20, 10}, 100};
 } // namespace
 
 AbyBall* AbyBall::create(Vec2 start, Vec2 velocity) {
@@ -23,10 +23,10 @@ AbyBall* AbyBall::create(Vec2 start, Vec2 velocity) {
 }
 
 bool AbyBall::initWithVelocity(Vec2 start, Vec2 velocity) {
-    if (!initBall(kStyle, start, velocity)) return false;
+    if (!initBall(kAbyBallStyle, start, velocity)) return false;
     angle = 0;
     addType("BossElement");
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(kShootSound);
+    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(AudioStrut::vivazed_ballshoot);
     return true;
 }
 

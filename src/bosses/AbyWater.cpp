@@ -6,7 +6,7 @@
 USING_NS_CC;
 
 namespace {
-const WaterColumn::Style kStyle = {1, "abyssiar", "water_head", "water_head_0000.png", "water_base",
+const WaterColumn::Style kAbyWaterStyle = {1, "abyssiar", "water_head", "water_head_0000.png", "water_base",
                                    "water_base_0000.png", false};
 } // namespace
 
@@ -27,7 +27,7 @@ float AbyWater::widthFor(float visibleWidth) {
 
 bool AbyWater::initWithFlip(bool flip) {
     const float width = widthFor(Director::getInstance()->getVisibleSize().width);
-    if (!initWithPower(kStyle.basePower) || !initColumn(kStyle, Size(width, 36), flip, nullptr)) return false;
+    if (!initWithPower(kAbyWaterStyle.basePower) || !initColumn(kAbyWaterStyle, Size(width, 36), flip, nullptr)) return false;
     pauseObject();
     if (sprite) sprite->setOpacity(0);
     return true;

@@ -2,6 +2,7 @@
 // The patterns are in AbyssiarPatterns.cpp, the death show in AbyssiarDeath.cpp.
 #include "bosses/Abyssiar.h"
 
+#include "audio/AudioStrut.h"
 #include "audio/FadeInValue.h"
 #include "audio/SoundEngine.h"
 #include "bosses/AbyWater.h"
@@ -37,11 +38,7 @@ const char* const Abyssiar::kPointNames[12] = {
     "PopWaterfallLeft",   "PopWaterfallMiddle",    "PopWaterfallRight",       "PopSuffer"};
 
 namespace {
-const char* const kSheet = "abyssiar";
-constexpr int kHurtSound = 82;    // "vivazed_hurt"
-constexpr int kChargeSound = 81;  // "vivazed_charge"
-constexpr int kInOutSound = 83;   // "vivazed_inout"
-constexpr int kMagicSound = 84;   // "vivazed_magic"
+const char* const kAbyssiarSheet = "abyssiar";
 constexpr int kShadeTag = 234;
 constexpr float kLightIntensity = 0.53f;
 // Life points of the last stand.
@@ -55,9 +52,6 @@ Collider* makeBox(const Size& size, const char* name, Abyssiar* owner) {
     return box;
 }
 
-void playSound(int id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
 } // namespace
 
 Abyssiar* Abyssiar::create(ValueMap& data) {
@@ -111,15 +105,15 @@ bool Abyssiar::init() {
     triggerCollider->setEnabled(false);
     touchBox->setEnabled(false);
 
-    loadSpriteSheetFromArchive("abyssiar.dat", kSheet);
-    setSpriteSheet(true, kSheet + std::to_string(zDepth), kSheet);
+    loadSpriteSheetFromArchive("abyssiar.dat", kAbyssiarSheet);
+    setSpriteSheet(true, kAbyssiarSheet + std::to_string(zDepth), kAbyssiarSheet);
     Sprite* picture = Sprite::createWithSpriteFrameName("abyssiar_stand_0000.png");
     if (!picture) picture = Sprite::create();
     picture->setOpacity(0);
     setSprite(picture);
     animationDurations.clear();
     for (int i = 0; i < AbyAnimationCount; ++i) {
-        Animation* animation = buildAnimation(kAnimationNames[i], kSheet);
+        Animation* animation = buildAnimation(kAnimationNames[i], kAbyssiarSheet);
         if (animation) addAnimation(animation, kAnimationNames[i]);
         const size_t frames = animation ? animation->getFrames().size() : 0;
         animationDurations.push_back(static_cast<float>(frames) * kAnimationDelays[i]);
@@ -226,17 +220,17 @@ void Abyssiar::stopEverything() {
 void Abyssiar::animate(AbyssiarAnimations animation, bool loop) {
     switch (animation) {
     case AbyCharge:
-        playSound(kChargeSound);
+        playSound(AudioStrut::vivazed_charge);
         break;
     case AbyMagic:
-        playSound(kMagicSound);
+        playSound(AudioStrut::vivazed_magic);
         break;
     case AbyGetIn:
     case AbyGetOut:
-        playSound(kInOutSound);
+        playSound(AudioStrut::vivazed_inout);
         break;
     case AbySuffer:
-        playSound(kHurtSound);
+        playSound(AudioStrut::vivazed_hurt);
         break;
     default:
         break;
@@ -252,7 +246,7 @@ void Abyssiar::recoil() {
     stopEverything();
     setFlipX(false);
     if (currentPattern == 1) withdrawWaves();
-    playSound(kHurtSound);
+    playSound(AudioStrut::vivazed_hurt);
     playAnimation(kAnimationNames[AbySuffer], 20, false, false);
     if (triggerCollider) triggerCollider->setEnabled(false);
     if (touchBox) touchBox->setEnabled(false);
@@ -289,7 +283,7 @@ void Abyssiar::startBattle() {
     player = dynamic_cast<PlayerObject*>(ObjectRegistry::findObjectByName("Player"));
     if (player) player->lockControls();
     setObjectPosition(standingSpot("PopStart"));
-    playSound(kInOutSound);
+    playSound(AudioStrut::vivazed_inout);
     playAnimation(kAnimationNames[AbyGetOut], 1.0f / kAnimationDelays[AbyGetOut], false, false);
     if (sprite) sprite->setOpacity(255);
     if (triggerCollider) triggerCollider->setEnabled(true);
@@ -351,7 +345,7 @@ void Abyssiar::die() {
         if (currentPattern == 1) withdrawWaves();
         life += kLastStandLife;
         hurtStage = 3;
-        playSound(kHurtSound);
+        playSound(AudioStrut::vivazed_hurt);
         playAnimation(kAnimationNames[AbySuffer], 20, false, false);
         if (player) {
             player->stop();
@@ -403,7 +397,7 @@ void Abyssiar::removeBody() {
     currentAnimation = nullptr;
     CC_SAFE_RELEASE_NULL(currentAnimate);
     shadeSprite = nullptr;
-    unloadSpriteSheet(kSheet);
+    unloadSpriteSheet(kAbyssiarSheet);
     Director::getInstance()->getTextureCache()->removeTextureForKey("abyssiar.png");
     for (AbyWater** wave : {&rightWave, &leftWave}) {
         AbyWater* w = *wave;

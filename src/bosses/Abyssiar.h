@@ -107,6 +107,4 @@ private:
     void updateShade();
     // The part of a pattern that teleports to a spot: sink, move, wait, pop out.
     void appendTeleport(cocos2d::Vector<cocos2d::FiniteTimeAction*>& steps, cocos2d::Vec2 spot, float pause);
-    static cocos2d::CallFunc* call(const std::function<void()>& f) { return cocos2d::CallFunc::create(f); }
-    static cocos2d::DelayTime* wait(float seconds) { return cocos2d::DelayTime::create(seconds); }
 };

@@ -2,6 +2,7 @@
 // the explosions, the lifting and return of the room's veil, the white flash, and the reward.
 #include "bosses/Abyssiar.h"
 
+#include "audio/AudioStrut.h"
 #include "audio/FadeInValue.h"
 #include "audio/SoundEngine.h"
 #include "bosses/BossDeathShow.h"
@@ -18,8 +19,7 @@
 USING_NS_CC;
 
 namespace {
-constexpr int kScreamSound = 85; // "vivazed_scream"
-constexpr int kMarblesPerExplosion = 5;
+constexpr int kAbyssiarMarblesPerExplosion = 5;
 
 // The room's veil, faded as the music is, by the sound engine's tween.
 void fadeVeil(float from, float to) {
@@ -40,10 +40,6 @@ void fadeVeil(float from, float to) {
         fade, 0, false, "veilFade");
 }
 
-BossRoomEvent* roomEvent() {
-    auto* room = dynamic_cast<GameRoom*>(LayersGesture::current);
-    return room ? dynamic_cast<BossRoomEvent*>(room->findObjectByName("BossRoomEvent")) : nullptr;
-}
 } // namespace
 
 void Abyssiar::playDeathSequence() {
@@ -53,7 +49,7 @@ void Abyssiar::playDeathSequence() {
     if (sprite) sprite->resume();
     if (touchBox) PhysicEngine::getInstance()->removeCollider(touchBox);
     setFlipX(false);
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(kScreamSound);
+    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(AudioStrut::vivazed_scream);
     playAnimation(kAnimationNames[AbyAfterDeath], 20, false, false);
     runAction(Sequence::create(wait(duration(AbyAfterDeath)), call([this] { animate(AbyBurnout, true); }),
                                SmoothyMoveTo::create(1.5f, standingSpot("PopDeath")),
@@ -111,7 +107,7 @@ void Abyssiar::startDeathShow() {
 
 void Abyssiar::finalFlash() {
     if (Camera2D* camera = Camera2D::current) camera->setShakeAmplitude(Vec2(2, 4));
-    BossRoomEvent* event = roomEvent();
+    BossRoomEvent* event = BossDeathShow::roomEvent();
     const Vec2 pos = getPosition();
     auto boom = [this, pos](float x, float y) { return call([this, at = pos + Vec2(x, y)] { explodeAt(at); }); };
     Vector<FiniteTimeAction*> steps = {
@@ -143,7 +139,7 @@ void Abyssiar::spawnEggLightRay(Vec2 point, int turn) {
 
 void Abyssiar::explodeAt(Vec2 point) {
     BossDeathShow::spawnExplosion(point, true, 100);
-    for (int i = 0; i < kMarblesPerExplosion; ++i)
+    for (int i = 0; i < kAbyssiarMarblesPerExplosion; ++i)
         Bille::createFlying(false, 5, point, point, point);
 }
 

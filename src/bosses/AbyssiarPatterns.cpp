@@ -2,6 +2,7 @@
 // when it starts; the pattern is then one action sequence on the boss that ends in the next choice.
 #include "bosses/Abyssiar.h"
 
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "bosses/AbyBall.h"
 #include "bosses/AbyBolt.h"
@@ -15,20 +16,6 @@
 
 USING_NS_CC;
 
-namespace {
-constexpr int kInOutSound = 83; // "vivazed_inout"
-constexpr int kWaveSound = 86;  // "vivazed_wave"
-
-void playSound(int id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
-
-// rand() % span for a span that may be empty: 0 then, with no draw made.
-int drawBelow(int span) {
-    return span > 0 ? GameRandom::next() % span : 0;
-}
-} // namespace
-
 void Abyssiar::launchBall(Vec2 start, Vec2 target) {
     if (target == kNoPoint) target = player ? player->getPosition() : start + Vec2(0, -1);
     Vec2 heading = target - start;
@@ -41,7 +28,7 @@ void Abyssiar::spawnBolt(Vec2 point) {
 }
 
 void Abyssiar::launchWave(Vec2 start, Vec2 end) {
-    playSound(kWaveSound);
+    playSound(AudioStrut::vivazed_wave);
     AbyWater* wave = end.x > start.x ? rightWave : leftWave;
     if (!wave) return;
     wave->setObjectPosition(start);
@@ -64,13 +51,13 @@ void Abyssiar::withdrawWaves() {
 void Abyssiar::sinkOut() {
     if (touchBox) touchBox->setEnabled(false);
     if (triggerCollider) triggerCollider->setEnabled(false);
-    playSound(kInOutSound);
+    playSound(AudioStrut::vivazed_inout);
     playAnimation(kAnimationNames[AbyGetIn], 1.0f / kAnimationDelays[AbyGetIn], false, false);
     runAction(Sequence::create(wait(duration(AbyGetIn)), call([this] { setLightEnabled(false); }), nullptr));
 }
 
 void Abyssiar::popOut() {
-    playSound(kInOutSound);
+    playSound(AudioStrut::vivazed_inout);
     playAnimation(kAnimationNames[AbyGetOut], 1.0f / kAnimationDelays[AbyGetOut], false, false);
     setLightEnabled(true);
     runAction(Sequence::create(wait(duration(AbyGetOut)), call([this] {
@@ -186,7 +173,7 @@ void Abyssiar::callBoltStorm() {
         const Vec2 spot = falls[static_cast<size_t>(GameRandom::next() % 3)];
         std::array<Vec2, 4> bolts;
         for (Vec2& bolt : bolts)
-            bolt = Vec2(L.x + static_cast<float>(drawBelow(span)), L.y);
+            bolt = Vec2(L.x + static_cast<float>(GameRandom::drawBelow(span)), L.y);
         appendTeleport(steps, spot, 0.7f);
         steps.pushBack(call([this] { animate(AbyCharge, false); }));
         steps.pushBack(wait(duration(AbyCharge)));

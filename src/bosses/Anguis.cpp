@@ -4,6 +4,7 @@
 #include "bosses/Anguis.h"
 
 #include "actors/EnemyCommon.h"
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "bosses/BossRoomEvent.h"
 #include "bosses/LazerBall.h"
@@ -32,16 +33,12 @@ const char* const Anguis::kAnimationNames[AnimationCount] = {
 const float Anguis::kFrameTimes[AnimationCount] = {0.04f, 0.04f, 0.04f, 0.04f, 0.04f, 0.04f, 0.04f, 0.04f,
                                                    0.04f, 0.04f, 0.04f, 0.04f, 0.04f, 0.04f, 0.08f};
 const std::vector<std::string> Anguis::kSheets = {"anguis_1", "anguis_2", "anguis_3", "anguis_4", "anguis_5"};
+const std::vector<std::string> Anguis::kFigureSheets = {"anguis_1", "anguis_2", "anguis_5"};
 
 namespace {
-constexpr int kHitSound = 76;   // "hitboss"
-constexpr int kLaughSound = 77; // "anguis_lol"
 constexpr int kStartLife = 5;
 constexpr float kNear = 120;
 
-void playSound(int id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
 } // namespace
 
 Anguis* Anguis::create(ValueMap& data) {
@@ -297,7 +294,7 @@ void Anguis::startBattle() {
         script.pushBack(call([this] { showTitleBound("Anguis"); }));
         script.pushBack(wait(0.5f));
     }
-    script.pushBack(sound(kLaughSound));
+    script.pushBack(sound(AudioStrut::anguis_lol));
     script.pushBack(anim(Haha, true));
     script.pushBack(wait(1.0f));
     script.pushBack(anim(Stand, true));
@@ -367,11 +364,11 @@ void Anguis::nextPattern() {
     const int heroLife = Interface::life;
     if (getPositionY() > initialPosition.y && heroLife < lastPlayerLife) {
         lastPlayerLife = heroLife;
-        runAction(Sequence::create(anim(Haha, true), sound(kLaughSound), wait(6 * dur(Haha)), anim(Stand, true),
+        runAction(Sequence::create(anim(Haha, true), sound(AudioStrut::anguis_lol), wait(6 * dur(Haha)), anim(Stand, true),
                                    wait(0.3f), call([this] { nextPattern(); }), nullptr));
         return;
     }
-    if (heroLife < lastPlayerLife) playSound(kLaughSound);
+    if (heroLife < lastPlayerLife) playSound(AudioStrut::anguis_lol);
     ++patternIndex;
     lastPlayerLife = heroLife;
     if (patternIndex >= static_cast<int>(patternList.size())) refillPatterns();
@@ -446,7 +443,7 @@ void Anguis::onSwordHit() {
         camera->setShakeAmplitude(Vec2(1, 2));
     }));
     script.pushBack(anim(Hurt, false));
-    script.pushBack(sound(kHitSound));
+    script.pushBack(sound(AudioStrut::hitboss));
     script.pushBack(wait(dur(Hurt)));
     script.pushBack(call([camera] {
         if (camera) camera->setShake(false);
@@ -471,7 +468,7 @@ void Anguis::onSwordHit() {
     const float seconds = (flight - getPosition()).length() / 210;
     script.pushBack(anim(Stand, true));
     script.pushBack(SmoothyMove::create(seconds, flight));
-    script.pushBack(sound(kLaughSound));
+    script.pushBack(sound(AudioStrut::anguis_lol));
     script.pushBack(call([this, event, camera] {
         if (sprite) sprite->setVisible(false);
         if (event) event->setDoorsClosed(false);
@@ -494,8 +491,8 @@ Vec2 Anguis::drawTarget(const std::function<Vec2()>& draw) const {
 void Anguis::relocate() {
     const Rect band = lowBand;
     const Vec2 t = drawTarget([band] {
-        const int dy = drawBelow(static_cast<int>(band.size.height));
-        const int dx = drawBelow(static_cast<int>(band.size.width));
+        const int dy = GameRandom::drawBelow(static_cast<int>(band.size.height));
+        const int dx = GameRandom::drawBelow(static_cast<int>(band.size.width));
         return band.origin + Vec2(static_cast<float>(dx), static_cast<float>(dy));
     });
     const float d = t.distance(getPosition()) / 200;
@@ -509,10 +506,6 @@ void Anguis::relocate() {
                                }),
                                wait(std::min(std::max(1.5f - d, 0.0f), 0.5f)), call([this] { nextPattern(); }),
                                nullptr));
-}
-
-int Anguis::drawBelow(int span) {
-    return span > 0 ? GameRandom::next() % span : 0;
 }
 
 // --- the end ---

@@ -39,6 +39,8 @@ public:
     static const float kFrameTimes[AnimationCount];
     // The sheets of "anguis.dat" it draws from; shared with the other users of the figure.
     static const std::vector<std::string> kSheets;
+    // The sheets of his figure alone, for the scenes that show him outside his fight.
+    static const std::vector<std::string> kFigureSheets;
 
     // Pattern ids, as the list holds them.
     enum Pattern : int {
@@ -159,12 +161,8 @@ private:
     // draws; the farthest draw is kept when none was far enough (a small arena).
     cocos2d::Vec2 drawTarget(const std::function<cocos2d::Vec2()>& draw) const;
     void runMove(cocos2d::Vec2 target, float speed);
-    // rand() % span for a span that may be empty (a small arena): 0 then, with no draw made.
-    static int drawBelow(int span);
     void setPosture(bool low);
     void setCollidersEnabled(bool on);
-    cocos2d::CallFunc* call(const std::function<void()>& f) { return cocos2d::CallFunc::create(f); }
-    static cocos2d::DelayTime* wait(float seconds) { return cocos2d::DelayTime::create(seconds); }
     cocos2d::CallFunc* anim(Animations a, bool loop) {
         return cocos2d::CallFunc::create([this, a, loop] { playAnimation(a, loop); });
     }

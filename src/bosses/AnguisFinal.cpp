@@ -5,6 +5,7 @@
 #include "bosses/AnguisFinal.h"
 
 #include "actors/EnemyCommon.h"
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "bosses/AnguisHead.h"
 #include "bosses/AnguisLeftHand.h"
@@ -31,23 +32,14 @@ USING_NS_CC;
 const char* const AnguisFinal::kArchive = "anguis_final.dat";
 
 namespace {
-constexpr int kLaughSound = 77;        // "anguis_lol"
-constexpr int kTeleportInSound = 39;   // "teleport_in"
-constexpr int kHitBossSound = 76;      // "hitboss"
-constexpr int kPunchImpactSound = 72;  // "guardian_punchimpact"
-constexpr int kExplosionSound = 43;    // "player_monsterdie"
 // The first form's sheets, shared with the capture scene's figure.
 const std::vector<std::string> kFirstFormSheets = {"anguis_1", "anguis_2", "anguis_5"};
 const char* const kWhitePictures[3] = {"anguis_fist_white.png", "anguis_face_white.png", "anguis_body_white.png"};
 // The animation builder's frame numbering: "_000" and one digit, then "_00" and two.
 constexpr int kMaxFrames = 100;
 
-std::string frameName(const std::string& name, int index) {
+std::string anguisFrameName(const std::string& name, int index) {
     return name + (index < 10 ? "_000" : "_00") + std::to_string(index) + ".png";
-}
-
-void playSound(int id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
 }
 
 void shake(bool on, Vec2 amplitude = Vec2(2, 3)) {
@@ -159,7 +151,7 @@ Animation* AnguisFinal::firstFormAnimation(const std::string& name, float delay)
     Vector<SpriteFrame*> frames;
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     for (int i = 0; i < kMaxFrames; ++i) {
-        SpriteFrame* frame = cache->getSpriteFrameByName(frameName(name, i));
+        SpriteFrame* frame = cache->getSpriteFrameByName(anguisFrameName(name, i));
         if (!frame) break;
         frames.pushBack(frame);
     }
@@ -180,7 +172,7 @@ void AnguisFinal::loadResources() {
         const std::string name = AnguisPart::kAnimationNames[n];
         Vector<SpriteFrame*> frames;
         for (int i = 0; i < kMaxFrames; ++i) {
-            const std::string file = frameName(name, i);
+            const std::string file = anguisFrameName(name, i);
             SpriteFrame* frame = frameCache->getSpriteFrameByName(file);
             if (!frame) {
                 if (!archiveHolds(kArchive, file)) break;
@@ -240,7 +232,7 @@ void AnguisFinal::unloadResources() {
     for (const char* name : AnguisPart::kAnimationNames) {
         AnimationCache::getInstance()->removeAnimation(name);
         for (int i = 0; i < kMaxFrames; ++i) {
-            const std::string file = frameName(name, i);
+            const std::string file = anguisFrameName(name, i);
             if (!frameCache->getSpriteFrameByName(file)) break;
             frameCache->removeSpriteFrameByName(file);
             textures->removeTextureForKey(file);
@@ -294,7 +286,7 @@ void AnguisFinal::startBattle() {
         Animation* stand = standAnimation;
         Action* laugh = Sequence::create(wait(1.8f), CallFunc::create([figure, haha, stand] {
                                              figure->stopActionByTag(kFirstFormIdleTag);
-                                             playSound(kLaughSound);
+                                             playSound(AudioStrut::anguis_lol);
                                              if (!haha || !stand) return;
                                              figure->runAction(Sequence::create(
                                                  Repeat::create(Animate::create(haha), 4), CallFunc::create([figure, stand] {
@@ -326,7 +318,7 @@ void AnguisFinal::startBattle() {
 }
 
 void AnguisFinal::transform() {
-    playSound(kTeleportInSound);
+    playSound(AudioStrut::teleport_in);
     shake(true, Vec2(2, 3));
     if (!firstFormSprite) return;
     Sprite* figure = firstFormSprite;
@@ -335,7 +327,7 @@ void AnguisFinal::transform() {
     figure->runAction(Sequence::create(wait(0.9f), CallFunc::create([figure, haha, stand] {
                                            figure->stopActionByTag(kFirstFormIdleTag);
                                            figure->stopActionByTag(kFirstFormLaughTag);
-                                           playSound(kLaughSound);
+                                           playSound(AudioStrut::anguis_lol);
                                            if (!haha || !stand) return;
                                            figure->runAction(Sequence::create(
                                                Repeat::create(Animate::create(haha), 4), CallFunc::create([figure, stand] {
@@ -373,7 +365,7 @@ void AnguisFinal::transform() {
     white->runAction(Sequence::create(wait(1.8f), CallFunc::create([] {
                                           if (Camera2D::current) Camera2D::current->setShakeAmplitude(Vec2(2, 4));
                                       }),
-                                      SmoothFadeIn::create(2.0f, 0, 255), CallFunc::create([] { playSound(kLaughSound); }),
+                                      SmoothFadeIn::create(2.0f, 0, 255), CallFunc::create([] { playSound(AudioStrut::anguis_lol); }),
                                       wait(1.5f), CallFunc::create(reveal), wait(1.0f),
                                       SmoothFadeOut::create(1.5f, 255, 0), RemoveSelf::create(), nullptr));
 }
@@ -432,7 +424,7 @@ void AnguisFinal::onTriggerEnter(ContactInfo& contact) {
     reversed.state = contact.state;
     player->onTriggerEnter(reversed);
     EnemyCommon::playHitEffect(this, contact);
-    playSound(kHitBossSound);
+    playSound(AudioStrut::hitboss);
 }
 
 void AnguisFinal::stopPattern() {
@@ -501,7 +493,7 @@ void AnguisFinal::hurtReaction() {
 
 void AnguisFinal::appendImpact(Vector<FiniteTimeAction*>& steps, bool sound) const {
     steps.pushBack(call([sound] {
-        if (sound) playSound(kPunchImpactSound);
+        if (sound) playSound(AudioStrut::guardian_punchimpact);
         shake(true, Vec2(2, 3));
     }));
     steps.pushBack(wait(0.5f));
@@ -517,7 +509,7 @@ void AnguisFinal::slamHand(AnguisHand* hand) {
                                      call([hand] { hand->setOpenHandZone(true); }), MoveBy::create(0.25f, Vec2(0, drop)),
                                      call([hand] {
                                          hand->setOpenHandZone(false);
-                                         playSound(kPunchImpactSound);
+                                         playSound(AudioStrut::guardian_punchimpact);
                                          shake(true, Vec2(2, 3));
                                      }),
                                      wait(0.3f), call([] { shake(false); }), SmoothyMoveTo::create(0.5f, from), nullptr));

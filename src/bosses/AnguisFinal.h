@@ -114,6 +114,4 @@ private:
     void clearPatternLeftovers();
     void appendImpact(cocos2d::Vector<cocos2d::FiniteTimeAction*>& steps, bool sound) const;
     cocos2d::Animation* firstFormAnimation(const std::string& name, float delay) const;
-    static cocos2d::CallFunc* call(const std::function<void()>& f) { return cocos2d::CallFunc::create(f); }
-    static cocos2d::DelayTime* wait(float seconds) { return cocos2d::DelayTime::create(seconds); }
 };

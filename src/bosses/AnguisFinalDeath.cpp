@@ -3,6 +3,7 @@
 // the heroine up and hand the run over to Eden.
 #include "bosses/AnguisFinal.h"
 
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "bosses/AnguisHead.h"
 #include "bosses/AnguisLeftHand.h"
@@ -24,16 +25,11 @@
 USING_NS_CC;
 
 namespace {
-constexpr int kScreamSound = 85;      // "vivazed_scream"
-constexpr int kTeleportOutSound = 40; // "teleport_out"
 
 void scream(float volume) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffectWithVolume(kScreamSound, volume);
+    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffectWithVolume(AudioStrut::vivazed_scream, volume);
 }
 
-void shakeAmplitude(Vec2 amplitude) {
-    if (Camera2D* camera = Camera2D::current) camera->setShakeAmplitude(amplitude);
-}
 } // namespace
 
 void AnguisFinal::die() {
@@ -110,7 +106,7 @@ void AnguisFinal::deathExplosions() {
     auto boom = [this] { return call([this] { spawnRandomExplosion(); }); };
     Vector<FiniteTimeAction*> steps = {
         ray(-1), wait(0.9f), ray(+1), boom(), wait(0.9f), ray(+1), boom(), wait(0.8f), ray(-1), boom(), wait(0.7f),
-        boom(), wait(0.7f), ray(-1), boom(), wait(0.5f), boom(), call([] { shakeAmplitude(Vec2(1, 3)); }), wait(0.5f),
+        boom(), wait(0.7f), ray(-1), boom(), wait(0.5f), boom(), call([] { BossDeathShow::shakeAmplitude(Vec2(1, 3)); }), wait(0.5f),
         ray(+1), boom(), wait(0.3f), boom(), wait(0.3f), boom(), wait(0.3f), ray(-1), boom(), wait(0.2f), boom(),
         wait(0.2f), ray(-1), boom(), wait(0.2f), ray(+1), boom(), wait(0.2f), ray(-1), boom(),
         call([this] { finalBlast(); })};
@@ -121,7 +117,7 @@ void AnguisFinal::deathExplosions() {
 
 void AnguisFinal::finalBlast() {
     Sprite* white = createSpriteFromArchive("divers.dat", "WhiteBackground.png");
-    shakeAmplitude(Vec2(2, 4));
+    BossDeathShow::shakeAmplitude(Vec2(2, 4));
     auto boom = [this] { return call([this] { spawnRandomExplosion(); }); };
     Vector<FiniteTimeAction*> steps = {call([this] { unscheduleUpdate(); })};
     for (float pause : {0.2f, 0.2f, 0.15f, 0.15f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f}) {
@@ -220,7 +216,7 @@ void AnguisFinal::startEndingLights() {
 }
 
 void AnguisFinal::liftPlayer() {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(kTeleportOutSound);
+    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(AudioStrut::teleport_out);
     if (!player) return;
     if (player->collider) player->collider->setEnabled(false);
     player->playAnimationNamed("player_doublejumpfall", 12.5f, true);

@@ -3,6 +3,7 @@
 // the parts; exactly one of them ends in the next choice.
 #include "bosses/AnguisFinal.h"
 
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "bosses/AnguisHead.h"
 #include "bosses/AnguisLeftHand.h"
@@ -23,17 +24,6 @@
 USING_NS_CC;
 
 namespace {
-constexpr int kBallShotSound = 79; // "vivazed_ballshoot"
-constexpr int kPunchImpactSound = 72;
-
-// rand() % span for a span that may be empty: 0 then, with no draw made.
-int drawBelow(int span) {
-    return span > 0 ? GameRandom::next() % span : 0;
-}
-
-void playSound(int id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
 
 void setShake(bool on, Vec2 amplitude) {
     Camera2D* camera = Camera2D::current;
@@ -79,7 +69,7 @@ void AnguisFinal::attackHandSlam() {
     left.pushBack(MoveBy::create(0.15f, Vec2(0, minY + h / 2 - leftHandHome.y - 108)));
     left.pushBack(call([this, L] {
         L->setOpenHandZone(false);
-        playSound(kPunchImpactSound);
+        playSound(AudioStrut::guardian_punchimpact);
         setShake(true, Vec2(2, 3));
         resolveHandSlam(L);
     }));
@@ -105,7 +95,7 @@ void AnguisFinal::fireLazerBall(Vec2 origin, Vec2 target, float speed) {
     Vec2 heading = target - origin;
     heading.normalize();
     if (LazerBall* ball = LazerBall::create(origin, heading * 2 * speed)) ball->spinning = false;
-    playSound(kBallShotSound);
+    playSound(AudioStrut::vivazed_ballshoot);
 }
 
 void AnguisFinal::attackBallFans() {
@@ -227,7 +217,7 @@ float AnguisFinal::patrolCandidate(float previous, float handWidth, bool right) 
         return right ? arena.getMaxX() - handWidth / 4 - offset : arena.getMinX() + handWidth / 4 + offset;
     };
     for (int draws = 0; draws < kMaxRedraws; ++draws) {
-        const float candidate = zonePoint(drawBelow(span));
+        const float candidate = zonePoint(GameRandom::drawBelow(span));
         if (std::fabs(candidate - previous) >= 150) return candidate;
     }
     // An arena too narrow for a spot that far: the end of the zone farther from where it was.
@@ -369,8 +359,8 @@ void AnguisFinal::attackQuake() {
     const Vec2 quarters[4] = {Vec2(0, 0), Vec2(width / 2, 0), Vec2(0, height / 2), Vec2(width / 2, height / 2)};
     // Every point and its order, drawn now, before the first shows.
     auto point = [&](int quarter) {
-        const float y = static_cast<float>(drawBelow(static_cast<int>(height) / 2));
-        const float x = static_cast<float>(drawBelow(static_cast<int>(width) / 2));
+        const float y = static_cast<float>(GameRandom::drawBelow(static_cast<int>(height) / 2));
+        const float x = static_cast<float>(GameRandom::drawBelow(static_cast<int>(width) / 2));
         return arena.origin + quarters[quarter] + Vec2(x, y);
     };
     struct Wave {
@@ -467,8 +457,8 @@ void AnguisFinal::spawnSlamDebris(AnguisHand* hand) {
         else if (rightDraws > 5)
             d = -1;
         const Vec2 base = d < 0 ? Vec2::ZERO : Vec2(strip.size.width / 2, 8);
-        const float y = static_cast<float>(drawBelow(16 / 2));
-        const float x = static_cast<float>(drawBelow(static_cast<int>(strip.size.width) / 2));
+        const float y = static_cast<float>(GameRandom::drawBelow(16 / 2));
+        const float x = static_cast<float>(GameRandom::drawBelow(static_cast<int>(strip.size.width) / 2));
         Projectile* stone = Projectile::createWithSprite(strip.origin + base + Vec2(x, y), "projectile", "particule_0000");
         if (!stone) continue;
         if (stone->sprite) stone->sprite->runAction(RepeatForever::create(RotateBy::create(0.6f, 380.0f * d)));

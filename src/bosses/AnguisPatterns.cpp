@@ -3,6 +3,7 @@
 // is one script on Anguis that ends in the next step of the scheduler.
 #include "bosses/Anguis.h"
 
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "bosses/LazerBall.h"
 #include "bosses/Lighting.h"
@@ -24,18 +25,8 @@
 USING_NS_CC;
 
 namespace {
-constexpr int kSplashSound = 15;      // "player_waterimpact"
-constexpr int kPunchSound = 72;       // "guardian_punchimpact"
-constexpr int kShootSound = 79;       // "vivazed_ballshoot"
-constexpr int kChargeSound = 81;      // "vivazed_charge"
-constexpr int kMagicSound = 84;       // "vivazed_magic"
-constexpr int kWaveSound = 86;        // "vivazed_wave"
 constexpr int kBlinkTag = 698;
-constexpr float kPi = 3.14159265358979f;
-
-void playSound(int id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
+constexpr float kAnguisPi = 3.14159265358979f;
 
 // A ball that hangs unseen and still until a script shows and wakes it.
 void makeWaiting(LazerBall* ball) {
@@ -68,7 +59,7 @@ void Anguis::strikeLightning(Vec2 position) {
 
 void Anguis::splashAt(Vec2 position) {
     playFx("waterimpact", position, 8, 1.0f / 24);
-    playSound(kSplashSound);
+    playSound(AudioStrut::player_waterimpact);
 }
 
 void Anguis::spawnWaterBlast(Vec2 groundPoint, bool quick, float holdTime) {
@@ -111,8 +102,8 @@ void Anguis::runMove(Vec2 target, float speed) {
 void Anguis::moveInArena() {
     const Rect area = innerArea;
     runMove(drawTarget([area] {
-                const int dy = drawBelow(static_cast<int>(area.size.height));
-                const int dx = drawBelow(static_cast<int>(area.size.width));
+                const int dy = GameRandom::drawBelow(static_cast<int>(area.size.height));
+                const int dx = GameRandom::drawBelow(static_cast<int>(area.size.width));
                 return area.origin + Vec2(static_cast<float>(dx), static_cast<float>(dy));
             }),
             140);
@@ -122,8 +113,8 @@ void Anguis::moveAboveBand() {
     const Rect band = lowBand;
     const float top = innerArea.origin.y + innerArea.size.height;
     runMove(drawTarget([band, top] {
-                const int dy = drawBelow(static_cast<int>(top - band.origin.y));
-                const int dx = drawBelow(static_cast<int>(band.size.width));
+                const int dy = GameRandom::drawBelow(static_cast<int>(top - band.origin.y));
+                const int dx = GameRandom::drawBelow(static_cast<int>(band.size.width));
                 return band.origin + Vec2(static_cast<float>(dx), static_cast<float>(dy));
             }),
             getPositionY() < initialPosition.y ? 180 : 140);
@@ -132,8 +123,8 @@ void Anguis::moveAboveBand() {
 void Anguis::moveToBand() {
     const Rect band = lowBand;
     runMove(drawTarget([band] {
-                const int dy = drawBelow(static_cast<int>(band.size.height));
-                const int dx = drawBelow(static_cast<int>(band.size.width));
+                const int dy = GameRandom::drawBelow(static_cast<int>(band.size.height));
+                const int dx = GameRandom::drawBelow(static_cast<int>(band.size.width));
                 return band.origin + Vec2(static_cast<float>(dx), static_cast<float>(dy));
             }),
             getPositionY() < initialPosition.y ? 180 : 140);
@@ -158,20 +149,20 @@ void Anguis::castBall() {
             script.pushBack(call([this, left] { setFlipX(left); }));
         }
         const Vec2 from = at + (left ? ballOriginLeft : ballOriginRight);
-        script.pushBack(sound(kMagicSound));
+        script.pushBack(sound(AudioStrut::vivazed_magic));
         script.pushBack(anim(Magic, false));
         script.pushBack(wait(dur(Magic) * 2 / 3));
         script.pushBack(call([this, from] { fireLazerBall(from, kNoPoint, 3.6f, true); }));
-        script.pushBack(sound(kShootSound));
+        script.pushBack(sound(AudioStrut::vivazed_ballshoot));
         script.pushBack(wait(dur(Magic) / 3));
         if (left) script.pushBack(anim(Stand, true));
     } else {
         const Vec2 from = at + ballOriginBelow;
-        script.pushBack(sound(kMagicSound));
+        script.pushBack(sound(AudioStrut::vivazed_magic));
         script.pushBack(anim(Magic2, false));
         script.pushBack(wait(dur(Magic2)));
         script.pushBack(call([this, from] { fireLazerBall(from, kNoPoint, 2.8f, true); }));
-        script.pushBack(sound(kShootSound));
+        script.pushBack(sound(AudioStrut::vivazed_ballshoot));
         script.pushBack(anim(Magic2Loop, true));
     }
     script.pushBack(hitBox(true));
@@ -201,7 +192,7 @@ void Anguis::castBallFan() {
     const bool turned = !flipX;
     Vector<FiniteTimeAction*> script;
     script.pushBack(hitBox(false));
-    script.pushBack(sound(kMagicSound));
+    script.pushBack(sound(AudioStrut::vivazed_magic));
     script.pushBack(anim(Magic, false));
     script.pushBack(wait(dur(Magic) * 2 / 3));
     script.pushBack(show(0));
@@ -220,7 +211,7 @@ void Anguis::castBallFan() {
         const float angles[3] = {-0.261799f, 0.261799f, 0};
         for (size_t i = 0; i < static_cast<size_t>(balls.size()); ++i)
             if (alive(balls.at(i)) && balls.at(i)->body) balls.at(i)->body->setActive(true);
-        playSound(kShootSound);
+        playSound(AudioStrut::vivazed_ballshoot);
         for (size_t i = 0; i < static_cast<size_t>(balls.size()) && i < 3; ++i)
             if (alive(balls.at(i))) balls.at(i)->launchAtHeroWithAngle(2.0f, angles[i]);
     }));
@@ -236,11 +227,11 @@ void Anguis::castBallFan() {
 void Anguis::castLightningStorm() {
     std::vector<Vec2> bolts;
     for (int i = 0; i < 18; ++i)
-        bolts.push_back(Vec2(arenaMinX + static_cast<float>(drawBelow(static_cast<int>(arenaMaxX - arenaMinX))),
+        bolts.push_back(Vec2(arenaMinX + static_cast<float>(GameRandom::drawBelow(static_cast<int>(arenaMaxX - arenaMinX))),
                              arenaMaxY - 123));
     Vector<FiniteTimeAction*> script;
     script.pushBack(hitBox(false));
-    script.pushBack(sound(kMagicSound));
+    script.pushBack(sound(AudioStrut::vivazed_magic));
     script.pushBack(anim(Magic3, false));
     script.pushBack(wait(dur(Magic3)));
     script.pushBack(anim(Magic3Loop, true));
@@ -262,7 +253,7 @@ void Anguis::castBallRain() {
     const Vec2 o = getPosition() + Vec2(0, 96);
     Vector<FiniteTimeAction*> script;
     script.pushBack(hitBox(false));
-    script.pushBack(sound(kMagicSound));
+    script.pushBack(sound(AudioStrut::vivazed_magic));
     script.pushBack(anim(Magic3, false));
     script.pushBack(wait(dur(Magic3)));
     script.pushBack(anim(Magic3Loop, true));
@@ -270,7 +261,7 @@ void Anguis::castBallRain() {
         Vec2 target = kNoPoint;
         if (GameRandom::next() % 3 != 0) target = o + Vec2(static_cast<float>(GameRandom::next() % 500 - 250), -120);
         script.pushBack(call([this, o, target] { fireLazerBall(o, target, 2.5f, false); }));
-        script.pushBack(sound(kShootSound));
+        script.pushBack(sound(AudioStrut::vivazed_ballshoot));
         script.pushBack(wait(0.35f));
     }
     script.pushBack(wait(0.6f));
@@ -286,15 +277,15 @@ void Anguis::castBallSpiral() {
     const Vec2 o = getPosition() + Vec2(0, -59);
     Vector<FiniteTimeAction*> script;
     script.pushBack(hitBox(false));
-    script.pushBack(sound(kMagicSound));
+    script.pushBack(sound(AudioStrut::vivazed_magic));
     script.pushBack(anim(Magic2, false));
     script.pushBack(wait(dur(Magic2)));
     script.pushBack(anim(Magic2Loop, true));
     for (int i = 0; i < 40; ++i) {
-        const float a = clockwise ? kPi - i * kPi / 20 : i * kPi / 20;
+        const float a = clockwise ? kAnguisPi - i * kAnguisPi / 20 : i * kAnguisPi / 20;
         const Vec2 target = o + 120 * Vec2(std::cos(a), std::sin(a));
         script.pushBack(call([this, o, target] { fireLazerBall(o, target, 3.0f, false); }));
-        if (i % 4 == 0) script.pushBack(sound(kShootSound));
+        if (i % 4 == 0) script.pushBack(sound(AudioStrut::vivazed_ballshoot));
         script.pushBack(wait(0.1f));
     }
     script.pushBack(wait(0.6f));
@@ -318,7 +309,7 @@ void Anguis::castBallCurtain() {
         const Vec2 gap = spot - ball->getPosition();
         ball->runAction(Sequence::create(DelayTime::create(dur(Magic3) + 0.2f * static_cast<float>(i)),
                                          CallFunc::create([ball] {
-                                             playSound(kShootSound);
+                                             playSound(AudioStrut::vivazed_ballshoot);
                                              if (ball->sprite) ball->sprite->setVisible(true);
                                          }),
                                          SmoothyMove::create(gap.length() / 180, gap), nullptr));
@@ -326,14 +317,14 @@ void Anguis::castBallCurtain() {
     }
     Vector<FiniteTimeAction*> script;
     script.pushBack(hitBox(false));
-    script.pushBack(sound(kMagicSound));
+    script.pushBack(sound(AudioStrut::vivazed_magic));
     script.pushBack(anim(Magic3, false));
     script.pushBack(wait(dur(Magic3)));
     script.pushBack(anim(Magic3Loop, true));
     script.pushBack(wait(dur(Magic3) + 0.2f * static_cast<float>(n) + 2.0f));
     const int passes = GameRandom::next() % 3 + 3;
     for (int k = 0; k < passes; ++k) {
-        script.pushBack(sound(kChargeSound));
+        script.pushBack(sound(AudioStrut::vivazed_charge));
         script.pushBack(call([this, row] {
             std::vector<LazerBall*> balls;
             for (LazerBall* ball : row)
@@ -358,7 +349,7 @@ void Anguis::castBallCurtain() {
             b->setActive(true);
         }
     }));
-    script.pushBack(sound(kShootSound));
+    script.pushBack(sound(AudioStrut::vivazed_ballshoot));
     script.pushBack(wait(0.5f));
     script.pushBack(hitBox(true));
     script.pushBack(anim(Stand, true));
@@ -413,8 +404,8 @@ std::vector<Vec2> Anguis::swarmPoints(Vec2 hero, int count) const {
         Vec2 p;
         bool kept = false;
         for (int draws = 0; draws < kMaxRedraws && !kept; ++draws) {
-            const int dy = drawBelow(spanY);
-            const int dx = drawBelow(spanX);
+            const int dy = GameRandom::drawBelow(spanY);
+            const int dx = GameRandom::drawBelow(spanX);
             p = at(dx, dy);
             kept = keepsRules(p);
         }
@@ -453,7 +444,7 @@ void Anguis::castBallSwarm() {
     }
     Vector<FiniteTimeAction*> script;
     script.pushBack(hitBox(false));
-    script.pushBack(sound(kMagicSound));
+    script.pushBack(sound(AudioStrut::vivazed_magic));
     script.pushBack(anim(Magic3, false));
     script.pushBack(wait(dur(Magic3)));
     script.pushBack(anim(Magic3Loop, true));
@@ -466,7 +457,7 @@ void Anguis::castBallSwarm() {
         ball->runAction(Sequence::create(DelayTime::create(start), CallFunc::create([ball] {
                                              if (ball->sprite) ball->sprite->setVisible(true);
                                              if (ball->body) ball->body->setActive(true);
-                                             playSound(kShootSound);
+                                             playSound(AudioStrut::vivazed_ballshoot);
                                          }),
                                          SmoothyMove::create(t, gap), CallFunc::create([ball] {
                                              if (ball->sprite) ball->sprite->setColor(Color3B::RED);
@@ -500,7 +491,7 @@ void Anguis::launchBall(LazerBall* ball, float t) {
     ball->runAction(Sequence::create(CallFunc::create([ball] { ball->shake(1.0f); }), DelayTime::create(1.0f),
                                      CallFunc::create([ball, t] {
                                          ball->launchAtHeroByDistance(1.2f * t + 2.0f);
-                                         playSound(kShootSound);
+                                         playSound(AudioStrut::vivazed_ballshoot);
                                      }),
                                      nullptr));
     if (ball->sprite) {
@@ -519,7 +510,7 @@ void Anguis::spearDive() {
         drop -= rise;
     }
     script.pushBack(hitBox(false));
-    script.pushBack(sound(kChargeSound));
+    script.pushBack(sound(AudioStrut::vivazed_charge));
     script.pushBack(anim(Spear1, false));
     script.pushBack(wait(dur(Spear1)));
     script.pushBack(anim(Spear2, true));
@@ -530,7 +521,7 @@ void Anguis::spearDive() {
     script.pushBack(anim(Spear4, true));
     script.pushBack(call([this] { setPosture(true); }));
     script.pushBack(MoveBy::create(std::fabs(drop) / 480, Vec2(0, drop)));
-    script.pushBack(sound(kPunchSound));
+    script.pushBack(sound(AudioStrut::guardian_punchimpact));
     script.pushBack(CallFunc::create([] {
         if (Camera2D* camera = Camera2D::current) {
             camera->setShake(true);
@@ -612,7 +603,7 @@ void Anguis::waterWaves() {
     script.pushBack(anim(Magic3, false));
     script.pushBack(wait(dur(Magic3)));
     script.pushBack(onBall([](LazerBall* b) { b->appear(); }));
-    script.pushBack(sound(kChargeSound));
+    script.pushBack(sound(AudioStrut::vivazed_charge));
     script.pushBack(anim(Magic3Loop, true));
     script.pushBack(wait(1.0f));
     script.pushBack(onBall([](LazerBall* b) { b->charge(); }));
@@ -629,21 +620,21 @@ void Anguis::waterWaves() {
     script.pushBack(call([this, T] { splashAt(T + Vec2(-24, 0)); }));
     script.pushBack(wait(0.04f));
     script.pushBack(call([this, T] { splashAt(T + Vec2(24, 0)); }));
-    script.pushBack(sound(kWaveSound));
+    script.pushBack(sound(AudioStrut::vivazed_wave));
     const float nf = static_cast<float>(n);
     for (int wave = 0; wave < 2; ++wave) {
         const float step = wave == 0 ? 0.4f : 0.3f;
         const float hold = wave == 0 ? nf * 0.4f : nf * 0.3f * 0.5f;
         for (int k = 0; k < n; ++k) {
             script.pushBack(wait(step));
-            if (k % 4 == 0) script.pushBack(sound(kWaveSound));
+            if (k % 4 == 0) script.pushBack(sound(AudioStrut::vivazed_wave));
             const Vec2 column(arena.origin.x + static_cast<float>(order[static_cast<size_t>(k)]) * 54 + 6, T.y);
             script.pushBack(call([this, column, hold] { spawnWaterBlast(column, true, hold); }));
         }
         script.pushBack(wait(nf * step / 3));
-        script.pushBack(sound(kWaveSound));
+        script.pushBack(sound(AudioStrut::vivazed_wave));
         script.pushBack(wait(nf * step / 3));
-        script.pushBack(sound(kWaveSound));
+        script.pushBack(sound(AudioStrut::vivazed_wave));
         if (wave == 1) script.pushBack(wait(nf * step / 3));
     }
     script.pushBack(call([this] {

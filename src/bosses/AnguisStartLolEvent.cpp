@@ -1,7 +1,9 @@
 // The opening scene's figure, its resources and its timeline.
 #include "bosses/AnguisStartLolEvent.h"
 
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
+#include "bosses/Anguis.h"
 #include "core/SharedSheets.h"
 #include "effects/SmoothyMove.h"
 #include "physics/Collider.h"
@@ -19,9 +21,7 @@ const char* const AnguisStartLolEvent::kAnimationNames[AnimationCount] = {"angui
 const float AnguisStartLolEvent::kFrameTimes[AnimationCount] = {0.04f, 0.04f, 0.08f};
 
 namespace {
-const std::vector<std::string> kSheets = {"anguis_1", "anguis_2", "anguis_5"};
-constexpr unsigned int kHahaRounds = 4;
-constexpr int kLaughSound = 77; // "anguis_lol"
+constexpr unsigned int kStartLolHahaRounds = 4;
 } // namespace
 
 AnguisStartLolEvent* AnguisStartLolEvent::create(ValueMap& data) {
@@ -68,7 +68,7 @@ bool AnguisStartLolEvent::init() {
 void AnguisStartLolEvent::loadResources() {
     if (resourcesLoaded) return;
     resourcesLoaded = true;
-    SharedSheets::take("anguis.dat", kSheets);
+    SharedSheets::take("anguis.dat", Anguis::kFigureSheets);
     setSprite(Sprite::create());
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     for (int a = 0; a < AnimationCount; ++a) {
@@ -82,7 +82,7 @@ void AnguisStartLolEvent::loadResources() {
         }
         Animation* animation = Animation::createWithSpriteFrames(list, 0);
         if (a == Stand) animation->setLoops(UINT_MAX);
-        if (a == Haha) animation->setLoops(kHahaRounds);
+        if (a == Haha) animation->setLoops(kStartLolHahaRounds);
         addAnimation(animation, kAnimationNames[a]);
     }
     playAnimation(Stand, true);
@@ -99,7 +99,7 @@ void AnguisStartLolEvent::unloadResources() {
     animations.clear();
     currentAnimation = nullptr;
     // Shared with Anguis and the capture scene: the sheets go only with their last user.
-    SharedSheets::giveBack(kSheets);
+    SharedSheets::giveBack(Anguis::kFigureSheets);
 }
 
 int AnguisStartLolEvent::frameCount(Animations index) const {
@@ -178,9 +178,9 @@ void AnguisStartLolEvent::startEvent() {
             SoundEngine* sound = SoundEngine::getInstance();
             if (!sound) return;
             if (volume < 1.0f)
-                sound->playEffectWithVolume(kLaughSound, volume);
+                sound->playEffectWithVolume(AudioStrut::anguis_lol, volume);
             else
-                sound->playEffect(kLaughSound);
+                sound->playEffect(AudioStrut::anguis_lol);
         });
     };
     runAction(Sequence::create(DelayTime::create(4.0f), laugh(1.0f), anim(Haha, false),

@@ -1,17 +1,20 @@
 // The death shows' explosions and rays of light.
 #include "bosses/BossDeathShow.h"
 
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
+#include "bosses/BossRoomEvent.h"
 #include "core/GameRandom.h"
 #include "core/ResourceArchives.h"
 #include "effects/LayersGesture.h"
 #include "effects/OneShotEffects.h"
 #include "effects/SpriteBatchShader.h"
+#include "world/Camera2D.h"
+#include "world/GameRoom.h"
 
 USING_NS_CC;
 
 namespace {
-constexpr int kExplosionSound = 43; // "player_monsterdie"
 constexpr int kRaysZ = 98;
 const char* const kRayFrame = "get_egg_lights.png";
 
@@ -31,7 +34,7 @@ void registerLightRayFrame() {
 
 void spawnExplosion(Vec2 position, bool big, int layer) {
     playFx(big ? "death_big" : "death_small", position, layer, 1.0f / 32);
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(kExplosionSound);
+    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(AudioStrut::player_monsterdie);
 }
 
 void spawnLightRay(Vec2 position, int spin) {
@@ -81,6 +84,15 @@ Vec2 randomOffset(int span, int push) {
     const float y = draw();
     const float x = draw();
     return Vec2(x, y);
+}
+
+BossRoomEvent* roomEvent() {
+    auto* room = dynamic_cast<GameRoom*>(LayersGesture::current);
+    return room ? dynamic_cast<BossRoomEvent*>(room->findObjectByName("BossRoomEvent")) : nullptr;
+}
+
+void shakeAmplitude(Vec2 amplitude) {
+    if (Camera2D::current) Camera2D::current->setShakeAmplitude(amplitude);
 }
 
 } // namespace BossDeathShow

@@ -4,6 +4,8 @@
 
 #include "cocos2d.h"
 
+class BossRoomEvent;
+
 namespace BossDeathShow {
 
 // The light ray picture, registered as a frame from "divers.dat" by the boss that uses it.
@@ -22,5 +24,9 @@ void runWhiteBlast(cocos2d::Vec2 position, cocos2d::Vector<cocos2d::FiniteTimeAc
                    const std::function<void()>& finish, cocos2d::Node* fallback);
 // An offset drawn y first, then x, each (rand() % span) - span / 2 moved `push` further from zero.
 cocos2d::Vec2 randomOffset(int span, int push);
+// The arena event of the room being played, to hand the arena back to; null outside an arena.
+BossRoomEvent* roomEvent();
+// The camera's shake amplitude, when there is a camera.
+void shakeAmplitude(cocos2d::Vec2 amplitude);
 
 } // namespace BossDeathShow

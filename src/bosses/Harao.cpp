@@ -2,6 +2,7 @@
 // flower check, the start of the fight, its reset and its removal.
 #include "bosses/Harao.h"
 
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "bosses/BossDeathShow.h"
 #include "bosses/BossRoomEvent.h"
@@ -30,10 +31,8 @@ const char* const Harao::stateNames[HaraoStateCount] = {"harao_head_normal", "ha
 const float Harao::stateFrameDelays[HaraoStateCount] = {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f};
 
 namespace {
-const char* const kSheet = "harao";
-constexpr int kHitSound = 42;     // "player_hitmonster"
-constexpr int kHitBossSound = 76; // "hitboss"
-constexpr int kLife = 1000;
+const char* const kHaraoSheet = "harao";
+constexpr int kHaraoLife = 1000;
 
 // The maze at start, row by row from the bottom: a square ring crossed by column 6 and row 6, with
 // two spurs above the ring.
@@ -59,10 +58,6 @@ struct GridTable {
     }
 };
 constexpr GridTable kStartGrid;
-
-void playSound(int id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
 
 void setColliderOn(Collider* c, bool on) {
     if (!c) return;
@@ -114,7 +109,7 @@ bool Harao::initWithData(ValueMap& data) {
 }
 
 bool Harao::init() {
-    life = maxLife = kLife;
+    life = maxLife = kHaraoLife;
     phase = 0;
     isFire = isIce = false;
     pathIndex = 0;
@@ -136,11 +131,11 @@ bool Harao::init() {
     hitBox->retain();
     PhysicEngine::getInstance()->addCollider(hitBox);
 
-    loadSpriteSheetFromArchive("harao.dat", kSheet);
-    setSpriteSheet(true, kSheet + std::to_string(zDepth), kSheet);
+    loadSpriteSheetFromArchive("harao.dat", kHaraoSheet);
+    setSpriteSheet(true, kHaraoSheet + std::to_string(zDepth), kHaraoSheet);
     setSprite(Sprite::create());
     for (int i = 0; i < HaraoStateCount; ++i)
-        if (Animation* animation = buildAnimation(stateNames[i], kSheet)) addAnimation(animation, stateNames[i]);
+        if (Animation* animation = buildAnimation(stateNames[i], kHaraoSheet)) addAnimation(animation, stateNames[i]);
     setHaraoState(this, HeadNormal);
     if (sprite) sprite->setVisible(false);
     BossDeathShow::registerLightRayFrame();
@@ -280,11 +275,11 @@ void Harao::onTriggerEnter(ContactInfo& contact) {
         d.normalize();
         const Vec2 at = sword->getPosition() + Vec2(sword->getSize().x / 2 * d.x, sword->getSize().y / 2 * d.y);
         playSheetFx("hitmonstre", at, "fxsSpriteSheet", 20, false, 0.03f);
-        playSound(kHitSound);
+        playSound(AudioStrut::player_hitmonster);
         if (hitCount == 4) {
             stopAllActions();
             runAction(Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] {
-                                           playSound(kHitBossSound);
+                                           playSound(AudioStrut::hitboss);
                                            setNormal();
                                            const ClosedCell closed = closeHeroCell(true);
                                            retreatClosed = &closed;
@@ -364,7 +359,7 @@ void Harao::reset() {
     invulnerabilityTimer = 0;
     invulnerabilityDuration = 0.5f;
     flashing = false;
-    life = maxLife = kLife;
+    life = maxLife = kHaraoLife;
     phase = 0;
     // A fight begun before is over: its crawl would run on beside the next one, and the next start
     // gathers the room's flowers again.
@@ -431,6 +426,6 @@ void Harao::removeBody() {
         segment->release();
     }
     segments.clear();
-    unloadSpriteSheet(kSheet);
+    unloadSpriteSheet(kHaraoSheet);
     Director::getInstance()->getTextureCache()->removeTextureForKey("harao.png");
 }

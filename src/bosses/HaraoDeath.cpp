@@ -2,6 +2,7 @@
 // flash in which the body collapses, and the reward with the room handed back.
 #include "bosses/Harao.h"
 
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "bosses/BossDeathShow.h"
 #include "bosses/BossRoomEvent.h"
@@ -22,20 +23,8 @@
 USING_NS_CC;
 
 namespace {
-constexpr int kScreamSound = 85; // "vivazed_scream"
-constexpr int kMarblesPerBurst = 5;
+constexpr int kHaraoMarblesPerBurst = 5;
 
-CallFunc* call(const std::function<void()>& f) { return CallFunc::create(f); }
-DelayTime* wait(float seconds) { return DelayTime::create(seconds); }
-
-BossRoomEvent* roomEvent() {
-    auto* room = dynamic_cast<GameRoom*>(LayersGesture::current);
-    return room ? dynamic_cast<BossRoomEvent*>(room->findObjectByName("BossRoomEvent")) : nullptr;
-}
-
-void shakeAmplitude(Vec2 amplitude) {
-    if (Camera2D::current) Camera2D::current->setShakeAmplitude(amplitude);
-}
 } // namespace
 
 void Harao::playDeathSequence() {
@@ -47,7 +36,7 @@ void Harao::playDeathSequence() {
         segment->stopAllActions();
         if (segment->sprite) segment->sprite->stopAllActions();
     }
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(kScreamSound);
+    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(AudioStrut::vivazed_scream);
     runAction(Sequence::create(wait(1.0f), call([this] { startDeathBursts(); }), call([this] { whiten(); }), nullptr));
     if (player) {
         player->lockControls();
@@ -84,7 +73,7 @@ void Harao::startDeathBursts() {
     auto burst = [this] { return call([this] { spawnDeathBurst(); }); };
     Vector<FiniteTimeAction*> steps = {
         light(1),  wait(0.9f), burst(), wait(0.9f), light(1),  burst(), wait(0.7f), burst(), wait(0.7f),
-        light(-1), burst(),    wait(0.5f), burst(), call([] { shakeAmplitude(Vec2(1, 3)); }), wait(0.5f),
+        light(-1), burst(),    wait(0.5f), burst(), call([] { BossDeathShow::shakeAmplitude(Vec2(1, 3)); }), wait(0.5f),
         light(1),  burst(),    wait(0.3f), burst(), wait(0.3f), light(-1), burst(), wait(0.2f), burst(),
         wait(0.2f), light(-1), burst(), call([this] { finalBlast(); })};
     sprite->runAction(Sequence::create(steps));
@@ -104,14 +93,14 @@ void Harao::spawnDeathBurst() {
     BossDeathShow::spawnExplosion(point, true, 100);
     Vec2 from = point;
     from.x = std::clamp(from.x, getPositionX() - 16, getPositionX() + 16);
-    for (int i = 0; i < kMarblesPerBurst; ++i)
+    for (int i = 0; i < kHaraoMarblesPerBurst; ++i)
         Bille::createFlying(GameRandom::next() % 10 == 0, 5, from, from, from);
 }
 
 void Harao::finalBlast() {
-    BossRoomEvent* event = roomEvent();
+    BossRoomEvent* event = BossDeathShow::roomEvent();
     Sprite* white = createSpriteFromArchive("divers.dat", "WhiteBackground.png");
-    shakeAmplitude(Vec2(2, 4));
+    BossDeathShow::shakeAmplitude(Vec2(2, 4));
     auto burst = [this] { return call([this] { spawnDeathBurst(); }); };
     Vector<FiniteTimeAction*> steps = {
         call([this] { unscheduleUpdate(); }), wait(0.2f), burst(), wait(0.2f), burst(), wait(0.15f), burst(),

@@ -23,9 +23,6 @@ constexpr int kMaxSearches = 64;
 
 using Steps = Vector<FiniteTimeAction*>;
 
-CallFunc* call(const std::function<void()>& f) { return CallFunc::create(f); }
-DelayTime* wait(float seconds) { return DelayTime::create(seconds); }
-
 // The turn of a step's vector, clockwise with 0 facing up; false for a vector that moves nothing.
 bool turnAngle(Vec2 d, float& angle) {
     if (d.x > 1) angle = 90;

@@ -1,6 +1,7 @@
 // Anguis's electric ball and its staging.
 #include "bosses/LazerBall.h"
 
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "core/GameRandom.h"
 #include "effects/LayersGesture.h"
@@ -18,11 +19,9 @@
 USING_NS_CC;
 
 namespace {
-constexpr int kShootSound = 79;  // "vivazed_ballshoot"
-constexpr int kChargeSound = 81; // "vivazed_charge"
 // No more orbs are left near a burst that already has this many around it.
 constexpr int kNearbyOrbLimit = 6;
-const EnergyBall::Style kStyle = {4, 20, "materialsSpriteSheet", "electricball_0000.png", "electricball", 1.0f,
+const EnergyBall::Style kLazerBallStyle = {4, 20, "materialsSpriteSheet", "electricball_0000.png", "electricball", 1.0f,
                                   {40, 30, 20, 10, 5}, 101};
 
 GameObject* hero() { return ObjectRegistry::findObjectByName("Player"); }
@@ -39,7 +38,7 @@ LazerBall* LazerBall::create(Vec2 start, Vec2 velocity) {
 }
 
 bool LazerBall::initWithVelocity(Vec2 start, Vec2 velocity) {
-    if (!initBall(kStyle, start, velocity)) return false;
+    if (!initBall(kLazerBallStyle, start, velocity)) return false;
     angle = static_cast<float>(GameRandom::next() % 360);
     spinning = true;
     shaking = false;
@@ -108,7 +107,7 @@ void LazerBall::launchAtHeroWithAngle(float k, float angleOffset) {
 }
 
 void LazerBall::flyTo(float duration, Vec2 target) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(kShootSound);
+    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(AudioStrut::vivazed_ballshoot);
     runAction(Sequence::create(SmoothyMove::create(duration, target - getPosition()),
                                CallFunc::create([this] { burst(); }), nullptr));
 }
@@ -126,7 +125,7 @@ void LazerBall::appear() {
 
 void LazerBall::charge() {
     if (!sprite) return;
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(kChargeSound);
+    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(AudioStrut::vivazed_charge);
     const float s = sprite->getScale();
     sprite->runAction(Sequence::create(SmoothScaleTo::create(0.4f, s, 2 * s), SmoothScaleTo::create(0.25f, 2 * s, 1.7f * s),
                                        nullptr));

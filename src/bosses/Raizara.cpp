@@ -4,6 +4,7 @@
 #include "bosses/Raizara.h"
 
 #include "actors/EnemyCommon.h"
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "bosses/BossDeathShow.h"
 #include "core/AnimationBuilder.h"
@@ -33,16 +34,9 @@ const char* const Raizara::kPointKeys[8] = {"JumpDestX",     "JumpDestY",     "M
                                             "FallBlocLeftX", "FallBlocLeftY", "FallBlocRightX", "FallBlocRightY"};
 
 namespace {
-const char* const kSheet = "raizara";
-constexpr int kLife = 1000;
+const char* const kRaizaraSheet = "raizara";
+constexpr int kRaizaraLife = 1000;
 constexpr int kAttackPower = 2;
-constexpr int kPunchSound = 72;  // "guardian_punchimpact"
-constexpr int kMadSound = 71;    // "guardian_mad"
-constexpr int kHitBossSound = 76; // "hitboss"
-
-void playSound(int id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
 
 Collider* makeZone(float w, float h, const char* name, const char* tag, PhysicsOwner* owner, float ox, float oy) {
     Collider* zone = Collider::create(w, h, name, tag, owner);
@@ -124,7 +118,7 @@ bool Raizara::initWithData(ValueMap& data) {
 }
 
 bool Raizara::init() {
-    life = maxLife = kLife;
+    life = maxLife = kRaizaraLife;
     attackPower = kAttackPower;
     phase = 0;
     pendingHits = 0;
@@ -174,12 +168,12 @@ bool Raizara::init() {
         *z.field = zone;
     }
 
-    loadSpriteSheetFromArchive("raizara.dat", kSheet);
-    setSpriteSheet(false, kSheet + std::to_string(zDepth), kSheet);
+    loadSpriteSheetFromArchive("raizara.dat", kRaizaraSheet);
+    setSpriteSheet(false, kRaizaraSheet + std::to_string(zDepth), kRaizaraSheet);
     setSprite(Sprite::create());
     animationDurations.assign(AnimationCount, 0);
     for (int i = 0; i < AnimationCount; ++i) {
-        Animation* animation = buildAnimation(animationNames[i], kSheet);
+        Animation* animation = buildAnimation(animationNames[i], kRaizaraSheet);
         if (!animation) continue;
         for (AnimationFrame* frame : animation->getFrames())
             if (SpriteFrame* picture = frame->getSpriteFrame())
@@ -259,7 +253,7 @@ void Raizara::startBattle() {
          }),
          MoveBy::create(f * 1.6f, Vec2(mid - x, 0)), call([this] {
              playAnimation(Stand, true);
-             playSound(kPunchSound);
+             playSound(AudioStrut::guardian_punchimpact);
              shakeRoom(true);
          }),
          wait(0.5f), call([] { shakeRoom(false); }), wait(0.5f), call([this] {
@@ -267,7 +261,7 @@ void Raizara::startBattle() {
              playAnimation(Scream, false);
          }),
          wait(scream / 5), call([] {
-             playSound(kMadSound);
+             playSound(AudioStrut::guardian_mad);
              shakeRoom(true);
          }),
          wait(scream * 4 / 5), call([this, camera] {
@@ -408,7 +402,7 @@ void Raizara::weakSpotHit(ContactInfo& contact) {
     const float recoil = std::clamp(jumpDest.x - getPositionX(), 0.0f, 36.0f);
     runAction(Sequence::create(wait(0.2f), call([this] {
                                    playAnimation(Stand, true);
-                                   playSound(kHitBossSound);
+                                   playSound(AudioStrut::hitboss);
                                }),
                                RecoilMove::create(1.0f, recoil), call([this] {
                                    restoreTouchBox();
@@ -507,7 +501,7 @@ void Raizara::reset() {
     invulnerabilityTimer = 0;
     invulnerabilityDuration = 0.5f;
     flashing = bossDead = false;
-    life = maxLife = kLife;
+    life = maxLife = kRaizaraLife;
     phase = 0;
     playAnimation(Stand, true);
 }
@@ -562,7 +556,7 @@ void Raizara::removeBody() {
     animations.clear();
     currentAnimation = nullptr;
     CC_SAFE_RELEASE_NULL(currentAnimate);
-    unloadSpriteSheet(kSheet);
+    unloadSpriteSheet(kRaizaraSheet);
 }
 
 void Raizara::die() {

@@ -131,6 +131,4 @@ private:
     void restoreTouchBox();
     // The camera's shake on (with that amplitude) or off.
     static void shakeRoom(bool on, cocos2d::Vec2 amplitude = cocos2d::Vec2(1, 2));
-    static cocos2d::CallFunc* call(const std::function<void()>& f) { return cocos2d::CallFunc::create(f); }
-    static cocos2d::DelayTime* wait(float seconds) { return cocos2d::DelayTime::create(seconds); }
 };

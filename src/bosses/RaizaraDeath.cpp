@@ -3,6 +3,7 @@
 // achievement, the reward and the arena opened again.
 #include "bosses/Raizara.h"
 
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "bosses/BossDeathShow.h"
 #include "bosses/BossRoomEvent.h"
@@ -22,19 +23,15 @@
 USING_NS_CC;
 
 namespace {
-constexpr int kScreamSound = 85; // "vivazed_scream"
-constexpr int kMarblesPerBurst = 5;
+constexpr int kRaizaraMarblesPerBurst = 5;
 
-void shakeAmplitude(Vec2 amplitude) {
-    if (Camera2D::current) Camera2D::current->setShakeAmplitude(amplitude);
-}
 } // namespace
 
 void Raizara::playDeathSequence() {
     stopAnimation();
     stopAllActions();
     if (sprite) sprite->stopAllActions();
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(kScreamSound);
+    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(AudioStrut::vivazed_scream);
     runAction(Sequence::create(wait(1.0f), call([this] {
                                    playDeathShow();
                                    showWhiteOverlay();
@@ -70,7 +67,7 @@ void Raizara::playDeathShow() {
     auto burst = [this] { return call([this] { deathBurst(); }); };
     sprite->runAction(Sequence::create(
         {ray(+1), wait(0.9f), burst(), wait(0.9f), ray(+1), burst(), wait(0.7f), burst(), wait(0.7f), ray(-1),
-         burst(), wait(0.5f), burst(), call([] { shakeAmplitude(Vec2(1, 3)); }), wait(0.5f), ray(+1), burst(),
+         burst(), wait(0.5f), burst(), call([] { BossDeathShow::shakeAmplitude(Vec2(1, 3)); }), wait(0.5f), ray(+1), burst(),
          wait(0.3f), burst(), wait(0.3f), ray(-1), burst(), wait(0.2f), burst(), wait(0.2f), ray(-1), burst(),
          call([this] { finishDeathShow(); })}));
     for (int k = 0; k <= 10; ++k)
@@ -78,7 +75,7 @@ void Raizara::playDeathShow() {
 }
 
 void Raizara::finishDeathShow() {
-    shakeAmplitude(Vec2(2, 4));
+    BossDeathShow::shakeAmplitude(Vec2(2, 4));
     auto burst = [this] { return call([this] { deathBurst(); }); };
     Vector<FiniteTimeAction*> steps = {call([this] { unscheduleUpdate(); })};
     for (float pause : {0.2f, 0.2f, 0.15f, 0.15f, 0.1f, 0.1f, 0.1f, 0.1f}) {
@@ -115,7 +112,7 @@ void Raizara::deathBurst() {
     BossDeathShow::spawnExplosion(at, false);
     // The marbles start over her body, however far out the explosion is.
     const Vec2 start(std::clamp(at.x, getPositionX() - 16, getPositionX() + 16), at.y);
-    for (int i = 0; i < kMarblesPerBurst; ++i)
+    for (int i = 0; i < kRaizaraMarblesPerBurst; ++i)
         Bille::createFlying(GameRandom::next() % 10 == 0, 5, start, start, start);
 }
 

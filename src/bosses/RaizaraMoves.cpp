@@ -4,6 +4,7 @@
 // then one action sequence on the boss that ends in the next choice.
 #include "bosses/Raizara.h"
 
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "core/GameGlobals.h"
 #include "core/GameRandom.h"
@@ -21,18 +22,9 @@
 USING_NS_CC;
 
 namespace {
-constexpr int kPunchSound = 72;   // "guardian_punchimpact"
-constexpr int kPunch2Sound = 75;  // "guardian_punchimpact2"
-constexpr int kMadSound = 71;     // "guardian_mad"
-constexpr int kSwingSound = 51;   // "sword_swing"
-constexpr int kMagicSound = 84;   // "vivazed_magic"
-constexpr float kPi = 3.14159265358979f;
-constexpr int kColumn = 36;
+constexpr float kRaizaraPi = 3.14159265358979f;
+constexpr int kRaizaraColumn = 36;
 constexpr int kSlot = 18;
-
-void playSound(int id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
 
 int roll(int n) { return GameRandom::next() % n; }
 
@@ -60,7 +52,7 @@ SoulProjectile* makeSoul(Vec2 at, float a) {
     if (!soul) return nullptr;
     soul->damage = difficultyBonus + 2;
     soul->stopOnSolid = false;
-    if (soul->sprite) soul->sprite->setRotation(a * 180 / kPi);
+    if (soul->sprite) soul->sprite->setRotation(a * 180 / kRaizaraPi);
     soul->setName("BossElement");
     soul->addType("BossElement");
     return soul;
@@ -183,7 +175,7 @@ void Raizara::chargeStrike() {
     if (hitBox) hitBox->setEnabled(true);
     runAction(Sequence::create(wait(2.5f), call([this] {
                                    restoreTouchBox();
-                                   playSound(kSwingSound);
+                                   playSound(AudioStrut::sword_swing);
                                    playAnimation(Attack, false);
                                    if (hitBox) hitBox->setEnabled(false);
                                    if (swordBox) swordBox->setEnabled(true);
@@ -196,32 +188,32 @@ void Raizara::chargeStrike() {
 
 void Raizara::soulAttack() {
     playAnimation(Scream, false);
-    runAction(Sequence::create(wait(0.1f), call([] { playSound(kMadSound); }), wait(0.4f),
+    runAction(Sequence::create(wait(0.1f), call([] { playSound(AudioStrut::guardian_mad); }), wait(0.4f),
                                call([this] { shootSouls(); }), wait(0.4f), call([this] { playAnimation(Stand, true); }),
                                wait(0.1f), nullptr));
 }
 
 void Raizara::shootSouls() {
-    playSound(kMagicSound);
+    playSound(AudioStrut::vivazed_magic);
     const Vec2 at = getPosition();
     const float heroY = player ? player->getPositionY() : 0;
     if (getPositionX() < mustJump.x + 2 * (jumpDest.x - mustJump.x) / 3 && heroY < fallBlocRight.y) {
         for (int i = 0; i < 5; ++i) {
-            const float a = 2 * kPi / 3 + i * kPi / 15;
+            const float a = 2 * kRaizaraPi / 3 + i * kRaizaraPi / 15;
             const float vx = 2.6f * std::cos(a);
             const float v = 3.3f * std::max(std::sin(a), 0.1f);
             setFlight(makeSoul(at, a), true, Vec2(vx, std::max(v, 1.0f)), Vec2(vx, v),
                       Vec2(std::fabs(vx), std::max(v, 1.0f)));
         }
         for (int i = 0; i < 5; ++i) {
-            const float a = kPi / 3 + i * kPi / 15;
+            const float a = kRaizaraPi / 3 + i * kRaizaraPi / 15;
             const Vec2 v(2.6f * std::cos(a), 3.3f * std::sin(a));
             setFlight(makeSoul(at, a), true, v, v, Vec2(std::fabs(v.x), std::fabs(v.y)));
         }
         return;
     }
     for (int i = 0; i < 32; ++i) {
-        const float a = i * kPi / 16;
+        const float a = i * kRaizaraPi / 16;
         const Vec2 v(3.5f * std::cos(a), 3.5f * std::sin(a));
         setFlight(makeSoul(at, a), false, v, v, Vec2(std::fabs(v.x), std::fabs(v.y)));
     }
@@ -229,18 +221,18 @@ void Raizara::shootSouls() {
 
 void Raizara::strongSoulAttack() {
     playAnimation(Scream, false);
-    runAction(Sequence::create({wait(0.1f), call([] { playSound(kMadSound); }), wait(0.25f),
+    runAction(Sequence::create({wait(0.1f), call([] { playSound(AudioStrut::guardian_mad); }), wait(0.25f),
                                 call([this] { shootSoulRing(0); }), wait(0.55f),
-                                call([this] { shootSoulRing(kPi / 22); }), wait(0.55f),
+                                call([this] { shootSoulRing(kRaizaraPi / 22); }), wait(0.55f),
                                 call([this] { shootSoulRing(0); }), wait(0.25f),
                                 call([this] { playAnimation(Stand, true); }), wait(0.3f)}));
 }
 
 void Raizara::shootSoulRing(float startAngle) {
-    playSound(kMagicSound);
+    playSound(AudioStrut::vivazed_magic);
     const Vec2 at = getPosition();
     for (int i = 0; i < 22; ++i) {
-        const float a = startAngle + i * kPi / 11;
+        const float a = startAngle + i * kRaizaraPi / 11;
         const Vec2 v(2.7f * std::cos(a), 2.7f * std::sin(a));
         setFlight(makeSoul(at, a), false, v, v, Vec2(std::fabs(v.x), std::fabs(v.y)));
     }
@@ -257,14 +249,14 @@ void Raizara::chargeRun() {
              checksArmed = false;
              playAnimation(Scream, false);
          }),
-         wait(0.1f), call([] { playSound(kMadSound); }), wait(std::max(scream - 0.1f, 0.0f)),
+         wait(0.1f), call([] { playSound(AudioStrut::guardian_mad); }), wait(std::max(scream - 0.1f, 0.0f)),
          call([this] { playAnimation(Run, true); }), MoveBy::create(runTime, Vec2(d, 0)), call([this] {
              stopActionByTag(kFootstepsTag);
              shakeRoom(false);
              playAnimation(Repousse, false);
          }),
          wait(shove * 2 / 3), call([] {
-             playSound(kPunch2Sound);
+             playSound(AudioStrut::guardian_punchimpact2);
              shakeRoom(true, Vec2(2, 3));
          }),
          wait(shove / 3 + 0.3f), call([this] {
@@ -276,7 +268,7 @@ void Raizara::chargeRun() {
     const float steps = std::fabs(mustJump.x - x) * 0.07f / 12 / 0.4f;
     Vector<FiniteTimeAction*> footsteps = {wait(scream), call([this] { setAttackPower(4); })};
     for (int i = 0; i < steps; ++i) {
-        footsteps.pushBack(call([] { playSound(kPunchSound); }));
+        footsteps.pushBack(call([] { playSound(AudioStrut::guardian_punchimpact); }));
         footsteps.pushBack(wait(0.15f));
         footsteps.pushBack(call([] { shakeRoom(true); }));
         footsteps.pushBack(wait(0.1f));
@@ -302,7 +294,7 @@ void Raizara::jumpAcross() {
                                            playAnimation(Stand, true);
                                            shakeRoom(true);
                                            dropBlockColumns();
-                                           playSound(kPunchSound);
+                                           playSound(AudioStrut::guardian_punchimpact);
                                        })};
     if (landingWait) steps.pushBack(wait(f));
     steps.pushBack(call([this] {
@@ -328,7 +320,7 @@ std::vector<int> Raizara::markColumns(int n) {
     std::vector<int> marked;
     // Fewer than 12 columns may leave the two last marks no free place (a map mistake, logged when
     // the boss was made): no draw at all then.
-    if (n < static_cast<int>(kMinFallStrip) / kColumn) return marked;
+    if (n < static_cast<int>(kMinFallStrip) / kRaizaraColumn) return marked;
     const int a = roll(n);
     marked.push_back(a);
     if (a == n - 1)
@@ -352,11 +344,11 @@ std::vector<int> Raizara::markColumns(int n) {
 }
 
 void Raizara::dropBlockColumns() {
-    const int n = static_cast<int>((fallBlocRight.x - fallBlocLeft.x) / kColumn);
+    const int n = static_cast<int>((fallBlocRight.x - fallBlocLeft.x) / kRaizaraColumn);
     const std::vector<int> marked = markColumns(n);
     if (marked.empty()) return;
     for (int i = 0; i < n; ++i) {
-        const float left = fallBlocLeft.x + kColumn * i;
+        const float left = fallBlocLeft.x + kRaizaraColumn * i;
         if (std::find(marked.begin(), marked.end(), i) != marked.end()) {
             const float shift = 18.0f * roll(2);
             dropBlock(Vec2(left + shift, fallBlocLeft.y + roll(12)), 2.15f, false);
@@ -380,7 +372,7 @@ void Raizara::hopThreeTimes() {
             playAnimation(Stand, true);
             shakeRoom(true);
             dropBlockRain();
-            playSound(kPunchSound);
+            playSound(AudioStrut::guardian_punchimpact);
         }));
         steps.pushBack(wait(0.25f));
         steps.pushBack(call([this] {

@@ -31,7 +31,7 @@ std::string frameFile(const std::string& name, int i) {
     return name + (i < 10 ? "_000" : "_00") + std::to_string(i) + ".png";
 }
 
-Collider* makeZone(Tara* owner, const Rect& rect, const char* tag) {
+Collider* makeTaraZone(Tara* owner, const Rect& rect, const char* tag) {
     Collider* zone = Collider::create(rect.size.width, rect.size.height, "HitBox", "HitBox", owner);
     zone->addTag(tag);
     zone->setOffset(rect.origin.x, rect.origin.y);
@@ -90,9 +90,9 @@ bool Tara::init() {
     touch->setOffset(standingTouchRect.origin.x, standingTouchRect.origin.y);
     setTriggerCollider(touch);
 
-    tailZone = makeZone(this, tailRect, "Tail");
-    gemZone = makeZone(this, gemRect, "Gem");
-    eyeZone = makeZone(this, eyeRect, "Eye");
+    tailZone = makeTaraZone(this, tailRect, "Tail");
+    gemZone = makeTaraZone(this, gemRect, "Gem");
+    eyeZone = makeTaraZone(this, eyeRect, "Eye");
     gemZone->trigger = false;
     eyeZone->trigger = false;
     tailZone->setEnabled(false);

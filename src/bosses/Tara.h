@@ -138,6 +138,4 @@ private:
     void releaseZone(Collider*& zone);
     // The zones out of the physics engine and the platform gone for good; safe to repeat.
     void releaseParts();
-    static cocos2d::CallFunc* call(const std::function<void()>& f) { return cocos2d::CallFunc::create(f); }
-    static cocos2d::DelayTime* wait(float seconds) { return cocos2d::DelayTime::create(seconds); }
 };

@@ -3,6 +3,7 @@
 // end of a stage. Every phase starts by closing the zones, which ends the script before it.
 #include "bosses/Tara.h"
 
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "core/GameGlobals.h"
 #include "core/GameRandom.h"
@@ -20,18 +21,9 @@
 USING_NS_CC;
 
 namespace {
-constexpr int kMonsterDieSound = 43;    // "player_monsterdie"
-constexpr int kShootSound = 45;         // "blob_shoot"
-constexpr int kPunchImpactSound = 72;   // "guardian_punchimpact"
-constexpr int kHitBossSound = 76;       // "hitboss"
-constexpr int kHurtSound = 82;          // "vivazed_hurt"
 constexpr float kFxFrame = 1.0f / 32;
 constexpr int kFxLayer = 100;
 constexpr int kSporeShowers = 10;
-
-void playSound(int id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
 
 void shakeOn(Vec2 amplitude) {
     if (Camera2D* camera = Camera2D::current) {
@@ -118,7 +110,7 @@ void Tara::startCycle() {
 }
 
 void Tara::shootProjectile() {
-    playSound(kShootSound);
+    playSound(AudioStrut::blob_shoot);
     const float m = flipX ? -1.0f : 1.0f;
     const float lift = GameRandom::next() % 2 == 0 ? 12.0f : 0.0f;
     Projectile* shot =
@@ -135,7 +127,7 @@ void Tara::shootProjectile() {
 }
 
 void Tara::throwSpores() {
-    playSound(kShootSound);
+    playSound(AudioStrut::blob_shoot);
     const int count = GameRandom::next() % 5 + 7 + stageValues(stage).extraSpores;
     for (int i = 0; i < count; ++i) {
         const Vec2 at = getPosition() + Vec2(static_cast<float>(GameRandom::next() % 2 * 4 - 2), 12);
@@ -179,8 +171,8 @@ void Tara::onGemHit() {
         gemHits = gemHitsNeeded;
         if (gemZone) gemZone->setEnabled(false);
         if (player) player->knockBack(78 * (getPositionX() > player->getPositionX() ? -1 : 1));
-        playSound(kMonsterDieSound);
-        playSound(kHitBossSound);
+        playSound(AudioStrut::player_monsterdie);
+        playSound(AudioStrut::hitboss);
         if (gemZone) burstAt(gemZone->getPosition());
         // Every shot in play bursts with it, whoever threw it.
         const std::vector<GameObject*> listed = GameObject::allObjects;
@@ -228,7 +220,7 @@ void Tara::onEyeHit() {
         eyeHits = eyeHitsNeeded;
     }
     shakeOn(Vec2(1, 2));
-    playSound(kHitBossSound);
+    playSound(AudioStrut::hitboss);
     const float hurt = duration(TaraHitWeak);
     Vector<FiniteTimeAction*> steps;
     steps.pushBack(call([this] { playAnimation(TaraHitWeak, false); }));
@@ -267,14 +259,14 @@ void Tara::collapse() {
     runTagged(steps, cycleActionTag);
     // The ground shakes as the body lands.
     runAction(Sequence::create(wait(0.5f * fall), call([] { shakeOn(Vec2(2, 4)); }), wait(0.25f * fall),
-                               call([] { playSound(kPunchImpactSound); }), wait(1.2f), call([] { shakeOff(); }),
+                               call([] { playSound(AudioStrut::guardian_punchimpact); }), wait(1.2f), call([] { shakeOff(); }),
                                nullptr));
 }
 
 void Tara::onTailBroken() {
     closeZones();
-    playSound(kMonsterDieSound);
-    playSound(kHitBossSound);
+    playSound(AudioStrut::player_monsterdie);
+    playSound(AudioStrut::hitboss);
     if (tailZone) burstAt(tailZone->getPosition());
     Vector<FiniteTimeAction*> steps;
     steps.pushBack(call([this] { playAnimation(TaraBackGemDie, false); }));
@@ -290,7 +282,7 @@ void Tara::onTailBroken() {
     appendGetUp(steps);
     runTagged(steps, cycleActionTag);
     // Asked for twice, as the burst's own sound is; the sound engine lets one through.
-    playSound(kMonsterDieSound);
+    playSound(AudioStrut::player_monsterdie);
     shake(0.8f, Vec2(1, 2));
 }
 
@@ -346,6 +338,6 @@ void Tara::endStage() {
     }));
     appendGetUp(steps);
     runTagged(steps, cycleActionTag);
-    playSound(kHurtSound);
+    playSound(AudioStrut::vivazed_hurt);
     shake(1.0f, Vec2(1, 2));
 }

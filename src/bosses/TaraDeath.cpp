@@ -2,6 +2,7 @@
 // body, the white screen, and the reward with the arena handed back; and its death by life alone.
 #include "bosses/Tara.h"
 
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
 #include "bosses/BossDeathShow.h"
 #include "bosses/BossRoomEvent.h"
@@ -18,13 +19,7 @@
 USING_NS_CC;
 
 namespace {
-constexpr int kScreamSound = 85; // "vivazed_scream"
-constexpr int kMarblesPerExplosion = 5;
-
-BossRoomEvent* roomEvent() {
-    auto* room = dynamic_cast<GameRoom*>(LayersGesture::current);
-    return room ? dynamic_cast<BossRoomEvent*>(room->findObjectByName("BossRoomEvent")) : nullptr;
-}
+constexpr int kTaraMarblesPerExplosion = 5;
 
 // A value moved `push` further from zero (zero counts as positive).
 float pushed(int value, int push) { return static_cast<float>(value < 0 ? value - push : value + push); }
@@ -42,7 +37,7 @@ void Tara::die() {
     // Worn down by sheer blows before the third stage: the fight is won all the same, rather than
     // left standing still for good.
     if (stage < kStages) stage = kStages;
-    BossRoomEvent* event = roomEvent();
+    BossRoomEvent* event = BossDeathShow::roomEvent();
     if (event && event->player) event->player->inCutscene = true;
     Boss* dying = event && event->boss ? event->boss : this;
     dying->playDeathSequence();
@@ -57,7 +52,7 @@ void Tara::playDeathSequence() {
     if (Collider* platform = platformCollider()) platform->setEnabled(false);
     stopEverything();
     if (player) player->inCutscene = true;
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(kScreamSound);
+    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(AudioStrut::vivazed_scream);
     runAction(Sequence::create(wait(1.0f), call([this] {
                                    playDeathShow();
                                    showWhiteSilhouette();
@@ -115,7 +110,7 @@ void Tara::playDeathShow() {
 void Tara::finishDeathShow() {
     Sprite* white = createSpriteFromArchive("divers.dat", "WhiteBackground.png");
     if (Camera2D* camera = Camera2D::current) camera->setShakeAmplitude(Vec2(2, 4));
-    BossRoomEvent* event = roomEvent();
+    BossRoomEvent* event = BossDeathShow::roomEvent();
     const Vec2 pos = getPosition();
     const float k = flipX ? -28.0f : 28.0f;
     auto boom = [this, pos, k](float x, float y) { return call([this, at = pos + Vec2(k + x, y)] { explodeAt(at); }); };
@@ -162,7 +157,7 @@ void Tara::addEggLight(Vec2 position, int turn) { BossDeathShow::spawnLightRay(p
 void Tara::explodeAt(Vec2 position) {
     const Vec2 at = position + Vec2(0, -15);
     BossDeathShow::spawnExplosion(at, true, 100);
-    for (int i = 0; i < kMarblesPerExplosion; ++i)
+    for (int i = 0; i < kTaraMarblesPerExplosion; ++i)
         Bille::createFlying(GameRandom::next() % 10 == 0, 5, at, at, at);
 }
 

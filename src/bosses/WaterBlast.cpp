@@ -11,7 +11,7 @@
 USING_NS_CC;
 
 namespace {
-const WaterColumn::Style kStyle = {4, "materialsSpriteSheet", "waterhead", "waterhead_0000.png", "waterbase",
+const WaterColumn::Style kWaterBlastStyle = {4, "materialsSpriteSheet", "waterhead", "waterhead_0000.png", "waterbase",
                                    "waterbase_0000.png", true};
 } // namespace
 
@@ -32,11 +32,11 @@ WaterBlast::Timing WaterBlast::timingFor(bool quick, float holdTime) {
 }
 
 bool WaterBlast::initWithTiming(Vec2 groundPoint, bool quick, float holdTime) {
-    if (!initWithPower(kStyle.basePower)) return false;
+    if (!initWithPower(kWaterBlastStyle.basePower)) return false;
     hero = dynamic_cast<PlayerObject*>(ObjectRegistry::findObjectByName("Player"));
     // The column's top starts 10 px under the ground point.
     const Vec2 start = groundPoint - Vec2(0, kHeight / 2 + 10);
-    if (!initColumn(kStyle, Size(36, kHeight), false, &start)) return false;
+    if (!initColumn(kWaterBlastStyle, Size(36, kHeight), false, &start)) return false;
     startScript(timingFor(quick, holdTime));
     return true;
 }

@@ -8,7 +8,7 @@ USING_NS_CC;
 
 namespace {
 
-Sprite* piece(const char* frame, const char* animation, const char* sheet) {
+Sprite* columnPiece(const char* frame, const char* animation, const char* sheet) {
     Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
     if (!sprite) sprite = Sprite::create();
     if (Animation* a = buildAnimation(animation, sheet)) {
@@ -36,7 +36,7 @@ bool WaterColumn::initColumn(const Style& style, Size size, bool mirrored, const
     const float W = size.width, H = size.height;
     if (nodePosition) Node::setPosition(*nodePosition);
 
-    Sprite* head = piece(style.headFrame, style.headAnimation, style.sheet);
+    Sprite* head = columnPiece(style.headFrame, style.headAnimation, style.sheet);
     const Size hs = head->getContentSize();
     if (style.upright) {
         head->setRotation(90);
@@ -51,7 +51,7 @@ bool WaterColumn::initColumn(const Style& style, Size size, bool mirrored, const
 
     const int count = baseCount(style.upright ? H : W);
     for (int i = 0; i < count; ++i) {
-        Sprite* base = piece(style.baseFrame, style.baseAnimation, style.sheet);
+        Sprite* base = columnPiece(style.baseFrame, style.baseAnimation, style.sheet);
         const Size bs = base->getContentSize();
         if (style.upright) {
             base->setRotation(90);

@@ -14,6 +14,10 @@ int GameRandom::next() {
     return static_cast<int>((s_state >> 16) & kMax);
 }
 
+int GameRandom::drawBelow(int span) {
+    return span > 0 ? next() % span : 0;
+}
+
 void GameRandom::seed(uint32_t seed) { s_state = seed; }
 
 void GameRandom::script(const std::vector<int>& values) { s_script.assign(values.begin(), values.end()); }

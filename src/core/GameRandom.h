@@ -14,6 +14,8 @@ public:
 
     // The next value, 0..kMax.
     static int next();
+    // next() % span for a span that may be empty: 0 then, with no draw made.
+    static int drawBelow(int span);
     static void seed(uint32_t seed);
     // Tests: the next draws return these values (each taken modulo kMax + 1), then the generator resumes.
     static void script(const std::vector<int>& values);

@@ -10,8 +10,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr float kDesignWidth = 480.0f;
-constexpr float kDesignHeight = 270.0f;
 constexpr float kLargestScale = 3.0f;
 const char* const kTitle = "Brambleway 2";
 

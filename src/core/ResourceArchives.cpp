@@ -1,6 +1,8 @@
 // Archive pictures into the texture cache; frame lists into the sprite-frame cache.
 #include "core/ResourceArchives.h"
 
+#include "core/Strings.h"
+
 #include "cocos2d.h"
 
 #include <cstdlib>
@@ -8,11 +10,6 @@
 USING_NS_CC;
 
 namespace {
-
-bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 // The texture cached under `key`, read out of `archive` first when it is not there yet.
 Texture2D* textureFromArchive(const std::string& archive, const std::string& key) {

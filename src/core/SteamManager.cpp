@@ -14,7 +14,6 @@ USING_NS_CC;
 namespace {
 // While the overlay is open, its closing is noticed this often.
 constexpr float kOverlayServiceInterval = 0.02f;
-constexpr double kFrameInterval = 1.0 / 60.0;
 } // namespace
 
 SteamManager* SteamManager::getInstance() {

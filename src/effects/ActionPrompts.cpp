@@ -20,7 +20,7 @@ USING_NS_CC;
 
 namespace {
 
-const char* const kFontArchive = "fonts.dat";
+const char* const kPromptFontArchive = "fonts.dat";
 const char* const kFontSheet = "font_pxart2.png";
 const char* const kKeyFont = "Pixel.ttf";
 const char* const kCaptionFont = CustomLabel::kTrueTypeFont;
@@ -51,7 +51,7 @@ const char* const kKeyCap = "input_key.png";
 const char* const kKeyPad = "input_key_pad.png";
 
 // A sprite of a cached frame; an empty sprite when the frame is not in the cache.
-Sprite* frameSprite(const std::string& name) {
+Sprite* promptFrameSprite(const std::string& name) {
     if (!name.empty()) {
         if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
             return Sprite::createWithSpriteFrame(frame);
@@ -74,9 +74,9 @@ int glyphOfByte(char byte) {
 // One glyph cell per byte of `text` into `parent`, byte i at x = step x i + offset. Bytes without a
 // glyph keep their place and draw nothing.
 void drawPixelText(Node* parent, const std::string& text, float step, float offset) {
-    Texture2D* sheet = getTextureFromArchive(kFontArchive, kFontSheet);
+    Texture2D* sheet = getTextureFromArchive(kPromptFontArchive, kFontSheet);
     if (!sheet) {
-        CCLOG("createActionIcon: no font sheet %s in %s", kFontSheet, kFontArchive);
+        CCLOG("createActionIcon: no font sheet %s in %s", kFontSheet, kPromptFontArchive);
         return;
     }
     sheet->setAliasTexParameters();
@@ -104,7 +104,7 @@ std::string padPicture(int layout, bool direction, int button) {
 
 // A key cap with the key's name centred on it.
 Sprite* keyCap(int keyCode) {
-    Sprite* cap = frameSprite(kKeyCap);
+    Sprite* cap = promptFrameSprite(kKeyCap);
     const std::string name = keyNames[std::min(keyCode, kLastKeyName)];
     const float n = static_cast<float>(name.size());
     const Vec2 centre(cap->getContentSize().width / 2.0f, cap->getContentSize().height / 2.0f);
@@ -170,8 +170,8 @@ Sprite* createActionIcon(int action) {
     }
 
     if (padPresent && joystick != -1 && (direction || button))
-        return frameSprite(padPicture(lastPadLayout, direction, buttonIndex));
-    if (direction) return frameSprite(kKeyPad);
+        return promptFrameSprite(padPicture(lastPadLayout, direction, buttonIndex));
+    if (direction) return promptFrameSprite(kKeyPad);
     // An action no key drives (the shoulder buttons) has no key to name.
     if (keyCode < 0) return Sprite::create();
     return keyCap(keyCode);

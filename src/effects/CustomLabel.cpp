@@ -13,7 +13,7 @@ USING_NS_CC;
 
 namespace {
 
-const char* const kFontArchive = "fonts.dat";
+const char* const kLabelFontArchive = "fonts.dat";
 const char* const kDefaultFont = "font_pxart2.png";
 // The map-title sheet; it and kWarmFont have cream letters, which the TrueType label copies.
 const char* const kTitleFont = "font.png";
@@ -96,11 +96,11 @@ bool CustomLabel::initWithText(std::string text, std::string font, int hAlign, b
     _font = std::move(font);
 
     // Without its sheet the label keeps no cells and shows nothing in the pixel font.
-    if (Texture2D* sheet = getTextureFromArchive(kFontArchive, _font)) {
+    if (Texture2D* sheet = getTextureFromArchive(kLabelFontArchive, _font)) {
         const Size size = sheet->getContentSize();
         _cellSize = Size(size.width / kPixelFontColumns, size.height / kPixelFontRows);
     } else {
-        CCLOG("CustomLabel: no font sheet %s in %s", _font.c_str(), kFontArchive);
+        CCLOG("CustomLabel: no font sheet %s in %s", _font.c_str(), kLabelFontArchive);
         _cellSize = Size::ZERO;
     }
     _lineHeight = _cellSize.height * 11.0f / 14.0f;
@@ -225,7 +225,7 @@ void CustomLabel::layoutPixelFont() {
     setContentSize(content);
     fitToBox(content);
 
-    Texture2D* sheet = getTextureFromArchive(kFontArchive, _font);
+    Texture2D* sheet = getTextureFromArchive(kLabelFontArchive, _font);
     if (!sheet || cellWidth <= 0.0f) return;
     sheet->setAliasTexParameters();
 

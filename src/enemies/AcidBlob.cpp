@@ -21,8 +21,6 @@ namespace {
 
 const float kSpitInstants[] = {1.1f, 1.55f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5, 5.5f, 6};
 
-void playSound(int id) { SoundEngine::getInstance()->playEffect(id); }
-
 const AcidBlob::Kind kAcidKind{
     {"AcidBlob", AcidBlob::animationNames, AcidBlob::animationFps, AcidBlob::animationLoops, 6, 3, 2,
      AcidBlob::baseWeights, 5, AcidBlob::Guard, AcidBlob::usualStandDuration, AcidBlob::usualHopForward, 28, 18, 18, false,

@@ -17,8 +17,8 @@ USING_NS_CC;
 
 namespace {
 
-const float kFrame = 0.06f;
-const float kAttackFrame = 0.04f;
+const float kAcidFrogusFrame = 0.06f;
+const float kAcidFrogusAttackFrame = 0.04f;
 
 template <class F> CallFunc* call(F f) {
     return CallFunc::create(f);
@@ -53,7 +53,7 @@ bool AcidFrogus::initWithData(ValueMap& data) {
     setSprite(Sprite::createWithSpriteFrameName("acidfrogus_stand_0000.png"));
     for (const std::string& name : animationNames)
         addAnimation(buildAnimation(name, "acidfrogus"), name);
-    playNamedAnimation(animationNames[0], kFrame, true);
+    playNamedAnimation(animationNames[0], kAcidFrogusFrame, true);
 
     RigidBody* b = RigidBody::create();
     b->gravity = true;
@@ -131,7 +131,7 @@ void AcidFrogus::think() {
     for (ActionIA* record : sequences[index]) {
         if (auto* stand = dynamic_cast<ActionStand*>(record)) {
             actions.pushBack(call([this] { faceForStand(); }));
-            actions.pushBack(call([this] { playNamedAnimation(animationNames[0], kFrame, true); }));
+            actions.pushBack(call([this] { playNamedAnimation(animationNames[0], kAcidFrogusFrame, true); }));
             actions.pushBack(DelayTime::create(stand->drawDuration()));
         } else if (dynamic_cast<ActionJump*>(record)) {
             const float h = GameRandom::next() % 3 == 0 ? static_cast<float>(GameRandom::next() % 24) + 36.2f
@@ -144,9 +144,9 @@ void AcidFrogus::think() {
             const float rate = n * 60 / rise;
             faceHeroNear();
             const float across = static_cast<float>(direction) * 2.5f;
-            actions.pushBack(call([this] { playNamedAnimation(animationNames[2], kFrame, false); }));
-            actions.pushBack(DelayTime::create(frameCount(animationNames[2]) * kFrame));
-            actions.pushBack(call([this] { playNamedAnimation(animationNames[3], kFrame, false); }));
+            actions.pushBack(call([this] { playNamedAnimation(animationNames[2], kAcidFrogusFrame, false); }));
+            actions.pushBack(DelayTime::create(frameCount(animationNames[2]) * kAcidFrogusFrame));
+            actions.pushBack(call([this] { playNamedAnimation(animationNames[3], kAcidFrogusFrame, false); }));
             actions.pushBack(call([this, takeOff] {
                 if (body) body->setVelocityY(takeOff);
             }));
@@ -164,7 +164,7 @@ void AcidFrogus::think() {
         } else if (dynamic_cast<ActionAttack*>(record)) {
             faceHeroNear();
             actions.pushBack(call([] { SoundEngine::getInstance()->playEffect(49); }));
-            actions.pushBack(call([this] { playNamedAnimation(animationNames[1], kAttackFrame, false); }));
+            actions.pushBack(call([this] { playNamedAnimation(animationNames[1], kAcidFrogusAttackFrame, false); }));
             actions.pushBack(DelayTime::create(0.16f));
             actions.pushBack(call([this] { setWeaponBoxEnabled(true); }));
             actions.pushBack(DelayTime::create(0.2f));
@@ -172,8 +172,8 @@ void AcidFrogus::think() {
             actions.pushBack(DelayTime::create(0.24f));
             actions.pushBack(call([this] { setWeaponBoxEnabled(false); }));
             actions.pushBack(
-                DelayTime::create((frameCount(animationNames[1]) - kAttackFrames) * kAttackFrame));
-            actions.pushBack(call([this] { playNamedAnimation(animationNames[0], kFrame, true); }));
+                DelayTime::create((frameCount(animationNames[1]) - kAttackFrames) * kAcidFrogusAttackFrame));
+            actions.pushBack(call([this] { playNamedAnimation(animationNames[0], kAcidFrogusFrame, true); }));
             actions.pushBack(DelayTime::create(1));
         }
     }
@@ -233,9 +233,9 @@ void AcidFrogus::land() {
     actions.pushBack(call([this] {
         if (body) body->setDirectionX(0);
     }));
-    actions.pushBack(call([this] { playNamedAnimation(animationNames[4], kFrame, false); }));
-    actions.pushBack(DelayTime::create(frameCount(animationNames[4]) * kFrame));
-    actions.pushBack(call([this] { playNamedAnimation(animationNames[0], kFrame, true); }));
+    actions.pushBack(call([this] { playNamedAnimation(animationNames[4], kAcidFrogusFrame, false); }));
+    actions.pushBack(DelayTime::create(frameCount(animationNames[4]) * kAcidFrogusFrame));
+    actions.pushBack(call([this] { playNamedAnimation(animationNames[0], kAcidFrogusFrame, true); }));
     actions.pushBack(DelayTime::create(1));
     runPlan(actions);
 }

@@ -12,7 +12,7 @@
 USING_NS_CC;
 
 namespace {
-constexpr float kFrameDelay = 0.04f;
+constexpr float kBigEarthFrameDelay = 0.04f;
 } // namespace
 
 BigEarth* BigEarth::create(ValueMap& data) {
@@ -92,17 +92,17 @@ void BigEarth::think() {
             steps.pushBack(DelayTime::create(0.1f));
             steps.pushBack(CallFunc::create([this, facing] { setDirection(facing); }));
         } else if (auto* stand = dynamic_cast<ActionStand*>(record)) {
-            steps.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[0], kFrameDelay, true); }));
+            steps.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[0], kBigEarthFrameDelay, true); }));
             steps.pushBack(DelayTime::create(stand->drawDuration()));
         } else if (dynamic_cast<ActionWalkTo*>(record)) {
             const float distance = static_cast<float>(36 + GameRandom::next() % 48);
             moveDirection = walkDirection;
             const int facing = walkDirection;
             steps.pushBack(CallFunc::create([this, facing] { setDirection(facing); }));
-            steps.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[1], kFrameDelay, true); }));
+            steps.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[1], kBigEarthFrameDelay, true); }));
             steps.pushBack(MoveBy::create(distance / 12, Vec2(moveDirection * distance, 0)));
         } else if (dynamic_cast<ActionAttack*>(record)) {
-            steps.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[0], kFrameDelay, true); }));
+            steps.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[0], kBigEarthFrameDelay, true); }));
             for (int i = 0; i < 12; ++i) {
                 steps.pushBack(DelayTime::create(0.1f));
                 steps.pushBack(CallFunc::create([this] { shoot(); }));

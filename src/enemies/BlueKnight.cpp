@@ -13,7 +13,7 @@ USING_NS_CC;
 
 namespace {
 
-Collider* makeBox(float w, float h, const std::string& name, const std::string& tag, GameObject* owner,
+Collider* makeKnightBox(float w, float h, const std::string& name, const std::string& tag, GameObject* owner,
                   Vec2 offset, bool trigger, std::vector<std::string> ignored) {
     Collider* c = Collider::create(w, h, name, tag, owner);
     c->setOffset(offset.x, offset.y);
@@ -65,11 +65,11 @@ bool BlueKnight::init() {
     setRigidBody(b);
 
     const std::vector<std::string> others = {"Ennemi", "NPC", "Collectible"};
-    setCollider(makeBox(20, 36, "BlueKnight", "BlueKnight", this, Vec2(0, -18), false,
+    setCollider(makeKnightBox(20, 36, "BlueKnight", "BlueKnight", this, Vec2(0, -18), false,
                         {"Player", "Ennemi", "NPC", "Collectible"}));
-    Collider* hitBox = makeBox(32, 32, "BlueKnight", "HitBox", this, Vec2(0, -18), true, {});
+    Collider* hitBox = makeKnightBox(32, 32, "BlueKnight", "HitBox", this, Vec2(0, -18), true, {});
     setTriggerCollider(hitBox);
-    bodyTouchBox = makeBox(22, 32, "RedKnight", "TouchBox", this, Vec2(0, -18), false, others);
+    bodyTouchBox = makeKnightBox(22, 32, "RedKnight", "TouchBox", this, Vec2(0, -18), false, others);
     bodyTouchBox->addTag("Ennemi");
     bodyTouchBox->retain();
     listedTypes = {"DeadZone", "HitZone"};
@@ -89,14 +89,14 @@ bool BlueKnight::init() {
     setName("BlueKnight");
     addType("BlueKnight");
 
-    area = makeBox(120, 36, "FishKidArea", "FishKidArea", this, Vec2(0, -18), true, others);
+    area = makeKnightBox(120, 36, "FishKidArea", "FishKidArea", this, Vec2(0, -18), true, others);
     area->retain();
-    weaponBox = makeBox(38, 52, "Weapon", "Weapon", this, Vec2(22, -4), true, others);
+    weaponBox = makeKnightBox(38, 52, "Weapon", "Weapon", this, Vec2(22, -4), true, others);
     weaponBox->addTag("Ennemi");
     weaponBox->setEnabled(false);
     weaponBox->retain();
     extraCollider = weaponBox;
-    frontBox = makeBox(12, 56, "TouchBox", "TouchBox", this, Vec2(16, 4), true, others);
+    frontBox = makeKnightBox(12, 56, "TouchBox", "TouchBox", this, Vec2(16, 4), true, others);
     frontBox->addTag("Ennemi");
     frontBox->retain();
     registerBoxes(true);

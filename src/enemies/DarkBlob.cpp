@@ -18,11 +18,7 @@ USING_NS_CC;
 namespace {
 
 const float kFast = 1 / 0.03f;
-const float kStartFatigue = 20;
-
-void playSound(int id) {
-    SoundEngine::getInstance()->playEffect(id);
-}
+const float kDarkBlobStartFatigue = 20;
 
 } // namespace
 
@@ -105,7 +101,7 @@ void DarkBlob::destroyObject() {
 }
 
 void DarkBlob::resetFatigue() {
-    fatigue.fill(kStartFatigue);
+    fatigue.fill(kDarkBlobStartFatigue);
 }
 
 void DarkBlob::clearFlags() {

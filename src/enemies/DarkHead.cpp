@@ -11,7 +11,7 @@
 USING_NS_CC;
 
 namespace {
-constexpr float kHaloOpacity = 178.5f;
+constexpr float kDarkHeadHaloOpacity = 178.5f;
 
 // +1 or -1 from a map flag; a missing flag counts as set.
 float signOf(const ValueMap& data, const std::string& key) {
@@ -82,7 +82,7 @@ bool DarkHead::init() {
 
     light = new LightSource();
     light->color = Color3B(255, 94, 77);
-    light->intensity = kHaloOpacity / 255.0f;
+    light->intensity = kDarkHeadHaloOpacity / 255.0f;
     light->sheetName = "FireHole";
     light->falloff[0] = 0.4f;
     light->falloff[1] = light->falloff[2] = 0.0f;
@@ -101,7 +101,7 @@ void DarkHead::placeLight() {
     const float zoom = Camera2D::current ? Camera2D::current->zoom : 1.0f;
     light->follow(getObjectPosition(), zoom);
     light->size = Size(60 * zoom, 60 * zoom);
-    light->placeHalo(kHaloOpacity);
+    light->placeHalo(kDarkHeadHaloOpacity);
 }
 
 void DarkHead::updateBehaviour(float dt) {

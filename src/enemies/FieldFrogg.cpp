@@ -14,10 +14,10 @@ const std::string FieldFrogg::animationNames[5] = {"fieldfrogus_stand", "fieldfr
                                                    "fieldfrogus_jump", "fieldfrogus_fallimpact"};
 
 namespace {
-constexpr float kFrame = 0.06f;
-constexpr float kAttackFrame = 0.04f;
+constexpr float kFieldFroggFrame = 0.06f;
+constexpr float kFieldFroggAttackFrame = 0.04f;
 // The probe ahead of it in the air.
-constexpr float kFrontProbe = 20;
+constexpr float kFieldFroggFrontProbe = 20;
 } // namespace
 
 FieldFrogg* FieldFrogg::create(ValueMap& data) {
@@ -36,7 +36,7 @@ bool FieldFrogg::initWithData(ValueMap& data) {
 }
 
 Leap::Names FieldFrogg::hopNames() const {
-    return Leap::Names{animationNames[0], animationNames[2], animationNames[3], animationNames[4], kFrame};
+    return Leap::Names{animationNames[0], animationNames[2], animationNames[3], animationNames[4], kFieldFroggFrame};
 }
 
 bool FieldFrogg::init() {
@@ -44,7 +44,7 @@ bool FieldFrogg::init() {
     setSprite(Sprite::createWithSpriteFrameName(animationNames[0] + "_0000.png"));
     for (const std::string& name : animationNames)
         addAnimation(buildAnimation(name, "fieldfrogus"), name);
-    playNamedAnimation(animationNames[0], kFrame, true);
+    playNamedAnimation(animationNames[0], kFieldFroggFrame, true);
 
     Leap::giveBody(this, 20, 20, "FieldFrogg");
     listedTypes = {"DeadZone", "HitZone"};
@@ -98,20 +98,20 @@ void FieldFrogg::think() {
     for (ActionIA* record : sequences[currentSequence]) {
         if (auto* stand = dynamic_cast<ActionStand*>(record)) {
             actions.pushBack(CallFunc::create([this] { chooseFacing(); }));
-            actions.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[0], kFrame, true); }));
+            actions.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[0], kFieldFroggFrame, true); }));
             actions.pushBack(DelayTime::create(stand->drawDuration()));
         } else if (dynamic_cast<ActionJump*>(record)) {
             Leap::appendJumpRecord(this, actions, hopNames(), jumpStartY);
         } else if (dynamic_cast<ActionAttack*>(record)) {
             actions.pushBack(CallFunc::create([] { SoundEngine::getInstance()->playEffect(49); }));
-            actions.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[1], kAttackFrame, false); }));
+            actions.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[1], kFieldFroggAttackFrame, false); }));
             actions.pushBack(DelayTime::create(0.16f));
             actions.pushBack(CallFunc::create([this] { setWeaponActive(true); }));
             actions.pushBack(DelayTime::create(0.44f));
             actions.pushBack(CallFunc::create([this] { setWeaponActive(false); }));
             // The next step comes when the lash animation ends.
-            actions.pushBack(Leap::waitFrames(static_cast<float>(Leap::frameCount(this, animationNames[1]) - kAttackFrames), kAttackFrame));
-            actions.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[0], kFrame, true); }));
+            actions.pushBack(Leap::waitFrames(static_cast<float>(Leap::frameCount(this, animationNames[1]) - kAttackFrames), kFieldFroggAttackFrame));
+            actions.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[0], kFieldFroggFrame, true); }));
             actions.pushBack(DelayTime::create(1.0f));
         }
     }
@@ -131,7 +131,7 @@ void FieldFrogg::land() {
     Leap::land(this, hopNames());
 }
 
-bool FieldFrogg::checkMove() { return Leap::mayDrift(this, kFrontProbe, jumpStartY); }
+bool FieldFrogg::checkMove() { return Leap::mayDrift(this, kFieldFroggFrontProbe, jumpStartY); }
 
 void FieldFrogg::updateBehaviour(float dt) {
     if (!disabled && currentSequence == JumpSequence && body && body->platform &&
@@ -141,6 +141,6 @@ void FieldFrogg::updateBehaviour(float dt) {
         NeoEnnemi::updateBehaviour(dt);
         return;
     }
-    Leap::controlDrift(this, kFrontProbe, jumpStartY);
+    Leap::controlDrift(this, kFieldFroggFrontProbe, jumpStartY);
     NeoEnnemi::updateBehaviour(dt);
 }

@@ -18,17 +18,17 @@ const bool FireBlob::animationLoops[5] = {true, true, false, false, false};
 
 namespace {
 
-const float kBaseWeights[4] = {10, 35, 15, 25};
+const float kFireBlobBaseWeights[4] = {10, 35, 15, 25};
 
-const FireBlob::Variety kFireKind{
+const FireBlob::Variety kFireBlobKind{
     {"FireBlob", FireBlob::animationNames.data(), FireBlob::animationFps, FireBlob::animationLoops, 5, 3, 2,
-     kBaseWeights, 4, FireBlob::Stand, FireBlob::usualStandDuration, FireBlob::usualHopForward, 40, 28, 26, true, false, true, Color3B(150, 0, 24)},
+     kFireBlobBaseWeights, 4, FireBlob::Stand, FireBlob::usualStandDuration, FireBlob::usualHopForward, 40, 28, 26, true, false, true, Color3B(150, 0, 24)},
     true,
 };
 
 } // namespace
 
-FireBlob::FireBlob() : FireBlob(kFireKind) {}
+FireBlob::FireBlob() : FireBlob(kFireBlobKind) {}
 
 FireBlob* FireBlob::create(ValueMap& data, LightingShader* lighting) {
     auto* blob = new FireBlob();

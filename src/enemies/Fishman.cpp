@@ -19,7 +19,7 @@ const std::array<std::string, 8> Fishman::animationNames = {
 
 namespace {
 
-const float kDelays[8] = {0.1f, 0.035f, 0.03f, 0.03f, 0.03f, 0.03f, 0.03f, 0.04f};
+const float kFishmanDelays[8] = {0.1f, 0.035f, 0.03f, 0.03f, 0.03f, 0.03f, 0.03f, 0.04f};
 const Fishman::Kind kWaterKind{"fishmans", &Fishman::animationNames, 4, 1, true};
 
 } // namespace
@@ -121,7 +121,7 @@ bool Fishman::atLastFrame() const {
     return count > 0 && getCurrentFrameIndex() == count - 1;
 }
 
-void Fishman::holdCrouch() { ShieldWalker::holdLastFrame(this, names[Crouch], kDelays[Crouch]); }
+void Fishman::holdCrouch() { ShieldWalker::holdLastFrame(this, names[Crouch], kFishmanDelays[Crouch]); }
 
 FiniteTimeAction* Fishman::play(Anim a, float delay, bool loop) {
     const std::string name = names[a];
@@ -140,7 +140,7 @@ void Fishman::stopCurrentAction() {
 }
 
 void Fishman::overheadDefence() {
-    ShieldWalker::guardOverhead(this, heroFalling, [this] { return play(Defense, kDelays[Defense], false); });
+    ShieldWalker::guardOverhead(this, heroFalling, [this] { return play(Defense, kFishmanDelays[Defense], false); });
 }
 
 void Fishman::updateBehaviour(float dt) {
@@ -185,7 +185,7 @@ void Fishman::onActionFinished() {
     const bool low = showing(Crouch) || showing(HitDown);
     Vector<FiniteTimeAction*> steps;
     if (hero->attackKind == AttackCrouch && !low && hero->attacking) {
-        steps.pushBack(play(Crouch, kDelays[Crouch], false));
+        steps.pushBack(play(Crouch, kFishmanDelays[Crouch], false));
         steps.pushBack(call(&Fishman::useAltHitbox));
         steps.pushBack(ShieldWalker::wait(1.0f));
         reacting = true;
@@ -193,9 +193,9 @@ void Fishman::onActionFinished() {
         if (low && atLastFrame()) {
             useAltHitbox();
             if (GameRandom::next() % 100 < 20 && showing(Crouch)) {
-                steps.pushBack(play(HitDown, kDelays[HitDown], false));
+                steps.pushBack(play(HitDown, kFishmanDelays[HitDown], false));
                 steps.pushBack(ShieldWalker::wait(ShieldWalker::frames(this, names[HitDown]) * 0.03f));
-                steps.pushBack(play(Crouch, kDelays[Crouch], false));
+                steps.pushBack(play(Crouch, kFishmanDelays[Crouch], false));
                 steps.pushBack(call(&Fishman::holdCrouch));
                 steps.pushBack(ShieldWalker::wait(0.5f));
             } else {
@@ -205,7 +205,7 @@ void Fishman::onActionFinished() {
             reacting = true;
         }
     } else if (low && atLastFrame()) {
-        steps.pushBack(play(GetUp, kDelays[GetUp], false));
+        steps.pushBack(play(GetUp, kFishmanDelays[GetUp], false));
         steps.pushBack(ShieldWalker::wait(ShieldWalker::frames(this, names[GetUp]) * 0.03f));
         steps.pushBack(call(&Fishman::useNormalHitbox));
     }
@@ -230,33 +230,33 @@ void Fishman::think() {
         chosen = GameRandom::next() % 6 + 1;
 
     const ShieldWalker::Pacing pacing{[this] { return call(&Fishman::useNormalHitbox); },
-                                      [this] { return play(Stand, kDelays[Stand], true); },
-                                      [this] { return play(Walk, kDelays[Walk], true); }};
+                                      [this] { return play(Stand, kFishmanDelays[Stand], true); },
+                                      [this] { return play(Walk, kFishmanDelays[Walk], true); }};
     Vector<FiniteTimeAction*> steps;
     for (ActionIA* record : sequences[chosen]) {
         if (ShieldWalker::pushPacingStep(this, record, p.x, pacing, steps)) continue;
         if (dynamic_cast<ActionCrouch*>(record)) {
-            steps.pushBack(play(Crouch, kDelays[Crouch], false));
+            steps.pushBack(play(Crouch, kFishmanDelays[Crouch], false));
             steps.pushBack(call(&Fishman::useAltHitbox));
             steps.pushBack(ShieldWalker::wait(ShieldWalker::frames(this, names[Crouch]) * 0.03f));
         } else if (dynamic_cast<ActionContinueCrouch*>(record)) {
-            steps.pushBack(play(Crouch, kDelays[Crouch], false));
+            steps.pushBack(play(Crouch, kFishmanDelays[Crouch], false));
             steps.pushBack(call(&Fishman::holdCrouch));
         } else if (dynamic_cast<ActionGetUp*>(record)) {
-            steps.pushBack(play(GetUp, kDelays[GetUp], false));
+            steps.pushBack(play(GetUp, kFishmanDelays[GetUp], false));
             steps.pushBack(ShieldWalker::wait(ShieldWalker::frames(this, names[GetUp]) * 0.03f));
             steps.pushBack(call(&Fishman::useNormalHitbox));
         } else if (dynamic_cast<ActionAttack*>(record)) {
-            steps.pushBack(play(HitUp, kDelays[HitUp], true));
+            steps.pushBack(play(HitUp, kFishmanDelays[HitUp], true));
             steps.pushBack(ShieldWalker::wait(ShieldWalker::frames(this, names[HitUp]) * 0.03f));
         } else if (dynamic_cast<ActionCrouchAttack*>(record)) {
-            steps.pushBack(play(HitDown, kDelays[HitDown], true));
+            steps.pushBack(play(HitDown, kFishmanDelays[HitDown], true));
             steps.pushBack(ShieldWalker::wait(ShieldWalker::frames(this, names[HitDown]) * 0.03f));
         } else if (dynamic_cast<ActionHitten*>(record)) {
             steps.pushBack(call(&Fishman::useNormalHitbox));
-            steps.pushBack(play(Bobo, kDelays[Bobo], true));
+            steps.pushBack(play(Bobo, kFishmanDelays[Bobo], true));
             steps.pushBack(ShieldWalker::wait(invulnerabilityDuration));
-            steps.pushBack(play(Stand, kDelays[Stand], true));
+            steps.pushBack(play(Stand, kFishmanDelays[Stand], true));
         }
     }
     runPlan(steps);
@@ -270,14 +270,14 @@ void Fishman::counter() {
     if (wasLow) {
         reacting = true;
         useAltHitbox();
-        steps.pushBack(play(HitDown, kDelays[HitDown], false));
+        steps.pushBack(play(HitDown, kFishmanDelays[HitDown], false));
         steps.pushBack(ShieldWalker::wait(ShieldWalker::frames(this, names[HitDown]) * 0.03f));
-        steps.pushBack(play(Crouch, kDelays[Crouch], false));
+        steps.pushBack(play(Crouch, kFishmanDelays[Crouch], false));
         steps.pushBack(call(&Fishman::holdCrouch));
     } else {
-        steps.pushBack(play(HitUp, kDelays[HitUp], false));
+        steps.pushBack(play(HitUp, kFishmanDelays[HitUp], false));
         steps.pushBack(ShieldWalker::wait(ShieldWalker::frames(this, names[HitUp]) * 0.03f));
-        steps.pushBack(play(Stand, kDelays[Stand], false));
+        steps.pushBack(play(Stand, kFishmanDelays[Stand], false));
     }
     steps.pushBack(ShieldWalker::wait(0.5f));
     runPlan(steps);

@@ -9,10 +9,10 @@ const std::array<std::string, 8> FishmanFire::animationNames = {
 
 namespace {
 // The fire kind keeps its memory of her drop across a stop.
-const Fishman::Kind kFireKind{"fishmans2", &FishmanFire::animationNames, 6, 2, false};
+const Fishman::Kind kFishmanFireKind{"fishmans2", &FishmanFire::animationNames, 6, 2, false};
 } // namespace
 
-FishmanFire::FishmanFire() : Fishman(kFireKind) {}
+FishmanFire::FishmanFire() : Fishman(kFishmanFireKind) {}
 
 FishmanFire* FishmanFire::create(ValueMap& data) {
     auto* fishman = new FishmanFire();

@@ -13,9 +13,9 @@ USING_NS_CC;
 
 namespace {
 const FlyingGlob::Kind kGlob{"FlyingGlob", "flyingglob"};
-const Color3B kLightColour(173, 79, 9);
-constexpr float kLightSize = 90;
-constexpr float kHaloOpacity = 178.5f;
+const Color3B kFlyingGlobLightColour(173, 79, 9);
+constexpr float kFlyingGlobLightSize = 90;
+constexpr float kFlyingGlobHaloOpacity = 178.5f;
 } // namespace
 
 FlyingGlob::FlyingGlob() : FlyingGlob(kGlob) {}
@@ -59,7 +59,7 @@ bool FlyingGlob::init() {
     dropChance = 40;
     deathEffectSize = 2;
 
-    glow.light(lighting, kLightColour, kind.name, 0.4f);
+    glow.light(lighting, kFlyingGlobLightColour, kind.name, 0.4f);
     refreshLight();
     setName(kind.name);
     addType(kind.name);
@@ -100,7 +100,7 @@ void FlyingGlob::think() {
     runPlan(steps);
 }
 
-void FlyingGlob::refreshLight() { glow.place(getPosition(), kLightSize, kHaloOpacity); }
+void FlyingGlob::refreshLight() { glow.place(getPosition(), kFlyingGlobLightSize, kFlyingGlobHaloOpacity); }
 
 void FlyingGlob::updateBehaviour(float dt) {
     NeoEnnemi::updateBehaviour(dt);

@@ -15,10 +15,10 @@ const std::string Gargole::animationNames[5] = {"gargoles_stand", "gargoles_shoo
                                                 "gargoles_jump", "gargoles_fallimpact"};
 
 namespace {
-constexpr float kFrame = 0.06f;
+constexpr float kGargoleFrame = 0.06f;
 constexpr float kShootFrame = 0.04f;
 // The probe ahead of it in the air.
-constexpr float kFrontProbe = 26;
+constexpr float kGargoleFrontProbe = 26;
 } // namespace
 
 Gargole* Gargole::create(ValueMap& data) {
@@ -39,7 +39,7 @@ bool Gargole::initWithData(ValueMap& data) {
 }
 
 Leap::Names Gargole::hopNames() const {
-    return Leap::Names{animationNames[0], animationNames[2], animationNames[3], animationNames[4], kFrame};
+    return Leap::Names{animationNames[0], animationNames[2], animationNames[3], animationNames[4], kGargoleFrame};
 }
 
 bool Gargole::init() {
@@ -47,7 +47,7 @@ bool Gargole::init() {
     setSprite(Sprite::createWithSpriteFrameName(animationNames[0] + "_0000.png"));
     for (const std::string& name : animationNames)
         addAnimation(buildAnimation(name, "gargoles"), name);
-    playNamedAnimation(animationNames[0], kFrame, true);
+    playNamedAnimation(animationNames[0], kGargoleFrame, true);
 
     Leap::giveBody(this, 24, 36, "Gargole");
 
@@ -95,7 +95,7 @@ void Gargole::think() {
     for (ActionIA* record : sequences[currentBehaviour]) {
         if (auto* stand = dynamic_cast<ActionStand*>(record)) {
             actions.pushBack(CallFunc::create([this] { chooseFacing(); }));
-            actions.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[0], kFrame, true); }));
+            actions.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[0], kGargoleFrame, true); }));
             actions.pushBack(DelayTime::create(stand->drawDuration()));
         } else if (dynamic_cast<ActionJump*>(record)) {
             Leap::appendJumpRecord(this, actions, hopNames(), jumpStartY);
@@ -106,7 +106,7 @@ void Gargole::think() {
             actions.pushBack(CallFunc::create([this] { shoot(); }));
             actions.pushBack(DelayTime::create(0.44f));
             actions.pushBack(Leap::waitFrames(static_cast<float>(Leap::frameCount(this, animationNames[1]) - kAttackFrames), kShootFrame));
-            actions.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[0], kFrame, true); }));
+            actions.pushBack(CallFunc::create([this] { playNamedAnimation(animationNames[0], kGargoleFrame, true); }));
             actions.pushBack(DelayTime::create(1.0f));
         }
     }
@@ -129,7 +129,7 @@ void Gargole::land() {
     Leap::land(this, hopNames());
 }
 
-bool Gargole::checkMove() { return Leap::mayDrift(this, kFrontProbe, jumpStartY); }
+bool Gargole::checkMove() { return Leap::mayDrift(this, kGargoleFrontProbe, jumpStartY); }
 
 void Gargole::updateBehaviour(float dt) {
     if (!disabled && currentBehaviour == JumpBehaviour && body && body->platform &&
@@ -137,7 +137,7 @@ void Gargole::updateBehaviour(float dt) {
         stopCurrentAction();
         land();
     } else {
-        Leap::controlDrift(this, kFrontProbe, jumpStartY);
+        Leap::controlDrift(this, kGargoleFrontProbe, jumpStartY);
     }
     NeoEnnemi::updateBehaviour(dt);
     area->setPosition(getPosition());

@@ -10,10 +10,10 @@
 USING_NS_CC;
 
 namespace {
-const char* const kAnimation = "ghost_standwalk";
-const Color3B kLightColour(173, 79, 9);
-constexpr float kLightSize = 90;
-constexpr float kHaloOpacity = 178.5f;
+const char* const kGhostAnimation = "ghost_standwalk";
+const Color3B kGhostLightColour(173, 79, 9);
+constexpr float kGhostLightSize = 90;
+constexpr float kGhostHaloOpacity = 178.5f;
 } // namespace
 
 Ghost* Ghost::create(ValueMap& data, LightingShader* lighting) {
@@ -36,9 +36,9 @@ bool Ghost::initWithData(ValueMap& data, LightingShader* shader) {
 
 bool Ghost::init() {
     setSpriteSheet(true, "ghosts" + std::to_string(zDepth), "ghosts");
-    setSprite(Sprite::createWithSpriteFrameName(std::string(kAnimation) + "_0000.png"));
-    addAnimation(buildAnimation(kAnimation, "ghosts"), kAnimation);
-    playNamedAnimation(kAnimation, 0.08f, true);
+    setSprite(Sprite::createWithSpriteFrameName(std::string(kGhostAnimation) + "_0000.png"));
+    addAnimation(buildAnimation(kGhostAnimation, "ghosts"), kGhostAnimation);
+    playNamedAnimation(kGhostAnimation, 0.08f, true);
 
     Collider* box = Collider::create(20, 20, "Ghost", "Ghost", this);
     box->setOffset(0, -9);
@@ -56,7 +56,7 @@ bool Ghost::init() {
     dropChance = 40;
     deathEffectSize = 2;
 
-    glow.light(lighting, kLightColour, "Ghost", 0.4f);
+    glow.light(lighting, kGhostLightColour, "Ghost", 0.4f);
     refreshLight();
     setName("Ghost");
     addType("Ghost");
@@ -84,7 +84,7 @@ void Ghost::think() {
 
 void Ghost::refreshLight() {
     const Vec2 ahead(flipX ? -14.0f : 14.0f, -6.0f);
-    glow.place(getPosition() + ahead, kLightSize, kHaloOpacity);
+    glow.place(getPosition() + ahead, kGhostLightSize, kGhostHaloOpacity);
 }
 
 void Ghost::updateBehaviour(float dt) {

@@ -18,7 +18,7 @@ const std::array<std::string, 4> Goblin::animationNames = {"goblins1_stand", "go
 
 namespace {
 
-const float kDelays[4] = {0.04f, 0.04f, 0.04f, 0.08f};
+const float kGoblinDelays[4] = {0.04f, 0.04f, 0.04f, 0.08f};
 const Goblin::Kind kGoblinKind{"goblins", &Goblin::animationNames, 16, 10};
 
 } // namespace
@@ -112,7 +112,7 @@ void Goblin::resetBodyRect() {
 
 FiniteTimeAction* Goblin::play(Anim a, bool loop) {
     const std::string name = names[a];
-    const float delay = kDelays[a];
+    const float delay = kGoblinDelays[a];
     return CallFunc::create([this, name, delay, loop] { playNamedAnimation(name, delay, loop); });
 }
 
@@ -167,7 +167,7 @@ void Goblin::onActionFinished() {
         setGuard(true);
         if (GameRandom::next() % 100 < 50) {
             steps.pushBack(play(Attack, false));
-            steps.pushBack(ShieldWalker::wait(ShieldWalker::frames(this, names[Attack]) * kDelays[Attack]));
+            steps.pushBack(ShieldWalker::wait(ShieldWalker::frames(this, names[Attack]) * kGoblinDelays[Attack]));
             steps.pushBack(play(Guard, false));
         }
         steps.pushBack(ShieldWalker::wait(2.0f));
@@ -203,7 +203,7 @@ void Goblin::think() {
         if (dynamic_cast<ActionAttack*>(record)) {
             steps.pushBack(guardStep(false));
             steps.pushBack(play(Attack, true));
-            steps.pushBack(ShieldWalker::wait(ShieldWalker::frames(this, names[Attack]) * kDelays[Attack]));
+            steps.pushBack(ShieldWalker::wait(ShieldWalker::frames(this, names[Attack]) * kGoblinDelays[Attack]));
         } else if (dynamic_cast<ActionGuard*>(record)) {
             steps.pushBack(play(Guard, false));
             steps.pushBack(guardStep(true));

@@ -12,9 +12,9 @@
 USING_NS_CC;
 
 namespace {
-const float kStartFatigue[HoppingBlob::kMaxStates] = {5, 30, 15, 15, 15};
-constexpr float kLightSize = 130;
-constexpr float kHaloOpacity = 178.5f;
+const float kHoppingBlobStartFatigue[HoppingBlob::kMaxStates] = {5, 30, 15, 15, 15};
+constexpr float kHoppingBlobLightSize = 130;
+constexpr float kHoppingBlobHaloOpacity = 178.5f;
 } // namespace
 
 float HoppingBlob::usualStandDuration() { return static_cast<float>(GameRandom::next() % 4) * 0.5f + 1.5f; }
@@ -88,10 +88,10 @@ bool HoppingBlob::initWithData(ValueMap& data, LightingShader* lighting) {
 
 void HoppingBlob::resetFatigue() {
     for (int i = 0; i < kMaxStates; ++i)
-        fatigue[i] = kStartFatigue[i];
+        fatigue[i] = kHoppingBlobStartFatigue[i];
 }
 
-void HoppingBlob::placeLight() { glow.place(getPosition(), kLightSize, kHaloOpacity); }
+void HoppingBlob::placeLight() { glow.place(getPosition(), kHoppingBlobLightSize, kHoppingBlobHaloOpacity); }
 
 void HoppingBlob::playAnimation(int index) {
     // An animation already playing is not restarted (runAnimation keeps the current one).

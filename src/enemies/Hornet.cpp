@@ -11,7 +11,7 @@ const Hornet::Kind Hornet::kHornet{"hornets", "hornet", "Hornet", 1, true};
 const Hornet::Kind Hornet::kIceHornet{"icehornets", "icehornet", "IceHornet", 3, false};
 
 namespace {
-template <class T> T* made(T* hornet, ValueMap& data) {
+template <class T> T* madeHornet(T* hornet, ValueMap& data) {
     if (!hornet->initWithData(data)) {
         delete hornet;
         return nullptr;
@@ -21,9 +21,9 @@ template <class T> T* made(T* hornet, ValueMap& data) {
 }
 } // namespace
 
-Hornet* Hornet::create(ValueMap& data) { return made(new Hornet(kHornet), data); }
+Hornet* Hornet::create(ValueMap& data) { return madeHornet(new Hornet(kHornet), data); }
 
-IceHornet* IceHornet::create(ValueMap& data) { return made(new IceHornet(), data); }
+IceHornet* IceHornet::create(ValueMap& data) { return madeHornet(new IceHornet(), data); }
 
 bool Hornet::initWithData(ValueMap& data) {
     if (!NeoEnnemi::initWithData(data)) return false;

@@ -13,8 +13,8 @@
 USING_NS_CC;
 
 namespace {
-const char* const kAnimation = "icetower";
-constexpr float kFrameDelay = 0.08f;
+const char* const kIceTowerAnimation = "icetower";
+constexpr float kIceTowerFrameDelay = 0.08f;
 } // namespace
 
 IceTower* IceTower::create(ValueMap& data) {
@@ -43,9 +43,9 @@ bool IceTower::initWithData(ValueMap& data) {
 
 bool IceTower::init() {
     setSpriteSheet(true, "icetowers" + std::to_string(zDepth), "icetowers");
-    setSprite(Sprite::createWithSpriteFrameName(std::string(kAnimation) + "_0000.png"));
-    addAnimation(buildAnimation(kAnimation, "icetowers"), kAnimation);
-    playNamedAnimation(kAnimation, kFrameDelay, true);
+    setSprite(Sprite::createWithSpriteFrameName(std::string(kIceTowerAnimation) + "_0000.png"));
+    addAnimation(buildAnimation(kIceTowerAnimation, "icetowers"), kIceTowerAnimation);
+    playNamedAnimation(kIceTowerAnimation, kIceTowerFrameDelay, true);
 
     setRigidBody(EnemyCommon::walkerBody());
 
@@ -127,7 +127,7 @@ void IceTower::think() {
             const float dist = static_cast<float>(48 + GameRandom::next() % 96);
             moveDirection = walkDirection;
             const int side = moveDirection;
-            actions.pushBack(CallFunc::create([this] { playNamedAnimation(kAnimation, kFrameDelay, true); }));
+            actions.pushBack(CallFunc::create([this] { playNamedAnimation(kIceTowerAnimation, kIceTowerFrameDelay, true); }));
             actions.pushBack(CallFunc::create([this, side] { setDirection(side); }));
             // 12 px a second.
             actions.pushBack(MoveBy::create(dist / 12, Vec2(side * dist, 0)));

@@ -12,10 +12,10 @@ const std::array<std::string, Knight::AnimCount> KnightFire::animationNames = {"
                                                                                ""};
 
 namespace {
-const Knight::Kind kKind{"knights2", "Knight", &KnightFire::animationNames, 12, 2, true, 20, true, false};
+const Knight::Kind kKnightFireKind{"knights2", "Knight", &KnightFire::animationNames, 12, 2, true, 20, true, false};
 } // namespace
 
-KnightFire::KnightFire() : Knight(kKind) {}
+KnightFire::KnightFire() : Knight(kKnightFireKind) {}
 
 KnightFire* KnightFire::create(ValueMap& data) {
     auto* knight = new KnightFire();

@@ -12,8 +12,8 @@
 USING_NS_CC;
 
 namespace {
-constexpr float kHaloOpacity = 178.5f;
-constexpr float kLightSize = 60;
+constexpr float kLightHeadHaloOpacity = 178.5f;
+constexpr float kLightHeadLightSize = 60;
 // The head's box.
 constexpr float kSize = 12;
 // No obstacle felt yet.
@@ -127,7 +127,7 @@ bool LightHead::feltAsSolid(const Collider* other) const {
     return false;
 }
 
-void LightHead::placeLight() { glow.place(getPosition(), kLightSize, kHaloOpacity); }
+void LightHead::placeLight() { glow.place(getPosition(), kLightHeadLightSize, kLightHeadHaloOpacity); }
 
 bool LightHead::probeSupport() {
     const bool across = horizontal(crawlDirection);

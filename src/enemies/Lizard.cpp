@@ -12,10 +12,10 @@ const std::array<std::string, Knight::AnimCount> Lizard::animationNames = {"liza
                                                                            ""};
 
 namespace {
-const Knight::Kind kKind{"lizards", "Lizard", &Lizard::animationNames, 5, 1, false, 22, true, false};
+const Knight::Kind kLizardKind{"lizards", "Lizard", &Lizard::animationNames, 5, 1, false, 22, true, false};
 } // namespace
 
-Lizard::Lizard() : Knight(kKind) {}
+Lizard::Lizard() : Knight(kLizardKind) {}
 
 Lizard* Lizard::create(ValueMap& data) {
     auto* knight = new Lizard();

@@ -8,10 +8,10 @@ const std::array<std::string, Knight::AnimCount> LizardFire::animationNames = {
     "lizard2_attack", "lizard2_defense", "lizard2_shoot"};
 
 namespace {
-const Knight::Kind kKind{"lizards2", "Lizard", &LizardFire::animationNames, 6, 2, false, 22, true, true};
+const Knight::Kind kLizardFireKind{"lizards2", "Lizard", &LizardFire::animationNames, 6, 2, false, 22, true, true};
 } // namespace
 
-LizardFire::LizardFire() : Knight(kKind) {}
+LizardFire::LizardFire() : Knight(kLizardFireKind) {}
 
 LizardFire* LizardFire::create(ValueMap& data) {
     auto* knight = new LizardFire();

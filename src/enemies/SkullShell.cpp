@@ -26,7 +26,7 @@ const SkullShell::Kind SkullShell::kSkullShellSup{"skullshells2", "skullshell2_"
 const float SkullShellSup::kVolleyGaps[10] = {0.35f, 0.2f, 0.2f, 0.25f, 0.2f, 0.2f, 0.25f, 0.2f, 0.2f, 0.25f};
 
 namespace {
-template <class T> T* made(T* shell, ValueMap& data) {
+template <class T> T* madeShell(T* shell, ValueMap& data) {
     if (!shell->initWithData(data)) {
         delete shell;
         return nullptr;
@@ -34,13 +34,13 @@ template <class T> T* made(T* shell, ValueMap& data) {
     shell->autorelease();
     return shell;
 }
-constexpr float kFrameDelay = 0.04f;
+constexpr float kSkullShellFrameDelay = 0.04f;
 // The straight shot leaves on this frame of the attack.
 } // namespace
 
-SkullShell* SkullShell::create(ValueMap& data) { return made(new SkullShell(kSkullShell), data); }
+SkullShell* SkullShell::create(ValueMap& data) { return madeShell(new SkullShell(kSkullShell), data); }
 
-SkullShellSup* SkullShellSup::create(ValueMap& data) { return made(new SkullShellSup(), data); }
+SkullShellSup* SkullShellSup::create(ValueMap& data) { return madeShell(new SkullShellSup(), data); }
 
 SkullShell::~SkullShell() { CC_SAFE_RELEASE(area); }
 
@@ -142,7 +142,7 @@ void SkullShell::think() {
             steps.pushBack(CallFunc::create([this, facing] { setDirection(facing); }));
         } else if (auto* stand = dynamic_cast<ActionStand*>(record)) {
             const std::string name = animationName(0);
-            steps.pushBack(CallFunc::create([this, name] { playNamedAnimation(name, kFrameDelay, true); }));
+            steps.pushBack(CallFunc::create([this, name] { playNamedAnimation(name, kSkullShellFrameDelay, true); }));
             steps.pushBack(DelayTime::create(stand->drawDuration()));
         } else if (dynamic_cast<ActionWalkTo*>(record)) {
             const float distance = static_cast<float>(GameRandom::next() % 60 + 36);
@@ -150,7 +150,7 @@ void SkullShell::think() {
             const int facing = moveDirection;
             const std::string name = animationName(1);
             steps.pushBack(CallFunc::create([this, facing] { setDirection(facing); }));
-            steps.pushBack(CallFunc::create([this, name] { playNamedAnimation(name, kFrameDelay, true); }));
+            steps.pushBack(CallFunc::create([this, name] { playNamedAnimation(name, kSkullShellFrameDelay, true); }));
             steps.pushBack(MoveBy::create(distance / 12, Vec2(static_cast<float>(facing) * distance, 0)));
         } else if (dynamic_cast<ActionShoots*>(record)) {
             addShootSteps(steps);
@@ -165,12 +165,12 @@ void SkullShell::addShootSteps(Vector<FiniteTimeAction*>& steps) {
     const int frames = found != animations.end() && found->second
                            ? static_cast<int>(found->second->getFrames().size())
                            : 0;
-    steps.pushBack(CallFunc::create([this, name] { playNamedAnimation(name, kFrameDelay, true); }));
+    steps.pushBack(CallFunc::create([this, name] { playNamedAnimation(name, kSkullShellFrameDelay, true); }));
     steps.pushBack(DelayTime::create(0.52f));
     steps.pushBack(CallFunc::create([this] { shoot(); }));
     // The step ends with the animation's first pass; a sheet shorter than the shot's frame
     // leaves no wait rather than a negative one.
-    steps.pushBack(DelayTime::create(std::max(0.0f, static_cast<float>(frames - kShotFrame) * kFrameDelay)));
+    steps.pushBack(DelayTime::create(std::max(0.0f, static_cast<float>(frames - kShotFrame) * kSkullShellFrameDelay)));
 }
 
 void SkullShell::shoot() {

@@ -9,10 +9,10 @@ const std::array<std::string, 5> SmallBlob::animationNames = {
     "goldenblob_stand", "goldenblob_walk", "goldenblob_prejump", "goldenblob_jump", "goldenblob_fallimpact"};
 
 namespace {
-const float kBaseWeights[4] = {15, 35, 15, 25};
+const float kSmallBlobBaseWeights[4] = {15, 35, 15, 25};
 const FireBlob::Variety kGoldenKind{
     {"SmallBlob", SmallBlob::animationNames.data(), FireBlob::animationFps, FireBlob::animationLoops, 5, 1, 1,
-     kBaseWeights, 4, FireBlob::Stand, [] { return static_cast<float>(GameRandom::next() % 3 + 2); },
+     kSmallBlobBaseWeights, 4, FireBlob::Stand, [] { return static_cast<float>(GameRandom::next() % 3 + 2); },
      [] { return GameRandom::next() % 2 == 0; }, 24, 12, 12, false, false, false, Color3B(239, 216, 7)},
     false,
 };

@@ -12,7 +12,7 @@
 USING_NS_CC;
 
 namespace {
-const char* const kAnimation = "smallfish";
+const char* const kSmallFishAnimation = "smallfish";
 } // namespace
 
 SmallFish* SmallFish::create(ValueMap& data) {
@@ -32,9 +32,9 @@ bool SmallFish::initWithData(ValueMap& data) {
 
 bool SmallFish::init() {
     setSpriteSheet(true, "fishes" + std::to_string(zDepth), "fishes");
-    setSprite(Sprite::createWithSpriteFrameName(std::string(kAnimation) + "_0000.png"));
+    setSprite(Sprite::createWithSpriteFrameName(std::string(kSmallFishAnimation) + "_0000.png"));
     // Not run yet: it shows its first frame until the top of its first leap.
-    addAnimation(buildAnimation(kAnimation, "fishes"), kAnimation);
+    addAnimation(buildAnimation(kSmallFishAnimation, "fishes"), kSmallFishAnimation);
 
     // The body never moves it: the leap's moves run on the node.
     RigidBody* b = RigidBody::create();
@@ -79,9 +79,9 @@ void SmallFish::think() {
             Vector<FiniteTimeAction*> flip;
             flip.pushBack(CallFunc::create([this] {
                 stopAnimation();
-                playNamedAnimation(kAnimation, kFlipFrame, false);
+                playNamedAnimation(kSmallFishAnimation, kFlipFrame, false);
             }));
-            flip.pushBack(Leap::waitFrames(static_cast<float>(Leap::frameCount(this, kAnimation)), kFlipFrame));
+            flip.pushBack(Leap::waitFrames(static_cast<float>(Leap::frameCount(this, kSmallFishAnimation)), kFlipFrame));
             WaterLeap::appendLeap(this, actions, kLeapHeight, kRiseTime, kFallTime, flip, leapStart);
         }
     }

@@ -8,8 +8,8 @@
 USING_NS_CC;
 
 namespace {
-constexpr float kBoxWidth = 24.0f;
-constexpr float kBoxHeight = 240.0f;
+constexpr float kBackToRoomBoxWidth = 24.0f;
+constexpr float kBackToRoomBoxHeight = 240.0f;
 } // namespace
 
 BackToRoom* BackToRoom::create() {
@@ -27,8 +27,8 @@ bool BackToRoom::initWithData(ValueMap& data) {
 }
 
 bool BackToRoom::init() {
-    Collider* box = Collider::create(kBoxWidth, kBoxHeight, "BackToRoom", "BackToRoom", this);
-    box->setOffset(0, -kBoxHeight / 2);
+    Collider* box = Collider::create(kBackToRoomBoxWidth, kBackToRoomBoxHeight, "BackToRoom", "BackToRoom", this);
+    box->setOffset(0, -kBackToRoomBoxHeight / 2);
     setTriggerCollider(box);
     done = false;
     pending = true;

@@ -19,7 +19,7 @@ USING_NS_CC;
 
 namespace {
 
-constexpr float kZoneSize = 600.0f;
+constexpr float kFallZoneSize = 600.0f;
 constexpr float kRaySpeed = 340.0f;
 constexpr float kRayMargin = 40.0f;
 constexpr float kLowMargin = 36.0f;
@@ -60,7 +60,7 @@ bool FallInDarkness::init() {
     pinnedX = kNoPin;
     falling = false;
     setSprite(Sprite::create());
-    setTriggerCollider(Collider::create(kZoneSize, kZoneSize, "FallInDarkness", "FallInDarkness", this));
+    setTriggerCollider(Collider::create(kFallZoneSize, kFallZoneSize, "FallInDarkness", "FallInDarkness", this));
     addType("FallInDarkness");
     setName("FallInDarkness");
     scheduleUpdate();

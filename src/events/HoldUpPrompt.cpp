@@ -9,7 +9,7 @@
 USING_NS_CC;
 
 namespace {
-constexpr float kFadeTime = 0.5f;
+constexpr float kPromptFadeTime = 0.5f;
 const Vec2 kPlace(-16, -115);
 } // namespace
 
@@ -30,7 +30,7 @@ bool HoldUpPrompt::update(bool standing, bool away, GameController* controller) 
     if (standing) {
         if (!shown) {
             shown = true;
-            if (GameHUD* hud = GameHUD::getInstance()) hud->showFading(prompt, kPlace, kFadeTime, -1);
+            if (GameHUD* hud = GameHUD::getInstance()) hud->showFading(prompt, kPlace, kPromptFadeTime, -1);
         }
         return controller && controller->isActionActive(InputAction::Up) &&
                controller->heldTime[InputAction::Up] > kHoldTime;
@@ -50,5 +50,5 @@ void HoldUpPrompt::withdraw() {
 
 void HoldUpPrompt::dismiss() {
     shown = false;
-    GameHUD::fadeOutAndRemove(kFadeTime, prompt);
+    GameHUD::fadeOutAndRemove(kPromptFadeTime, prompt);
 }

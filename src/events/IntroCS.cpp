@@ -50,7 +50,7 @@ struct ColumnItem {
     const char* name;
     bool picture;
 };
-const ColumnItem kColumn[] = {{"Text1", false},     {"Text2", false},     {"art_1.png", true}, {"Text3", false},
+const ColumnItem kIntroColumn[] = {{"Text1", false},     {"Text2", false},     {"art_1.png", true}, {"Text3", false},
                               {"Text4", false},     {"art_2.png", true},  {"art_3.png", true}, {"Text5", false},
                               {"art_4.png", true},  {"Text6", false},     {"Text7", false},    {"art_5.png", true},
                               {"Text8", false},     {"art_6.png", true},  {"Text9", false},    {"Text10", false},
@@ -70,7 +70,7 @@ Sprite* introPicture(const std::string& name, bool sharp = true) {
     return sprite;
 }
 
-Sprite* emptyHolder() {
+Sprite* introHolder() {
     Sprite* holder = Sprite::create();
     holder->setCascadeOpacityEnabled(true);
     return holder;
@@ -138,7 +138,7 @@ std::string IntroCS::trueTypeText(const std::string& text) {
 }
 
 Sprite* IntroCS::createIntroText(const std::string& text) {
-    Sprite* block = emptyHolder();
+    Sprite* block = introHolder();
     if (languageIndex < 11) {
         Texture2D* font = getTextureFromArchive("fonts.dat", "font_pxart1.png");
         if (!font) return block;
@@ -216,7 +216,7 @@ bool IntroCS::init() {
     setPosition(kTextureSize.width / 2, kTextureSize.height / 2);
     setCascadeOpacityEnabled(true);
 
-    Sprite* title = emptyHolder();
+    Sprite* title = introHolder();
     title->setScale(2);
     Animation* opening = Animation::create();
     for (int i = 0; i < kTitleFrames; ++i) {
@@ -231,14 +231,14 @@ bool IntroCS::init() {
     addChild(title);
     if (!opening->getFrames().empty()) title->runAction(Animate::create(opening));
 
-    Sprite* scroller = emptyHolder();
+    Sprite* scroller = introHolder();
     scroller->setScale(2);
     addChild(scroller);
     if (Sprite* top = introPicture("frise_top.png")) {
         top->setPosition(0, -105.5f);
         scroller->addChild(top, -1);
     }
-    Sprite* texts = emptyHolder();
+    Sprite* texts = introHolder();
     texts->setScale(2);
     addChild(texts);
     buildColumn(title, scroller, texts);
@@ -292,7 +292,7 @@ bool IntroCS::init() {
 void IntroCS::buildColumn(Sprite* title, Sprite* scroller, Sprite* texts) {
     const ValueMap story = localizedSection("Intro");
     float y = kColumnStart;
-    for (const ColumnItem& item : kColumn) {
+    for (const ColumnItem& item : kIntroColumn) {
         if (item.picture) {
             Sprite* picture = introPicture(item.name);
             if (!picture) continue;

@@ -21,9 +21,9 @@ USING_NS_CC;
 
 namespace {
 
-constexpr float kBoxWidth = 24.0f;
-constexpr float kBoxHeight = 240.0f;
-constexpr float kFrameTime = 0.08f;
+constexpr float kIntroHouseBoxWidth = 24.0f;
+constexpr float kIntroHouseBoxHeight = 240.0f;
+constexpr float kIntroHouseFrameTime = 0.08f;
 // How far her pictures drop below her node while she sits (and backs away crouched), and while she
 // takes up her sword: those pictures stand that many rows above their bottom edge.
 constexpr float kSeatedDrop = -5.0f;
@@ -33,11 +33,7 @@ constexpr int kLastKey = 100;
 constexpr int kPads = 8;
 constexpr int kButtons = 32;
 
-void playSound(int id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
-
-Sprite* blackSquare(float scale) {
+Sprite* introBlackSquare(float scale) {
     Sprite* square = createSpriteFromArchive("divers.dat", "BlackSquareSword.png");
     if (square) square->setScale(scale);
     return square;
@@ -60,8 +56,8 @@ bool IntroHouseCS::initWithData(ValueMap& data) {
 }
 
 bool IntroHouseCS::init() {
-    Collider* box = Collider::create(kBoxWidth, kBoxHeight, "IntroHouseCS", "IntroHouseCS", this);
-    box->setOffset(0, -kBoxHeight / 2);
+    Collider* box = Collider::create(kIntroHouseBoxWidth, kIntroHouseBoxHeight, "IntroHouseCS", "IntroHouseCS", this);
+    box->setOffset(0, -kIntroHouseBoxHeight / 2);
     setTriggerCollider(box);
     done = false;
     listening = false;
@@ -139,7 +135,7 @@ void IntroHouseCS::skip(IntroCS* intro) {
     // The pending story and waking-up steps go: the skip brings the room back itself.
     stopAllActions();
     const float fade = 0.8f;
-    if (Sprite* square = blackSquare(200)) {
+    if (Sprite* square = introBlackSquare(200)) {
         square->setOpacity(0);
         intro->addChild(square, 99);
         square->runAction(FadeIn::create(fade));
@@ -171,7 +167,7 @@ void IntroHouseCS::wakeUp() {
     }
     if (Node* layer = gameLayer()) {
         for (int i = 0; i < 2; ++i) {
-            Sprite* square = blackSquare(100);
+            Sprite* square = introBlackSquare(100);
             if (!square) continue;
             layer->addChild(square, 1000);
             square->runAction(Sequence::create(FadeOut::create(6.0f), RemoveSelf::create(), nullptr));
@@ -214,12 +210,12 @@ void IntroHouseCS::playWithPad() {
     if (!player) return;
     player->playAnimationNamed("player_play", 12.5f, false);
     PlayerObject* heroine = player;
-    runAction(Sequence::create(DelayTime::create(animationLength("player_play", kFrameTime)), CallFunc::create([this] {
+    runAction(Sequence::create(DelayTime::create(animationLength("player_play", kIntroHouseFrameTime)), CallFunc::create([this] {
                                    if (pad) pad->setVisible(true);
                                }),
                                CallFunc::create([heroine] { heroine->setSpriteOffset(0, 0); }),
                                CallFunc::create([heroine] { heroine->playAnimationNamed("player_turnunequip", 12.5f, false); }),
-                               DelayTime::create(animationLength("player_turnunequip", kFrameTime)),
+                               DelayTime::create(animationLength("player_turnunequip", kIntroHouseFrameTime)),
                                CallFunc::create([heroine] { heroine->setFacing(-1); }),
                                CallFunc::create([this] { beFrightened(); }), nullptr));
 }

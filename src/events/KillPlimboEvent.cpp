@@ -1,7 +1,9 @@
 // The capture scene's figure, its resources and its timeline.
 #include "events/KillPlimboEvent.h"
 
+#include "audio/AudioStrut.h"
 #include "audio/SoundEngine.h"
+#include "bosses/Anguis.h"
 #include "core/ItemKinds.h"
 #include "effects/SmoothyMove.h"
 #include "core/SharedSheets.h"
@@ -22,16 +24,13 @@ struct FigureAnimation {
     const char* name;
     float frameTime;
 };
-const FigureAnimation kAnimations[] = {
+const FigureAnimation kAnguisAnimations[] = {
     {"anguis_stand", 0.04f}, {"anguis_turn", 0.04f}, {"anguis_magic", 0.04f}, {"anguis_haha", 0.08f}};
 enum { Stand = 0, Turn = 1, Magic = 2, Haha = 3 };
-constexpr unsigned int kHahaRounds = 4;
-const std::vector<std::string> kSheets = {"anguis_1", "anguis_2", "anguis_5"};
-constexpr int kLaughSound = 77;  // "anguis_lol"
-constexpr int kChargeSound = 81; // "vivazed_charge"
+constexpr unsigned int kCaptureHahaRounds = 4;
 constexpr int kEggGreen = 1;
 
-void playSound(int id, float volume = 1.0f) {
+void playAtVolume(int id, float volume = 1.0f) {
     SoundEngine* sound = SoundEngine::getInstance();
     if (!sound) return;
     if (volume < 1.0f)
@@ -89,10 +88,10 @@ bool KillPlimboEvent::holdsGreenEgg() { return Inventory::getItemCount(ItemEgg, 
 void KillPlimboEvent::loadResources() {
     if (resourcesLoaded || !holdsGreenEgg()) return;
     resourcesLoaded = true;
-    SharedSheets::take("anguis.dat", kSheets);
+    SharedSheets::take("anguis.dat", Anguis::kFigureSheets);
     setSprite(Sprite::create());
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    for (const FigureAnimation& entry : kAnimations) {
+    for (const FigureAnimation& entry : kAnguisAnimations) {
         Vector<SpriteFrame*> list;
         for (int i = 0;; ++i) {
             char name[64];
@@ -102,8 +101,8 @@ void KillPlimboEvent::loadResources() {
             list.pushBack(frame);
         }
         Animation* animation = Animation::createWithSpriteFrames(list, entry.frameTime);
-        if (entry.name == kAnimations[Stand].name) animation->setLoops(UINT_MAX);
-        if (entry.name == kAnimations[Haha].name) animation->setLoops(kHahaRounds);
+        if (entry.name == kAnguisAnimations[Stand].name) animation->setLoops(UINT_MAX);
+        if (entry.name == kAnguisAnimations[Haha].name) animation->setLoops(kCaptureHahaRounds);
         addAnimation(animation, entry.name);
     }
     playAnim(Stand, true);
@@ -118,16 +117,16 @@ void KillPlimboEvent::unloadResources() {
     for (auto& entry : animations)
         CC_SAFE_RELEASE(entry.second);
     animations.clear();
-    SharedSheets::giveBack(kSheets);
+    SharedSheets::giveBack(Anguis::kFigureSheets);
 }
 
 int KillPlimboEvent::frameCount(int index) const {
-    auto found = animations.find(kAnimations[index].name);
+    auto found = animations.find(kAnguisAnimations[index].name);
     return found == animations.end() || !found->second ? 0 : int(found->second->getFrames().size());
 }
 
 void KillPlimboEvent::playAnim(int index, bool loop) {
-    GameObject::playAnimation(kAnimations[index].name, 1.0f / kAnimations[index].frameTime, loop, false);
+    GameObject::playAnimation(kAnguisAnimations[index].name, 1.0f / kAnguisAnimations[index].frameTime, loop, false);
 }
 
 void KillPlimboEvent::update(float dt) {
@@ -175,17 +174,17 @@ void KillPlimboEvent::trigger() {
     const auto anim = [this](int index, bool loop) {
         return CallFunc::create([this, index, loop] { playAnim(index, loop); });
     };
-    const auto sound = [](int id, float volume) { return CallFunc::create([id, volume] { playSound(id, volume); }); };
+    const auto sound = [](int id, float volume) { return CallFunc::create([id, volume] { playAtVolume(id, volume); }); };
     runAction(Sequence::create(
-        sound(kLaughSound, 1), anim(Haha, false), DelayTime::create(haha), anim(Stand, true), DelayTime::create(0.5f),
-        anim(Magic, false), DelayTime::create(magic * 0.03f), sound(kChargeSound, 1), DelayTime::create(magic * 0.01f),
+        sound(AudioStrut::anguis_lol, 1), anim(Haha, false), DelayTime::create(haha), anim(Stand, true), DelayTime::create(0.5f),
+        anim(Magic, false), DelayTime::create(magic * 0.03f), sound(AudioStrut::vivazed_charge, 1), DelayTime::create(magic * 0.01f),
         CallFunc::create([this] {
             if (companion) companion->playDisappearance();
         }),
-        anim(Stand, true), DelayTime::create(4.0f), sound(kLaughSound, 1), anim(Haha, false), DelayTime::create(haha),
+        anim(Stand, true), DelayTime::create(4.0f), sound(AudioStrut::anguis_lol, 1), anim(Haha, false), DelayTime::create(haha),
         anim(Stand, true), DelayTime::create(0.5f), anim(Turn, false), DelayTime::create(frameCount(Turn) * 0.04f),
         CallFunc::create([this] { setFlipX(false); }), anim(Stand, true), SmoothyMove::create(1.5f, Vec2(480, 0)),
-        sound(kLaughSound, 0.4f), DelayTime::create(1.5f), CallFunc::create([this] { finish(); }), nullptr));
+        sound(AudioStrut::anguis_lol, 0.4f), DelayTime::create(1.5f), CallFunc::create([this] { finish(); }), nullptr));
 }
 
 void KillPlimboEvent::finish() {

@@ -26,13 +26,13 @@ USING_NS_CC;
 
 namespace {
 
-constexpr float kFrameTime = 0.06f;
+constexpr float kEdenFrameTime = 0.06f;
 constexpr float kWalkFps = 1.0f / 0.08f;
 constexpr int kReturnTune = 10; // "x-Return"
 constexpr float kStopShort = 88; // she stops this far left of the figure
-const char* const kAnimations[] = {"plimbo_stand", "plimbo_fear", "plimbo_roll", "plimbo_talk"};
+const char* const kEdenPlimboAnimations[] = {"plimbo_stand", "plimbo_fear", "plimbo_roll", "plimbo_talk"};
 
-Sprite* blackSquare(float scale) {
+Sprite* edenBlackSquare(float scale) {
     Sprite* black = createSpriteFromArchive("divers.dat", "BlackSquareSword.png");
     if (!black) black = Sprite::create();
     black->setScale(scale);
@@ -40,7 +40,7 @@ Sprite* blackSquare(float scale) {
     return black;
 }
 
-SoundEngine* sound() { return SoundEngine::getInstance(); }
+SoundEngine* edenSound() { return SoundEngine::getInstance(); }
 
 } // namespace
 
@@ -80,7 +80,7 @@ bool PlimboEden::init() {
     player = found ? found->toPlayerObject() : nullptr;
     armed = true;
     setSpriteSheet(false, "events" + std::to_string(zDepth), "");
-    for (const char* name : kAnimations)
+    for (const char* name : kEdenPlimboAnimations)
         addAnimation(buildAnimation(name, "plimbo"), name);
     Sprite* body = Sprite::createWithSpriteFrameName("plimbo_stand_0000.png");
     setSprite(body ? body : Sprite::create());
@@ -99,7 +99,7 @@ bool PlimboEden::init() {
 }
 
 void PlimboEden::playAnimation(const std::string& name, bool loop) {
-    GameObject::playAnimation(name, 1.0f / kFrameTime, loop, false);
+    GameObject::playAnimation(name, 1.0f / kEdenFrameTime, loop, false);
 }
 
 void PlimboEden::update(float dt) {
@@ -119,7 +119,7 @@ void PlimboEden::start() {
     player->lockControls();
     const float x = getPositionX();
     const Vec2 her = player->getPosition();
-    const float fps = 1.0f / kFrameTime;
+    const float fps = 1.0f / kEdenFrameTime;
     float lead = 0;
     if (x - kStopShort > her.x) {
         const float d = x - kStopShort - her.x;
@@ -136,7 +136,7 @@ void PlimboEden::start() {
         player->facing = x > her.x ? 1 : -1;
         player->playAnimationNamed("player_stand", fps, true);
     }
-    const float roll = kFrameTime * float(animations.count("plimbo_roll")
+    const float roll = kEdenFrameTime * float(animations.count("plimbo_roll")
                                               ? animations["plimbo_roll"]->getFrames().size()
                                               : 0);
     const Vec2 side(std::max(her.x, x - kStopShort) + 16, her.y + 14);
@@ -164,11 +164,11 @@ void PlimboEden::playEnding() {
     const float cameraY = camera ? camera->getPosition().y : 0;
     const float leg = (walk / 28 + 1) / 3;
     if (Scene* scene = Director::getInstance()->getRunningScene()) {
-        Sprite* black = blackSquare(200);
+        Sprite* black = edenBlackSquare(200);
         scene->addChild(black, 99);
         black->runAction(Sequence::create(
             DelayTime::create(2 * leg), CallFunc::create([] {
-                if (SoundEngine* s = sound()) {
+                if (SoundEngine* s = edenSound()) {
                     s->fadeOutEffects(4.5f);
                     s->fadeOutMusic(3.5f, 0);
                 }
@@ -181,7 +181,7 @@ void PlimboEden::playEnding() {
                 camera->setPosition(camera->secondaryBounds.origin.x + 240, cameraY);
             }),
             DelayTime::create(1.0f), CallFunc::create([] {
-                if (SoundEngine* s = sound()) {
+                if (SoundEngine* s = edenSound()) {
                     s->playMusic(kReturnTune);
                     s->fadeInMusic(2.5f, 1.0f);
                 }
@@ -259,7 +259,7 @@ EndCS* EndCS::create(std::function<void()> onFinished) {
 bool EndCS::initWithCallback(std::function<void()> callback) {
     if (!Layer::init()) return false;
     onFinished = std::move(callback);
-    Sprite* black = blackSquare(100);
+    Sprite* black = edenBlackSquare(100);
     addChild(black, -1);
     black->runAction(FadeIn::create(1.0f));
     for (int j = 0; j < kPictures; ++j) {

@@ -35,10 +35,6 @@ const Vec2 kScreenCentre(240, 135);
 
 Node* runningScene() { return Director::getInstance()->getRunningScene(); }
 
-void playEffect(int id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
-
 } // namespace
 
 RoomContinue* RoomContinue::create(ValueMap& data) {
@@ -224,7 +220,7 @@ void RoomContinue::onSaveYes() {
     notice->runAction(Sequence::create(
         DelayTime::create(0.6f), CallFunc::create([this, notice] {
             if (saveEndGame()) {
-                playEffect(MenuInput::kEffectSave);
+                playSound(MenuInput::kEffectSave);
                 return;
             }
             if (auto* words = dynamic_cast<CustomLabel*>(notice->getChildByTag(MenuInput::kPanelTextTag)))

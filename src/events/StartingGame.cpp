@@ -22,11 +22,7 @@ namespace {
 
 constexpr float kColumnWidth = 24.0f;
 constexpr float kColumnHeight = 240.0f;
-constexpr float kFrameTime = 0.06f;
-
-void playSound(int id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
+constexpr float kStartingFrameTime = 0.06f;
 
 void heroineAnimation(PlayerObject* heroine, const std::string& name, float fps, bool loop) {
     Animation* animation = buildAnimation(name, "playerSpriteSheet");
@@ -155,7 +151,7 @@ void StartingGame::land() {
     PlayerObject* heroine = player;
     if (!heroine->sprite) return;
     heroine->sprite->runAction(Sequence::create(
-        DelayTime::create(frames > 3 ? float(frames - 3) * kFrameTime : 0.0f),
+        DelayTime::create(frames > 3 ? float(frames - 3) * kStartingFrameTime : 0.0f),
         CallFunc::create([heroine] { holdCrouch(heroine); }),
         CallFunc::create([heroine] { heroineAnimation(heroine, "player_crouch", 50.0f / 3, true); }),
         CallFunc::create([heroine] { heroine->setHardLanding(false); }),

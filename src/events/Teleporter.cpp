@@ -25,10 +25,6 @@ constexpr float kLandingFrameTime = 0.06f;
 constexpr float kFallSpeed = 6.0f;
 constexpr int kLibraryRoom = 8;
 
-void playSound(int id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
-
 int frameCount(PlayerObject* heroine, const std::string& name) {
     auto found = heroine->animations.find(name);
     return found != heroine->animations.end() && found->second ? int(found->second->getFrames().size()) : 0;

@@ -120,7 +120,7 @@ constexpr float kRestBand = 80.0f;
 // What the maps start at for a new action, so the first press is never a double press.
 constexpr float kLongAgo = 100.0f;
 
-bool contains(const std::vector<int>& list, int value) {
+bool listContains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
@@ -265,7 +265,7 @@ void GameController::scanJoysticks() {
     for (int slot = 0; slot < JoystickSlots::kCount; ++slot) {
         if (!JoystickSlots::isConnected(slot)) continue;
         joystickIndex = slot;
-        if (!contains(connectedJoysticks, slot)) connectedJoysticks.push_back(slot);
+        if (!listContains(connectedJoysticks, slot)) connectedJoysticks.push_back(slot);
         break;
     }
     ignoredJoysticks.clear();
@@ -285,7 +285,7 @@ void GameController::scanJoysticks() {
 bool GameController::padBindingActive(const InputBinding& binding) {
     const int layout = padLayout();
     for (int slot = 0; slot < JoystickSlots::kCount; ++slot) {
-        if (contains(ignoredJoysticks, slot) || !JoystickSlots::isConnected(slot)) continue;
+        if (listContains(ignoredJoysticks, slot) || !JoystickSlots::isConnected(slot)) continue;
         const int profile = padProfile(slot);
         const bool ownProfile = profile == binding.profile;
         const bool borrowedLayout = profile == InputProfile::Other && binding.profile == layout + 2;

@@ -21,7 +21,17 @@
 #include <cmath>
 
 USING_NS_CC;
-using namespace CollectibleFunctions;
+// By name, not the whole namespace: at file scope a using-directive would reach every source compiled
+// after this one in its unit.
+using CollectibleFunctions::LifeOrbBig;
+using CollectibleFunctions::ObjectContained;
+using CollectibleFunctions::createItemSprite;
+using CollectibleFunctions::giveObject;
+using CollectibleFunctions::nextRingLevel;
+using CollectibleFunctions::nextSwordLevel;
+using CollectibleFunctions::nextTunicLevel;
+using CollectibleFunctions::objectFromName;
+using CollectibleFunctions::objectToItem;
 
 namespace {
 
@@ -323,7 +333,7 @@ void BoutiqueItem::deliver() {
     PlayerObject* heroine = player;
     runAction(Sequence::create(DelayTime::create(2.5f), CallFunc::create([heroine] { heroine->unlockControls(); }),
                                nullptr));
-    PlayerConstants::playSound(AudioStrut::player_getitem);
+    playSound(AudioStrut::player_getitem);
     runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([this] { giveGoods(); }), nullptr));
 }
 

@@ -9,7 +9,7 @@ USING_NS_CC;
 
 namespace {
 
-const char* const kSheet = "explorers";
+const char* const kExplorerSheet = "explorers";
 const char* const kHeartPicture = "lifeup_0000";
 
 } // namespace
@@ -27,7 +27,7 @@ bool Explorer::init() {
     editorName = data["EditorName"].asString();
     standAnimation = editorName + "_stand";
     walkAnimation = editorName + "_walk";
-    dress(this, kSheet, standAnimation + "_0000.png", {standAnimation, walkAnimation});
+    dress(this, kExplorerSheet, standAnimation + "_0000.png", {standAnimation, walkAnimation});
     playNamedAnimation(standAnimation, 1.0f / 5, true);
     buildBody("Explorer", 1.5f);
     findPlayer();

@@ -22,10 +22,10 @@ const GuardianBase::Sheet kForestSheet = {"forest_guardian.dat",
                                            {"forest_guardian_stand2", 10}},
                                           0.15f};
 
-constexpr float kFrameTime = 0.15f;
+constexpr float kGuardianFrameTime = 0.15f;
 constexpr int kPrestandFrames = 12;
 
-void shake(bool on, const Vec2& amplitude = Vec2::ZERO) {
+void shakeCamera(bool on, const Vec2& amplitude = Vec2::ZERO) {
     if (!Camera2D::current) return;
     if (on)
         Camera2D::current->startShake(amplitude);
@@ -125,8 +125,8 @@ void Guardian::onRightAnswer() {
     }
     if (sprite) sprite->runAction(ColorTo::create(3, Color3B::WHITE));
     playSound(AudioStrut::musicom_enigma);
-    playAnimation("forest_guardian_prestandok", 1.0f / kFrameTime, false, false);
-    runAction(Sequence::create(DelayTime::create(kPrestandFrames * kFrameTime), CallFunc::create([this] { becomeDone(); }),
+    playAnimation("forest_guardian_prestandok", 1.0f / kGuardianFrameTime, false, false);
+    runAction(Sequence::create(DelayTime::create(kPrestandFrames * kGuardianFrameTime), CallFunc::create([this] { becomeDone(); }),
                                CallFunc::create([this] { unlockPlayer(); }), nullptr));
     unlockAchievement("ACH_GUARDIAN_EARTH");
 }
@@ -134,8 +134,8 @@ void Guardian::onRightAnswer() {
 void Guardian::onWrongAnswer() {
     const int n = ++wrongCount;
     if (player) player->lockControls();
-    shake(true, Vec2(float(n), float(2 * n + 1)));
-    runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([] { shake(false); }), nullptr));
+    shakeCamera(true, Vec2(float(n), float(2 * n + 1)));
+    runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([] { shakeCamera(false); }), nullptr));
     const Color3B tint(255, GLubyte(255 - 55 * n), GLubyte(255 - 55 * n));
     if (!sprite) {
         // Without a body there is nothing to watch; she is not left waiting.
@@ -151,14 +151,14 @@ void Guardian::onWrongAnswer() {
     sprite->runAction(Sequence::create(
         ColorTo::create(2, tint), CallFunc::create([this] { playHitAnimation(); }), DelayTime::create(0.7f),
         CallFunc::create([this] { burstFog(); }), CallFunc::create([this] { unlockPlayer(); }),
-        CallFunc::create([this] { strikePlayer(); }), DelayTime::create(0.3f), CallFunc::create([] { shake(false); }),
+        CallFunc::create([this] { strikePlayer(); }), DelayTime::create(0.3f), CallFunc::create([] { shakeCamera(false); }),
         DelayTime::create(1.5f), nullptr));
 }
 
 void Guardian::playHitAnimation() { playAnimation("forest_guardian_hit", 10, false, false); }
 
 void Guardian::burstFog() {
-    shake(true, Vec2(3, 6));
+    shakeCamera(true, Vec2(3, 6));
     playSound(AudioStrut::guardian_punchimpact);
     const float feet = player && player->collider ? player->collider->getRect().getMinY() : talkPoint.y;
     const Vec2 base(talkPoint.x, feet);
@@ -180,7 +180,7 @@ void Guardian::calmDown() {
     wrongCount = 0;
     if (!sprite) return;
     sprite->runAction(ColorTo::create(3, Color3B::WHITE));
-    playAnimation("forest_guardian_stand", 1.0f / kFrameTime, true, false);
+    playAnimation("forest_guardian_stand", 1.0f / kGuardianFrameTime, true, false);
 }
 
 void Guardian::becomeDone() {

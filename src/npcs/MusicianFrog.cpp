@@ -9,7 +9,7 @@ USING_NS_CC;
 
 namespace {
 
-const char* const kSheet = "froggs";
+const char* const kFrogSheet = "froggs";
 constexpr float kHoldFrameDelay = 0.2f;
 
 } // namespace
@@ -28,7 +28,7 @@ bool MusicianFrog::initWithData(ValueMap& data) {
 }
 
 bool MusicianFrog::init() {
-    dress(this, kSheet, standName() + "_0000.png", {standName(), playName()});
+    dress(this, kFrogSheet, standName() + "_0000.png", {standName(), playName()});
     playNamedAnimation(standName(), 1.0f / 5, true);
     setTriggerCollider(Collider::create(24, 24, kind.name, kind.name, this));
     findPlayer();

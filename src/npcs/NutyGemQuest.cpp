@@ -11,7 +11,7 @@ USING_NS_CC;
 
 namespace {
 
-const char* const kSheet = "nuties";
+const char* const kNutySheet = "nuties";
 const char* const kStand = "nutyh_stand";
 const char* const kStatueStates[] = {"empty", "give", "finish"};
 constexpr int kGem = 0;
@@ -40,7 +40,7 @@ bool NutyStatue::init() {
     std::vector<std::string> animations;
     for (const char* state : kStatueStates)
         animations.push_back(std::string("statue_") + state);
-    TalkingCharacter::dress(this, kSheet, "statue_empty_0000.png", animations);
+    TalkingCharacter::dress(this, kNutySheet, "statue_empty_0000.png", animations);
     setName("NutyStatue");
     addType("NutyStatue");
     onEnter();
@@ -87,7 +87,7 @@ bool NutyGemQuest::initWithData(ValueMap& data) {
 }
 
 bool NutyGemQuest::init() {
-    dress(this, kSheet, std::string(kStand) + "_0000.png", {kStand});
+    dress(this, kNutySheet, std::string(kStand) + "_0000.png", {kStand});
     playNamedAnimation(kStand, 1.0f / 25, true);
     setTriggerCollider(Collider::create(24, 24, "Nuty", "Nuty", this));
     aiEnabled = false;

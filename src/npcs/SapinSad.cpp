@@ -8,7 +8,7 @@ USING_NS_CC;
 
 namespace {
 
-const char* const kSheet = "sapins";
+const char* const kSapinSheet = "sapins";
 const char* const kSadStand = "sapintriste_stand";
 const char* const kHappyStand = "sapintriste_stand2";
 const char* const kSadWalk = "sapintriste_walk";
@@ -28,7 +28,7 @@ bool SapinSad::initWithData(ValueMap& data) {
 }
 
 bool SapinSad::init() {
-    dress(this, kSheet, std::string(kSadStand) + "_0000.png", {kSadStand, kHappyStand, kSadWalk, kHappyWalk});
+    dress(this, kSapinSheet, std::string(kSadStand) + "_0000.png", {kSadStand, kHappyStand, kSadWalk, kHappyWalk});
     playNamedAnimation(kSadStand, 1.0f / 5, true);
     buildBody("Sapin");
     findPlayer();

@@ -23,7 +23,7 @@ namespace {
 
 constexpr float kTalkReach = 64;
 constexpr float kHandOverGap = 36;
-constexpr float kFrameDelay = 0.04f;
+constexpr float kTalkFrameDelay = 0.04f;
 constexpr float kWalkSpeed = 12; // px per second
 constexpr float kShortestStep = 12;
 
@@ -219,7 +219,7 @@ void TalkingCharacter::wander(const std::string& standAnimation, const std::stri
                 actions.pushBack(CallFunc::create([this] { stopAnimation(); }));
             else
                 actions.pushBack(
-                    CallFunc::create([this, standAnimation] { playNamedAnimation(standAnimation, kFrameDelay, true); }));
+                    CallFunc::create([this, standAnimation] { playNamedAnimation(standAnimation, kTalkFrameDelay, true); }));
             actions.pushBack(DelayTime::create(stand->drawDuration()));
         } else if (auto* walk = dynamic_cast<ActionWalkTo*>(record)) {
             const float left = walk->firstPoint.x, right = walk->secondPoint.x;
@@ -235,7 +235,7 @@ void TalkingCharacter::wander(const std::string& standAnimation, const std::stri
             moveDirection = d;
             actions.pushBack(CallFunc::create([this, d] { setDirection(d); }));
             actions.pushBack(
-                CallFunc::create([this, walkAnimation] { playNamedAnimation(walkAnimation, kFrameDelay, true); }));
+                CallFunc::create([this, walkAnimation] { playNamedAnimation(walkAnimation, kTalkFrameDelay, true); }));
             actions.pushBack(MoveBy::create(std::fabs(m) / kWalkSpeed, Vec2(m, 0)));
         }
     }

@@ -17,7 +17,7 @@ struct Wanted {
 // By index in the collection; anything unknown counts as diamonds, which earn no achievement here.
 const Wanted kWanted[] = {{"diamond", "ACH_DIAMS"}, {"berry", "ACH_BERRIES"}, {"bug", "ACH_BUGS"}, {"star", "ACH_STARS"}};
 
-const char* const kSheets[][2] = {{"sapin", "sapins"}, {"nuty", "nuties"}, {"lizy", "lizies"}, {"frog", "froggs"}};
+const char* const kTokenSheets[][2] = {{"sapin", "sapins"}, {"nuty", "nuties"}, {"lizy", "lizies"}, {"frog", "froggs"}};
 
 } // namespace
 
@@ -42,7 +42,7 @@ bool TokenNPC::initWithData(ValueMap& data) {
 
 bool TokenNPC::init() {
     std::string sheet = "nuties";
-    for (const auto& kind : kSheets)
+    for (const auto& kind : kTokenSheets)
         if (editorName.find(kind[0]) != std::string::npos) {
             sheet = kind[1];
             break;

@@ -29,9 +29,9 @@ float Bille::marbleSparkleClock = 0.0f;
 
 namespace {
 
-const char* const kSheet = "materialsSpriteSheet";
-const float kFps = 12.0f;
-const float kGlowIntensity = 165.75f;
+const char* const kBilleSheet = "materialsSpriteSheet";
+const float kBilleFps = 12.0f;
+const float kBilleGlowIntensity = 165.75f;
 // A marble can be taken once it lies still, or after this long even while it still moves.
 const float kCatchableAfter = 1.3f;
 // Before this, a marble still bouncing cannot be taken at all.
@@ -43,11 +43,7 @@ const float kSparkleRelease = 0.2f;
 // With no sparkle begun for this long, the budget is whole again whatever was counted.
 const float kSparkleAmnesty = 5.0f;
 
-void playEffect(int id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
-
-float randomBelow(int range) {
+float billeRandomBelow(int range) {
     return static_cast<float>(GameRandom::next() % range);
 }
 
@@ -85,7 +81,7 @@ bool Bille::initWithData(ValueMap& data) {
 }
 
 bool Bille::initAt(Vec2 position, int chance, int depth) {
-    const float dx = randomBelow(12) - 6;
+    const float dx = billeRandomBelow(12) - 6;
     if (!Collectible::initAt(position + Vec2(dx, 0))) return false;
     bigChance = static_cast<float>(chance);
     zDepth = depth;
@@ -95,20 +91,20 @@ bool Bille::initAt(Vec2 position, int chance, int depth) {
 }
 
 bool Bille::initFlying(Vec2 start, Vec2, Vec2, bool bigFlag, int depth) {
-    const float dx = randomBelow(12) - 6;
+    const float dx = billeRandomBelow(12) - 6;
     if (!Collectible::initAt(start + Vec2(dx, 0))) return false;
     bigChance = bigFlag ? 101.0f : 0.0f;
     zDepth = depth;
     if (!init()) return false;
     Vec2 velocity = body->velocity;
     velocity.y -= 1;
-    body->velocity = velocity * 3 + Vec2(0, randomBelow(270) / 180);
+    body->velocity = velocity * 3 + Vec2(0, billeRandomBelow(270) / 180);
     syncPosition();
     return true;
 }
 
 bool Bille::init() {
-    big = bigChance > randomBelow(100);
+    big = bigChance > billeRandomBelow(100);
     groundTime = 0.0f;
     inWater = false;
     lifetime = 0.0f;
@@ -124,11 +120,11 @@ bool Bille::init() {
     trigger->setEnabled(false);
 
     // The batch is made on demand when the room has none at this depth yet.
-    setSpriteSheet(true, kSheet + std::to_string(zDepth), kSheet);
+    setSpriteSheet(true, kBilleSheet + std::to_string(zDepth), kBilleSheet);
     const std::string name = (big ? "calo" : "bille") + std::to_string(GameRandom::next() % 8 + 1);
     if (Sprite* sprite = Sprite::createWithSpriteFrameName(name + "_0001.png")) setSprite(sprite);
     addAnimation(AnimationCache::getInstance()->getAnimation(name), name);
-    playAnimation(name, kFps, true, false);
+    playAnimation(name, kBilleFps, true, false);
 
     bounceCount = 0;
     setName("Bille");
@@ -147,8 +143,8 @@ void Bille::makeBody() {
     body->enabled = true;
     body->direction = Vec2(0, 2);
     const float sign = GameRandom::next() % 2 == 1 ? 1.0f : -1.0f;
-    const float vx = sign * (randomBelow(100) / 130 + 0.2f);
-    const float vy = randomBelow(60) / 100 + 1.2f;
+    const float vx = sign * (billeRandomBelow(100) / 130 + 0.2f);
+    const float vy = billeRandomBelow(60) / 100 + 1.2f;
     body->velocity = Vec2(vx, vy);
     body->maxVelocity = Vec2(2, 3);
     body->acceleration = Vec2(2, 3);
@@ -184,7 +180,7 @@ Color3B Bille::glowColor() {
 
 void Bille::makeGlow() {
     if (!light) light = new LightSource();
-    light->intensity = kGlowIntensity;
+    light->intensity = kBilleGlowIntensity;
     light->spareFactor = 0.0f;
     light->sheetName = "SmallBlob";
     light->falloff[0] = 0.4f;
@@ -216,7 +212,7 @@ void Bille::putOutGlow() {
 }
 
 void Bille::playBounceSound() {
-    playEffect(AudioStrut::marble1 + GameRandom::next() % 4);
+    playSound(AudioStrut::marble1 + GameRandom::next() % 4);
 }
 
 void Bille::settle() {
@@ -280,7 +276,7 @@ void Bille::onTriggerEnter(ContactInfo& contact) {
     auto* owner = contact.colliderB ? static_cast<GameObject*>(contact.colliderB->owner) : nullptr;
     if (!body || !owner || !owner->isType("Water")) return;
     bobAmplitude = 3.0f;
-    bobTime = randomBelow(100) / 100;
+    bobTime = billeRandomBelow(100) / 100;
     body->velocity.y = std::max(-9.0f, std::min(-7.0f, body->velocity.y));
 }
 
@@ -299,7 +295,7 @@ void Bille::pickUp() {
     }
     removeRigidBody();
     if (triggerCollider) triggerCollider->setEnabled(false);
-    playEffect(AudioStrut::player_getmarble1 + GameRandom::next() % 4);
+    playSound(AudioStrut::player_getmarble1 + GameRandom::next() % 4);
     playPickupEffect();
     Interface::addItem(ItemPurse, 0, big ? 5 : 1);
     putOutGlow();

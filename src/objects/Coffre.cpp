@@ -8,7 +8,7 @@
 USING_NS_CC;
 
 namespace {
-const char* const kSheet = "materialsSpriteSheet";
+const char* const kCoffreSheet = "materialsSpriteSheet";
 
 Sprite* framedSprite(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
@@ -35,7 +35,7 @@ bool Coffre::initWithData(ValueMap& data) {
 }
 
 bool Coffre::init() {
-    setSpriteSheet(true, kSheet + std::to_string(zDepth), kSheet);
+    setSpriteSheet(true, kCoffreSheet + std::to_string(zDepth), kCoffreSheet);
     const std::string name = pictureName();
     openedSprite = framedSprite(name + "_0001.png");
     closedSprite = framedSprite(name + "_0000.png");
@@ -57,7 +57,7 @@ void Coffre::open() {
     openingOverlay = framedSprite("coffres_open_0000.png");
     openingOverlay->setPosition(Vec2(sprite->getContentSize().width / 2, sprite->getContentSize().height / 2));
     sprite->addChild(openingOverlay);
-    Animation* cached = buildAnimation("coffres_open", kSheet);
+    Animation* cached = buildAnimation("coffres_open", kCoffreSheet);
     Animation* burst = cached ? cached->clone() : nullptr;
     if (!burst) {
         openingOverlay->setVisible(false);

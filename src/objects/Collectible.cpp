@@ -16,10 +16,10 @@ const float kTakeDelay = 0.25f;
 const float kRise = 36.0f;
 const float kRiseTime = 0.6f;
 const float kFadeDelay = 0.5f;
-const float kFadeTime = 0.4f;
-const int kSparkles = 5;
+const float kCollectibleFadeTime = 0.4f;
+const int kCollectibleSparkles = 5;
 const float kSparkleStep = 0.1f;
-const int kSparkleLayer = 12;
+const int kCollectibleSparkleLayer = 12;
 } // namespace
 
 void Collectible::resetPickupFields() {
@@ -72,10 +72,10 @@ void Collectible::playPickupEffect() {
     if (collider) collider->setEnabled(false);
     if (!sprite) return;
     Sprite* body = sprite;
-    body->runAction(Sequence::create(DelayTime::create(kFadeDelay), FadeOut::create(kFadeTime),
+    body->runAction(Sequence::create(DelayTime::create(kFadeDelay), FadeOut::create(kCollectibleFadeTime),
                                      CallFunc::create([body] { body->setVisible(false); }), nullptr));
     body->runAction(SmoothMove::create(kRiseTime, body->getPosition() + Vec2(0, kRise)));
-    for (int i = 1; i <= kSparkles; ++i)
+    for (int i = 1; i <= kCollectibleSparkles; ++i)
         body->runAction(Sequence::create(DelayTime::create(i * kSparkleStep),
                                          CallFunc::create([this] { spawnSparkle(); }), nullptr));
 }
@@ -87,7 +87,7 @@ void Collectible::spawnSparkle() {
     const int dx = static_cast<int>(GameRandom::next() % width);
     const int dy = static_cast<int>(GameRandom::next() % height);
     const Vec2 at = sprite->getPosition() - Vec2(objectSize.width / 2, objectSize.height / 2) + Vec2(dx, dy);
-    playSheetFx("ame_stars", at, "materialsSpriteSheet", kSparkleLayer, false, 0.1f);
+    playSheetFx("ame_stars", at, "materialsSpriteSheet", kCollectibleSparkleLayer, false, 0.1f);
 }
 
 void Collectible::hide() {

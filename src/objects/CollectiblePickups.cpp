@@ -11,7 +11,7 @@
 USING_NS_CC;
 
 namespace {
-const char* const kSheet = "materialsSpriteSheet";
+const char* const kPickupSheet = "materialsSpriteSheet";
 const float kKeyFps = 24.0f;
 const float kTriggerSize = 12.0f;
 } // namespace
@@ -37,10 +37,10 @@ bool SimpleCollectible::init() {
     bobbing = true;
     pickedUp = false;
     // The batch is made on demand when the room has none at this depth yet.
-    setSpriteSheet(true, kSheet + std::to_string(zDepth), kSheet);
+    setSpriteSheet(true, kPickupSheet + std::to_string(zDepth), kPickupSheet);
     if (Sprite* body = Sprite::createWithSpriteFrameName(kind.frameName)) setSprite(body);
     if (kind.animation) {
-        addAnimation(buildAnimation(kind.animation, kSheet), kind.animation);
+        addAnimation(buildAnimation(kind.animation, kPickupSheet), kind.animation);
         playAnimation(kind.animation, kKeyFps, true, false);
     }
     setTriggerCollider(Collider::create(kTriggerSize, kTriggerSize, "Collectible", kind.className, this));

@@ -11,7 +11,7 @@
 USING_NS_CC;
 
 namespace {
-const char* const kSheet = "materialsSpriteSheet";
+const char* const kCratereSheet = "materialsSpriteSheet";
 constexpr int kCycleTag = 4242;
 } // namespace
 
@@ -41,7 +41,7 @@ bool Cratere::initWithData(ValueMap& data, LightingShader* shader) {
 }
 
 bool Cratere::init() {
-    setSpriteSheet(true, std::string(kSheet) + "Light" + std::to_string(zDepth), kSheet);
+    setSpriteSheet(true, std::string(kCratereSheet) + "Light" + std::to_string(zDepth), kCratereSheet);
     if (Sprite* body = Sprite::createWithSpriteFrameName("firehole_0000.png")) {
         body->setRotation(float(rotationAngle));
         setSprite(body);

@@ -20,11 +20,7 @@ namespace {
 constexpr int kEggTag = 100;
 constexpr const char* kBodyFrame = "door_big1_0000.png";
 
-void playEffect(int id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
-
-Sprite* frameSprite(const std::string& name) {
+Sprite* eggFrameSprite(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     return frame ? Sprite::createWithSpriteFrame(frame) : Sprite::create();
 }
@@ -51,13 +47,13 @@ bool DoorEggs::init() {
     locked = true;
     outDirection = OutCenter;
     setSpriteSheet(true, "materialsSpriteSheet" + std::to_string(zDepth), "materialsSpriteSheet");
-    Sprite* body = frameSprite(kBodyFrame);
+    Sprite* body = eggFrameSprite(kBodyFrame);
     setSprite(body);
     setDoorTrigger(body->getContentSize().width / 2, body->getContentSize().height);
     setName("Door");
     addType("Door");
     for (int i = 0; i < 4; ++i) {
-        Sprite* egg = frameSprite(Interface::itemName(ItemEgg, i) + ".png");
+        Sprite* egg = eggFrameSprite(Interface::itemName(ItemEgg, i) + ".png");
         egg->setPosition(Vec2(0, -28));
         egg->setScale(0.1f);
         egg->setOpacity(0);
@@ -112,7 +108,7 @@ void DoorEggs::playCeremony() {
         heroine->doorLockControls();
         heroine->doorStand(16);
     }
-    playEffect(AudioStrut::teleport_out);
+    playSound(AudioStrut::teleport_out);
     if (!sprite) return;
     const Vec2 centre(sprite->getContentSize().width / 2, sprite->getContentSize().height / 2);
     for (int i = 0; i < 4; ++i) {
@@ -125,9 +121,9 @@ void DoorEggs::playCeremony() {
                 DelayTime::create(float(i)),
                 Spawn::create(MoveTo::create(1, hover), ScaleTo::create(1, 1), FadeIn::create(1), nullptr), nullptr));
             egg->runAction(Sequence::create(DelayTime::create(5 + 0.8f * i), SmoothyMoveTo::create(1, pedestal),
-                                            CallFunc::create([] { playEffect(AudioStrut::musicom_enigma); }), nullptr));
+                                            CallFunc::create([] { playSound(AudioStrut::musicom_enigma); }), nullptr));
         }
-        Sprite* glow = frameSprite("get_item_lights2.png");
+        Sprite* glow = eggFrameSprite("get_item_lights2.png");
         glow->setOpacity(0);
         glow->setPosition(hover);
         sprite->addChild(glow, 1);
@@ -137,7 +133,7 @@ void DoorEggs::playCeremony() {
         glow->runAction(Sequence::create(DelayTime::create(5 + 0.8f * i), SmoothyMoveTo::create(1, pedestal), nullptr));
         glow->runAction(Sequence::create(DelayTime::create(10), FadeOut::create(1), nullptr));
     }
-    Sprite* spark = frameSprite("spark1_0000.png");
+    Sprite* spark = eggFrameSprite("spark1_0000.png");
     spark->setPosition(centre);
     spark->setVisible(false);
     sprite->addChild(spark);
@@ -145,7 +141,7 @@ void DoorEggs::playCeremony() {
     sparkAnimation->setDelayPerUnit(0.05f);
     spark->runAction(Sequence::create(DelayTime::create(9), CallFunc::create([spark] {
                                           spark->setVisible(true);
-                                          playEffect(AudioStrut::unlock);
+                                          playSound(AudioStrut::unlock);
                                       }),
                                       Animate::create(sparkAnimation), RemoveSelf::create(), nullptr));
     sprite->setCascadeOpacityEnabled(false);

@@ -9,9 +9,9 @@ USING_NS_CC;
 
 namespace {
 
-constexpr const char* kSheet = "materialsSpriteSheet";
+constexpr const char* kDoorSheet = "materialsSpriteSheet";
 
-Sprite* frameSprite(const std::string& frameName) {
+Sprite* doorFrameSprite(const std::string& frameName) {
     if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName))
         return Sprite::createWithSpriteFrame(frame);
     log("door: no frame %s", frameName.c_str());
@@ -51,17 +51,17 @@ bool DoorObject::initWithData(ValueMap& data) {
 void DoorObject::buildLeaf(const ValueMap& data) {
     auto found = data.find("EditorName");
     editorName = found == data.end() ? std::string() : found->second.asString();
-    setSpriteSheet(true, kSheet + std::to_string(zDepth), kSheet);
+    setSpriteSheet(true, kDoorSheet + std::to_string(zDepth), kDoorSheet);
     // The door's own copy: doors of one set may play it at different rates.
     CC_SAFE_RELEASE(doorAnimation);
-    doorAnimation = buildAnimation(editorName, kSheet)->clone();
+    doorAnimation = buildAnimation(editorName, kDoorSheet)->clone();
     doorAnimation->retain();
     doorAnimation->setDelayPerUnit(leafTiming().frameTime);
     doorAnimation->setRestoreOriginalFrame(true);
-    closedSprite = frameSprite(editorName + "_0000.png");
+    closedSprite = doorFrameSprite(editorName + "_0000.png");
     closedSprite->setVisible(true);
     const auto& frames = doorAnimation->getFrames();
-    openSprite = frames.empty() ? frameSprite(editorName + "_0000.png")
+    openSprite = frames.empty() ? doorFrameSprite(editorName + "_0000.png")
                                 : Sprite::createWithSpriteFrame(frames.back()->getSpriteFrame());
     openSprite->setVisible(false);
     for (Sprite* leaf : {closedSprite, openSprite})
@@ -71,7 +71,7 @@ void DoorObject::buildLeaf(const ValueMap& data) {
 cocos2d::Size DoorObject::leafSize(const std::string& setName) {
     // The open leaf's picture, which sizes the body: the last frame of the set's animation, else
     // its first frame.
-    const auto& frames = buildAnimation(setName, kSheet)->getFrames();
+    const auto& frames = buildAnimation(setName, kDoorSheet)->getFrames();
     if (!frames.empty()) return frames.back()->getSpriteFrame()->getOriginalSize();
     SpriteFrame* first = SpriteFrameCache::getInstance()->getSpriteFrameByName(setName + "_0000.png");
     return first ? first->getOriginalSize() : Size::ZERO;

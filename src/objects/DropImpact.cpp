@@ -9,7 +9,7 @@ USING_NS_CC;
 
 namespace {
 
-const char* const kSheet = "materialsSpriteSheet";
+const char* const kDropImpactSheet = "materialsSpriteSheet";
 
 } // namespace
 
@@ -25,10 +25,10 @@ DropImpact* DropImpact::create(ValueMap& data) {
 
 bool DropImpact::initWithData(ValueMap& data) {
     if (!GameObject::initWithData(data)) return false;
-    setSpriteSheet(true, kSheet + std::to_string(zDepth), kSheet);
+    setSpriteSheet(true, kDropImpactSheet + std::to_string(zDepth), kDropImpactSheet);
     Sprite* body = Sprite::createWithSpriteFrameName("rainimpact_0000.png");
     setSprite(body ? body : Sprite::create());
-    animation = buildAnimation("rainimpact", kSheet);
+    animation = buildAnimation("rainimpact", kDropImpactSheet);
     addAnimation(animation, "rainimpact");
     wasRaining = WeatherLayer::rainActive;
     startDelay = float(GameRandom::next() % 40) / 100.0f;

@@ -18,16 +18,16 @@
 USING_NS_CC;
 
 namespace {
-const char* const kSheet = "materialsSpriteSheet";
+const char* const kFlowerSheet = "materialsSpriteSheet";
 const int kFireTag = 0;
 const int kFrostTag = 1;
 const float kArea = 96.0f;
-const float kGlowIntensity = 178.5f;
-const float kGlowWidth = 130.0f;
+const float kFlowerGlowIntensity = 178.5f;
+const float kFlowerGlowWidth = 130.0f;
 const float kFlashHalf = 0.5f;
 const int kSwitchSparkles = 7;
 const float kSwitchSparkleStep = 0.15f;
-const int kSparkleLayer = 98;
+const int kFlowerSparkleLayer = 98;
 } // namespace
 
 Flower* Flower::create(ValueMap& data, LightingShader* shader) {
@@ -56,7 +56,7 @@ bool Flower::initWithData(ValueMap& data, LightingShader* shader) {
 }
 
 bool Flower::init() {
-    setSpriteSheet(true, kSheet + std::to_string(zDepth), kSheet);
+    setSpriteSheet(true, kFlowerSheet + std::to_string(zDepth), kFlowerSheet);
     Sprite* body = Sprite::create();
     setSprite(body);
     const struct {
@@ -81,7 +81,7 @@ bool Flower::init() {
     if (!light) light = new LightSource();
     // The glow keeps the colour of the element the flower was placed with.
     light->color = isFrost ? Color3B(38, 97, 156) : Color3B(150, 0, 24);
-    light->intensity = kGlowIntensity;
+    light->intensity = kFlowerGlowIntensity;
     light->enabled = true;
     light->spareFactor = 0.0f;
     light->sheetName = "Flower";
@@ -99,7 +99,7 @@ bool Flower::init() {
 void Flower::placeGlow() {
     const float zoom = Camera2D::current ? Camera2D::current->zoom : 1.0f;
     light->follow(getObjectPosition(), zoom);
-    light->size = Size(kGlowWidth * zoom, kGlowWidth * zoom);
+    light->size = Size(kFlowerGlowWidth * zoom, kFlowerGlowWidth * zoom);
     light->placeHalo(light->intensity, light->intensity / 255.0f);
 }
 
@@ -143,7 +143,7 @@ void Flower::toggleElement() {
         sparkles.pushBack(CallFunc::create([this] {
             const Vec2 at = getPosition() - Vec2(18, 18) +
                             Vec2(static_cast<float>(GameRandom::next() % 36), static_cast<float>(GameRandom::next() % 36));
-            playSheetFx("ame_stars", at, kSheet, kSparkleLayer, false, 0.1f);
+            playSheetFx("ame_stars", at, kFlowerSheet, kFlowerSparkleLayer, false, 0.1f);
         }));
     }
     body->runAction(Sequence::create(sparkles));

@@ -19,9 +19,9 @@
 USING_NS_CC;
 
 namespace {
-const char* const kSheet = "materialsSpriteSheet";
+const char* const kIcedSheet = "materialsSpriteSheet";
 
-GameObject* heroine() { return ObjectRegistry::findObjectByName("Player"); }
+GameObject* heroineObject() { return ObjectRegistry::findObjectByName("Player"); }
 } // namespace
 
 // --- the reward --------------------------------------------------------------------------------------------
@@ -43,7 +43,7 @@ bool IcedObject::isBig(int content) {
 bool IcedObject::initWithObject(int kind) {
     if (!GameObject::init()) return false;
     zDepth = 4;
-    setSpriteSheet(true, kSheet + std::to_string(zDepth), kSheet);
+    setSpriteSheet(true, kIcedSheet + std::to_string(zDepth), kIcedSheet);
     content = kind;
     const CollectibleFunctions::ItemRef item = CollectibleFunctions::objectToItem(kind);
     setSprite(CollectibleFunctions::createItemSprite(item.category, item.index));
@@ -120,7 +120,7 @@ void IcedObject::pickUp() {
     if (triggerCollider) triggerCollider->setEnabled(false);
     if (body) body->setActive(false);
 
-    GameObject* player = heroine();
+    GameObject* player = heroineObject();
     if (big) {
         sprite->setVisible(false);
         DoorHeroine* door = DoorHeroine::of(player);
@@ -142,7 +142,7 @@ void IcedObject::pickUp() {
                                            const int h = std::max(1, int(size.height));
                                            const Vec2 at = sprite->getPosition() - Vec2(size.width / 2, size.height / 2) +
                                                            Vec2(float(GameRandom::next() % w), float(GameRandom::next() % h));
-                                           playSheetFx("ame_stars", at, kSheet, 12, false, 0.1f);
+                                           playSheetFx("ame_stars", at, kIcedSheet, 12, false, 0.1f);
                                        }),
                                        nullptr));
     }
@@ -182,7 +182,7 @@ bool IcedBloc::initWithData(ValueMap& data) {
 }
 
 bool IcedBloc::init() {
-    setSpriteSheet(true, kSheet + std::to_string(zDepth), kSheet);
+    setSpriteSheet(true, kIcedSheet + std::to_string(zDepth), kIcedSheet);
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName("bloc_ice.png");
     setSprite(frame ? Sprite::createWithSpriteFrame(frame) : Sprite::create());
     setCollider(Collider::create(24, 24, "IcedBloc", "IcedBloc", this));
@@ -215,7 +215,7 @@ void IcedBloc::update(float dt) {
 
 void IcedBloc::melt() {
     melted = true;
-    DoorHeroine* door = DoorHeroine::of(heroine());
+    DoorHeroine* door = DoorHeroine::of(heroineObject());
     if (door) door->doorLockControls();
     Collider* solid = collider;
     sprite->runAction(Sequence::create(FadeOut::create(1.0f), CallFunc::create([door, solid] {

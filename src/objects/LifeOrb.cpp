@@ -11,8 +11,8 @@
 USING_NS_CC;
 
 namespace {
-const char* const kSheet = "materialsSpriteSheet";
-const float kFps = 10.0f;
+const char* const kLifeOrbSheet = "materialsSpriteSheet";
+const float kLifeOrbFps = 10.0f;
 } // namespace
 
 LifeOrb* LifeOrb::createAt(bool big, Vec2 position) {
@@ -41,11 +41,11 @@ bool LifeOrb::initWithData(ValueMap& data) {
 bool LifeOrb::init() {
     bobbing = true;
     pickedUp = false;
-    setSpriteSheet(true, kSheet + std::to_string(zDepth), kSheet);
+    setSpriteSheet(true, kLifeOrbSheet + std::to_string(zDepth), kLifeOrbSheet);
     const std::string name = big ? "lifeorb" : "lifeorbsmall";
     if (Sprite* body = Sprite::createWithSpriteFrameName(name + "_0000.png")) setSprite(body);
-    addAnimation(buildAnimation(name, kSheet), name);
-    playAnimation(name, kFps, true, false);
+    addAnimation(buildAnimation(name, kLifeOrbSheet), name);
+    playAnimation(name, kLifeOrbFps, true, false);
     const float size = big ? 24.0f : 12.0f;
     setTriggerCollider(Collider::create(size, size, "Collectible", "LifeOrb", this));
     setName("Collectible");

@@ -26,8 +26,8 @@
 USING_NS_CC;
 
 namespace {
-const char* const kSheet = "luciole";
-const float kFps = 16.0f;
+const char* const kLucioleSheet = "luciole";
+const float kLucioleFps = 16.0f;
 const char* const kDefaultWord = "zatan";
 // The song: a silence, then the runes this far apart.
 const float kSongPause = 6.0f;
@@ -35,10 +35,10 @@ const float kNoteStep = 0.8f;
 const float kFadeInTime = 1.0f;
 const int kCatchSparkles = 5;
 const float kCatchSparkleStep = 0.2f;
-const float kGlowWidth = 110.0f;
+const float kLucioleGlowWidth = 110.0f;
 const float kHoverSpeed = 60.0f;
 
-float randomBelow(int range) {
+float lucioleRandomBelow(int range) {
     return static_cast<float>(GameRandom::next() % range);
 }
 } // namespace
@@ -79,7 +79,7 @@ bool Luciole::initWithData(ValueMap& data, LightingShader* shader) {
     light->falloff[2] = 0.0f;
     const float zoom = Camera2D::current ? Camera2D::current->zoom : 1.0f;
     light->follow(getObjectPosition(), zoom);
-    light->size = Size(kGlowWidth * zoom, kGlowWidth * zoom);
+    light->size = Size(kLucioleGlowWidth * zoom, kLucioleGlowWidth * zoom);
     light->placeHalo(0.0f);
     light->halo->setScale(0.1f);
     if (lighting) lighting->addLight(light);
@@ -88,10 +88,10 @@ bool Luciole::initWithData(ValueMap& data, LightingShader* shader) {
 }
 
 bool Luciole::init() {
-    setSpriteSheet(true, kSheet + std::to_string(zDepth), kSheet);
+    setSpriteSheet(true, kLucioleSheet + std::to_string(zDepth), kLucioleSheet);
     if (Sprite* body = Sprite::createWithSpriteFrameName("luciole_0000.png")) setSprite(body);
-    addAnimation(buildAnimation("luciole", kSheet), "luciole");
-    playAnimation("luciole", kFps, true, false);
+    addAnimation(buildAnimation("luciole", kLucioleSheet), "luciole");
+    playAnimation("luciole", kLucioleFps, true, false);
     if (sprite) sprite->setOpacity(0);
     word = kDefaultWord;
     caught = false;
@@ -198,7 +198,7 @@ void Luciole::startCaughtLife() {
     if (light) light->enabled = true;
     // The animation ran on the sprite's actions, just stopped: start it again.
     stopAnimation();
-    playAnimation("luciole", kFps, true, false);
+    playAnimation("luciole", kLucioleFps, true, false);
 }
 
 void Luciole::hover() {
@@ -206,29 +206,29 @@ void Luciole::hover() {
     const Vec2 r = getPosition() - origin;
     float x, y;
     if (r.x < 192)
-        x = 192 + randomBelow(96);
+        x = 192 + lucioleRandomBelow(96);
     else if (r.x > 288)
-        x = 288 - randomBelow(96);
+        x = 288 - lucioleRandomBelow(96);
     else
-        x = r.x + randomBelow(96) - 48;
+        x = r.x + lucioleRandomBelow(96) - 48;
     if (r.y < 108)
-        y = 108 + randomBelow(54);
+        y = 108 + lucioleRandomBelow(54);
     else if (r.y > 162)
-        y = 162 - randomBelow(54);
+        y = 162 - lucioleRandomBelow(54);
     else
-        y = r.y + randomBelow(54) - 27;
+        y = r.y + lucioleRandomBelow(54) - 27;
     const Vec2 delta = Vec2(x, y) + origin - getPosition();
     const float moveTime = std::max(0.5f, delta.length() / kHoverSpeed);
-    const float pause = moveTime < 0.8f ? randomBelow(30) / 100 + 0.1f : 0.0f;
+    const float pause = moveTime < 0.8f ? lucioleRandomBelow(30) / 100 + 0.1f : 0.0f;
     runAction(Sequence::create(SmoothyMove::create(moveTime, delta), DelayTime::create(pause),
                                CallFunc::create([this] { hover(); }), nullptr));
 }
 
 void Luciole::pulse() {
     if (!sprite) return;
-    const float low = randomBelow(60) + 60;
-    const float period = randomBelow(10) * 1.2f / 10 + 1.2f;
-    const float wait = randomBelow(5) / 10;
+    const float low = lucioleRandomBelow(60) + 60;
+    const float period = lucioleRandomBelow(10) * 1.2f / 10 + 1.2f;
+    const float wait = lucioleRandomBelow(5) / 10;
     sprite->runAction(Sequence::create(SmoothFadeIn::create(period / 2, sprite->getOpacity(), 255),
                                        DelayTime::create(wait), SmoothFadeOut::create(period / 2, 255, low),
                                        CallFunc::create([this] { pulse(); }), nullptr));
@@ -239,7 +239,7 @@ void Luciole::placeGlow() {
     const float zoom = Camera2D::current ? Camera2D::current->zoom : 1.0f;
     light->intensity = (sprite ? sprite->getOpacity() : 0) * 1.2f / 255;
     light->follow(getObjectPosition(), zoom);
-    light->size = Size(kGlowWidth * zoom, kGlowWidth * zoom);
+    light->size = Size(kLucioleGlowWidth * zoom, kLucioleGlowWidth * zoom);
     light->placeHalo(static_cast<float>(static_cast<int>(light->intensity * 255 * 0.5f)));
 }
 

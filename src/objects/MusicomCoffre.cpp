@@ -19,8 +19,8 @@
 USING_NS_CC;
 
 namespace {
-const char* const kSheet = "materialsSpriteSheet";
-const char* const kAnimation = "coffre_musicom";
+const char* const kMusicomCoffreSheet = "materialsSpriteSheet";
+const char* const kMusicomCoffreAnimation = "coffre_musicom";
 // The hum: the first note this long into a cycle, then one note per step.
 constexpr float kHumLead = 6.0f;
 constexpr float kHumStep = 0.8f;
@@ -49,9 +49,9 @@ bool MusicomCoffre::initWithData(ValueMap& data) {
 }
 
 bool MusicomCoffre::init() {
-    setSpriteSheet(true, kSheet + std::to_string(zDepth), kSheet);
-    Animation* opening = buildAnimation(kAnimation, kSheet);
-    addAnimation(opening, kAnimation);
+    setSpriteSheet(true, kMusicomCoffreSheet + std::to_string(zDepth), kMusicomCoffreSheet);
+    Animation* opening = buildAnimation(kMusicomCoffreAnimation, kMusicomCoffreSheet);
+    addAnimation(opening, kMusicomCoffreAnimation);
     SpriteFrame* first = SpriteFrameCache::getInstance()->getSpriteFrameByName("coffre_musicom_0000.png");
     closedSprite = first ? Sprite::createWithSpriteFrame(first) : Sprite::create();
     const auto& frames = opening ? opening->getFrames() : Vector<AnimationFrame*>();
@@ -129,8 +129,8 @@ void MusicomCoffre::open() {
         heroine->doorLockControls();
         heroine->doorStand(20);
     }
-    setAnimation(animations[kAnimation], 20, false);
-    Animation* cached = animations[kAnimation];
+    setAnimation(animations[kMusicomCoffreAnimation], 20, false);
+    Animation* cached = animations[kMusicomCoffreAnimation];
     Animation* lid = cached ? cached->clone() : nullptr;
     if (lid) {
         lid->setDelayPerUnit(1.0f / 20.0f);
@@ -144,14 +144,14 @@ void MusicomCoffre::open() {
 }
 
 void MusicomCoffre::showReward() {
-    Animation* lid = animations[kAnimation];
+    Animation* lid = animations[kMusicomCoffreAnimation];
     const float frames = lid ? float(lid->getFrames().size()) : 0.0f;
     // Made before the give: the levelled gear shows the level owned until now.
     Node* icon = CollectibleFunctions::createContentIcon(content);
     icon->setPosition(getPosition());
     icon->setOpacity(0);
     icon->setCascadeOpacityEnabled(true);
-    if (auto* batch = LayersGesture::getBatchNode(20, std::string(kSheet) + "20", kSheet)) batch->addChild(icon);
+    if (auto* batch = LayersGesture::getBatchNode(20, std::string(kMusicomCoffreSheet) + "20", kMusicomCoffreSheet)) batch->addChild(icon);
     else if (LayersGesture::current) LayersGesture::current->addChild(icon, 20);
 
     if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName("get_item_lights2.png")) {
@@ -182,7 +182,7 @@ void MusicomCoffre::showReward() {
                                              const int h = std::max(1, int(size.height));
                                              const Vec2 at = icon->getPosition() - Vec2(size.width / 2, size.height / 2) +
                                                              Vec2(float(GameRandom::next() % w), float(GameRandom::next() % h));
-                                             playSheetFx("ame_stars", at, kSheet, 20, false, 0.1f);
+                                             playSheetFx("ame_stars", at, kMusicomCoffreSheet, 20, false, 0.1f);
                                          }),
                                          nullptr));
     // A chest of marbles gives nothing here: its spill belongs to the plain chests.

@@ -11,7 +11,7 @@
 USING_NS_CC;
 
 namespace {
-const char* const kSheet = "materialsSpriteSheet";
+const char* const kPushableSheet = "materialsSpriteSheet";
 } // namespace
 
 PushableObject* PushableObject::create(ValueMap& data) {
@@ -51,7 +51,7 @@ bool PushableObject::init() {
 
 bool PushableObject::initWithData(ValueMap& data) {
     if (!GameObject::initWithData(data) || !init()) return false;
-    setSpriteSheet(true, kSheet + std::to_string(zDepth), kSheet);
+    setSpriteSheet(true, kPushableSheet + std::to_string(zDepth), kPushableSheet);
     auto found = data.find("EditorName");
     const std::string picture = (found == data.end() ? std::string() : found->second.asString()) + ".png";
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(picture);

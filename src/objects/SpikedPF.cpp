@@ -9,7 +9,7 @@
 USING_NS_CC;
 
 namespace {
-const char* const kSheet = "materialsSpriteSheet";
+const char* const kSpikedPFSheet = "materialsSpriteSheet";
 const char* const kLock = "bloc_spike_lock";
 const char* const kUnlock = "bloc_spike_unlock";
 } // namespace
@@ -37,7 +37,7 @@ bool SpikedPF::initWithData(ValueMap& data) {
 }
 
 bool SpikedPF::init() {
-    setSpriteSheet(true, std::string(kSheet) + std::to_string(zDepth), kSheet);
+    setSpriteSheet(true, std::string(kSpikedPFSheet) + std::to_string(zDepth), kSpikedPFSheet);
     if (Sprite* body = Sprite::createWithSpriteFrameName(std::string(kLock) + "_0000.png"))
         setSprite(body);
     else

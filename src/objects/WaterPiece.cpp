@@ -9,8 +9,8 @@ USING_NS_CC;
 
 namespace {
 
-const char* const kSheet = "materialsSpriteSheet";
-const float kTile = 24.0f;
+const char* const kWaterPieceSheet = "materialsSpriteSheet";
+const float kWaterTile = 24.0f;
 
 } // namespace
 
@@ -25,16 +25,16 @@ WaterPiece::~WaterPiece() {
 bool WaterPiece::initPiece(ValueMap& data, Shape (*shapeFor)(float, float),
                            const std::vector<std::string>& extraTypes) {
     if (!GameObject::initWithData(data)) return false;
-    setSpriteSheet(true, kSheet + std::to_string(zDepth), kSheet);
+    setSpriteSheet(true, kWaterPieceSheet + std::to_string(zDepth), kWaterPieceSheet);
     const Size tiles = SizeFromString(data["TiledSize"].asString());
     const Size extent = SizeFromString(data["SpriteSize"].asString());
     const Shape shape = shapeFor(tiles.width, tiles.height);
 
     // Once registered the piece is kept whatever fails below, so that nobody frees a listed object.
-    TiledSprite* grid = TiledSprite::createWithFrame(shape.tileFrame, tiles, Size(kTile, kTile));
+    TiledSprite* grid = TiledSprite::createWithFrame(shape.tileFrame, tiles, Size(kWaterTile, kWaterTile));
     Animation* flow = nullptr;
     if (shape.animated) {
-        flow = buildAnimation("water", kSheet);
+        flow = buildAnimation("water", kWaterPieceSheet);
         flow->setDelayPerUnit(0.09f);
         addAnimation(flow, "water");
         currentAnimation = flow;

@@ -13,7 +13,7 @@ USING_NS_CC;
 
 namespace {
 
-PhysicEngine* instance = nullptr;
+PhysicEngine* s_physicEngine = nullptr;
 
 const std::vector<int>* listOf(const std::unordered_map<int, std::vector<int>>& map, int id) {
     auto found = map.find(id);
@@ -185,20 +185,20 @@ private:
 } // namespace
 
 PhysicEngine* PhysicEngine::getInstance() {
-    if (!instance) {
-        instance = new (std::nothrow) PhysicEngine();
-        if (instance && instance->init()) {
-            instance->autorelease();
+    if (!s_physicEngine) {
+        s_physicEngine = new (std::nothrow) PhysicEngine();
+        if (s_physicEngine && s_physicEngine->init()) {
+            s_physicEngine->autorelease();
         } else {
-            delete instance;
-            instance = nullptr;
+            delete s_physicEngine;
+            s_physicEngine = nullptr;
         }
     }
-    return instance;
+    return s_physicEngine;
 }
 
 PhysicEngine::~PhysicEngine() {
-    if (instance == this) instance = nullptr;
+    if (s_physicEngine == this) s_physicEngine = nullptr;
     for (Collider* c : withContacts)
         c->contactsEntry = -1;
 }

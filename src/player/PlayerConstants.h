@@ -1,5 +1,5 @@
 // Names and numbers the heroine's source files share: her sheets, action tags and the items she
-// reads, and the one way she plays a sound.
+// reads. (She plays her sounds through playSound, audio/SoundEngine.h.)
 #pragma once
 
 #include "audio/AudioStrut.h"
@@ -15,10 +15,5 @@ constexpr int kDashEndTag = 5454;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // Item (category, index) pairs she reads.
-
-// An effect of the game's effect table, through the current sound engine.
-inline void playSound(AudioStrut::SoundsFXs id) {
-    if (SoundEngine* sound = SoundEngine::getInstance()) sound->playEffect(id);
-}
 
 } // namespace PlayerConstants

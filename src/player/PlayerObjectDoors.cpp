@@ -495,7 +495,7 @@ void PlayerObject::advanceChestOpening() {
         // The icon first: it shows the level of gear this give hands out.
         Node* icon = CollectibleFunctions::createContentIcon(chest->content);
         chest->giveContent();
-        PlayerConstants::playSound(AudioStrut::player_getitem);
+        playSound(AudioStrut::player_getitem);
         showItemObtained(icon, chest->content);
         break;
     }

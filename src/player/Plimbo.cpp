@@ -26,7 +26,7 @@ const std::array<float, 4> Plimbo::frameTimes = {0.06f, 0.06f, 0.06f, 0.06f};
 
 namespace {
 constexpr int kDepth = 6;
-const char* const kSheet = "plimbo";
+const char* const kPlimboSheet = "plimbo";
 const char* const kRaysSheet = "materialsSpriteSheet";
 const char* const kRaysFrame = "get_item_lights2.png";
 // Gliding takes this share of the remaining way per second (a third per frame at 60 frames/s).
@@ -64,9 +64,9 @@ bool Plimbo::init() {
     if (!GameObject::init()) return false;
 
     zDepth = kDepth;
-    setSpriteSheet(true, kSheet + std::to_string(zDepth), kSheet);
+    setSpriteSheet(true, kPlimboSheet + std::to_string(zDepth), kPlimboSheet);
     for (const char* name : {"plimbo_stand", "plimbo_fear", "plimbo_roll", "plimbo_talk"})
-        addAnimation(buildAnimation(name, kSheet), name);
+        addAnimation(buildAnimation(name, kPlimboSheet), name);
 
     const std::string firstFrame = animationNames[indexOf(PlimboAnim::Stand)] + "_0000.png";
     Sprite* body = Sprite::createWithSpriteFrameName(firstFrame);

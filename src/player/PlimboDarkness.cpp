@@ -11,9 +11,9 @@
 USING_NS_CC;
 
 namespace {
-constexpr float kZoneSize = 600.0f;
+constexpr float kDarknessZoneSize = 600.0f;
 constexpr float kHover = 10.0f;
-const char* const kSheet = "plimbo";
+const char* const kPlimboDarknessSheet = "plimbo";
 } // namespace
 
 PlimboDarkness* PlimboDarkness::create(ValueMap& data) {
@@ -37,11 +37,11 @@ bool PlimboDarkness::init() {
     waiting = true;
     finished = false;
     for (const char* name : {"plimbo_stand", "plimbo_fear", "plimbo_roll", "plimbo_talk"})
-        addAnimation(buildAnimation(name, kSheet), name);
+        addAnimation(buildAnimation(name, kPlimboDarknessSheet), name);
     Sprite* body = Sprite::createWithSpriteFrameName("plimbo_stand_0000.png");
     setSprite(body ? body : Sprite::create());
     playAnimation("plimbo_stand", true);
-    setTriggerCollider(Collider::create(kZoneSize, kZoneSize, "PlimboDarkness", "PlimboDarkness", this));
+    setTriggerCollider(Collider::create(kDarknessZoneSize, kDarknessZoneSize, "PlimboDarkness", "PlimboDarkness", this));
     addType("PlimboDarkness");
     setName("PlimboDarkness");
     runAction(RepeatForever::create(Sequence::create(SmoothyMove::create(1.0f, Vec2(0, kHover)),

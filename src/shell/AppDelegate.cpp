@@ -25,9 +25,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr float kDesignWidth = 480.0f;
-constexpr float kDesignHeight = 270.0f;
-constexpr double kFrameInterval = 1.0 / 60.0;
 constexpr float kSteamCallbacksInterval = 1.0f;
 constexpr float kStoreStatsInterval = 5.0f;
 constexpr int kGamepadLayoutCount = 3;

@@ -155,6 +155,8 @@ public:
 
     static constexpr const char* kLibraryMap = "biblioin.plist";
     static constexpr int kLibraryRoom = 8;
+    // Where the companion is set down beside her when she is placed in a room.
+    inline static const cocos2d::Vec2 kCompanionBeside{16, -22};
     // Where the last fight's ending leads, and the house she comes home to at the very end.
     static constexpr const char* kEdenMap = "eden.plist";
     static constexpr const char* kHomeMap = "maison2.plist";

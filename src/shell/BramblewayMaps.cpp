@@ -31,7 +31,6 @@ namespace {
 constexpr float kMapFade = 1.5f;
 constexpr float kRoomFade = 0.6f;
 const Color3B kMapTint(177, 177, 177);
-const Vec2 kCompanionBeside(16, -22);
 
 std::string playingMusic() {
     SoundEngine* sound = SoundEngine::getInstance();

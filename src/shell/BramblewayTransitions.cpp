@@ -29,7 +29,6 @@ namespace {
 
 constexpr float kCoverFade = 1.5f;
 const Color3B kCoverTint(177, 177, 177);
-const Vec2 kCompanionBeside(16, -22);
 
 void fadeInMasterNow(float duration) {
     if (SoundEngine* sound = SoundEngine::getInstance()) sound->fadeInMaster(duration);
@@ -122,7 +121,7 @@ namespace {
 void placeHeroineAt(Brambleway* run, const Vec2& at) {
     if (!run->player) return;
     run->player->setObjectPosition(at);
-    if (run->companion) run->companion->setObjectPosition(at + kCompanionBeside);
+    if (run->companion) run->companion->setObjectPosition(at + Brambleway::kCompanionBeside);
     if (run->camera) run->camera->position = at;
 }
 

@@ -15,7 +15,7 @@ USING_NS_CC;
 namespace {
 
 constexpr float kArchiveCompletionStep = 0.04f;
-constexpr float kFadeOutDuration = 0.5f;
+constexpr float kLoadingFadeOutDuration = 0.5f;
 constexpr float kLabelScale = 0.65f;
 
 std::string frameName(const std::string& name, int index) {
@@ -223,7 +223,7 @@ void LoadingScreen::onItemLoaded(Texture2D* /*texture*/) {
     if (loadedItems == totalItems) {
         unscheduleUpdate();
         auto finished = onFinished;
-        runAction(Sequence::create(FadeOut::create(kFadeOutDuration), Hide::create(),
+        runAction(Sequence::create(FadeOut::create(kLoadingFadeOutDuration), Hide::create(),
                                    CallFunc::create([finished] {
                                        if (finished) finished();
                                    }),

@@ -3,6 +3,7 @@
 
 #include "JoystickSlots.h"
 #include "audio/SoundEngine.h"
+#include "core/GameWindow.h"
 #include "effects/SmoothFadeIn.h"
 #include "effects/SmoothFadeOut.h"
 #include "shell/Game.h"
@@ -12,8 +13,6 @@
 USING_NS_CC;
 
 namespace {
-constexpr float kDesignWidth = 480.0f;
-
 // A start-up picture, invisible and scaled to the screen's width; null (logged) when missing.
 Sprite* startUpPicture(const char* file) {
     Sprite* picture = Sprite::create(file);

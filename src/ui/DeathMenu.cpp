@@ -27,12 +27,12 @@ constexpr int DeathMenu::kEntryTags[4];
 namespace {
 constexpr int kEffectGetLife = 17;
 constexpr int kEffectDeath = 24;
-constexpr float kButtonScale = 0.375f;
+constexpr float kDeathMenuButtonScale = 0.375f;
 // The words of an entry: at most this size, and this far from the ends of the button's picture
 // (the picture's own frame takes the first few pixels).
 constexpr float kMaxTextScale = 1.7f;
 constexpr float kTextMargin = 12.0f;
-const char* const kEntryKeys[4] = {"Continue", "Save and Continue", "Quit", "Save and Quit"};
+const char* const kDeathMenuEntryKeys[4] = {"Continue", "Save and Continue", "Quit", "Save and Quit"};
 const Vec2 kEntryAt[4] = {{0, 76}, {0, 30}, {0, -16}, {0, -62}};
 
 Sprite* frameSprite(const std::string& frame) {
@@ -118,7 +118,7 @@ bool DeathMenu::init(GameController* c, std::function<void()> close) {
     addChild(panel);
     panel->addChild(MenuInput::archivePicture("divers_menus.dat", "gameover.png"));
     for (int i = 0; i < 4; ++i)
-        panel->addChild(createButton(kEntryTags[i], kEntryAt[i], kEntryKeys[i]));
+        panel->addChild(createButton(kEntryTags[i], kEntryAt[i], kDeathMenuEntryKeys[i]));
     writeEntriesInOneSize();
     refreshEntries();
 
@@ -136,7 +136,7 @@ Node* DeathMenu::createButton(int tag, const Vec2& position, const std::string& 
     Node* button = Node::create();
     button->setCascadeOpacityEnabled(true);
     button->setTag(tag);
-    button->setScale(kButtonScale);
+    button->setScale(kDeathMenuButtonScale);
     Sprite* select = MenuInput::archivePicture("divers_menus.dat", "bouton_select.png");
     select->setTag(kSelectTag);
     select->setVisible(false);
@@ -150,7 +150,7 @@ Node* DeathMenu::createButton(int tag, const Vec2& position, const std::string& 
         label->setScale(std::min(kMaxTextScale, fit));
         button->addChild(label);
     }
-    button->setPosition(position * kButtonScale);
+    button->setPosition(position * kDeathMenuButtonScale);
     return button;
 }
 

@@ -10,7 +10,7 @@
 USING_NS_CC;
 
 namespace {
-template <class Init> DialBox* makeBox(DialBox* box, Init init) {
+template <class Init> DialBox* makeDialBox(DialBox* box, Init init) {
     if (!init(box)) {
         delete box;
         return nullptr;
@@ -21,17 +21,17 @@ template <class Init> DialBox* makeBox(DialBox* box, Init init) {
 } // namespace
 
 DialBox* DialBox::createMessage(std::string text, std::string okText, std::function<void()> onOk) {
-    return makeBox(new DialBox(), [&](DialBox* box) { return box->initWithMessage(text, okText, onOk); });
+    return makeDialBox(new DialBox(), [&](DialBox* box) { return box->initWithMessage(text, okText, onOk); });
 }
 
 DialBox* DialBox::createQuestion(std::string text, std::string okText, std::function<void()> onOk,
                                  std::string backText, std::function<void()> onBack) {
-    return makeBox(new DialBox(),
+    return makeDialBox(new DialBox(),
                    [&](DialBox* box) { return box->initWithQuestion(text, okText, onOk, backText, onBack); });
 }
 
 DialBox* DialBox::createTimed(float seconds, std::string text, std::function<void()> onClose) {
-    return makeBox(new DialBox(), [&](DialBox* box) { return box->initTimed(seconds, text, onClose); });
+    return makeDialBox(new DialBox(), [&](DialBox* box) { return box->initTimed(seconds, text, onClose); });
 }
 
 bool DialBox::initBox() {

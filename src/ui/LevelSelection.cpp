@@ -5,7 +5,7 @@ USING_NS_CC;
 
 namespace {
 constexpr float kThumbnailScale = 0.5f;
-constexpr float kFadeOutDuration = 0.5f;
+constexpr float kSelectionFadeOutDuration = 0.5f;
 } // namespace
 
 const std::vector<std::string>& LevelSelection::zoneNameList() {
@@ -97,7 +97,7 @@ void LevelSelection::onKeyPressed(EventKeyboard::KeyCode key, EventKeyboard* /*e
         EventDispatcher::getInstance()->removeEventListenersForTarget(this);
         const std::string chosen = zoneNames[size_t(cursor)];
         auto select = onSelect;
-        runAction(Sequence::create(FadeOut::create(kFadeOutDuration),
+        runAction(Sequence::create(FadeOut::create(kSelectionFadeOutDuration),
                                    CallFunc::create([this, chosen, select] {
                                        // Keep this alive until the call is done: removing it drops
                                        // the parent's reference.

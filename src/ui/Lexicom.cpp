@@ -21,7 +21,7 @@ bool Lexicom::bookOpen = false;
 
 namespace {
 
-Lexicom* instance = nullptr;
+Lexicom* s_lexicom = nullptr;
 
 const Color3B kDotsColour(209, 186, 6);
 const Color3B kNameColour(104, 157, 113);
@@ -46,28 +46,28 @@ Lexicom* Lexicom::create() {
 }
 
 Lexicom* Lexicom::getInstance() {
-    if (!instance) {
-        instance = create();
-        instance->retain();
+    if (!s_lexicom) {
+        s_lexicom = create();
+        s_lexicom->retain();
     }
-    return instance;
+    return s_lexicom;
 }
 
 bool Lexicom::hasInstance() {
-    return instance != nullptr;
+    return s_lexicom != nullptr;
 }
 
 void Lexicom::destroyInstance() {
-    if (!instance) return;
-    Lexicom* book = instance;
-    instance = nullptr;
+    if (!s_lexicom) return;
+    Lexicom* book = s_lexicom;
+    s_lexicom = nullptr;
     book->removeFromParent();
     book->release();
     bookOpen = false;
 }
 
 Lexicom::~Lexicom() {
-    if (instance == this) instance = nullptr;
+    if (s_lexicom == this) s_lexicom = nullptr;
 }
 
 bool Lexicom::init() {

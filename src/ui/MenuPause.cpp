@@ -25,7 +25,7 @@ USING_NS_CC;
 namespace {
 constexpr int kEffectEnterPause = 89;
 constexpr int kEffectCancelPause = 90;
-const Color3B kYellow(255, 255, 0);
+const Color3B kPauseYellow(255, 255, 0);
 const char* const kRuneSyllables[12] = {"ra", "ha", "u", "o", "ka", "da", "i", "e", "za", "fa", "ta", "n"};
 
 int count(const std::string& item) {
@@ -104,7 +104,7 @@ CustomLabel* MenuPause::addCount(int value, bool yellow, const Vec2& at) {
     CustomLabel* label = CustomLabel::createBitmapOnly(std::to_string(value), 0);
     if (!label) return nullptr;
     label->setPosition(at);
-    if (yellow) label->setColor(kYellow);
+    if (yellow) label->setColor(kPauseYellow);
     board->addChild(label);
     return label;
 }

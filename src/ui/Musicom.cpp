@@ -23,9 +23,9 @@ int Musicom::inputLock = 0;
 
 namespace {
 
-Musicom* instance = nullptr;
+Musicom* s_musicom = nullptr;
 
-constexpr float kSlide = 0.8f;
+constexpr float kBoardSlide = 0.8f;
 
 bool ownsBoardItem() {
     return Interface::itemCount(ItemMusicom, 0) >= 1;
@@ -52,16 +52,16 @@ Musicom* Musicom::create() {
         return nullptr;
     }
     board->autorelease();
-    instance = board;
+    s_musicom = board;
     return board;
 }
 
 Musicom* Musicom::getInstance() {
-    return instance;
+    return s_musicom;
 }
 
 Musicom::~Musicom() {
-    if (instance == this) instance = nullptr;
+    if (s_musicom == this) s_musicom = nullptr;
     if (controller) controller->release();
     // The run that carried this board is over: its book goes with it. A book already made for the
     // next run (by its saved state) is not this board's.
@@ -219,12 +219,12 @@ void Musicom::open() {
     showBoardChildren(255);
 
     answerPlate->setOpacity(0);
-    answerPlate->runAction(FadeIn::create(kSlide));
+    answerPlate->runAction(FadeIn::create(kBoardSlide));
     plate->stopAllActions();
     plate->setPosition(closedPosition());
-    plate->runAction(MoveTo::create(kSlide, openPosition()));
+    plate->runAction(MoveTo::create(kBoardSlide, openPosition()));
     --inputLock;
-    runAction(Sequence::create(DelayTime::create(kSlide), CallFunc::create([] { ++inputLock; }), nullptr));
+    runAction(Sequence::create(DelayTime::create(kBoardSlide), CallFunc::create([] { ++inputLock; }), nullptr));
 
     Musicom::playSound(53);
     musicomOpen = true;
@@ -247,8 +247,8 @@ void Musicom::closeBoard(bool withBook) {
     typedWord.clear();
     --inputLock;
     answerPlate->setOpacity(255);
-    answerPlate->runAction(FadeOut::create(kSlide));
-    plate->runAction(MoveTo::create(kSlide, closedPosition()));
+    answerPlate->runAction(FadeOut::create(kBoardSlide));
+    plate->runAction(MoveTo::create(kBoardSlide, closedPosition()));
     runAction(Sequence::create(FadeOut::create(0.5f), DelayTime::create(0.5f), CallFunc::create([this] {
                                    layoutAnswerSlots();
                                    ++inputLock;

@@ -3,6 +3,7 @@
 #include "ui/Musicom.h"
 
 #include "base/LogOnce.h"
+#include "core/Strings.h"
 #include "effects/BreakShatterTiles.h"
 #include "ui/GameHUD.h"
 #include "ui/Lexicom.h"
@@ -13,7 +14,7 @@ USING_NS_CC;
 
 namespace {
 
-constexpr float kSlide = 0.8f;
+constexpr float kEnigmaSlide = 0.8f;
 
 void lockHeroine() {
     if (MusicomHooks* hooks = MusicomHooks::get()) hooks->lockControls();
@@ -27,10 +28,6 @@ Vec2 speakingPosition() {
     Vec2 position;
     if (MusicomHooks* hooks = MusicomHooks::get()) hooks->heroinePosition(position);
     return position + Vec2(0, 12);
-}
-
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 } // namespace
@@ -92,7 +89,7 @@ void Musicom::flyOff() {
     hideSubtitles();
     lockHeroine();
     plate->stopAllActions();
-    plate->runAction(MoveTo::create(kSlide, closedPosition()));
+    plate->runAction(MoveTo::create(kEnigmaSlide, closedPosition()));
 }
 
 void Musicom::startMatch(const LinkedEnigma& enigma) {

@@ -22,18 +22,18 @@
 USING_NS_CC;
 
 namespace {
-constexpr int kZ = 6;
+constexpr int kOptionsZ = 6;
 constexpr int kBoxZ = 10;
 constexpr int kPadLayoutCount = 3;
-constexpr int kMenuMusicHome = 1;
+constexpr int kOptionsMusic = 1;
 constexpr float kNameX = -120;
 constexpr float kValueX = 60;
 const char* const kVersion = "1.1.4";
 const char* const kOn = "ON";
 const char* const kOff = "OFF";
 const char* const kRowKeys[Options::kRowCount] = {"Full Screen", "Sounds Settings", "GamePad", "Langage"};
-const Color3B kSelected(255, 0, 0);
-const Color3B kNormal(255, 255, 255);
+const Color3B kOptionsSelected(255, 0, 0);
+const Color3B kOptionsNormal(255, 255, 255);
 
 void loadSheet(const char* archive, const char* picture, const char* sheet) {
     Texture2D* texture = getTextureFromArchive(archive, picture);
@@ -84,11 +84,11 @@ bool Options::init(std::function<void()> close) {
     Sprite* titleFrame = Sprite::createWithSpriteFrameName("fond_soustitres.png");
     if (!titleFrame) titleFrame = Sprite::create();
     titleFrame->setPosition(0, 120);
-    addChild(titleFrame, kZ);
+    addChild(titleFrame, kOptionsZ);
     if (CustomLabel* title = MenuInput::label("Settings", 0)) {
         title->setTag(kTitleTag);
         title->setPosition(0, 120);
-        addChild(title, kZ);
+        addChild(title, kOptionsZ);
     }
     addPrompts(-110, 110);
 
@@ -97,8 +97,8 @@ bool Options::init(std::function<void()> close) {
         node->setPosition(0, 60 - 30 * row);
         node->setCascadeColorEnabled(true);
         node->setCascadeOpacityEnabled(true);
-        node->setColor(row == 0 ? kSelected : kNormal);
-        addChild(node, kZ);
+        node->setColor(row == 0 ? kOptionsSelected : kOptionsNormal);
+        addChild(node, kOptionsZ);
         rows[size_t(row)] = node;
         CustomLabel* name = MenuInput::label(kRowKeys[row], 0);
         if (name) {
@@ -126,16 +126,16 @@ void Options::addPrompts(float validateX, float backX) {
     Sprite* validatePrompt = createActionPrompt(InputAction::PauseSave, "Validate");
     validatePrompt->setPosition(validateX, -120);
     validatePrompt->setTag(kValidateTag);
-    addChild(validatePrompt, kZ);
+    addChild(validatePrompt, kOptionsZ);
     Sprite* enterPrompt = createActionPrompt(InputAction::Ok, "Enter");
     enterPrompt->setPosition(0, -120);
     enterPrompt->setTag(kEnterTag);
     enterPrompt->setVisible(selectedRow == SoundsRow);
-    addChild(enterPrompt, kZ);
+    addChild(enterPrompt, kOptionsZ);
     Sprite* backPrompt = createActionPrompt(InputAction::Back, "Back");
     backPrompt->setPosition(backX, -120);
     backPrompt->setTag(kBackTag);
-    addChild(backPrompt, kZ);
+    addChild(backPrompt, kOptionsZ);
 }
 
 void Options::showValue(CustomLabel* label, const std::string& text) {
@@ -175,20 +175,20 @@ void Options::onEnter() {
     if (SoundEngine* sound = SoundEngine::getInstance()) {
         sound->musicFade = 0.0f;
         sound->fadeInMusic(2.0f, 1.0f);
-        sound->playMusic(kMenuMusicHome);
+        sound->playMusic(kOptionsMusic);
     }
     for (Node* row : rows)
-        row->setColor(kNormal);
+        row->setColor(kOptionsNormal);
     selectedRow = 0;
-    rows[0]->setColor(kSelected);
+    rows[0]->setColor(kOptionsSelected);
     if (Node* enter = getChildByTag(kEnterTag)) enter->setVisible(false);
     refreshValues();
 }
 
 void Options::selectRow(int row) {
-    rows[size_t(selectedRow)]->setColor(kNormal);
+    rows[size_t(selectedRow)]->setColor(kOptionsNormal);
     selectedRow = row;
-    rows[size_t(selectedRow)]->setColor(kSelected);
+    rows[size_t(selectedRow)]->setColor(kOptionsSelected);
     MenuInput::play(MenuInput::kEffectCursor);
 }
 
@@ -251,7 +251,7 @@ void Options::validate() {
     if (CustomLabel* title = MenuInput::label("Settings", 0)) {
         title->setTag(kTitleTag);
         title->setPosition(0, 120);
-        addChild(title, kZ);
+        addChild(title, kOptionsZ);
     }
     for (int row = 0; row < kRowCount; ++row)
         if (CustomLabel* name = getRowName(row)) {

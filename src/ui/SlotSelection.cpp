@@ -25,7 +25,7 @@ std::function<Scene*(const std::string&)> SlotSelection::gameSceneMaker;
 
 namespace {
 constexpr int kPromptZ = 6;
-constexpr int kMenuMusicHome = 1;
+constexpr int kSlotsMusic = 1;
 constexpr int kEffectNewGame = 1;
 constexpr int kHearts = 20;
 constexpr int kFirefliesFull = 50;
@@ -34,7 +34,7 @@ constexpr float kColumnMargin = 4;
 constexpr float kPromptGap = 6;
 // The counts' pictures are drawn at 12 px.
 constexpr float kCountPictureScale = 0.75f;
-const Color3B kYellow(255, 255, 0);
+const Color3B kSlotsYellow(255, 255, 0);
 const char* const kPurse = "bourse";
 const char* const kFireflies = "luciole_miniquete";
 const char* const kCongratulations =
@@ -77,7 +77,7 @@ int levelOf(const ValueMap& source, std::initializer_list<const char*> names) {
 
 CustomLabel* numberLabel(int value, bool highlighted) {
     CustomLabel* label = CustomLabel::createBitmapOnly(std::to_string(value), 0);
-    if (label && highlighted) label->setColor(kYellow);
+    if (label && highlighted) label->setColor(kSlotsYellow);
     return label;
 }
 } // namespace
@@ -174,7 +174,7 @@ void SlotSelection::onEnter() {
     if (SoundEngine* sound = SoundEngine::getInstance()) {
         sound->musicFade = 0.0f;
         sound->fadeInMusic(2.0f, 1.0f);
-        sound->playMusic(kMenuMusicHome);
+        sound->playMusic(kSlotsMusic);
     }
 }
 

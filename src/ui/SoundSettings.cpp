@@ -21,11 +21,11 @@ const char* const SoundSettings::rowKeys[kRowCount] = {"VolumeGlobal", "VolumeMu
                                                        "VolumeMusicom"};
 
 namespace {
-constexpr int kZ = 6;
+constexpr int kSoundZ = 6;
 const char* const kRowLabels[SoundSettings::kRowCount] = {"Global Volume", "Music Volume", "SFXs Volume",
                                                           "Musicom Volume"};
-const Color3B kSelected(255, 0, 0);
-const Color3B kNormal(255, 255, 255);
+const Color3B kSoundSelected(255, 0, 0);
+const Color3B kSoundNormal(255, 255, 255);
 
 } // namespace
 
@@ -50,32 +50,32 @@ bool SoundSettings::init(std::function<void()> close) {
     Sprite* titleFrame = Sprite::createWithSpriteFrameName("fond_soustitres.png");
     if (!titleFrame) titleFrame = Sprite::create();
     titleFrame->setPosition(0, 120);
-    addChild(titleFrame, kZ);
+    addChild(titleFrame, kSoundZ);
     if (CustomLabel* title = MenuInput::label("Sounds Settings", 1)) {
         title->setPosition(0, 120);
-        addChild(title, kZ);
+        addChild(title, kSoundZ);
     }
     Sprite* validatePrompt = createActionPrompt(InputAction::PauseSave, "Validate");
     validatePrompt->setPosition(-80, -120);
-    addChild(validatePrompt, kZ);
+    addChild(validatePrompt, kSoundZ);
     Sprite* backPrompt = createActionPrompt(InputAction::Back, "Back");
     backPrompt->setPosition(80, -120);
-    addChild(backPrompt, kZ);
+    addChild(backPrompt, kSoundZ);
 
     for (int row = 0; row < kRowCount; ++row) {
         Sprite* node = Sprite::create();
         node->setPosition(0, 60 - 30 * row);
         node->setCascadeColorEnabled(true);
         node->setCascadeOpacityEnabled(true);
-        addChild(node, kZ);
+        addChild(node, kSoundZ);
         if (CustomLabel* text = CustomLabel::create(kRowLabels[row], 0)) {
             text->setPosition(text->getContentSize().width * 0.5f - 110, 0);
-            node->addChild(text, kZ);
+            node->addChild(text, kSoundZ);
         }
         SliderValue* slider = SliderValue::create(0, 100, 5, 50);
         slider->setPosition(85, 0);
         node->addChild(slider);
-        node->setColor(row == 0 ? kSelected : kNormal);
+        node->setColor(row == 0 ? kSoundSelected : kSoundNormal);
         rows[row] = node;
         sliders[row] = slider;
     }
@@ -107,11 +107,11 @@ void SoundSettings::onEnter() {
 }
 
 void SoundSettings::selectRow(int row) {
-    rows[selectedRow]->setColor(kNormal);
+    rows[selectedRow]->setColor(kSoundNormal);
     sliders[selectedRow]->unscheduleUpdate();
     selectedRow = row;
     MenuInput::play(MenuInput::kEffectCursor);
-    rows[selectedRow]->setColor(kSelected);
+    rows[selectedRow]->setColor(kSoundSelected);
     sliders[selectedRow]->scheduleUpdate();
 }
 

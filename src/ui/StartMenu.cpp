@@ -25,10 +25,10 @@ USING_NS_CC;
 std::array<std::string, 5> StartMenu::menuSoundNames;
 
 namespace {
-constexpr float kButtonScale = 0.375f;
+constexpr float kStartMenuButtonScale = 0.375f;
 constexpr float kLabelMaxScale = 1.7f;
 constexpr int kCoverZ = 99;
-const char* const kEntryKeys[3] = {"Play", "Settings", "Quit"};
+const char* const kStartMenuEntryKeys[3] = {"Play", "Settings", "Quit"};
 const int kEntryTags[3] = {StartMenu::kPlayTag, StartMenu::kSettingsTag, StartMenu::kQuitTag};
 constexpr int kMusicMorning = 0;
 // The entries stand in one column, a row apart, Play at the top: every entry takes its place by this
@@ -77,7 +77,7 @@ Node* StartMenu::createButton(int tag, const Vec2& position, const std::string& 
     Node* button = Node::create();
     button->setCascadeOpacityEnabled(true);
     button->setTag(tag);
-    button->setScale(kButtonScale);
+    button->setScale(kStartMenuButtonScale);
     Sprite* select = MenuInput::archivePicture("divers_menus.dat", "bouton_select.png");
     select->setTag(kButtonSelectTag);
     select->setVisible(false);
@@ -89,7 +89,7 @@ Node* StartMenu::createButton(int tag, const Vec2& position, const std::string& 
         label->setTag(kButtonLabelTag);
         button->addChild(label);
     }
-    button->setPosition(position * kButtonScale);
+    button->setPosition(position * kStartMenuButtonScale);
     return button;
 }
 
@@ -122,7 +122,7 @@ bool StartMenu::init(std::function<void(std::string)> close) {
     menu->setScale(1.4f);
     menu->setPosition(visible.width / 2 + 80, visible.height / 2);
     for (int entry : {Play, Settings, Quit})
-        menu->addChild(createButton(kEntryTags[entry], entryPlace(entry), kEntryKeys[entry]));
+        menu->addChild(createButton(kEntryTags[entry], entryPlace(entry), kStartMenuEntryKeys[entry]));
     addChild(menu);
 
     onClose = std::move(close);
@@ -158,7 +158,7 @@ void StartMenu::refreshLabels() {
         Node* button = entry(i);
         auto* label = button ? dynamic_cast<CustomLabel*>(button->getChildByTag(kButtonLabelTag)) : nullptr;
         if (!label) continue;
-        label->setString(MenuInput::text(kEntryKeys[i]));
+        label->setString(MenuInput::text(kStartMenuEntryKeys[i]));
         const float labelWidth = label->getContentSize().width;
         label->setScale(labelWidth > 0 ? std::min(kLabelMaxScale, (width - 16) / labelWidth) : kLabelMaxScale);
     }

@@ -33,7 +33,7 @@ ValueMap& dictionaryAt(ValueMap& map, const std::string& key) {
 constexpr float kScreenWidth = 480;
 constexpr float kScreenHeight = 270;
 // A level piece's tiles are this many pixels a side, whatever its "TileSize" says.
-constexpr float kTile = 12;
+constexpr float kRoomTile = 12;
 
 const Value& valueIn(const ValueMap& data, const char* key) {
     static const Value none;
@@ -162,7 +162,7 @@ void GameRoom::readOwnGround() {
         }
         // Sized as the blocks size their colliders: whole tiles.
         const Size tiles = SizeFromString(valueIn(data, "TiledSize").asString());
-        if (!centredBox(at, Size(kTile * tiles.width, kTile * tiles.height), &box)) continue;
+        if (!centredBox(at, Size(kRoomTile * tiles.width, kRoomTile * tiles.height), &box)) continue;
         piece.box = box;
         if (solid) levelPieces.push_back(piece);
         extent = hasExtent ? extent.unionWithRect(box) : box;

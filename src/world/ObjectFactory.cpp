@@ -235,12 +235,6 @@ const std::vector<Row> kMapTP = {
 
 // ---------------------------------------------------------------------------------------------
 
-const Value& valueOr(const ValueMap& data, const std::string& key) {
-    static const Value empty;
-    auto it = data.find(key);
-    return it == data.end() ? empty : it->second;
-}
-
 // The texts the rows test, read once per dictionary rather than once per condition.
 struct Subject {
     explicit Subject(const ValueMap& d)
@@ -460,4 +454,10 @@ void ObjectFactory::buildObjects(GameRoom* room) {
             }
     }
     LayersGesture::current = previous == room ? room : previous;
+}
+
+const Value& valueOr(const ValueMap& data, const std::string& key) {
+    static const Value empty;
+    auto it = data.find(key);
+    return it == data.end() ? empty : it->second;
 }

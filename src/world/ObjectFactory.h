@@ -61,3 +61,7 @@ private:
     // buildObject once the row is known.
     static GameObject* buildChosen(GameRoom* room, cocos2d::ValueMap& data, const Choice& choice);
 };
+
+// An object's property, or the empty value (0, false, "") when the object has none: unlike
+// ValueMap's operator[], reading adds nothing to the object's data.
+const cocos2d::Value& valueOr(const cocos2d::ValueMap& data, const std::string& key);

@@ -14,7 +14,7 @@ USING_NS_CC;
 
 namespace {
 
-const char* const kSheet = "materialsSpriteSheet";
+const char* const kRainImpactSheet = "materialsSpriteSheet";
 const int kSplashDepth = 6;
 
 } // namespace
@@ -38,7 +38,7 @@ bool RainImpacts::init() {
     interval = 0.1f;
     intensity = 10.0f;
     active = false;
-    animation = buildAnimation("rainimpact", kSheet);
+    animation = buildAnimation("rainimpact", kRainImpactSheet);
     return true;
 }
 
@@ -88,7 +88,7 @@ int RainImpacts::spawnSplashes(const Vec2& centre, const Size& size, float slope
     const float gap = 60.0f / intensity;
     if (w <= gap && !(float(GameRandom::next() % 60) <= w)) return 0;
     const int count = int(std::floor(w / (gap + 60.0f))) + 1;
-    SpriteBatchShader* batch = LayersGesture::getBatchNode(kSplashDepth, kSheet + std::to_string(kSplashDepth), kSheet);
+    SpriteBatchShader* batch = LayersGesture::getBatchNode(kSplashDepth, kRainImpactSheet + std::to_string(kSplashDepth), kRainImpactSheet);
     // Each splash starts within the interval (a minute at most: the lightest rain is far quicker).
     const int window = int(std::ceil((interval < 60.0f ? interval : 60.0f) * 1000.0f));
     for (int i = 0; i < count; ++i) {

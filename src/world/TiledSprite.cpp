@@ -1,20 +1,12 @@
 // A level piece drawn as a grid of tile pictures from a sprite sheet.
 #include "world/TiledSprite.h"
 
+#include "world/ObjectFactory.h"
+
 #include <cmath>
 #include <cstdlib>
 
 USING_NS_CC;
-
-namespace {
-
-const Value& valueOr(const ValueMap& data, const std::string& key) {
-    static const Value empty;
-    auto it = data.find(key);
-    return it == data.end() ? empty : it->second;
-}
-
-} // namespace
 
 TiledSprite* TiledSprite::create(const ValueMap& data) {
     auto* piece = new TiledSprite();

@@ -36,6 +36,7 @@
 #include "player/PlayerObject.h"
 #include "shell/LoadingScreen.h"
 #include "shell/Preloading.h"
+#include "support/BuiltMaps.h"
 #include "ui/Interface.h"
 #include "ui/LevelSelection.h"
 #include "world/Camera2D.h"
@@ -97,11 +98,6 @@ int linkId(const ValueMap& data, const char* key) {
         if (text.empty() || *end) return -1;
     }
     return found->second.asInt();
-}
-
-std::string textOf(const ValueMap& data, const char* key) {
-    auto found = data.find(key);
-    return found == data.end() ? std::string() : found->second.asString();
 }
 
 // A sheet from the archive of the run's archives that holds it.

@@ -22,6 +22,7 @@
 #include "objects/SpikedPF.h"
 #include "player/PlayerObject.h"
 #include "shell/Brambleway.h"
+#include "support/BuiltMaps.h"
 #include "ui/Interface.h"
 #include "ui/RuneLanguage.h"
 #include "world/MapTP.h"
@@ -87,11 +88,6 @@ std::string bare(const std::string& file) {
                    file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0
                ? file.substr(0, file.size() - suffix.size())
                : file;
-}
-
-std::string textOf(const ValueMap& data, const char* key) {
-    auto found = data.find(key);
-    return found == data.end() ? std::string() : found->second.asString();
 }
 
 std::vector<std::string> stringsOf(const ValueMap& data, const char* key) {

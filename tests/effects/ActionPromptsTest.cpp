@@ -5,6 +5,7 @@
 #include "input/InputNames.h"
 
 #include "cocos2d.h"
+#include "support/KeyCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr unsigned int kMicrosoft = 0x045E;
 constexpr unsigned int kXboxPad = 0x028E;
-constexpr int kEscape = 36;
 
 class ActionPromptsTest : public InputFixture {
 protected:
@@ -162,8 +162,8 @@ TEST_F(ActionPromptsTest, KeyNamePastTheTableReadsUnknown) {
 
 TEST_F(ActionPromptsTest, PixelFontKeyNameShrinksPastTwoLetters) {
     gameSettings["KBControls"] = Value(0);
-    controllerWith({key(kEscape)});
-    const std::string name = keyName(kEscape);
+    controllerWith({key(Key::Escape)});
+    const std::string name = keyName(Key::Escape);
     ASSERT_EQ(name.size(), 3u);
     Sprite* cap = createActionIcon(InputAction::Ok);
     ASSERT_EQ(cap->getChildrenCount(), 1);

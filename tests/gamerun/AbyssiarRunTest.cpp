@@ -17,6 +17,7 @@
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
+#include "support/KeyCodes.h"
 #include "world/GameRoom.h"
 #include "world/ObjectRegistry.h"
 #include "effects/LightingShader.h"
@@ -28,8 +29,6 @@
 USING_NS_CC;
 
 namespace {
-
-constexpr int kKeyP = 15;
 
 class AbyssiarRunTest : public KeyboardRunTest {
 protected:
@@ -232,9 +231,9 @@ TEST_F(AbyssiarRunTest, HerSwordCostsOnePointPerContactAndItsTouchCostsHerItsPow
     boss->setObjectPosition(heroine->getPosition() + Vec2(heroine->facing * 26.0f, 24));
     step();
     const Vec2 place = boss->getPosition();
-    hold(kKeyP);
+    hold(Key::P);
     step();
-    release(kKeyP);
+    release(Key::P);
     ASSERT_TRUE(stepUntil([&] { return boss->life == 19; }, 40));
     step(20);
     EXPECT_EQ(boss->life, 19);

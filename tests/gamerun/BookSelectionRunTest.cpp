@@ -7,6 +7,7 @@
 #include "events/ChooseBook.h"
 #include "events/ChooseBookLauncher.h"
 #include "player/PlayerObject.h"
+#include "support/KeyCodes.h"
 #include "ui/Inventory.h"
 #include "world/GameRoom.h"
 #include "world/ObjectRegistry.h"
@@ -18,12 +19,6 @@
 USING_NS_CC;
 
 namespace {
-
-constexpr int kKeyK = 10; // Back
-constexpr int kKeyL = 11; // Ok
-constexpr int kLeft = 71;
-constexpr int kRight = 72;
-constexpr int kUp = 73;
 
 class BookSelectionRunTest : public KeyboardRunTest {
 protected:
@@ -40,9 +35,9 @@ protected:
         return launcher->getBook();
     }
     void holdUp(float s) {
-        hold(kUp);
+        hold(Key::UpArrow);
         seconds(s);
-        release(kUp);
+        release(Key::UpArrow);
         step();
     }
     // The map the run shows, without its ".plist".
@@ -72,22 +67,22 @@ TEST_F(BookSelectionRunTest, TheChoiceStartsOnAnOwnedBookAndLaunchesItsWorld) {
     EXPECT_FALSE(heroine->controllable);
     EXPECT_EQ(books->getSelectedIndex(), 1);
     seconds(0.6f);
-    press(kRight);
+    press(Key::RightArrow);
     EXPECT_EQ(books->getSelectedIndex(), 3);
-    press(kRight);
+    press(Key::RightArrow);
     EXPECT_EQ(books->getSelectedIndex(), 1); // past the books she lacks, round to the first
-    press(kLeft);
+    press(Key::LeftArrow);
     EXPECT_EQ(books->getSelectedIndex(), 3);
 
     // Ok takes the book out, Back puts it back, Back again gives her control back.
-    press(kKeyL);
+    press(Key::L);
     EXPECT_TRUE(books->isPicked());
     seconds(0.9f);
-    press(kKeyK);
+    press(Key::K);
     EXPECT_FALSE(books->isPicked());
     EXPECT_TRUE(books->isOpened());
     seconds(0.9f);
-    press(kKeyK);
+    press(Key::K);
     EXPECT_FALSE(books->isOpened());
     EXPECT_TRUE(heroine->controllable);
     seconds(0.6f);
@@ -95,10 +90,10 @@ TEST_F(BookSelectionRunTest, TheChoiceStartsOnAnOwnedBookAndLaunchesItsWorld) {
     holdUp(0.7f);
     ASSERT_TRUE(books->isOpened());
     seconds(0.6f);
-    press(kRight);
-    press(kKeyL);
+    press(Key::RightArrow);
+    press(Key::L);
     seconds(0.9f);
-    press(kKeyL);
+    press(Key::L);
     EXPECT_TRUE(books->isLaunching());
     const float startY = heroine->getPositionY();
     seconds(3.0f);
@@ -116,13 +111,13 @@ TEST_F(BookSelectionRunTest, WithoutABookOkLaunchesNothingAndBackCloses) {
     holdUp(0.7f);
     ASSERT_TRUE(books->isOpened());
     seconds(0.6f);
-    press(kKeyL);
+    press(Key::L);
     seconds(1.0f);
-    press(kKeyL);
+    press(Key::L);
     seconds(4.0f);
     EXPECT_FALSE(books->isPicked());
     EXPECT_FALSE(books->isLaunching());
-    press(kKeyK);
+    press(Key::K);
     EXPECT_FALSE(books->isOpened());
     EXPECT_TRUE(heroine->controllable);
 }
@@ -151,10 +146,10 @@ TEST_F(BookSelectionRunTest, TheViewSettlesOnTheBooksWithinTheRoom) {
         mark->setObjectPosition(mark->getPosition() + Vec2(0, raised));
         step(2);
         // Up held on: the choice opens, and she goes on holding it as a player does.
-        hold(kUp);
+        hold(Key::UpArrow);
         ASSERT_TRUE(stepUntil([&] { return books->isOpened(); }, 60));
         for (int frame = 0; frame < 4 * 60; ++frame) {
-            if (frame == 90) release(kUp);
+            if (frame == 90) release(Key::UpArrow);
             step();
             const Rect view = shown();
             ASSERT_GE(view.getMinY(), limits.origin.y - 0.01f) << "frame " << frame;
@@ -165,7 +160,7 @@ TEST_F(BookSelectionRunTest, TheViewSettlesOnTheBooksWithinTheRoom) {
         const float booksY = books->getPositionY() + books->getContainer()->getPositionY();
         const float nearest = std::min(std::max(booksY, limits.origin.y + 135), limits.size.height - 135);
         EXPECT_NEAR(shown().getMidY(), nearest, 0.5f);
-        press(kKeyK);
+        press(Key::K);
         ASSERT_FALSE(books->isOpened());
         seconds(1.0f);
     }

@@ -38,14 +38,14 @@ USING_NS_CC;
 namespace {
 
 // The cave's pieces, by their map ids.
-constexpr int kHallDoor = 301, kGalleryDoor = 303;
+constexpr int kCaveHallDoor = 301, kGalleryDoor = 303;
 constexpr int kFishId = 312, kSpiderId = 317;
-constexpr int kWizardId = 320, kWizardFireId = 321, kFlowerId = 322, kTowerId = 323;
+constexpr int kWizardId = 320, kWizardFireId = 321, kCaveFlowerId = 322, kTowerId = 323;
 // The hall's floating block and the floors' top.
 const Rect kBlock(96, 156, 72, 36);
-constexpr float kFloor = 60;
+constexpr float kCaveFloor = 60;
 // Her height over a floor she stands on.
-constexpr float kHeroStands = 25;
+constexpr float kCaveHeroStands = 25;
 
 class CaveEnemiesRunTest : public KeyboardRunTest {
 protected:
@@ -140,7 +140,7 @@ protected:
 // its sense gives, keeps touching the block (never inside it, never more than a pixel off), turns
 // its four outer corners and is back where it started after one lap of the block's outline.
 TEST_F(CaveEnemiesRunTest, LightHeadGoesRoundTheFloatingBlockFromEachSideEachWay) {
-    ASSERT_TRUE(caveRoom(1, kHallDoor));
+    ASSERT_TRUE(caveRoom(1, kCaveHallDoor));
     alone(nullptr);
     struct Row {
         int wall;
@@ -198,7 +198,7 @@ TEST_F(CaveEnemiesRunTest, LightHeadGoesRoundTheFloatingBlockFromEachSideEachWay
 // 0 (the surface above) as when the key is absent. Its death rolls its loot with no marble chance;
 // its light goes off at its death and leaves the room's list when it goes.
 TEST_F(CaveEnemiesRunTest, LightHeadWallDirectionLootAndLight) {
-    ASSERT_TRUE(caveRoom(1, kHallDoor));
+    ASSERT_TRUE(caveRoom(1, kCaveHallDoor));
     alone(nullptr);
     struct Row {
         Value wall;
@@ -275,7 +275,7 @@ TEST_F(CaveEnemiesRunTest, WizardsCastFiveSoulsOneBigOnTime) {
         for (SoulProjectile* s : live<SoulProjectile>())
             s->removeShot();
         // She stands left of it, in its strip.
-        placeHero({w->getPositionX() - 60, kFloor + kHeroStands});
+        placeHero({w->getPositionX() - 60, kCaveFloor + kCaveHeroStands});
         step(2);
         hold(w);
         RecordingSoundEngine* sounds = recordSounds();
@@ -318,7 +318,7 @@ TEST_F(CaveEnemiesRunTest, WizardsCastFiveSoulsOneBigOnTime) {
 // the very height it left, the flip played at the top; it splashes once leaving the water and once
 // falling back in; the next wait is drawn between 2.5 and 4.5 s.
 TEST_F(CaveEnemiesRunTest, SmallFishLeapsSplashingTwiceAndComesBackToItsDepth) {
-    ASSERT_TRUE(caveRoom(1, kHallDoor));
+    ASSERT_TRUE(caveRoom(1, kCaveHallDoor));
     auto* fish = byId<SmallFish>(kFishId);
     ASSERT_NE(fish, nullptr);
     alone(fish);
@@ -328,7 +328,7 @@ TEST_F(CaveEnemiesRunTest, SmallFishLeapsSplashingTwiceAndComesBackToItsDepth) {
     hold(fish);
     GameRandom::script({32767});
     fish->think(); // the longest wait, 4.5 s
-    placeHero({60, kFloor + kHeroStands});
+    placeHero({60, kCaveFloor + kCaveHeroStands});
     step(10);
     const int before = Interface::life;
     fish->setObjectPosition(run->player->getPosition());
@@ -369,7 +369,7 @@ TEST_F(CaveEnemiesRunTest, SmallFishLeapsSplashingTwiceAndComesBackToItsDepth) {
 // The spider on the far bank, she steps into its strip: it rushes to 72 px past her on the side it
 // headed, then spits one drop of acid half way through its spit, lobbed her way.
 TEST_F(CaveEnemiesRunTest, SpiderRushesPastHerAndSpitsOnceMidSpit) {
-    ASSERT_TRUE(caveRoom(1, kHallDoor));
+    ASSERT_TRUE(caveRoom(1, kCaveHallDoor));
     auto* spider = byId<Spider>(kSpiderId);
     ASSERT_NE(spider, nullptr);
     alone(spider);
@@ -377,7 +377,7 @@ TEST_F(CaveEnemiesRunTest, SpiderRushesPastHerAndSpitsOnceMidSpit) {
     hold(spider);
     spider->walkDirection = 1;
     const float heroX = spider->getPositionX() + 40;
-    placeHero({heroX, kFloor + kHeroStands});
+    placeHero({heroX, kCaveFloor + kCaveHeroStands});
     step();
     hold(spider);
     GameRandom::script({1, 3, 3}); // the plan draw, then the drop's offsets: none
@@ -405,7 +405,7 @@ TEST_F(CaveEnemiesRunTest, SpiderRushesPastHerAndSpitsOnceMidSpit) {
 // nothing come to nothing (never a negative wait) and its drop still leaves; the fire wizard
 // without its cast animation logs it, plays nothing and still casts its five souls.
 TEST_F(CaveEnemiesRunTest, MissingAnimationsNeitherStallNorCrash) {
-    ASSERT_TRUE(caveRoom(1, kHallDoor));
+    ASSERT_TRUE(caveRoom(1, kCaveHallDoor));
     auto* spider = byId<Spider>(kSpiderId);
     ASSERT_NE(spider, nullptr);
     alone(spider);
@@ -417,7 +417,7 @@ TEST_F(CaveEnemiesRunTest, MissingAnimationsNeitherStallNorCrash) {
         spider->animations.erase(name);
     }
     spider->walkDirection = 1;
-    placeHero({spider->getPositionX() + 40, kFloor + kHeroStands});
+    placeHero({spider->getPositionX() + 40, kCaveFloor + kCaveHeroStands});
     step();
     hold(spider);
     GameRandom::script({1, 3, 3});
@@ -440,7 +440,7 @@ TEST_F(CaveEnemiesRunTest, MissingAnimationsNeitherStallNorCrash) {
     alone(w);
     Animation* shoot = w->animations["wizard2_shoot"];
     w->animations.erase("wizard2_shoot");
-    placeHero({w->getPositionX() - 60, kFloor + kHeroStands});
+    placeHero({w->getPositionX() - 60, kCaveFloor + kCaveHeroStands});
     step(2);
     hold(w);
     const size_t souls = live<SoulProjectile>().size();
@@ -481,13 +481,13 @@ TEST_F(CaveEnemiesRunTest, IceTowerRewardMeltAndBlows) {
     }
 
     auto* tower = byId<IceTower>(kTowerId);
-    auto* flower = byId<Flower>(kFlowerId);
+    auto* flower = byId<Flower>(kCaveFlowerId);
     ASSERT_NE(tower, nullptr);
     ASSERT_NE(flower, nullptr);
     ASSERT_TRUE(flower->isFrost);
     IcedObject* reward = tower->content;
     ASSERT_NE(reward, nullptr);
-    placeHero({60, kFloor + kHeroStands});
+    placeHero({60, kCaveFloor + kCaveHeroStands});
     ContactInfo blow = sword(tower);
     EXPECT_EQ(tower->onWeaponHit(blow, 50), NeoEnnemi::HitTooWeak);
     EXPECT_EQ(tower->life, tower->maxLife);
@@ -495,7 +495,7 @@ TEST_F(CaveEnemiesRunTest, IceTowerRewardMeltAndBlows) {
     hold(tower);
     tower->aiEnabled = false;
     // Set down on the floor beside the flower: half its 84 px body over the floor.
-    tower->setObjectPosition(Vec2(flower->getPositionX() + 24, kFloor + 42));
+    tower->setObjectPosition(Vec2(flower->getPositionX() + 24, kCaveFloor + 42));
     step(10);
     EXPECT_FALSE(tower->melted);
     EXPECT_EQ(reward->getPosition(), tower->getPosition());
@@ -543,7 +543,7 @@ TEST_F(CaveEnemiesRunTest, IceTowerMeltedAndPickedUpSurviveASaveAndContinue) {
         FileUtils::getInstance()->removeFile(saveSlotPath(slot));
         ASSERT_TRUE(caveRoom(2, kGalleryDoor));
         auto* tower = byId<IceTower>(kTowerId);
-        auto* flower = byId<Flower>(kFlowerId);
+        auto* flower = byId<Flower>(kCaveFlowerId);
         ASSERT_NE(tower, nullptr);
         const Vec2 placed = tower->getInitialPosition();
         IcedObject* reward = tower->content;
@@ -551,12 +551,12 @@ TEST_F(CaveEnemiesRunTest, IceTowerMeltedAndPickedUpSurviveASaveAndContinue) {
         tower->aiEnabled = false;
         flower->toggleElement();
         // Set down on the floor beside the flower: half its 84 px body over the floor.
-    tower->setObjectPosition(Vec2(flower->getPositionX() + 24, kFloor + 42));
+    tower->setObjectPosition(Vec2(flower->getPositionX() + 24, kCaveFloor + 42));
         ASSERT_TRUE(stepUntil([&] { return reward->triggerCollider->enabled; }, 120));
         step(60);
         if (take) {
             const int hearts = Interface::heartContainers;
-            placeHero({reward->getPositionX(), kFloor + kHeroStands});
+            placeHero({reward->getPositionX(), kCaveFloor + kCaveHeroStands});
             ASSERT_TRUE(stepUntil([&] { return reward->pickedUp; }, 60));
             ASSERT_TRUE(stepUntil([&] { return settled(); }, 300));
             EXPECT_EQ(Interface::heartContainers, hearts + 1);
@@ -599,10 +599,10 @@ TEST_F(CaveEnemiesRunTest, NothingOutlivesTheCave) {
         o->retain();
         kept.push_back(o);
     };
-    ASSERT_TRUE(caveRoom(1, kHallDoor));
+    ASSERT_TRUE(caveRoom(1, kCaveHallDoor));
     LightingShader* hallLights = run->map->currentRoom->lighting;
     hallLights->retain();
-    placeHero({560, kFloor + kHeroStands});
+    placeHero({560, kCaveFloor + kCaveHeroStands});
     step(120);
     byId<Spider>(kSpiderId)->shoot();
     ASSERT_TRUE(caveRoom(2, kGalleryDoor));

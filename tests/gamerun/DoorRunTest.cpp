@@ -10,6 +10,7 @@
 #include "objects/DoorLockBase.h"
 #include "objects/DoorTrigger.h"
 #include "physics/Collider.h"
+#include "support/KeyCodes.h"
 #include "ui/Inventory.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
@@ -26,9 +27,6 @@
 USING_NS_CC;
 
 namespace {
-
-// The default keyboard: O the rune board, L validates a rune.
-constexpr int kUpArrow = 73, kRightArrow = 72, kKeyL = 11, kKeyO = 14;
 
 class DoorRunTest : public KeyboardRunTest {
 protected:
@@ -63,9 +61,9 @@ protected:
         heroine->syncPosition();
         step(10);
         ASSERT_EQ(heroine->touchedDoor, target);
-        hold(kUpArrow);
+        hold(Key::UpArrow);
         step(2);
-        release(kUpArrow);
+        release(Key::UpArrow);
     }
     // Her feet on the door's floor, the companion beside her, at the moment of the switch.
     void expectPlacedAt(MapTP* arrival) {
@@ -83,8 +81,8 @@ protected:
         for (int rune : Musicom::splitRunes(word)) {
             if (rune < 0) continue;
             while (board->cursorIndex != rune)
-                press(kRightArrow);
-            press(kKeyL);
+                press(Key::RightArrow);
+            press(Key::L);
             step(40);
         }
     }
@@ -160,7 +158,7 @@ TEST_F(DoorRunTest, ARuneDoorOpensWithItsWordTypedOnTheBoard) {
     heroine->syncPosition();
     step(20);
     ASSERT_TRUE(Musicom::isEnigmaRegistered(22));
-    press(kKeyO);
+    press(Key::O);
     ASSERT_TRUE(Musicom::isOpen());
     step(50);
     typeOnBoard("kaou");
@@ -269,9 +267,9 @@ TEST_F(DoorRunTest, AnExitIsTakenOnContactWithoutUp) {
     exit->syncPosition();
     exit->retain(); // the room's own reference, as the factory's objects carry
     run->map->currentRoom->objects.push_back(exit);
-    hold(kRightArrow);
+    hold(Key::RightArrow);
     ASSERT_TRUE(stepUntil([&] { return heroine->touchedDoor == exit; }, 120));
-    release(kRightArrow);
+    release(Key::RightArrow);
     // Her next frame takes it: she walks on to 24 px past the exit, and leaves.
     step();
     EXPECT_TRUE(heroine->isWalkingTo());

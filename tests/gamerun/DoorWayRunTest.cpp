@@ -33,11 +33,6 @@ USING_NS_CC;
 
 namespace {
 
-std::string textOf(const ValueMap& data, const char* key) {
-    auto found = data.find(key);
-    return found == data.end() ? std::string() : found->second.asString();
-}
-
 int intOf(const ValueMap& data, const char* key) {
     auto found = data.find(key);
     return found == data.end() ? 0 : found->second.asInt();

@@ -8,6 +8,7 @@
 #include "effects/CustomLabel.h"
 #include "events/RoomContinue.h"
 #include "player/PlayerObject.h"
+#include "support/KeyCodes.h"
 #include "support/TempFolder.h"
 #include "ui/DialBox.h"
 #include "ui/MenuInput.h"
@@ -20,8 +21,6 @@
 USING_NS_CC;
 
 namespace {
-
-constexpr int kKeyL = 11; // Ok
 
 class EndingRunTest : public KeyboardRunTest {
 protected:
@@ -41,11 +40,11 @@ protected:
     std::string answerYes() {
         EXPECT_TRUE(stepUntil([&] { return scene->waitingForKey; }, 1500));
         EXPECT_NE(tagged(RoomContinue::kTheEndTag), nullptr);
-        press(kKeyL);
+        press(Key::L);
         EXPECT_FALSE(scene->waitingForKey);
         EXPECT_TRUE(stepUntil([&] { return dynamic_cast<DialBox*>(tagged(RoomContinue::kDialogTag)); }, 300));
         step(30);
-        press(kKeyL);
+        press(Key::L);
         step(50); // written 0.6 s after the answer
         auto* notice = tagged(RoomContinue::kDialogTag);
         auto* words = notice ? dynamic_cast<CustomLabel*>(notice->getChildByTag(MenuInput::kPanelTextTag)) : nullptr;

@@ -8,6 +8,7 @@
 #include "player/PlayerObject.h"
 #include "shell/FakeStartUp.h"
 #include "shell/StartUp.h"
+#include "support/KeyCodes.h"
 #include "support/TempFolder.h"
 #include "ui/Inventory.h"
 #include "ui/SlotSelection.h"
@@ -22,10 +23,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kKeyL = 11; // Ok
-constexpr int kKeyK = 10; // Back
-constexpr int kSpace = 57;
-
 class FrontEndRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
@@ -39,15 +36,15 @@ protected:
     // From a title menu just shown: a key, then Play, then the slot screen once it takes input.
     SlotSelection* openSlots() {
         seconds(1.1f); // the backdrop's fade-in, when keys are not read
-        press(kSpace);
+        press(Key::Space);
         seconds(1.6f);
-        press(kKeyL); // Play is highlighted
+        press(Key::L); // Play is highlighted
         seconds(1.2f);
         return onScreen<SlotSelection>();
     }
     // Ok on the highlighted slot, then the run that the launch starts.
     Brambleway* launchHighlighted() {
-        press(kKeyL);
+        press(Key::L);
         seconds(1.6f);
         Scene* scene = director()->getRunningScene();
         if (!scene || !gameOf(scene)) return nullptr;
@@ -76,7 +73,7 @@ TEST_F(FrontEndRunTest, StartUpShowsThePicturesInTurnThenTheTitleMenuWhateverIsP
         int shown;
     } moments[] = {{0.3f, -1}, {1.5f, 0}, {3.2f, -1}, {4.5f, 1}, {6.2f, -1}, {8.0f, 2}};
     float now = 2.0f / 60;
-    hold(kSpace); // held throughout: nothing skips the pictures
+    hold(Key::Space); // held throughout: nothing skips the pictures
     for (const auto& moment : moments) {
         seconds(moment.at - now);
         now = moment.at;
@@ -226,7 +223,7 @@ TEST_F(FrontEndRunTest, BackFromTheSlotsReturnsToTheMenuWithItsEntriesReadable) 
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(openSlots(), nullptr);
     EXPECT_EQ(menu->getState(), StartMenu::Leaving);
-    press(kKeyK);
+    press(Key::K);
     seconds(1.4f);
     EXPECT_EQ(onScreen<SlotSelection>(), nullptr);
     EXPECT_EQ(menu->getState(), StartMenu::Menu);

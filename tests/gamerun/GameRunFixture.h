@@ -1,6 +1,7 @@
 // A headless game scene on the built resource tree, stepped frame by frame.
 #pragma once
 
+#include "support/KeyCodes.h"
 #include "support/RecordingNode.h"
 #include "support/WorldReset.h"
 
@@ -140,12 +141,6 @@ protected:
 // started from a zone or as a new game, the way the level selection and the slot screen start them.
 class KeyboardRunTest : public GameRunTest {
 protected:
-    // The default keyboard layout, in its own key numbering.
-    struct Key {
-        static constexpr int K = 10, L = 11, O = 14, P = 15, A = 30, Escape = 36, Space = 57;
-        static constexpr int LeftArrow = 71, RightArrow = 72, UpArrow = 73, DownArrow = 74;
-    };
-
     void SetUp() override {
         GameRunTest::SetUp();
         platform::InputDevice::setCurrent(&device);

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kGuardianId = 303;
 constexpr int kPassageDoor = 301;
-constexpr int kFish = 11;
+constexpr int kFishItem = 11;
 
 class GuardianRunTest : public KeyboardRunTest {
 protected:
@@ -261,13 +261,13 @@ TEST_F(GuardianRunTest, TheSnowGuardianTakesOneFishOnceAndCarriesHerAcross) {
     EXPECT_FALSE(guardian->speaking);
 
     // With two fish: held once the bubble is up, one fish taken, and it sinks to its own height.
-    Inventory::setItemCount(ItemQuest, kFish, 2);
+    Inventory::setItemCount(ItemQuest, kFishItem, 2);
     putHerAt(coast.x - 10, coast.y + 10);
     ASSERT_TRUE(stepUntil([&] { return guardian->speaking; }, 60));
     EXPECT_EQ(subtitle(), "Yes thank you");
     EXPECT_FALSE(heroine->controllable);
     ASSERT_TRUE(stepUntil([&] { return guardian->done; }, 1200));
-    EXPECT_EQ(Inventory::getItemCount(ItemQuest, kFish), 1);
+    EXPECT_EQ(Inventory::getItemCount(ItemQuest, kFishItem), 1);
     ASSERT_TRUE(stepUntil([&] { return heroine->controllable; }, 600));
     EXPECT_NEAR(guardian->getPositionY(), y0, 0.5f);
 
@@ -278,7 +278,7 @@ TEST_F(GuardianRunTest, TheSnowGuardianTakesOneFishOnceAndCarriesHerAcross) {
     ASSERT_TRUE(stepUntil([&] { return guardian->speaking; }, 60));
     EXPECT_EQ(subtitle(), "Thank you friend");
     step(300);
-    EXPECT_EQ(Inventory::getItemCount(ItemQuest, kFish), 1);
+    EXPECT_EQ(Inventory::getItemCount(ItemQuest, kFishItem), 1);
     EXPECT_TRUE(heroine->controllable);
     putHerAt(coast.x - 120, coast.y + 10);
     step(70);

@@ -16,6 +16,7 @@
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
+#include "support/KeyCodes.h"
 #include "ui/DeathMenu.h"
 #include "player/Plimbo.h"
 #include "world/MapTP.h"
@@ -29,8 +30,6 @@
 USING_NS_CC;
 
 namespace {
-
-constexpr int kKeyP = 15, kKeyDown = 74, kKeyL = 11, kKeyRight = 72;
 
 class HeroineFightRunTest : public KeyboardRunTest {
 protected:
@@ -152,9 +151,9 @@ TEST_F(HeroineFightRunTest, HerSwordCutsABlobOnlyWhileTheBladeIsOut) {
     AcidBlob* blob = blobAhead(28);
     const int life = blob->life;
     ASSERT_FALSE(heroine->hurt);
-    hold(kKeyP);
+    hold(Key::P);
     step();
-    release(kKeyP);
+    release(Key::P);
     bool cut = false;
     for (int i = 0; i < 40 && !cut; ++i) {
         const bool bladeOut = heroine->getSwordCollider()->enabled;
@@ -182,9 +181,9 @@ TEST_F(HeroineFightRunTest, HerBladeCutsACommonShotButNotAcid) {
         shot->body->gravity = false;
         shot->body->velocity = shot->body->maxVelocity = shot->body->airMaxVelocity = Vec2::ZERO;
     }
-    hold(kKeyP);
+    hold(Key::P);
     step();
-    release(kKeyP);
+    release(Key::P);
     bool bladeOut = false;
     for (int i = 0; i < 40; ++i) {
         for (GameObject* shot : std::initializer_list<GameObject*>{common, acid})
@@ -408,21 +407,21 @@ TEST_F(HeroineFightRunTest, CrouchedStrikesKillABlobThatBurstsAndLeavesItsLoot) 
     AcidBlob* blob = blobs[0];
     blob->dropChance = 101; // the loot roll always gives a marble
     const int purse = Interface::itemCount(ItemPurse, 0);
-    hold(kKeyDown);
+    hold(Key::DownArrow);
     step(30);
     for (int strike = 0; strike < 3 && blob->life > 0; ++strike) {
         const int life = blob->life;
         blob->setObjectPosition(heroine->getPosition() + Vec2(22, -12));
         step(2);
-        hold(kKeyP);
+        hold(Key::P);
         step();
-        release(kKeyP);
+        release(Key::P);
         for (int i = 0; i < 40 && blob->life == life; ++i)
             step();
         EXPECT_EQ(blob->life, life - 1) << "strike " << strike;
         step(40);
     }
-    release(kKeyDown);
+    release(Key::DownArrow);
     EXPECT_EQ(blob->life, 0);
     EXPECT_TRUE(blob->disabled);
     // Its own update, held still for the strikes, carries its death on as in play.
@@ -446,11 +445,11 @@ TEST_F(HeroineFightRunTest, ASwingPressedWhileSheCrouchesDownIsACrouchedSwing) {
     ASSERT_NE(crouchedSwingPose, nullptr);
     for (int wait : {0, 1, 4, 8, 11, 13}) {
         SCOPED_TRACE(wait);
-        hold(kKeyDown);
+        hold(Key::DownArrow);
         step(wait);
-        hold(kKeyP);
+        hold(Key::P);
         step();
-        release(kKeyP);
+        release(Key::P);
         EXPECT_TRUE(heroine->crouchPending) << "pressed during the crouch-down";
         EXPECT_TRUE(heroine->attacking);
         bool crouchedSwing = false, bladeOut = false;
@@ -462,7 +461,7 @@ TEST_F(HeroineFightRunTest, ASwingPressedWhileSheCrouchesDownIsACrouchedSwing) {
         EXPECT_TRUE(crouchedSwing);
         EXPECT_TRUE(bladeOut);
         EXPECT_FALSE(heroine->attacking) << "the swing ends with its animation";
-        release(kKeyDown);
+        release(Key::DownArrow);
         step(40);
         ASSERT_FALSE(heroine->crouching);
     }
@@ -513,7 +512,7 @@ TEST_F(HeroineFightRunTest, OnHerFloorABlobIsReachedByHerLowSwingsOnly) {
     std::vector<bool> combo;
     for (int swing = 0; swing < 3; ++swing) {
         blob->life = blob->maxLife;
-        tap(kKeyP);
+        tap(Key::P);
         combo.push_back(swingCuts());
         EXPECT_EQ(heroine->comboStep, swing);
     }
@@ -521,39 +520,39 @@ TEST_F(HeroineFightRunTest, OnHerFloorABlobIsReachedByHerLowSwingsOnly) {
 
     // Crouched.
     settle();
-    hold(kKeyDown);
+    hold(Key::DownArrow);
     step(30);
     blobOnHerFloor(24);
-    tap(kKeyP);
+    tap(Key::P);
     EXPECT_TRUE(swingCuts()) << "crouched swing";
     EXPECT_EQ(heroine->attackKind, AttackCrouch);
 
     // The dash: a double tap starts her run, a swing while running dashes into the blob.
     settle();
-    hold(kKeyRight);
+    hold(Key::RightArrow);
     step(3);
-    release(kKeyRight);
+    release(Key::RightArrow);
     step(3);
-    hold(kKeyRight);
+    hold(Key::RightArrow);
     step(20);
     ASSERT_TRUE(heroine->running);
     blobOnHerFloor(40);
-    tap(kKeyP);
-    release(kKeyRight);
+    tap(Key::P);
+    release(Key::RightArrow);
     EXPECT_TRUE(swingCuts()) << "dash swing";
     EXPECT_EQ(heroine->attackKind, AttackDash);
 
     // The down strike: a jump, and Down held on the way down onto the blob under her.
     settle();
     const float floor = heroine->collider->getRect().getMinY();
-    hold(kKeyL);
+    hold(Key::L);
     step(12);
-    release(kKeyL);
+    release(Key::L);
     ASSERT_TRUE(stepUntil([&] { return heroine->body->velocity.y < 0; }, 60));
     ASSERT_GT(heroine->collider->getRect().getMinY(), floor + 20);
     blob->life = blob->maxLife;
     blob->setObjectPosition(Vec2(heroine->getPositionX(), floor + 12));
-    hold(kKeyDown);
+    hold(Key::DownArrow);
     EXPECT_TRUE(swingCuts()) << "down strike";
     EXPECT_EQ(heroine->attackKind, AttackDown);
     releaseAll();

@@ -14,6 +14,7 @@
 #include "player/PlayerObject.h"
 #include "player/Plimbo.h"
 #include "player/PlimboDarkness.h"
+#include "support/KeyCodes.h"
 #include "support/TempFolder.h"
 #include "ui/Inventory.h"
 #include "ui/MenuPause.h"
@@ -26,8 +27,6 @@
 USING_NS_CC;
 
 namespace {
-
-constexpr int kKeyA = 30, kKeyL = 11, kLeft = 71, kRight = 72, kUp = 73, kEscape = 36;
 
 class HouseRunTest : public KeyboardRunTest {
 protected:
@@ -68,15 +67,15 @@ protected:
         her->setObjectPosition(Vec2(target->getPositionX() + dx, her->getPositionY()));
         step(10);
         ASSERT_EQ(her->touchedDoor, target) << dx;
-        press(kUp);
+        press(Key::UpArrow);
     }
     // The pause menu, when Escape brings it; whether it offered to save. Resumed at once.
     ::testing::AssertionResult pauseOffersSave() {
-        press(kEscape);
+        press(Key::Escape);
         MenuPause* menu = childOf<MenuPause>(director()->getRunningScene());
         if (!menu) return ::testing::AssertionFailure() << "no pause menu";
         const bool save = menu->isSaveAllowed();
-        press(kEscape);
+        press(Key::Escape);
         step(2);
         if (childOf<MenuPause>(director()->getRunningScene())) return ::testing::AssertionFailure() << "not resumed";
         return save ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no Save offered";
@@ -87,7 +86,7 @@ protected:
         ASSERT_NE(run, nullptr);
         her = run->player;
         seconds(7.0f);
-        hold(kKeyA, 0.2f);
+        hold(Key::Num4, 0.2f);
         ASSERT_TRUE(stepUntil([&] { return settled(); }, 40 * 60));
     }
 
@@ -103,19 +102,19 @@ TEST_F(HouseRunTest, TheHouseDoorTakesHerThroughFromEitherSideAfterTheStairs) {
     const float floorY = her->getPositionY();
 
     // Up the stairs at the room's right end, past the door.
-    hold(kRight);
+    hold(Key::RightArrow);
     seconds(2.0f);
     for (int i = 0; i < 3; ++i) {
-        hold(kKeyL, 0.3f);
+        hold(Key::L, 0.3f);
         seconds(0.5f);
     }
-    release(kRight);
+    release(Key::RightArrow);
     step();
     ASSERT_GT(her->getPositionY(), floorY + 12) << "on the stairs";
     // Back down to the left into the door's reach.
-    hold(kLeft);
+    hold(Key::LeftArrow);
     ASSERT_TRUE(stepUntil([&] { return her->touchedDoor == door(1) && her->body->grounded; }, 600));
-    release(kLeft);
+    release(Key::LeftArrow);
     seconds(0.5f);
 
     // From the right and from the left, at the edge of the door's reach and close to it: the door
@@ -142,9 +141,9 @@ TEST_F(HouseRunTest, TheStairsLeadUpToTheUpperFloor) {
 
     // Up the stairs walking, with no jump, and on to the right: she stands on the upper floor,
     // above the room's floor by the whole flight, and walks along it to the room's end.
-    hold(kRight);
+    hold(Key::RightArrow);
     seconds(7.0f);
-    release(kRight);
+    release(Key::RightArrow);
     ASSERT_TRUE(stepUntil([&] { return her->body->grounded; }, 120));
     EXPECT_GT(her->getPositionY(), floorY + 60) << "on the upper floor";
     EXPECT_GT(her->getPositionX(), rightWall - 48) << "along the upper floor to the room's end";
@@ -169,7 +168,7 @@ TEST_F(HouseRunTest, ANewGameFindsTheForestBookOnTheWayToTheLibraryAndEntersTheF
     const unsigned fallFrom = director()->getTotalFrames();
     seconds(2.0f);
     EXPECT_FALSE(her->controllable);
-    press(kEscape);
+    press(Key::Escape);
     EXPECT_EQ(childOf<MenuPause>(director()->getRunningScene()), nullptr);
     ASSERT_TRUE(reaches("maison.plist", 3, 40 * 60));
     EXPECT_TRUE(fall->finished);
@@ -189,7 +188,7 @@ TEST_F(HouseRunTest, ANewGameFindsTheForestBookOnTheWayToTheLibraryAndEntersTheF
     auto* guide = dynamic_cast<PlimboDarkness*>(ObjectRegistry::findObjectByName("PlimboDarkness"));
     ASSERT_NE(guide, nullptr);
     const float away = guide->getPositionX() - her->getPositionX();
-    hold(away < 0 ? kLeft : kRight);
+    hold(away < 0 ? Key::LeftArrow : Key::RightArrow);
     ASSERT_TRUE(stepUntil([&] { return !guide->waiting; }, 20 * 60));
     releaseAll();
     ASSERT_TRUE(stepUntil([&] { return guide->finished && settled(); }, 10 * 60));
@@ -207,11 +206,11 @@ TEST_F(HouseRunTest, ANewGameFindsTheForestBookOnTheWayToTheLibraryAndEntersTheF
     EXPECT_EQ(Inventory::getItemCount(ItemBook, 0), 0);
     her->setObjectPosition(Vec2(chest->getPositionX() + 6, her->getPositionY()));
     step(10);
-    hold(kUp, 1.0f);
+    hold(Key::UpArrow, 1.0f);
     ASSERT_TRUE(stepUntil([&] { return chest->opened && settled(); }, 10 * 60));
     EXPECT_EQ(Inventory::getItemCount(ItemBook, 0), 1);
     EXPECT_EQ(mapNow(), "maison.plist");
-    hold(kUp, 0.7f);
+    hold(Key::UpArrow, 0.7f);
     EXPECT_FALSE(her->controllable);
     ASSERT_TRUE(stepUntil([&] { return mapNow() == "biblioin.plist"; }, 10 * 60));
 
@@ -230,14 +229,14 @@ TEST_F(HouseRunTest, ANewGameFindsTheForestBookOnTheWayToTheLibraryAndEntersTheF
     ASSERT_NE(books, nullptr);
     her->setObjectPosition(Vec2(launcher->getPositionX(), her->getPositionY()));
     seconds(1.0f);
-    hold(kUp, 0.7f);
+    hold(Key::UpArrow, 0.7f);
     ASSERT_TRUE(books->isOpened());
     seconds(0.6f);
     EXPECT_EQ(books->getSelectedIndex(), 0);
-    press(kKeyL);
+    press(Key::L);
     ASSERT_TRUE(books->isPicked());
     seconds(0.9f);
-    press(kKeyL);
+    press(Key::L);
     EXPECT_TRUE(books->isLaunching());
     ASSERT_TRUE(reaches("forest.plist", 1, 20 * 60));
     EXPECT_EQ(Inventory::getItemCount(ItemBook, 0), 1);

@@ -22,11 +22,11 @@ struct MapDoor {
     // An exit below its room's floor line (the bottom of the dark shaft) is never stood at: she is
     // carried onto it, coming into the room by this other door of it.
     int wayIn = -1;
+    // Named so in the test list (found through the door itself, so no other source's PrintTo meets it).
+    friend void PrintTo(const MapDoor& door, std::ostream* os) {
+        *os << door.map << " room " << door.room << " door " << door.door;
+    }
 };
-// Named so in the test list.
-inline void PrintTo(const MapDoor& door, std::ostream* os) {
-    *os << door.map << " room " << door.room << " door " << door.door;
-}
 // A test's name for a door case: "<map>_room<room>_door<door>".
 inline std::string mapDoorCaseName(const MapDoor& door) {
     return door.map + "_room" + std::to_string(door.room) + "_door" + std::to_string(door.door);

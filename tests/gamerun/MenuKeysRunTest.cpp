@@ -6,6 +6,7 @@
 
 #include "core/SaveSlots.h"
 #include "shell/StartUp.h"
+#include "support/KeyCodes.h"
 #include "support/TempFolder.h"
 #include "ui/DeathMenu.h"
 #include "ui/MenuPause.h"
@@ -24,15 +25,6 @@ USING_NS_CC;
 
 namespace {
 
-// Keys of the keyboard layout, in its own numbering.
-constexpr int kReturn = 58;
-constexpr int kEscape = 36;
-constexpr int kSpace = 57;
-constexpr int kKeyL = 11; // Ok
-constexpr int kKeyO = 14; // Erase, and quit from the pause menu
-constexpr int kRight = 72;
-constexpr int kDown = 74;
-
 class MenuKeysRunTest;
 
 // A screen of the table: how the player reaches it, and what each of the two keys does there.
@@ -49,7 +41,7 @@ struct KeyCase {
 };
 
 void PrintTo(const KeyCase& c, std::ostream* out) {
-    *out << c.screen->name << (c.key == kReturn ? "Return" : "Escape");
+    *out << c.screen->name << (c.key == Key::Return ? "Return" : "Escape");
 }
 
 class MenuKeysRunTest : public KeyboardRunTest, public ::testing::WithParamInterface<KeyCase> {
@@ -81,7 +73,7 @@ public:
         director()->runWithScene(StartUp::startMenuScene());
         step(2);
         seconds(1.1f); // the backdrop's fade-in
-        press(kSpace);
+        press(Key::Space);
         seconds(1.6f);
         return onScreen<StartMenu>();
     }
@@ -89,8 +81,8 @@ public:
     bool openFromTitle(bool settings) {
         StartMenu* menu = title();
         if (!menu) return false;
-        if (settings) press(kDown);
-        press(kKeyL);
+        if (settings) press(Key::DownArrow);
+        press(Key::L);
         seconds(1.2f);
         return settings ? onScreen<Options>() != nullptr : onScreen<SlotSelection>() != nullptr;
     }
@@ -133,7 +125,7 @@ const MenuKeys kScreens[] = {
      [](MenuKeysRunTest& t) {
          StartMenu* menu = t.title();
          if (!menu) return false;
-         t.tap(kEscape); // Escape in the menu asks to quit
+         t.tap(Key::Escape); // Escape in the menu asks to quit
          t.wait(0.5f);
          return menu->isQuitBoxOpen();
      },
@@ -153,7 +145,7 @@ const MenuKeys kScreens[] = {
     {"SlotScreenEraseQuestion",
      [](MenuKeysRunTest& t) {
          if (!writeSaveSlot(0, savedGame(), false) || !t.openFromTitle(false)) return false;
-         t.tap(kKeyO);
+         t.tap(Key::O);
          return t.onScreen<SlotSelection>()->getChildByTag(SlotSelection::kBoxTag) != nullptr;
      },
      [](MenuKeysRunTest& t) {
@@ -170,9 +162,9 @@ const MenuKeys kScreens[] = {
     {"PauseQuitQuestion",
      [](MenuKeysRunTest& t) {
          if (!t.forest()) return false;
-         t.tap(kEscape);
+         t.tap(Key::Escape);
          if (!t.pause()) return false;
-         t.tap(kKeyO);
+         t.tap(Key::O);
          t.wait(0.5f);
          return t.pause()->isQuitPanelOpen();
      },
@@ -181,9 +173,9 @@ const MenuKeys kScreens[] = {
     {"SoundSettingsFromThePause",
      [](MenuKeysRunTest& t) {
          if (!t.forest()) return false;
-         t.tap(kEscape);
+         t.tap(Key::Escape);
          if (!t.pause()) return false;
-         t.tap(kRight);
+         t.tap(Key::RightArrow);
          t.wait(2.6f); // it slides in, then takes keys once it has faded in
          return t.pause()->getChildByTag(MenuPause::kSettingsTag) != nullptr;
      },
@@ -208,8 +200,8 @@ const MenuKeys kScreens[] = {
     {"DeathMenuSaveConfirmation",
      [](MenuKeysRunTest& t) {
          if (!t.dead()) return false;
-         t.tap(kDown); // Save and Continue
-         t.tap(kKeyL);
+         t.tap(Key::DownArrow); // Save and Continue
+         t.tap(Key::L);
          t.wait(0.5f);
          return t.deathMenu()->isConfirmOpen();
      },
@@ -227,7 +219,7 @@ const MenuKeys kScreens[] = {
 std::vector<KeyCase> keyCases() {
     std::vector<KeyCase> cases;
     for (const MenuKeys& screen : kScreens)
-        for (int key : {kEscape, kReturn})
+        for (int key : {Key::Escape, Key::Return})
             cases.push_back({&screen, key});
     return cases;
 }
@@ -236,13 +228,13 @@ TEST_P(MenuKeysRunTest, EscapeBacksOutAndReturnAnswersOk) {
     const KeyCase& c = GetParam();
     ASSERT_TRUE(c.screen->open(*this)) << c.screen->name << " was not reached";
     press(c.key);
-    EXPECT_TRUE(c.key == kReturn ? c.screen->afterReturn(*this) : c.screen->afterEscape(*this));
+    EXPECT_TRUE(c.key == Key::Return ? c.screen->afterReturn(*this) : c.screen->afterEscape(*this));
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuKeysRunTest, ::testing::ValuesIn(keyCases()),
                          [](const ::testing::TestParamInfo<KeyCase>& info) {
                              return std::string(info.param.screen->name) +
-                                    (info.param.key == kReturn ? "Return" : "Escape");
+                                    (info.param.key == Key::Return ? "Return" : "Escape");
                          });
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "effects/ParticlesFX.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
+#include "support/KeyCodes.h"
 #include "support/TempFolder.h"
 #include "ui/DeathMenu.h"
 #include "ui/GameHUD.h"
@@ -30,16 +31,6 @@ USING_NS_CC;
 
 namespace {
 
-// Keys of the keyboard layout, in SFML's order.
-constexpr int kKeyK = 10;   // Back
-constexpr int kKeyL = 11;   // Ok
-constexpr int kKeyO = 14;   // quit from the pause menu
-constexpr int kKeyP = 15;   // save from the pause menu
-constexpr int kEscape = 36; // pause and resume
-constexpr int kRight = 72;
-constexpr int kUp = 73;
-constexpr int kDown = 74;
-
 class MenuRunTest : public KeyboardRunTest {
 protected:
     void SetUp() override {
@@ -58,7 +49,7 @@ protected:
         return scene ? childOf<MenuPause>(scene) : nullptr;
     }
     MenuPause* openPause() {
-        press(kEscape);
+        press(Key::Escape);
         step();
         return pauseMenu();
     }
@@ -83,7 +74,7 @@ TEST_F(MenuRunTest, PauseStopsTheWorldAndResumeGoesOnFromTheSameState) {
     ASSERT_NE(run, nullptr);
     Scene* game = director()->getRunningScene();
     // She walks right; the key stays held through the pause.
-    hold(kRight);
+    hold(Key::RightArrow);
     step(20);
     MenuPause* menu = openPause();
     ASSERT_NE(menu, nullptr);
@@ -100,9 +91,9 @@ TEST_F(MenuRunTest, PauseStopsTheWorldAndResumeGoesOnFromTheSameState) {
     }
 
     // Resumed at the end of the frame that read the key: nothing of the world has run since.
-    hold(kEscape);
+    hold(Key::Escape);
     step();
-    release(kEscape);
+    release(Key::Escape);
     EXPECT_EQ(director()->getRunningScene(), game);
     EXPECT_FALSE(run->player->paused);
     EXPECT_EQ(run->player->getPosition(), at[run->player]);
@@ -116,11 +107,11 @@ TEST_F(MenuRunTest, SavingFromThePauseMenuSaysWhetherTheSlotWasWritten) {
     ASSERT_NE(run, nullptr);
     const std::string slot = saveSlotPath(currentSaveSlot);
     const auto saveThroughMenu = [&](MenuPause* menu) {
-        press(kKeyP);
+        press(Key::P);
         EXPECT_TRUE(menu->isSavePanelOpen());
         EXPECT_NE(menu->getChildByTag(MenuPause::kSaveConfirmTag), nullptr);
         step(30); // the answer is read 0.4 s after the panel opens
-        press(kKeyL);
+        press(Key::L);
         step(45); // written 0.6 s after the answer
         return panelText(menu->getChildByTag(MenuPause::kSavedTag));
     };
@@ -160,20 +151,20 @@ TEST_F(MenuRunTest, DeathShowsTheMenuAndContinueRespawnsOnTheMarkerWithFullLife)
     EXPECT_EQ(menu->getLocalZOrder(), SceneOrder::kDeathMenu);
 
     // Keys during the fade-in and the death sequence are not read.
-    press(kKeyL);
+    press(Key::L);
     ASSERT_TRUE(stepUntil([&] { return menu->isInputEnabled(); }, 400));
     EXPECT_EQ(Inventory::getItemCount(ItemPurse, 0), 18); // half of 37, no better tunic
     ASSERT_NE(menu->getBurst(), nullptr);
     EXPECT_EQ(menu->getBurst()->getParticles().size(), 10u);
     // Down and Up move the highlight round the four entries; Continue is the first.
-    press(kDown);
+    press(Key::DownArrow);
     EXPECT_EQ(menu->getSelectedIndex(), 1);
-    press(kUp);
-    press(kUp);
+    press(Key::UpArrow);
+    press(Key::UpArrow);
     EXPECT_EQ(menu->getSelectedIndex(), 3);
-    press(kDown);
+    press(Key::DownArrow);
     EXPECT_EQ(menu->getSelectedIndex(), 0);
-    press(kKeyL);
+    press(Key::L);
 
     // The panel fades (0.5 s), the overlay covers (1 s), she is put back, the overlay clears (1 s).
     step(100);
@@ -232,14 +223,14 @@ TEST_F(MenuRunTest, QuitToTheTitleEndsTheRunAndASecondRunStartsClean) {
     game->retain();
     MenuPause* menu = openPause();
     ASSERT_NE(menu, nullptr);
-    press(kKeyO);
+    press(Key::O);
     EXPECT_TRUE(menu->isQuitPanelOpen());
     step(30);
-    press(kKeyK); // Back closes the question
+    press(Key::K); // Back closes the question
     EXPECT_FALSE(menu->isQuitPanelOpen());
-    press(kKeyO);
+    press(Key::O);
     step(30);
-    press(kKeyL);
+    press(Key::L);
     step(100);
 
     EXPECT_NE(director()->getRunningScene(), game);

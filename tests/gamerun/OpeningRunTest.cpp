@@ -6,6 +6,7 @@
 #include "events/IntroCS.h"
 #include "events/IntroHouseCS.h"
 #include "player/PlayerObject.h"
+#include "support/KeyCodes.h"
 #include "support/TempFolder.h"
 #include "ui/MenuPause.h"
 #include "world/ObjectRegistry.h"
@@ -17,9 +18,6 @@
 USING_NS_CC;
 
 namespace {
-
-constexpr int kKeyA = 30;
-constexpr int kEscape = 36; // pause
 
 class OpeningRunTest : public KeyboardRunTest {
 protected:
@@ -50,9 +48,9 @@ protected:
     }
     // Escape for one frame; whether the pause menu came.
     bool pauseOpens() {
-        hold(kEscape);
+        hold(Key::Escape);
         step();
-        release(kEscape);
+        release(Key::Escape);
         step();
         frames += 2;
         Scene* scene = director()->getRunningScene();
@@ -122,19 +120,19 @@ TEST_F(OpeningRunTest, AKeyHeldBeforeTheSkipWindowSkipsOnItsFirstFrame) {
     ASSERT_NE(run, nullptr);
     // Pressed and let go before the window: nothing.
     until(3.0f);
-    hold(kKeyA);
+    hold(Key::Num4);
     until(4.0f);
-    release(kKeyA);
+    release(Key::Num4);
     until(6.9f);
     ASSERT_NE(IntroHouseCS::runningIntro(), nullptr);
     EXPECT_FALSE(opening()->done);
 
-    hold(kKeyA);
+    hold(Key::Num4);
     until(6.95f);
     EXPECT_TRUE(opening()->listening);
     until(7.05f); // 6 s into the story
     EXPECT_FALSE(opening()->listening);
-    release(kKeyA);
+    release(Key::Num4);
     // The black comes over the story for 0.8 s, then the room wakes up.
     until(7.75f);
     EXPECT_NE(IntroHouseCS::runningIntro(), nullptr);
@@ -156,9 +154,9 @@ TEST_F(OpeningRunTest, SheIsDrawnOnTheFloorSeatedFrightenedEquippingAndStanding)
     Brambleway* run = newGame();
     ASSERT_NE(run, nullptr);
     until(6.95f);
-    hold(kKeyA);
+    hold(Key::Num4);
     until(7.05f);
-    release(kKeyA);
+    release(Key::Num4);
     until(7.95f);
     ASSERT_TRUE(opening()->done);
     PlayerObject* her = run->player;
@@ -187,7 +185,7 @@ TEST_F(OpeningRunTest, AKeyAfterTheSkipWindowIsIgnored) {
     Brambleway* run = newGame();
     ASSERT_NE(run, nullptr);
     until(166.5f);
-    hold(kKeyA);
+    hold(Key::Num4);
     until(171.0f);
     ASSERT_NE(IntroHouseCS::runningIntro(), nullptr);
     EXPECT_FALSE(opening()->done);

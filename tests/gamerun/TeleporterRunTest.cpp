@@ -11,6 +11,7 @@
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
+#include "support/KeyCodes.h"
 #include "support/TempFolder.h"
 #include "world/GameRoom.h"
 #include "world/MapTP.h"
@@ -24,7 +25,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kUpArrow = 73;
 constexpr int kForestPad = 40;
 // Seconds after she stands by which a pad's light has gone out: its fade lasts 3.
 constexpr int kColumnGoesOut = 4;
@@ -50,9 +50,9 @@ protected:
     }
     // Holds Up until she is carried off, and lets go.
     void holdUpToDepart() {
-        hold(kUpArrow);
+        hold(Key::UpArrow);
         ASSERT_TRUE(stepUntil([&] { return !run->player->controllable; }, 60));
-        release(kUpArrow);
+        release(Key::UpArrow);
     }
 };
 
@@ -65,9 +65,9 @@ TEST_F(TeleporterRunTest, AWorldPadLeadsToTheLibraryPadWhichThenLeadsBack) {
     // The prompt comes with the first touch, before Up is held.
     EXPECT_TRUE(forestPad->prompt.isShown());
     // A short press is not enough.
-    hold(kUpArrow);
+    hold(Key::UpArrow);
     step(20);
-    release(kUpArrow);
+    release(Key::UpArrow);
     step(5);
     EXPECT_TRUE(run->player->controllable);
 
@@ -133,7 +133,7 @@ TEST_F(TeleporterRunTest, TheLibraryPadSleepsUntilLinked) {
     ASSERT_NE(libraryPad, nullptr);
     EXPECT_FALSE(libraryPad->activated);
     standOn(libraryPad);
-    hold(kUpArrow);
+    hold(Key::UpArrow);
     step(60);
     EXPECT_FALSE(libraryPad->prompt.isShown());
     EXPECT_TRUE(run->player->controllable);

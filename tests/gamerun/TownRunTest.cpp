@@ -14,6 +14,7 @@
 #include "objects/CollectibleFunctions.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
+#include "support/KeyCodes.h"
 #include "ui/GameHUD.h"
 #include "ui/Inventory.h"
 #include "ui/Musicom.h"
@@ -30,7 +31,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kUpArrow = 73;
 // The prompt row's entry of Up.
 constexpr int kUpAction = 13;
 // Seconds of Up held at a shop's goods: longer than their sway takes to go one way and back.
@@ -88,9 +88,9 @@ TEST_F(TownRunTest, TooFewMarblesAreKeptTowardThePriceAndEnoughBuyTheNextSword) 
     // Eight marbles for a price of twenty: all eight go, the sale waits.
     Inventory::setItemCount(ItemPurse, 0, 8);
     putHerAt(sword->getInitialPosition().x);
-    hold(kUpArrow);
+    hold(Key::UpArrow);
     step(240);
-    release(kUpArrow);
+    release(Key::UpArrow);
     step(60);
     EXPECT_EQ(Inventory::getItemCount(ItemPurse, 0), 0);
     EXPECT_EQ(sword->given, 8);
@@ -100,9 +100,9 @@ TEST_F(TownRunTest, TooFewMarblesAreKeptTowardThePriceAndEnoughBuyTheNextSword) 
 
     // With thirty more she pays the twelve still owed and gets the next sword, which she wears.
     Inventory::setItemCount(ItemPurse, 0, 30);
-    hold(kUpArrow);
+    hold(Key::UpArrow);
     ASSERT_TRUE(stepUntil([&] { return sword->given == 0 && sword->sold == 1; }, 900));
-    release(kUpArrow);
+    release(Key::UpArrow);
     ASSERT_TRUE(stepUntil([&] { return Inventory::getItemCount(ItemSword, 1) == 1; }, 300));
     step(120);
     EXPECT_EQ(Inventory::getItemCount(ItemPurse, 0), 18);
@@ -156,9 +156,9 @@ TEST_F(TownRunTest, TheLifeOrbStallReadsSoldOutAtFullLifeAndSellsAgainOnceSheIsH
     vendor->setName("Away");
     Inventory::setItemCount(ItemPurse, 0, 5);
     putHerAt(orbs->getInitialPosition().x);
-    hold(kUpArrow);
+    hold(Key::UpArrow);
     ASSERT_TRUE(stepUntil([&] { return orbs->sold == 1; }, 600));
-    release(kUpArrow);
+    release(Key::UpArrow);
     ASSERT_TRUE(stepUntil([&] { return Interface::life == 2 * Interface::heartContainers - 1; }, 300));
     step(120);
     EXPECT_EQ(Inventory::getItemCount(ItemPurse, 0), 0);
@@ -204,7 +204,7 @@ TEST_P(ShopAtAnOffsetRunTest, MarblesGoOnlyWhereThePromptShows) {
         putHerAt(PointFromString(item->data["Position"].asString()).x + dx);
         const bool offered = item->promptShown;
         EXPECT_EQ(offered, std::fabs(dx) < 12) << "item " << item->id;
-        hold(kUpArrow);
+        hold(Key::UpArrow);
         int paidUnseen = 0;
         for (int frame = 0; frame < kShopSway * 60; ++frame) {
             const int before = Inventory::getItemCount(ItemPurse, 0);
@@ -213,7 +213,7 @@ TEST_P(ShopAtAnOffsetRunTest, MarblesGoOnlyWhereThePromptShows) {
             const bool seen = item->promptShown && prompt && prompt->getParent() == hud;
             if (Inventory::getItemCount(ItemPurse, 0) < before && !seen) ++paidUnseen;
         }
-        release(kUpArrow);
+        release(Key::UpArrow);
         step(30);
         const int spent = purse - Inventory::getItemCount(ItemPurse, 0);
         EXPECT_EQ(paidUnseen, 0) << "item " << item->id << ": " << spent << " marbles spent, on "

@@ -20,6 +20,7 @@
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "player/PlayerObject.h"
+#include "support/KeyCodes.h"
 #include "ui/Inventory.h"
 #include "ui/Musicom.h"
 #include "world/ObjectRegistry.h"
@@ -31,7 +32,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kKeyP = 15, kKeyLeft = 71, kKeyRight = 72;
 // The cave's floor top, and its objects by their map ids (the small block stands on a step, at the
 // height of her blade).
 constexpr float kFloor = 36.0f;
@@ -57,9 +57,9 @@ protected:
     }
     template <class T> T* object(int id) { return dynamic_cast<T*>(ObjectRegistry::findObjectById(id)); }
     void swing() {
-        hold(kKeyP);
+        hold(Key::P);
         step();
-        release(kKeyP);
+        release(Key::P);
     }
     static std::vector<ParticlesFX*> bursts() {
         std::vector<ParticlesFX*> found;
@@ -163,9 +163,9 @@ TEST_F(TrapsRunTest, ASideTouchDoesNotCrackACrumblingBlock) {
     // Lifted into the air beside her: she walks into its side.
     block->setObjectPosition(Vec2(100, kFloor + 12));
     landAt(80);
-    hold(kKeyRight);
+    hold(Key::RightArrow);
     step(60);
-    release(kKeyRight);
+    release(Key::RightArrow);
     EXPECT_FALSE(block->triggered);
     EXPECT_FLOAT_EQ(block->crackTime, 0.0f);
     EXPECT_TRUE(block->collider->enabled);
@@ -270,9 +270,9 @@ TEST_F(TrapsRunTest, GrassBendsWhereSheWalksAndNowhereElse) {
     EXPECT_TRUE(bending().empty());
     // Walking in from the right end of the strip.
     landAt(112);
-    hold(kKeyLeft);
+    hold(Key::LeftArrow);
     step(8);
-    release(kKeyLeft);
+    release(Key::LeftArrow);
     const std::vector<int> bent = bending();
     ASSERT_FALSE(bent.empty());
     EXPECT_GE(bent.front(), 5);
@@ -311,9 +311,9 @@ TEST_F(TrapsRunTest, TheUrchinHurtsAndTheGapPutsHerBackOnSafeGround) {
     ASSERT_EQ(Interface::life, 10);
     // The fire hole she stands by keeps quiet for its first 4 s.
     object<Cratere>(kFireHole)->activate();
-    hold(kKeyRight);
+    hold(Key::RightArrow);
     EXPECT_TRUE(stepUntil([&] { return Interface::life < 10; }, 90)) << "the urchin hurts";
-    release(kKeyRight);
+    release(Key::RightArrow);
 
     step(120);
     landAt(340);

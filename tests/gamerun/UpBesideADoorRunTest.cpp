@@ -53,11 +53,6 @@ struct Beside {
     std::string what;
 };
 
-std::string textOf(const ValueMap& data, const char* key) {
-    auto found = data.find(key);
-    return found == data.end() ? std::string() : found->second.asString();
-}
-
 float gapBetween(float minA, float maxA, float minB, float maxB) {
     return std::max(0.0f, std::max(minA - maxB, minB - maxA));
 }

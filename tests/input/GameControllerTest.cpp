@@ -1,6 +1,7 @@
 // The controller's bindings under each pad profile and layout, and its per-action press state over frames.
 #include "input/FakeInputDevice.h"
 #include "input/InputFixture.h"
+#include "support/KeyCodes.h"
 
 #include <cmath>
 #include <string>
@@ -10,11 +11,6 @@ USING_NS_CC;
 namespace {
 
 constexpr unsigned int kNone = 0;
-
-namespace Key {
-constexpr int A = 0, D = 3, I = 8, K = 10, L = 11, O = 14, P = 15, Q = 16, S = 18, W = 22, Z = 25;
-constexpr int Escape = 36, Return = 58, LeftArrow = 71, RightArrow = 72, UpArrow = 73, DownArrow = 74;
-} // namespace Key
 
 using namespace InputAction;
 

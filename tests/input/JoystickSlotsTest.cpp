@@ -3,13 +3,13 @@
 #include "input/FakeInputDevice.h"
 #include "input/InputFixture.h"
 #include "input/PadProfile.h"
+#include "support/KeyCodes.h"
 
 
 using platform::JoystickSlots;
 
 namespace {
 
-constexpr int kKeyL = 11;
 
 class JoystickSlotsTest : public InputFixture {};
 
@@ -45,7 +45,7 @@ TEST_F(JoystickSlotsTest, UnpluggedPadStopsMatchingAndTheKeyboardCarriesOn) {
     EXPECT_EQ(controller->heldFrames[InputAction::Ok], 0);
     EXPECT_EQ(controller->joystickIndex, 2) << "keeps the old slot number";
 
-    device.keysDown.insert(kKeyL);
+    device.keysDown.insert(Key::L);
     frames(1);
     EXPECT_EQ(controller->heldFrames[InputAction::Ok], 1);
 }

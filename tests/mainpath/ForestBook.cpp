@@ -34,13 +34,6 @@ namespace {
 
 constexpr int kGem = 0, kViolin = 1, kContrebasse = 2;
 
-int quest(int index) {
-    return Interface::itemCount(ItemQuest, index);
-}
-
-template <class T> T* byId(int id) {
-    return dynamic_cast<T*>(ObjectRegistry::findObjectById(id));
-}
 template <class T> T* firstOf() {
     for (GameObject* o : GameObject::allObjects)
         if (auto* found = dynamic_cast<T*>(o)) return found;

@@ -288,6 +288,16 @@ protected:
     TempFolder folder;
 };
 
+// The books and the crystal eggs by their index among their items.
+constexpr int kForestBook = 0, kSwampBook = 1, kSnowBook = 2, kLavaBook = 3;
+constexpr int kBlueEgg = 0, kGreenEgg = 1, kYellowEgg = 2, kRedEgg = 3;
+
+// The object of that map id, of that class; null when there is none or it is another class.
+template <class T> T* byId(int id) { return dynamic_cast<T*>(ObjectRegistry::findObjectById(id)); }
+
+// How many of the quest item of that index she holds.
+inline int quest(int index) { return Interface::itemCount(ItemQuest, index); }
+
 // What she owns that a save must keep: counts of every inventory item, her life and her runes.
 struct Belongings {
     std::vector<int> counts;

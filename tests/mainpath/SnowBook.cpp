@@ -25,8 +25,6 @@ USING_NS_CC;
 namespace {
 
 constexpr int kBalls = 3, kGarland = 4, kGlasses = 5, kFish = 11;
-constexpr int kForestBook = 0, kSwampBook = 1, kSnowBook = 2, kLavaBook = 3;
-constexpr int kBlueEgg = 0, kGreenEgg = 1, kYellowEgg = 2;
 
 // The one object of class T in play.
 template <class T> T* find() {
@@ -35,15 +33,13 @@ template <class T> T* find() {
     return nullptr;
 }
 
-int quest(int index) { return Interface::itemCount(ItemQuest, index); }
-
 // Her life kept full through the fights: they are won by the order of their blows, not by how
 // much she can take.
 void heal() { Interface::life = Interface::heartContainers * 2; }
 
 // She stands by the chest (dropped onto its floor or shelf), presses Up and waits for the opening.
 // A blow that pushes her off it before Up counts puts her back by it for another try.
-::testing::AssertionResult openChest(MainPathTest& path, int id) {
+::testing::AssertionResult openChestBeside(MainPathTest& path, int id) {
     auto* chest = dynamic_cast<Coffre*>(MainPathTest::object(id));
     if (!chest) return ::testing::AssertionFailure() << "no chest " << id;
     PlayerObject* her = path.her();
@@ -73,7 +69,7 @@ void heal() { Interface::life = Interface::heartContainers * 2; }
 // Through a door of this room into `room` of `map`: she is put on the door's floor in front of it
 // (its foot is 18 px under its middle), lands, and presses Up once she stands in control, unhurt.
 // A blow that takes the Up puts her back at the door for another try.
-::testing::AssertionResult through(MainPathTest& path, int id, const std::string& map, int room) {
+::testing::AssertionResult throughDoor(MainPathTest& path, int id, const std::string& map, int room) {
     MapTP* door = MainPathTest::door(id);
     if (!door) return ::testing::AssertionFailure() << "no door " << id << " in " << path.mapNow() << " room " << path.roomNow();
     PlayerObject* her = path.her();
@@ -220,30 +216,30 @@ void playSnowBook(MainPathTest& path) {
     ASSERT_NE(path.game()->map->currentRoom->findObjectByName("Teleporter"), nullptr);
 
     // The pine slope: the tree's balls and garland.
-    ASSERT_TRUE(through(path, 310, "snow.plist", 2));
-    ASSERT_TRUE(openChest(path, 322));
-    ASSERT_TRUE(openChest(path, 323));
+    ASSERT_TRUE(throughDoor(path, 310, "snow.plist", 2));
+    ASSERT_TRUE(openChestBeside(path, 322));
+    ASSERT_TRUE(openChestBeside(path, 323));
     EXPECT_EQ(quest(kBalls), 1);
     EXPECT_EQ(quest(kGarland), 1);
 
     // The ice burrow: the hall's runes, then Tara.
-    ASSERT_TRUE(through(path, 321, "snowcave.plist", 0));
-    ASSERT_TRUE(through(path, 7, "snowcave.plist", 1));
+    ASSERT_TRUE(throughDoor(path, 321, "snowcave.plist", 0));
+    ASSERT_TRUE(throughDoor(path, 7, "snowcave.plist", 1));
     EXPECT_FALSE(runeAvailable[I]);
-    ASSERT_TRUE(openChest(path, 9));
-    ASSERT_TRUE(openChest(path, 10));
+    ASSERT_TRUE(openChestBeside(path, 9));
+    ASSERT_TRUE(openChestBeside(path, 10));
     EXPECT_TRUE(runeAvailable[I]);
     EXPECT_TRUE(runeAvailable[ZA]);
-    ASSERT_TRUE(through(path, 11, "snowcave.plist", 2));
+    ASSERT_TRUE(throughDoor(path, 11, "snowcave.plist", 2));
     fightTara(path);
     if (::testing::Test::HasFatalFailure()) return;
 
     // The grotto behind the arena: the glasses, and the way back up to the slope's shelf.
-    ASSERT_TRUE(through(path, 17, "snowcave.plist", 3));
-    ASSERT_TRUE(openChest(path, 40));
+    ASSERT_TRUE(throughDoor(path, 17, "snowcave.plist", 3));
+    ASSERT_TRUE(openChestBeside(path, 40));
     EXPECT_EQ(quest(kGlasses), 1);
-    ASSERT_TRUE(through(path, 41, "snow.plist", 2));
-    ASSERT_TRUE(through(path, 320, "snow.plist", 0));
+    ASSERT_TRUE(throughDoor(path, 41, "snow.plist", 2));
+    ASSERT_TRUE(throughDoor(path, 320, "snow.plist", 0));
 
     // The sad fir tree takes its decorations and gives a fish.
     auto* tree = find<SapinSad>();
@@ -258,7 +254,7 @@ void playSnowBook(MainPathTest& path) {
     EXPECT_EQ(quest(kFish), 1);
 
     // The icy water: the guardian takes the fish, then carries her over on its back.
-    ASSERT_TRUE(through(path, 300, "snow.plist", 1));
+    ASSERT_TRUE(throughDoor(path, 300, "snow.plist", 1));
     auto* guardian = find<SnowGuardian>();
     ASSERT_NE(guardian, nullptr);
     her->setObjectPosition(Vec2(guardian->westCoast.x - 10, guardian->westCoast.y + 10));
@@ -275,12 +271,12 @@ void playSnowBook(MainPathTest& path) {
         << her->getPositionX() << "," << her->getPositionY();
 
     // The glass palace: Raizara behind its west door, then the frost gallery down to the shrine.
-    ASSERT_TRUE(through(path, 305, "icepalace.plist", 0));
-    ASSERT_TRUE(through(path, 9, "icepalace.plist", 1));
+    ASSERT_TRUE(throughDoor(path, 305, "icepalace.plist", 0));
+    ASSERT_TRUE(throughDoor(path, 9, "icepalace.plist", 1));
     fightRaizara(path);
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(through(path, 26, "icepalace.plist", 2));
-    ASSERT_TRUE(through(path, 31, "eggs.plist", 0));
+    ASSERT_TRUE(throughDoor(path, 26, "icepalace.plist", 2));
+    ASSERT_TRUE(throughDoor(path, 31, "eggs.plist", 0));
 
     // The shrine: the villain takes the companion as she walks in.
     auto* capture = dynamic_cast<KillPlimboEvent*>(path.game()->map->currentRoom->findObjectByName("KillPlimbo"));
@@ -290,10 +286,10 @@ void playSnowBook(MainPathTest& path) {
     EXPECT_TRUE(path.game()->companion->disappeared);
 
     // The volcano book, then the yellow egg and its show back to the library.
-    ASSERT_TRUE(through(path, 11, "eggs.plist", 1));
-    ASSERT_TRUE(openChest(path, 21));
+    ASSERT_TRUE(throughDoor(path, 11, "eggs.plist", 1));
+    ASSERT_TRUE(openChestBeside(path, 21));
     EXPECT_EQ(Interface::itemCount(ItemBook, kLavaBook), 1);
-    ASSERT_TRUE(through(path, 22, "eggs.plist", 2));
+    ASSERT_TRUE(throughDoor(path, 22, "eggs.plist", 2));
     auto* egg = dynamic_cast<CristalEgg*>(path.game()->map->currentRoom->findObjectByName("CristalEgg"));
     ASSERT_NE(egg, nullptr);
     // Up onto its dais: the show starts as she comes within its reach.

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kGreenEgg = 1, kSnowBook = 2;
-
 // The swamp world's pieces, by map and id.
 constexpr int kSwampPad = 4, kSwampStart = 1, kToSunkenWay = 300, kGuardian = 303, kToReedBank = 305,
               kRuneEChest = 308, kToGrotto = 310;
@@ -34,10 +32,8 @@ constexpr float kEggHallStep = 240;
 // The pools of the grotto and of the palace's hall: the banks' edges and the ledge over the water.
 constexpr float kPoolWest = 168, kPoolEast = 312, kLedgeWest = 216, kLedgeEast = 264;
 
-template <class T> T* byId(int id) { return dynamic_cast<T*>(ObjectRegistry::findObjectById(id)); }
-
 // She stands still on her floor at x, the way the rooms' tests put her by a chest.
-void standAt(MainPathTest& path, float x, float dy = 0.0f) {
+void standStillAt(MainPathTest& path, float x, float dy = 0.0f) {
     PlayerObject* her = path.her();
     her->setObjectPosition(cocos2d::Vec2(x, her->getPositionY() + dy));
     her->body->velocity = cocos2d::Vec2::ZERO;
@@ -204,7 +200,7 @@ void playSwampBook(MainPathTest& path) {
     auto* gate = byId<DoorBoss>(kSealedGate);
     ASSERT_NE(gate, nullptr);
     ASSERT_TRUE(gate->locked);
-    standAt(path, gate->getPositionX() - 20);
+    standStillAt(path, gate->getPositionX() - 20);
     ASSERT_TRUE(Musicom::isEnigmaRegistered(kSealedGate));
     ASSERT_TRUE(path.sayOnBoard("fae"));
     ASSERT_TRUE(path.stepUntil([&] { return !gate->locked && path.settled(); }, 20 * 60)) << "the gate stayed sealed";
@@ -215,7 +211,7 @@ void playSwampBook(MainPathTest& path) {
     auto* runeChest = byId<MusicomCoffre>(kEtaChest);
     ASSERT_NE(runeChest, nullptr);
     const int containers = Interface::heartContainers;
-    standAt(path, runeChest->getPositionX() + 20);
+    standStillAt(path, runeChest->getPositionX() + 20);
     ASSERT_TRUE(Musicom::isEnigmaRegistered(kEtaChest));
     ASSERT_TRUE(path.sayOnBoard("eta"));
     ASSERT_TRUE(path.stepUntil([&] { return runeChest->opened && path.settled(); }, 20 * 60));

@@ -24,7 +24,6 @@ namespace {
 
 // The quest items of the lava key, by their index among the quest items.
 constexpr int kLavaKey = 6, kLavaKeyRestored = 7, kStone1 = 8, kStone2 = 9, kStone3 = 10;
-constexpr int kRedEgg = 3;
 
 // Each door on the way: the map and room she stands in, the door she takes and where it leads.
 struct Passage {

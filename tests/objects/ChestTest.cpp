@@ -20,7 +20,7 @@ using namespace world_test;
 
 namespace {
 
-template <class T> T* build(const std::string& editor, ValueMap more = {}) {
+template <class T> T* buildChest(const std::string& editor, ValueMap more = {}) {
     more["Type"] = Value("Common");
     more["EditorName"] = Value(editor);
     if (!more.count("ID")) more["ID"] = Value(60);
@@ -73,7 +73,7 @@ TEST_F(ChestTest, AMarbleChestSpillsByItsContentAndQuantity) {
         SCOPED_TRACE(std::string(c.contain) + " " + std::to_string(c.quantity));
         ValueMap data{{"Contain", Value(c.contain)}};
         if (c.quantity != -99) data["Quantity"] = Value(c.quantity);
-        Coffre* chest = build<Coffre>("coffre_small", data);
+        Coffre* chest = buildChest<Coffre>("coffre_small", data);
         ASSERT_NE(chest, nullptr);
         EXPECT_TRUE(chest->marbleContent);
         const int before = marbleCount();
@@ -92,7 +92,7 @@ TEST_F(ChestTest, AMarbleChestSpillsByItsContentAndQuantity) {
 TEST_F(ChestTest, OpenedAndIcedAreKeptInTheRoomsState) {
     for (bool iced : {false, true}) {
         SCOPED_TRACE(iced ? "iced" : "not iced");
-        BigCoffre* chest = build<BigCoffre>("coffre_big", {{"Contain", Value("gem")}, {"Iced", Value(iced)}});
+        BigCoffre* chest = buildChest<BigCoffre>("coffre_big", {{"Contain", Value("gem")}, {"Iced", Value(iced)}});
         ASSERT_NE(chest, nullptr);
         EXPECT_TRUE(chest->isType("Big") && chest->isType("Container"));
         EXPECT_EQ(chest->iceOverlay != nullptr, iced);
@@ -101,7 +101,7 @@ TEST_F(ChestTest, OpenedAndIcedAreKeptInTheRoomsState) {
         chest->saveState(room);
         destroy(chest);
 
-        BigCoffre* again = build<BigCoffre>("coffre_big", {{"Contain", Value("gem")}, {"Iced", Value(true)}});
+        BigCoffre* again = buildChest<BigCoffre>("coffre_big", {{"Contain", Value("gem")}, {"Iced", Value(true)}});
         ASSERT_NE(again, nullptr);
         again->loadState(room);
         EXPECT_EQ(again->opened, !iced);
@@ -130,7 +130,7 @@ TEST_F(ChestTest, AnIceBlockHoldsWhatItsContainNames) {
         SCOPED_TRACE(c.contain ? c.contain : "(none)");
         ValueMap data;
         if (c.contain) data["Contain"] = Value(c.contain);
-        IcedBloc* block = build<IcedBloc>("bloc_ice", data);
+        IcedBloc* block = buildChest<IcedBloc>("bloc_ice", data);
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(block->content, c.content);
         ASSERT_EQ(block->frozen != nullptr, c.content != -1);
@@ -149,7 +149,7 @@ TEST_F(ChestTest, AnIceBlockHoldsWhatItsContainNames) {
 
 TEST_F(ChestTest, AMeltedBlockComesBackMeltedWithItsRewardFreeOrTaken) {
     for (bool taken : {false, true}) {
-        IcedBloc* block = build<IcedBloc>("bloc_ice");
+        IcedBloc* block = buildChest<IcedBloc>("bloc_ice");
         ASSERT_NE(block, nullptr);
         ValueMap room;
         ValueMap entry{{"Melted", Value(true)}, {"PickedUp", Value(taken)}};
@@ -170,7 +170,7 @@ TEST_F(ChestTest, APushedBlocksPlaceIsSavedToTheNearestPixel) {
         int saved;
     } rows[] = {{100.5f, 101}, {100.4f, 100}, {-3.5f, -3}};
     for (const auto& row : rows) {
-        PushableObject* block = build<PushableObject>("pushable");
+        PushableObject* block = buildChest<PushableObject>("pushable");
         ASSERT_NE(block, nullptr);
         block->setObjectPosition(Vec2(row.x, 40.0f));
         ValueMap room;
@@ -178,7 +178,7 @@ TEST_F(ChestTest, APushedBlocksPlaceIsSavedToTheNearestPixel) {
         EXPECT_EQ(room["Object_60"].asValueMap().at("PositionX").asInt(), row.saved) << row.x;
         destroy(block);
 
-        PushableObject* again = build<PushableObject>("pushable");
+        PushableObject* again = buildChest<PushableObject>("pushable");
         again->loadState(room);
         EXPECT_FLOAT_EQ(again->getPositionX(), float(row.saved));
         EXPECT_FLOAT_EQ(again->collider->getPosition().x, float(row.saved));

@@ -5,6 +5,7 @@
 
 #include "player/Plimbo.h"
 #include "player/PlimboDarkness.h"
+#include "support/NoDisplay.h"
 
 #include <cstdlib>
 
@@ -71,7 +72,7 @@ protected:
 class CompanionAfterDarkRoom : public CompanionRenderTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(CompanionAfterDarkRoom, IsDrawnBesideHerInTheClearing) {
-    if (!windowOpen) GTEST_SKIP() << "no display for a window";
+    if (!windowOpen) SKIP_WITHOUT_DISPLAY();
     const bool meetsGuide = GetParam();
     ASSERT_TRUE(newGame());
     ASSERT_TRUE(upAtDoor(1));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "support/NoDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,8 @@ protected:
         AutoreleasePool::getInstance()->clear();
     }
 
-    // Opens a window of the given size showing the 480 x 270 design area; false (test skipped)
-    // when no display can be opened.
+    // Opens a window of the given size showing the 480 x 270 design area; false when no display can
+    // be opened (the test skips, or fails under CI: support/NoDisplay.h).
     bool openWindow(float width, float height) {
         GLView* view = GLView::createWithRect("render test", Rect(0, 0, width, height), 1.0f);
         if (!view) return false;
@@ -60,6 +61,6 @@ protected:
 };
 
 #define OPEN_WINDOW_OR_SKIP(w, h)                                                                            \
-    if (!openWindow(w, h)) GTEST_SKIP() << "no display for a window"
+    if (!openWindow(w, h)) SKIP_WITHOUT_DISPLAY()
 
 } // namespace render_test

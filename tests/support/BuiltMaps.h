@@ -2,6 +2,8 @@
 // content is checked without a line of test.
 #pragma once
 
+#include "base/Value.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -17,4 +19,10 @@ inline std::vector<std::string> builtMapFiles() {
         if (entry.path().extension() == ".plist") files.push_back(std::filesystem::absolute(entry.path()).string());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// A property of a map's object or room as text; "" when it has none (and nothing added to it).
+inline std::string textOf(const cocos2d::ValueMap& data, const char* key) {
+    auto found = data.find(key);
+    return found == data.end() ? std::string() : found->second.asString();
 }

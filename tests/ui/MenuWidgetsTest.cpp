@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "effects/CustomLabel.h"
 #include "input/FakeInputDevice.h"
+#include "support/KeyCodes.h"
 #include "ui/DeathMenu.h"
 #include "ui/DialBox.h"
 #include "ui/Inventory.h"
@@ -20,15 +21,6 @@
 USING_NS_CC;
 
 namespace {
-
-// Keys of the keyboard layout, in SFML's order.
-constexpr int kKeyK = 10; // Back
-constexpr int kKeyL = 11; // Ok
-constexpr int kKeyP = 15; // save, validate
-constexpr int kLeft = 71;
-constexpr int kRight = 72;
-constexpr int kUp = 73;
-constexpr int kDown = 74;
 
 class MenuWidgetsTest : public GameRunTest {
 protected:
@@ -70,7 +62,7 @@ TEST_F(MenuWidgetsTest, AQuestionTakesOneAnswerWithItsSound) {
         int effect;
         int oks, backs;
     };
-    for (const Case& k : {Case{kKeyL, 2, 1, 0}, Case{kKeyK, 3, 0, 1}}) {
+    for (const Case& k : {Case{Key::L, 2, 1, 0}, Case{Key::K, 3, 0, 1}}) {
         int oks = 0, backs = 0;
         DialBox* box = DialBox::createQuestion(
             "Confirm to Save ?", "Ok", [&] { ++oks; }, "Back", [&] { ++backs; });
@@ -82,7 +74,7 @@ TEST_F(MenuWidgetsTest, AQuestionTakesOneAnswerWithItsSound) {
         sound->effects.clear();
         press(k.key);
         press(k.key);
-        press(k.key == kKeyL ? kKeyK : kKeyL);
+        press(k.key == Key::L ? Key::K : Key::L);
         EXPECT_EQ(oks, k.oks) << k.key;
         EXPECT_EQ(backs, k.backs) << k.key;
         EXPECT_EQ(sound->effects, std::vector<int>{k.effect}) << k.key;
@@ -100,12 +92,12 @@ TEST_F(MenuWidgetsTest, ATimedBoxClosesOnceOnTimeAndAMessageWaitsForItsAnswer) {
     EXPECT_EQ(closed, 0);
     step(12);
     EXPECT_EQ(closed, 1);
-    press(kKeyL); // neither has a controller
+    press(Key::L); // neither has a controller
     step(600);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(answered, 0);
     message->setController(controller);
-    press(kKeyL);
+    press(Key::L);
     EXPECT_EQ(answered, 1);
 }
 
@@ -117,10 +109,10 @@ TEST_F(MenuWidgetsTest, TheSliderStepsWithinItsBoundsAndPlacesItsKnob) {
     const float width = volume->getContentSize().width;
     ASSERT_GT(width, 0);
     EXPECT_FLOAT_EQ(volume->getKnob()->getPositionX(), width);
-    press(kRight);
+    press(Key::RightArrow);
     EXPECT_EQ(volume->getValue(), 100);
     EXPECT_EQ(sound->effects, std::vector<int>{0}); // the cursor sound, also at the bound
-    press(kLeft);
+    press(Key::LeftArrow);
     EXPECT_EQ(volume->getValue(), 95);
     EXPECT_EQ(volume->getLabel()->getString(), "95");
 
@@ -147,18 +139,18 @@ TEST_F(MenuWidgetsTest, SoundSettingsBrowseValidateAndGoBack) {
     for (int row = 0; row < SoundSettings::kRowCount; ++row)
         EXPECT_EQ(screen->getSlider(row)->getValue(), 50);
     step(65); // the entry fade
-    press(kRight);
+    press(Key::RightArrow);
     EXPECT_EQ(screen->getSlider(0)->getValue(), 55);
     sound->effects.clear();
-    press(kUp); // already on the first row
+    press(Key::UpArrow); // already on the first row
     EXPECT_EQ(screen->getSelectedRow(), 0);
     EXPECT_EQ(sound->effects, std::vector<int>{0});
-    press(kDown);
+    press(Key::DownArrow);
     for (int i = 0; i < 10; ++i)
-        press(kLeft);
+        press(Key::LeftArrow);
     EXPECT_EQ(screen->getSlider(1)->getValue(), 0);
     EXPECT_EQ(screen->getSlider(0)->getValue(), 55); // only the selected row moves
-    press(kKeyP);
+    press(Key::P);
     EXPECT_EQ(gameSettings["VolumeMusic"].asInt(), 0);
     EXPECT_EQ(gameSettings["VolumeGlobal"].asInt(), 55);
     EXPECT_FLOAT_EQ(sound->musicVolume, 0.0f);
@@ -167,10 +159,10 @@ TEST_F(MenuWidgetsTest, SoundSettingsBrowseValidateAndGoBack) {
     EXPECT_EQ(screen->getChildByTag(SoundSettings::kSavedBoxTag), nullptr);
 
     // Changes made and then left are not kept.
-    press(kUp);
-    press(kRight);
+    press(Key::UpArrow);
+    press(Key::RightArrow);
     screen->retain();
-    press(kKeyK);
+    press(Key::K);
     step(80);
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(screen->getParent(), nullptr);
@@ -220,7 +212,7 @@ TEST_F(PauseBoardTest, NoSaveInTheHouse) {
     scene->addChild(menu);
     EXPECT_FALSE(menu->isSaveAllowed());
     step();
-    press(kKeyP);
+    press(Key::P);
     EXPECT_FALSE(menu->isSavePanelOpen());
     EXPECT_EQ(menu->getChildByTag(MenuPause::kSaveConfirmTag), nullptr);
 }

@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "effects/CustomLabel.h"
 #include "input/FakeInputDevice.h"
+#include "support/KeyCodes.h"
 #include "support/TempFolder.h"
 #include "ui/DialBox.h"
 #include "ui/MenuInput.h"
@@ -25,13 +26,6 @@
 USING_NS_CC;
 
 namespace {
-
-constexpr int kKeyK = 10;   // Back
-constexpr int kKeyP = 15;   // validate
-constexpr int kReturn = 58; // Enter
-constexpr int kLeft = 71;
-constexpr int kRight = 72;
-constexpr int kDown = 74;
 
 class OptionsTest : public GameRunTest {
 protected:
@@ -94,11 +88,11 @@ protected:
 TEST_F(OptionsTest, TheLanguageSwitchRenamesTheScreenAndTheMenuAndIsStored) {
     open();
     for (int i = 0; i < 3; ++i)
-        press(kDown);
-    press(kRight);
+        press(Key::DownArrow);
+    press(Key::RightArrow);
     EXPECT_EQ(screen->getLanguageChoice(), 1);
     EXPECT_EQ(languageIndex, 0); // nothing changes before validation
-    press(kKeyP);
+    press(Key::P);
 
     EXPECT_EQ(languageIndex, 1);
     EXPECT_EQ(readValueMapFromFile(folder.path() + "configs.plist").at("Langage").asInt(), 1);
@@ -112,7 +106,7 @@ TEST_F(OptionsTest, TheLanguageSwitchRenamesTheScreenAndTheMenuAndIsStored) {
 
     seconds(2.1f);
     EXPECT_EQ(screen->getChildByTag(Options::kBoxTag), nullptr);
-    press(kKeyK);
+    press(Key::K);
     seconds(1.3f);
     EXPECT_EQ(buttonText(menu, StartMenu::kPlayTag), "Jouer");
     EXPECT_EQ(buttonText(menu, StartMenu::kQuitTag), "Quitter");
@@ -125,12 +119,12 @@ TEST_F(OptionsTest, AfterATrueTypeLanguageAndBackTheLabelsAreInThePixelFontAgain
     };
     open();
     for (int i = 0; i < 3; ++i)
-        press(kDown);
+        press(Key::DownArrow);
     const int steps = kLanguageCount - kFirstTrueTypeLanguage; // Left from the first language
     for (bool toTrueType : {true, false}) {
         for (int i = 0; i < steps; ++i)
-            press(toTrueType ? kLeft : kRight);
-        press(kKeyP);
+            press(toTrueType ? Key::LeftArrow : Key::RightArrow);
+        press(Key::P);
         ASSERT_EQ(languageIndex >= kFirstTrueTypeLanguage, toTrueType);
         for (int row = 0; row < Options::kRowCount; ++row)
             EXPECT_EQ(trueType(screen->getRowName(row)), toTrueType) << "row " << row;
@@ -172,30 +166,30 @@ TEST_F(OptionsTest, TheScreensTitlesLieInsideTheirBands) {
 
 TEST_F(OptionsTest, SoundSettingsThatCannotBeWrittenAreNotAnnouncedAsSaved) {
     open();
-    press(kDown);
-    press(kReturn);
+    press(Key::DownArrow);
+    press(Key::Return);
     SoundSettings* sounds = childOf<SoundSettings>(scene);
     ASSERT_NE(sounds, nullptr);
     seconds(1.1f);
     std::filesystem::create_directories(folder.path() + "configs.plist.tmp/held");
     std::filesystem::permissions(folder.path(),
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    press(kLeft);
-    press(kKeyP);
+    press(Key::LeftArrow);
+    press(Key::P);
     EXPECT_EQ(textIn(sounds, SoundSettings::kSavedBoxTag), MenuInput::text("Settings could not be saved"));
     EXPECT_FLOAT_EQ(SoundEngine::getInstance()->globalVolume, 0.95f); // heard now, if not kept
 }
 
 TEST_F(OptionsTest, TheSoundSettingsSetTheMixerVolumesAndStoreThem) {
     open();
-    press(kDown);
-    press(kReturn);
+    press(Key::DownArrow);
+    press(Key::Return);
     SoundSettings* sounds = childOf<SoundSettings>(scene);
     ASSERT_NE(sounds, nullptr);
     seconds(1.1f);
-    press(kLeft);
-    press(kLeft);
-    press(kKeyP);
+    press(Key::LeftArrow);
+    press(Key::LeftArrow);
+    press(Key::P);
 
     SoundEngine* engine = SoundEngine::getInstance();
     ASSERT_NE(engine, nullptr);
@@ -203,29 +197,29 @@ TEST_F(OptionsTest, TheSoundSettingsSetTheMixerVolumesAndStoreThem) {
     EXPECT_EQ(readValueMapFromFile(folder.path() + "configs.plist").at("VolumeGlobal").asInt(), 90);
     // Its way back gives the options screen its input again.
     seconds(2.1f);
-    press(kKeyK);
+    press(Key::K);
     seconds(1.3f);
-    press(kDown);
+    press(Key::DownArrow);
     EXPECT_EQ(screen->getSelectedRow(), 2);
 }
 
 TEST_F(OptionsTest, AFullScreenChangeRelaunchesAndAFailedRelaunchLeavesTheScreenWorking) {
     open();
     // Toggled twice: nothing to relaunch for.
-    press(kRight);
-    press(kRight);
-    press(kKeyP);
+    press(Key::RightArrow);
+    press(Key::RightArrow);
+    press(Key::P);
     seconds(2.1f);
     EXPECT_EQ(relaunches, 0);
 
-    press(kRight);
+    press(Key::RightArrow);
     EXPECT_TRUE(screen->isFullScreenOn());
-    press(kKeyP);
+    press(Key::P);
     seconds(2.1f);
     EXPECT_EQ(relaunches, 1);
     EXPECT_EQ(textIn(screen, Options::kBoxTag), MenuInput::text("Full screen could not be changed"));
     seconds(2.6f);
-    press(kDown);
+    press(Key::DownArrow);
     EXPECT_EQ(screen->getSelectedRow(), 1);
     EXPECT_FALSE(director()->isEnded());
 }
@@ -235,8 +229,8 @@ TEST_F(OptionsTest, SettingsThatCannotBeWrittenAreNotAnnouncedAsSaved) {
     std::filesystem::create_directories(folder.path() + "configs.plist.tmp/held");
     std::filesystem::permissions(folder.path(),
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    press(kRight);
-    press(kKeyP);
+    press(Key::RightArrow);
+    press(Key::P);
     EXPECT_EQ(textIn(screen, Options::kBoxTag), MenuInput::text("Settings could not be saved"));
     seconds(2.1f);
     EXPECT_EQ(relaunches, 0); // the new program would read the old mode

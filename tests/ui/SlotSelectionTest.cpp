@@ -6,6 +6,7 @@
 #include "core/SaveSlots.h"
 #include "effects/CustomLabel.h"
 #include "input/FakeInputDevice.h"
+#include "support/KeyCodes.h"
 #include "support/TempFolder.h"
 #include "ui/DialBox.h"
 #include "ui/MenuInput.h"
@@ -20,14 +21,6 @@
 USING_NS_CC;
 
 namespace {
-
-constexpr int kKeyK = 10; // Back
-constexpr int kKeyL = 11; // Ok
-constexpr int kKeyO = 14; // Erase
-constexpr int kKeyP = 15; // Copy
-constexpr int kRight = 72;
-constexpr int kUp = 73;
-constexpr int kDown = 74;
 
 ValueMap playerState(int life, int maxLife, int marbles) {
     ValueMap player;
@@ -149,7 +142,7 @@ TEST_F(SlotSelectionTest, TheCursorWrapsAndThePromptFollowsTheSlot) {
         int key;
         int slot;
         const char* prompt;
-    } moves[] = {{kUp, 2, "Continue"}, {kDown, 0, "New"}, {kDown, 1, "New"}, {kDown, 2, "Continue"}};
+    } moves[] = {{Key::UpArrow, 2, "Continue"}, {Key::DownArrow, 0, "New"}, {Key::DownArrow, 1, "New"}, {Key::DownArrow, 2, "Continue"}};
     for (const auto& move : moves) {
         press(move.key);
         EXPECT_EQ(screen->getSelectedSlot(), move.slot);
@@ -165,13 +158,13 @@ TEST_F(SlotSelectionTest, CopyAndEraseWriteTheSlotsAndAFolderThatCannotBeWritten
     open();
 
     blockWrites();
-    press(kKeyP);
+    press(Key::P);
     EXPECT_EQ(boxText(), MenuInput::text("Slot could not be written"));
     seconds(2.1f);
-    press(kKeyO);
+    press(Key::O);
     ASSERT_NE(box(), nullptr);
     seconds(0.1f);
-    press(kKeyL);
+    press(Key::L);
     EXPECT_EQ(boxText(), MenuInput::text("Slot could not be written"));
     seconds(2.1f);
     unblockWrites();
@@ -179,14 +172,14 @@ TEST_F(SlotSelectionTest, CopyAndEraseWriteTheSlotsAndAFolderThatCannotBeWritten
     EXPECT_TRUE(loadSaveSlot(1).empty());
 
     // Written at last: the copy goes to the first empty slot, the erase empties the slot.
-    press(kKeyP);
+    press(Key::P);
     EXPECT_EQ(boxText(), MenuInput::text("Slot successfuly copied"));
     EXPECT_EQ(loadSaveSlot(1), saved);
     EXPECT_GT(screen->getCard(1)->getChildrenCount(), 1u);
     seconds(2.1f);
-    press(kKeyO);
+    press(Key::O);
     seconds(0.1f);
-    press(kKeyL);
+    press(Key::L);
     EXPECT_EQ(boxText(), MenuInput::text("Slot successfuly erased"));
     EXPECT_TRUE(loadSaveSlot(0).empty());
     // A plain card again, its new highlight shown on the chosen slot.
@@ -195,12 +188,12 @@ TEST_F(SlotSelectionTest, CopyAndEraseWriteTheSlotsAndAFolderThatCannotBeWritten
     seconds(2.1f);
 
     // Erasing an empty slot asks nothing; Back in the question leaves the slot as it was.
-    press(kKeyO);
+    press(Key::O);
     EXPECT_EQ(box(), nullptr);
-    press(kDown);
-    press(kKeyO);
+    press(Key::DownArrow);
+    press(Key::O);
     seconds(0.1f);
-    press(kKeyK);
+    press(Key::K);
     seconds(0.6f);
     EXPECT_EQ(loadSaveSlot(1), saved);
 }
@@ -214,13 +207,13 @@ TEST_F(SlotSelectionTest, NewGamePlusReplacesAFinishedGameOnlyAfterConfirmation)
     open();
 
     // The first Ok asks; Back there ("NewGame+") asks again, and Cancel keeps the finished game.
-    press(kKeyL);
+    press(Key::L);
     ASSERT_NE(box(), nullptr);
     seconds(0.3f);
-    press(kKeyK);
+    press(Key::K);
     EXPECT_EQ(boxText(), MenuInput::text("Start a NewGame+ ? The finished game in this slot will be replaced."));
     seconds(0.3f);
-    press(kKeyK);
+    press(Key::K);
     seconds(0.6f);
     EXPECT_EQ(box(), nullptr);
     ValueMap kept = loadSaveSlot(0);
@@ -229,15 +222,15 @@ TEST_F(SlotSelectionTest, NewGamePlusReplacesAFinishedGameOnlyAfterConfirmation)
     EXPECT_TRUE(started.empty());
 
     // The preview, then Ok, asks too; confirming replaces the game by its New Game+.
-    press(kRight);
+    press(Key::RightArrow);
     EXPECT_TRUE(screen->isPreviewOn(0));
     EXPECT_EQ(okPromptText(), "New");
     EXPECT_EQ(loadSaveSlot(0)["EndGame"].asValueMap()["Marbles"].asInt(), 321);
-    press(kKeyL);
+    press(Key::L);
     EXPECT_EQ(boxText(), MenuInput::text("Start a NewGame+ ? The finished game in this slot will be replaced."));
     ASSERT_EQ(loadSaveSlot(0).count("Player"), 1u);
     seconds(0.3f);
-    press(kKeyL);
+    press(Key::L);
     ValueMap fresh = loadSaveSlot(0);
     EXPECT_EQ(fresh.count("Player"), 0u);
     ValueMap ngp = fresh["EndGame"].asValueMap();
@@ -248,9 +241,9 @@ TEST_F(SlotSelectionTest, NewGamePlusReplacesAFinishedGameOnlyAfterConfirmation)
     // The difficulty, then the new run in that slot.
     EXPECT_EQ(boxText(), MenuInput::text("Choose a difficulty"));
     seconds(0.3f);
-    press(kRight);
-    press(kRight);
-    press(kKeyL);
+    press(Key::RightArrow);
+    press(Key::RightArrow);
+    press(Key::L);
     EXPECT_EQ(loadSaveSlot(0)["EndGame"].asValueMap()["Difficulty"].asInt(), 3);
     seconds(1.6f);
     EXPECT_EQ(started, std::vector<std::string>{"new0"});
