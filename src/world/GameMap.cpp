@@ -364,8 +364,7 @@ const ValueMap* objectDataOfClass(const GameRoom* room, const char* className) {
 
 // Where the object of that data stands once its room is built.
 Vec2 builtPlaceOf(const ValueMap& data) {
-    auto position = data.find("Position");
-    return GameObject::wholePixel(PointFromString(position == data.end() ? std::string() : position->second.asString()));
+    return GameObject::wholePixel(PointFromString(valueOr(data, "Position").asString()));
 }
 
 bool placeOfClass(const GameRoom* room, const char* className, Vec2* at) {

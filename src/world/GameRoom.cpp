@@ -35,12 +35,6 @@ constexpr float kScreenHeight = 270;
 // A level piece's tiles are this many pixels a side, whatever its "TileSize" says.
 constexpr float kRoomTile = 12;
 
-const Value& valueIn(const ValueMap& data, const char* key) {
-    static const Value none;
-    auto found = data.find(key);
-    return found == data.end() ? none : found->second;
-}
-
 // The rectangle of size `size` centred on `centre`; false when it is empty or not a number.
 bool centredBox(const Vec2& centre, const Size& size, Rect* box) {
     if (!(size.width > 0) || !(size.height > 0) || !std::isfinite(centre.x) || !std::isfinite(centre.y) ||
@@ -131,12 +125,12 @@ void GameRoom::readOwnGround() {
         const ValueMap& data = entry.second.asValueMap();
         const ObjectFactory::Choice choice = ObjectFactory::choose(data);
         // Where the piece stands once built, on a whole pixel.
-        const Vec2 at = GameObject::wholePixel(PointFromString(valueIn(data, "Position").asString()));
+        const Vec2 at = GameObject::wholePixel(PointFromString(valueOr(data, "Position").asString()));
         Rect box;
         if (choice.className == "DoorTrigger") {
             // Built as the exit builds its zone: offset from the object, that size.
-            const Rect area = RectFromString(valueIn(data, "TriggerArea").asString());
-            const bool down = MapTP::directionFromName(valueIn(data, "OutDirection").asString()) == OutDown;
+            const Rect area = RectFromString(valueOr(data, "TriggerArea").asString());
+            const bool down = MapTP::directionFromName(valueOr(data, "OutDirection").asString()) == OutDown;
             if (centredBox(at + area.origin, area.size, &box)) passages.push_back({box, down});
             continue;
         }
@@ -148,7 +142,7 @@ void GameRoom::readOwnGround() {
             piece.kind = Piece::FromAbove;
         } else if (choice.className == "DiagoObject") {
             // As the slope builds its collider from its kind; an unknown kind has none.
-            switch (valueIn(data, "InitialID").asInt()) {
+            switch (valueOr(data, "InitialID").asInt()) {
             case 2: piece.kind = Piece::Slope, piece.orientation = SlopeFloorRising; break;
             case 3: piece.kind = Piece::Slope, piece.orientation = SlopeFloorFalling; break;
             case 4: piece.kind = Piece::Ceiling, piece.orientation = SlopeCeilingRising; break;
@@ -161,7 +155,7 @@ void GameRoom::readOwnGround() {
             continue;
         }
         // Sized as the blocks size their colliders: whole tiles.
-        const Size tiles = SizeFromString(valueIn(data, "TiledSize").asString());
+        const Size tiles = SizeFromString(valueOr(data, "TiledSize").asString());
         if (!centredBox(at, Size(kRoomTile * tiles.width, kRoomTile * tiles.height), &box)) continue;
         piece.box = box;
         if (solid) levelPieces.push_back(piece);

@@ -56,9 +56,9 @@ public:
     // middle, holds nothing (the step only stops a body that comes into a block from outside) and
     // makes the place no place to stand, and a two-way block over her feet holds nothing either; a
     // ceiling slope that touches her body, where she is set down or where she comes to rest, pushes
-    // her down through what holds her, and makes the place no place to stand. An exit zone takes her on as the game takes her, by her
-    // trigger: one that leads down as soon as she falls into it, any other only where she comes to
-    // rest on a floor inside it.
+    // her down through what holds her, and makes the place no place to stand. An exit zone takes
+    // her on as the game takes her, by her trigger: one that leads down as soon as she falls into
+    // it, any other only where she comes to rest on a floor inside it.
     struct Footing {
         enum Kind { Floor, Exit, InsideBlock, UnderCeiling, Nothing } kind = Nothing;
         float top = 0; // where her feet come to rest (Floor) or meet the exit zone (Exit)
